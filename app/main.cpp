@@ -1,0 +1,7 @@
+#include "app_entry.h"
+#include "app_root.h"
+
+extern "C" __attribute__((visibility("default"))) void stellwick_app_entry(const AppEntryArgs &args)
+{
+    buildAppRoot(args.window, args.arguments);
+}

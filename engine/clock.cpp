@@ -1,0 +1,73 @@
+#include "clock.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+class SystemClock final : public ClockSource
+{
+public:
+    SystemClock() { m_timer.start(); }
+    qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
+    qint64 monotonicMs() const override { return m_timer.elapsed(); }
+
+private:
+    QElapsedTimer m_timer;
+};
+
+const ClockSource &systemClock()
+{
+    static const SystemClock system;
+    return system;
+}
+
+const ClockSource *&current()
+{
+    static const ClockSource *source = &systemClock();
+    return source;
+}
+
+} // namespace
+
+QDateTime Clock::now()
+{
+    return QDateTime::fromMSecsSinceEpoch(nowMs());
+}
+qint64 Clock::nowMs()
+{
+    return current()->nowMs();
+}
+QDate Clock::today()
+{
+    return now().date();
+}
+qint64 Clock::monotonicMs()
+{
+    return current()->monotonicMs();
+}
+void Clock::setSource(const ClockSource *source)
+{
+    current() = source ? source : &systemClock();
+}
+
+ManualClock::ManualClock(const QDateTime &start)
+    : m_nowMs(start.toMSecsSinceEpoch())
+{
+    Clock::setSource(this);
+}
+
+ManualClock::~ManualClock()
+{
+    Clock::setSource(nullptr);
+}
+
+void ManualClock::set(const QDateTime &when)
+{
+    m_nowMs = when.toMSecsSinceEpoch();
+}
+
+void ManualClock::advance(qint64 ms)
+{
+    m_nowMs += ms;
+    m_monotonicMs += ms;
+}

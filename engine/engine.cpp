@@ -1,0 +1,53 @@
+#include "engine.h"
+
+#include "app_entry.h"
+#include "app_paths.h"
+#include "debug_log.h"
+#include "quit_signals.h"
+
+#include <QApplication>
+#include <QLibrary>
+
+Engine::Engine(int &argc, char **argv)
+{
+    QCoreApplication::setOrganizationName(AppPaths::companyName);
+    QCoreApplication::setApplicationName(AppPaths::productName);
+    m_app = std::make_unique<QApplication>(argc, argv);
+    // Closing the window hides it to the tray; only an explicit quit ends the loop.
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_quitSignals = std::make_unique<QuitSignals>();
+    DebugLog::enableFile(AppPaths::dataDir() + QStringLiteral("/stellwick.log"));
+}
+
+Engine::~Engine()
+{
+    // The application library's objects must go before the library is unloaded; it stays
+    // mapped until the process ends.
+    m_quitSignals.reset();
+}
+
+QString Engine::appLibraryPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/libapp.so");
+}
+
+bool Engine::startApp(QWidget *window)
+{
+    m_appLibrary = std::make_unique<QLibrary>(appLibraryPath());
+    if (!m_appLibrary->load()) {
+        debugLog(QStringLiteral("Failed to load the application code: ") + m_appLibrary->errorString());
+        return false;
+    }
+    const auto entry = reinterpret_cast<AppEntryFunction>(m_appLibrary->resolve(appEntrySymbol));
+    if (!entry) {
+        debugLog(QStringLiteral("The application code has no entry: ") + m_appLibrary->errorString());
+        return false;
+    }
+    entry(AppEntryArgs{window, QCoreApplication::arguments()});
+    return true;
+}
+
+int Engine::exec()
+{
+    return QApplication::exec();
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with the sanitizers, checks formatting and runs every test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+t0=$(date +%s)
+SANITIZE=${SANITIZE:-ON} "$root/scripts/setup.sh" "$build"
+t1=$(date +%s)
+"$root/scripts/check-format.sh"
+cd "$build"
+ctest --output-on-failure -j "$(nproc)"
+t2=$(date +%s)
+echo "install and build: $((t1 - t0)) s; tests: $((t2 - t1)) s"

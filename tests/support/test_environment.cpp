@@ -1,0 +1,42 @@
+#include "test_environment.h"
+
+#include "app_paths.h"
+#include "debug_log.h"
+#include "storage/settings_store.h"
+
+void TestEnvironment::SetUp()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_root->isValid());
+    AppPaths::setTestRoot(m_root->path());
+    SettingsStore::resetForTests();
+    clock = std::make_unique<ManualClock>(defaultStart());
+    DebugLog::setSink([this](const QString &line) { m_log.append(line); });
+}
+
+void TestEnvironment::TearDown()
+{
+    DebugLog::setSink({});
+    SettingsStore::resetForTests();
+    clock.reset();
+    AppPaths::setTestRoot({});
+    m_root.reset();
+}
+
+QString TestEnvironment::dataDir() const
+{
+    return AppPaths::dataDir();
+}
+QString TestEnvironment::tempDir() const
+{
+    return AppPaths::tempDir();
+}
+
+bool TestEnvironment::loggedStartingWith(const QString &prefix) const
+{
+    for (const QString &line : m_log) {
+        if (line.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
