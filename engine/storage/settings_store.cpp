@@ -5,6 +5,7 @@
 #include "debug_log.h"
 #include "storage/atomic_file.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 #include <QDir>
@@ -59,6 +60,20 @@ SettingsStore::SettingsStore(const QString &path)
 {
     m_writer.setMaxThreadCount(1);
     load();
+    // A write still queued when the loop ends would never land: finish it synchronously.
+    if (auto *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &SettingsStore::flushNow);
+}
+
+void SettingsStore::flushNow()
+{
+    m_writer.waitForDone();
+    if (m_writtenCount >= m_changeCount)
+        return;
+    const QString error = writeFileAtomically(m_path, QByteArray::fromStdString(m_values.dump()));
+    m_writtenCount = m_changeCount;
+    if (!error.isEmpty())
+        debugLog(QStringLiteral("Error saving preferences to disk: ") + error);
 }
 
 void SettingsStore::load()

@@ -41,6 +41,7 @@ Q_SIGNALS:
 private:
     explicit SettingsStore(const QString &path);
     void load();
+    void flushNow();
     QCoro::Task<bool> persist();
 
     QString m_path;
