@@ -53,9 +53,7 @@ LegacyStoreFile::Result LegacyStoreFile::read(const QString &path)
             return Ignored{QStringLiteral("it is a symbolic link")};
         return Failed{errnoText(error)};
     }
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::fstat(fd.get(), &info) != 0)
         return Failed{errnoText(errno)};
     if (!S_ISREG(info.st_mode))
