@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-websockets-dev qt6-pdf-dev qt6-httpserver-dev
   qcoro-qt6-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-  libsecret-1-dev libsodium-dev
+  libsecret-1-dev libsodium-dev gnome-keyring dbus-daemon
   libglib2.0-bin gsettings-desktop-schemas
   libx11-dev libxss-dev libxtst-dev xvfb xauth openbox
   fonts-material-design-icons-iconfont fonts-noto-color-emoji fonts-inter
