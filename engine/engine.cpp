@@ -2,6 +2,9 @@
 
 #include "app_entry.h"
 #include "app_paths.h"
+#include "channels/binary_messenger.h"
+#include "channels/plugin_registrar.h"
+#include "channels/url_launcher_plugin.h"
 #include "debug_log.h"
 #include "quit_signals.h"
 
@@ -17,6 +20,8 @@ Engine::Engine(int &argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     m_quitSignals = std::make_unique<QuitSignals>();
     DebugLog::enableFile(AppPaths::dataDir() + QStringLiteral("/stellwick.log"));
+    m_plugins = std::make_unique<PluginRegistrar>(BinaryMessenger::host());
+    UrlLauncherPlugin::registerWith(*m_plugins);
 }
 
 Engine::~Engine()

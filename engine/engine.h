@@ -3,6 +3,7 @@
 #include <memory>
 #include <QStringList>
 
+class PluginRegistrar;
 class QApplication;
 class QLibrary;
 class QWidget;
@@ -27,5 +28,6 @@ public:
 private:
     std::unique_ptr<QApplication> m_app;
     std::unique_ptr<QuitSignals> m_quitSignals;
+    std::unique_ptr<PluginRegistrar> m_plugins;
     std::unique_ptr<QLibrary> m_appLibrary;
 };
