@@ -1,6 +1,7 @@
 #include "test_environment.h"
 
 #include "app_paths.h"
+#include "channels/binary_messenger.h"
 #include "debug_log.h"
 #include "storage/settings_store.h"
 
@@ -10,6 +11,7 @@ void TestEnvironment::SetUp()
     ASSERT_TRUE(m_root->isValid());
     AppPaths::setTestRoot(m_root->path());
     SettingsStore::resetForTests();
+    BinaryMessenger::resetForTests();
     clock = std::make_unique<ManualClock>(defaultStart());
     DebugLog::setSink([this](const QString &line) { m_log.append(line); });
 }
@@ -17,6 +19,7 @@ void TestEnvironment::SetUp()
 void TestEnvironment::TearDown()
 {
     DebugLog::setSink({});
+    BinaryMessenger::resetForTests();
     SettingsStore::resetForTests();
     clock.reset();
     AppPaths::setTestRoot({});
