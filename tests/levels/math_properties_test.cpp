@@ -189,3 +189,16 @@ TEST(MathProperties, ChainsStartWhereTheirKindsSay)
         EXPECT_TRUE(inRange(smallStart, 5, 20)) << smallStart;
     }
 }
+
+TEST(MathProperties, EachRollIsFreshAndASeedRepeatsIt)
+{
+    const MathLevel level = MathLevel::of(60);
+    SeededLevelRandom first(5);
+    SeededLevelRandom again(5);
+    const QuizAttempt attempt = level.roll(first);
+    const QuizAttempt repeated = level.roll(again);
+    EXPECT_EQ(attempt.questions, repeated.questions);
+    EXPECT_EQ(attempt.twistLabels, repeated.twistLabels);
+    // the same source rolls on to a new try
+    EXPECT_NE(level.roll(first).questions, attempt.questions);
+}

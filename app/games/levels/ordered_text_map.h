@@ -57,7 +57,6 @@ public:
         return keys;
     }
     const QList<Entry> &entries() const { return m_entries; }
-    qsizetype size() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
 
     bool operator==(const OrderedTextMap &other) const = default;
