@@ -6,15 +6,17 @@
 
 #include <deque>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 // A LevelRandom that hands out a fixed script, so a test fixes every draw a generator makes.
 // below(n) takes the next entry (which must be whole and below n), coin() the next entry (1 is
 // true, 0 false), nextDouble() the next entry as it is. Running out, or a value out of range,
-// fails the test.
+// fails the test, unless continueWith() named a seeded source for the draws after the script.
 class ScriptedRandom final : public LevelRandom
 {
 public:
+    ScriptedRandom() = default;
     ScriptedRandom(std::initializer_list<double> script)
         : m_script(script)
     { }
@@ -24,6 +26,9 @@ public:
 
     int below(int n) override
     {
+        if (m_script.empty() && m_rest) {
+            return m_rest->below(n);
+        }
         const double value = next();
         const int whole = static_cast<int>(value);
         EXPECT_EQ(whole, value) << "scripted below(" << n << ") got a fraction";
@@ -32,12 +37,18 @@ public:
     }
     bool coin() override
     {
+        if (m_script.empty() && m_rest) {
+            return m_rest->coin();
+        }
         const double value = next();
         EXPECT_TRUE(value == 0 || value == 1) << "scripted coin got " << value;
         return value == 1;
     }
     double nextDouble() override
     {
+        if (m_script.empty() && m_rest) {
+            return m_rest->nextDouble();
+        }
         const double value = next();
         EXPECT_TRUE(value >= 0 && value < 1) << "scripted nextDouble got " << value;
         return value;
@@ -51,6 +62,8 @@ public:
             m_script.push_back(i);
         }
     }
+    // Draws after the script come from a seeded source: for tests that fix only the first draws.
+    void continueWith(unsigned int seed) { m_rest.emplace(seed); }
     int remaining() const { return static_cast<int>(m_script.size()); }
 
 private:
@@ -66,4 +79,5 @@ private:
     }
 
     std::deque<double> m_script;
+    std::optional<SeededLevelRandom> m_rest;
 };
