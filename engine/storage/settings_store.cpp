@@ -9,6 +9,7 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -156,7 +157,15 @@ QCoro::Task<bool> SettingsStore::clear()
 
 QCoro::Task<bool> SettingsStore::persist()
 {
-    const quint64 change = ++m_changeCount;
+    ++m_pendingWrites;
+    auto write = writeAfter(++m_changeCount);
+    const bool ok = co_await write;
+    --m_pendingWrites;
+    co_return ok;
+}
+
+QCoro::Task<bool> SettingsStore::writeAfter(quint64 change)
+{
     while (m_writing)
         co_await qCoro(this, &SettingsStore::writeFinished);
     // A write that started after this change already carried it.

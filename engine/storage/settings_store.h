@@ -43,12 +43,14 @@ private:
     void load();
     void flushNow();
     QCoro::Task<bool> persist();
+    QCoro::Task<bool> writeAfter(quint64 change);
 
     QString m_path;
     Json m_values = Json::object(); // member name -> string or array of strings
     QThreadPool m_writer; // one thread: writes land in the order they started
     quint64 m_changeCount = 0;
     quint64 m_writtenCount = 0;
+    int m_pendingWrites = 0;
     bool m_writing = false;
     bool m_lastWriteOk = true;
 };
