@@ -40,6 +40,11 @@ PhoneBlockingStandIn::PhoneBlockingStandIn()
     m_channel.setMethodCallHandler([this](const MethodCall &call, MethodReply reply) { reply.success(answer(call)); });
 }
 
+PhoneBlockingStandIn::~PhoneBlockingStandIn()
+{
+    m_channel.setMethodCallHandler({});
+}
+
 void PhoneBlockingStandIn::raise(const QString &event, const EncodableValue &arguments) const
 {
     QCoro::Task<MethodResult> sending = m_channel.invokeMethod(event, arguments);

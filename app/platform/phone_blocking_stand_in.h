@@ -11,6 +11,8 @@
 class PhoneBlockingStandIn final
 {
 public:
+    ~PhoneBlockingStandIn();
+
     // Installs the answerer on the native side of the messenger, once per process (or per reset).
     static PhoneBlockingStandIn &instance();
     static void resetForTests();

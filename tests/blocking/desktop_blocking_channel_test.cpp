@@ -22,6 +22,7 @@ protected:
     void TearDown() override
     {
         settle();
+        flushStore();
         DesktopBlockingChannel::resetForTests();
         host.reset();
         TestEnvironment::TearDown();
@@ -114,9 +115,7 @@ TEST_F(DesktopBlockingChannelTest, UseIsCountedPerSecondUntilIdle)
     }
     EXPECT_EQ(engine.usageMs().value(u"game.exe"_s), 9000);
     host->idleSeconds = 0;
-    tick(); // the 21st pass reads it; the idle period was dropped
-    clock->advance(1000);
-    tick();
+    tick(); // the 21st pass reads it and counts its own second; the idle period was dropped
     EXPECT_EQ(engine.usageMs().value(u"game.exe"_s), 10'000);
     // The first counted sample saved at once.
     EXPECT_TRUE(SettingsStore::instance().getString(u"desktop_usage_v2"_s).has_value());

@@ -37,16 +37,19 @@ TEST(DesktopBudget, WarningsAtMostOnceAndLateFirstRetiresLarger)
         {"31 left", 60, {}, 29, std::nullopt},
         {"already given", 60, {30}, 30, std::nullopt},
         {"used up", 60, {}, 60, std::nullopt},
-        {"20 min budget starts at 10", 20, {}, 0, 10},
+        {"20 min budget, 20 left", 20, {}, 0, std::nullopt},
+        {"20 min budget, 10 left", 20, {}, 10, 10},
     };
     for (const Case &c : cases) {
         DesktopBudget budget = budgetOf(c.limit);
+        budget.rollTo(today);
         for (int minutes : c.warned)
             budget.markWarned(minutes);
         EXPECT_EQ(budget.warningDue(budget.status(c.used, today)), c.due) << c.name;
     }
 
     DesktopBudget budget = budgetOf(60);
+    budget.rollTo(today);
     budget.markWarned(10);
     EXPECT_EQ(budget.warned(), (QSet<int>{10, 30}));
     EXPECT_EQ(budget.warningDue(budget.status(59, today)), 5);
@@ -98,6 +101,7 @@ TEST(DesktopBudget, ParseSettings)
 TEST(DesktopBudget, DayDocumentRestoresOnlyToday)
 {
     DesktopBudget budget = budgetOf(60);
+    budget.rollTo(today);
     budget.markWarned(10);
     ASSERT_TRUE(budget.addTime(70, today));
     const QString stored = budget.toDayJson();

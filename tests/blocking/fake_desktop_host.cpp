@@ -2,6 +2,7 @@
 
 #include "await.h"
 #include "channels/binary_messenger.h"
+#include "storage/settings_store.h"
 
 #include <QCoreApplication>
 
@@ -59,4 +60,10 @@ void settle()
 {
     for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void flushStore()
+{
+    awaitOrFail(SettingsStore::instance().setString(QStringLiteral("blocking_tests_flush"), QStringLiteral("1")));
+    settle();
 }

@@ -31,3 +31,5 @@ private:
 EncodableValue windowOf(const QString &exe, qint64 hwnd, qint64 pid = 1, const QString &path = {});
 // Runs queued work (messenger hops, started passes) until nothing is left.
 void settle();
+// Waits until the engine's unawaited settings writes have landed, so none resumes after the test.
+void flushStore();

@@ -24,6 +24,7 @@ protected:
     void TearDown() override
     {
         settle();
+        flushStore();
         NativePlatformService::resetForTests();
         PhoneBlockingStandIn::resetForTests();
         DesktopBlockingChannel::resetForTests();
@@ -115,7 +116,9 @@ TEST_F(NativePlatformServiceTest, PhoneFormFailuresGiveNeutralValues)
 {
     NativePlatformService &service = phone();
     MethodChannel native(u"com.kestrova.app/blocking"_s, BinaryMessenger::host());
-    native.setMethodCallHandler([](const MethodCall &call, MethodReply reply) {
+    QStringList asked;
+    native.setMethodCallHandler([&asked](const MethodCall &call, MethodReply reply) {
+        asked.append(call.method);
         if (call.method == u"getDailyBudgetStatus")
             reply.success(EncodableMap{{u"usedMinutes"_s, u"x"_s}});
         else if (call.method == u"getTodayUsageMinutes")
@@ -138,7 +141,7 @@ TEST_F(NativePlatformServiceTest, PhoneFormFailuresGiveNeutralValues)
     EXPECT_EQ(awaitOrFail(service.takePendingInterception()), std::nullopt);
     EXPECT_EQ(awaitOrFail(service.getInstalledApps()).size(), AppInfo::defaultApps().size());
     EXPECT_FALSE(awaitOrFail(service.checkProtectionReady()));
-    EXPECT_FALSE(logged(u"Native isOverlayEnabled"_s));
+    EXPECT_FALSE(asked.contains(u"isOverlayEnabled"_s));
     EXPECT_TRUE(awaitOrFail(service.getGateStats()).opens.isEmpty());
     EXPECT_TRUE(logged(u"Native getGateStats error: native failure"_s));
     awaitOrFail(service.syncBlockedSession({}, 0, false, false, false, {}));
