@@ -50,6 +50,15 @@ QString rulesJson()
     return json::dump(rules);
 }
 
+QList<BlockingRule> benchmarkRules()
+{
+    const Json list = json::parse(rulesJson()).value_or(Json::array());
+    QList<BlockingRule> rules;
+    for (const Json &rule : list)
+        rules.append(BlockingRule::fromJson(rule));
+    return rules;
+}
+
 QString gatesJson()
 {
     Json gates = Json::array();
@@ -89,10 +98,7 @@ void benchmarkPass()
         microsSince(start, runs));
 
     DesktopBlockPolicy policy;
-    QList<BlockingRule> rules;
-    for (const Json &rule : *json::parse(rulesJson()))
-        rules.append(BlockingRule::fromJson(rule));
-    policy.setRules(rules);
+    policy.setRules(benchmarkRules());
     const QDateTime now = QDateTime::currentDateTime();
     const QHash<QString, int> usage{{QStringLiteral("program999.exe"), 5}};
     const auto decisionStart = Clock::now();
@@ -123,10 +129,7 @@ void benchmarkScan()
     for (int pid = 2; pid < 502; ++pid)
         addProcess(dir.path(), pid);
     DesktopBlockPolicy policy;
-    QList<BlockingRule> rules;
-    for (const Json &rule : *json::parse(rulesJson()))
-        rules.append(BlockingRule::fromJson(rule));
-    policy.setRules(rules);
+    policy.setRules(benchmarkRules());
     const QDateTime now = QDateTime::currentDateTime();
     const auto refuse = [](qint64) { return false; };
     const auto decide = [&](const ScannedProcess &process) {
