@@ -1,3 +1,4 @@
+#include "fake_proc_tree.h"
 #include "platform/desktop/linux_process_scan.h"
 #include "test_environment.h"
 
@@ -17,24 +18,9 @@ class LinuxProcessScanTest : public TestEnvironment
 protected:
     void addProcess(qint64 pid, const QString &exe, const QString &comm, uint uid, qint64 parent)
     {
-        const QString folder = procRoot() + u'/' + QString::number(pid);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        if (!exe.isEmpty()) {
-            ASSERT_TRUE(QFile::link(exe, folder + u"/exe"_s));
-        }
-        write(folder + u"/comm"_s, comm + u'\n');
-        write(folder + u"/status"_s,
-            QStringLiteral("Name:\t%1\nPPid:\t%2\nUid:\t%3\t%3\t%3\t%3\n").arg(comm).arg(parent).arg(uid));
+        addFakeProcess(procRoot(), pid, exe, comm, uid, parent);
     }
     QString procRoot() const { return tempDir() + u"/proc"_s; }
-
-private:
-    static void write(const QString &path, const QString &text)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-    }
 };
 
 TEST_F(LinuxProcessScanTest, EndsOnlyChosenProcessesOfThisUserOutsideItsOwnLine)
