@@ -43,6 +43,11 @@ public:
     }
     bool contains(const K &key) const { return find(key) != nullptr; }
 
+    void remove(const K &key)
+    {
+        if (auto it = findEntry(key); it != m_entries.end())
+            m_entries.erase(it);
+    }
     void clear() { m_entries.clear(); }
     bool isEmpty() const { return m_entries.empty(); }
     int size() const { return int(m_entries.size()); }
