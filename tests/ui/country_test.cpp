@@ -1,6 +1,7 @@
 #include "data/countries.h"
 
 #include <gtest/gtest.h>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +28,8 @@ TEST(Country, TableHoldsEveryRowOnce)
     QStringList sorted = names;
     sorted.sort();
     EXPECT_EQ(names, sorted);
-    EXPECT_EQ(QSet<QString>(isoCodes(all).begin(), isoCodes(all).end()).size(), 129);
+    const QStringList codes = isoCodes(all);
+    EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), 129);
 }
 
 TEST(Country, SearchTable)
@@ -51,8 +53,9 @@ TEST(Country, SearchTable)
     for (const auto &c : cases) {
         const QList<Country> found = Country::search(c.query);
         EXPECT_EQ(found.size(), c.count) << c.query.toStdString();
-        if (!c.codes.isEmpty())
+        if (!c.codes.isEmpty()) {
             EXPECT_EQ(isoCodes(found), c.codes) << c.query.toStdString();
+        }
     }
 }
 
