@@ -47,7 +47,7 @@ TEST(Country, SearchTable)
         {u"44"_s, {u"GB"_s}, 1},
         {u"+1"_s, {u"CA"_s, u"DO"_s, u"JM"_s, u"US"_s}, 4},
         {u"+91"_s, {u"IN"_s}, 1},
-        {u" 91 "_s, {u"IN"_s}, 1},
+        {u" 91 "_s, {u"BO"_s, u"IN"_s}, 2}, // Bolivia's +591 contains 91
         {u"GERMANY"_s, {u"DE"_s}, 1},
     };
     for (const auto &c : cases) {

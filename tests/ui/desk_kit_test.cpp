@@ -136,6 +136,7 @@ TEST_F(DeskKitTest, ChoiceAndPillColours)
 TEST_F(DeskKitTest, ColumnsBreakAt820)
 {
     DeskColumns columns(new QLabel(u"main"_s), new QLabel(u"side"_s), 340);
+    columns.show(); // a hidden widget gets its resize events only when shown
     columns.resize(820, 400);
     EXPECT_TRUE(columns.sideBySide());
     EXPECT_EQ(columns.findChildren<QLabel *>().at(1)->geometry().width(), 340);
