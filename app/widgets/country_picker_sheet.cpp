@@ -1,0 +1,254 @@
+#include "country_picker_sheet.h"
+
+#include "icon_view.h"
+#include "navigation/navigator.h"
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "ui/material_icons.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr double cornerRadius = 28;
+
+QColor sheetFill()
+{
+    return AppColors::pick(0xFF0F172A, 0xFFFFFFFF);
+}
+
+QColor textColor()
+{
+    return AppColors::pick(0xFFFFFFFF, 0xFF0F172A);
+}
+
+QColor mutedText()
+{
+    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
+}
+
+// One country: flag, name and dial code; the current country is tinted and bolder.
+class CountryRow final : public QAbstractButton
+{
+public:
+    CountryRow(Country country, bool current, QWidget *parent)
+        : QAbstractButton(parent)
+        , m_country(std::move(country))
+        , m_current(current)
+    {
+        setObjectName(QStringLiteral("country_") + m_country.isoCode);
+        setAccessibleName(m_country.name + QLatin1Char(' ') + m_country.dialCode);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(this, &QAbstractButton::clicked, this, [this]() {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->pop(m_country);
+        });
+    }
+
+    QSize sizeHint() const override { return {240, 52}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 12, 12);
+        if (m_current)
+            painter.fillPath(shape, QColor(0x63, 0x66, 0xF1, 38)); // 0xFF6366F1 at 15 %
+        if (isDown())
+            painter.fillPath(shape, AppColors::overlay(0.08));
+
+        const QRectF room = QRectF(rect()).adjusted(12, 0, -12, 0);
+        QFont flagFont(QStringLiteral("Noto Color Emoji"));
+        flagFont.setPixelSize(24);
+        painter.setFont(flagFont);
+        painter.setPen(textColor());
+        painter.drawText(QRectF(room.left(), 0, 32, height()), Qt::AlignLeft | Qt::AlignVCenter, m_country.flag());
+
+        const QFont dialFont = Fonts::text(14, 700);
+        const double dialWidth = QFontMetricsF(dialFont).horizontalAdvance(m_country.dialCode);
+        painter.setFont(dialFont);
+        painter.setPen(m_current ? QColor::fromRgba(0xFF818CF8) : mutedText());
+        painter.drawText(room, Qt::AlignRight | Qt::AlignVCenter, m_country.dialCode);
+
+        const QFont nameFont = Fonts::text(15, m_current ? 800 : 600);
+        const QRectF nameRoom(room.left() + 44, 0, qMax(0.0, room.width() - 44 - dialWidth - 12), height());
+        painter.setFont(nameFont);
+        painter.setPen(textColor());
+        painter.drawText(nameRoom, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(nameFont).elidedText(m_country.name, Qt::ElideRight, nameRoom.width()));
+    }
+
+private:
+    Country m_country;
+    bool m_current;
+};
+
+// The rounded box around the search field.
+class SearchBox final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AppColors::pick(0xFF1E293B, 0xFFF1F5F9));
+        painter.drawRoundedRect(QRectF(rect()), 14, 14);
+    }
+};
+
+// The drag handle at the top of the sheet.
+class DragHandle final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {44, 4}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AppColors::pick(0xFF334155, 0xFFCBD5E1));
+        painter.drawRoundedRect(QRectF(rect()), 2, 2);
+    }
+};
+
+QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+} // namespace
+
+CountryPickerSheet::CountryPickerSheet(Country current, QWidget *parent)
+    : QWidget(parent)
+    , m_current(std::move(current))
+    , m_search(new QLineEdit)
+    , m_noMatch(plainLabel(QStringLiteral("No match"), Fonts::text(14), mutedText()))
+    , m_scroll(new QScrollArea)
+{
+    setObjectName(QStringLiteral("country_picker_sheet"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 12, 0, 0);
+    column->setSpacing(0);
+
+    auto *handle = new DragHandle;
+    handle->setFixedSize(44, 4);
+    column->addWidget(handle, 0, Qt::AlignHCenter);
+
+    auto *title = plainLabel(QStringLiteral("Choose your country"), Fonts::text(18, 900), textColor());
+    title->setContentsMargins(20, 16, 20, 4);
+    column->addWidget(title);
+
+    auto *box = new SearchBox;
+    auto *boxRow = new QHBoxLayout(box);
+    boxRow->setContentsMargins(14, 0, 14, 0);
+    boxRow->setSpacing(8);
+    boxRow->addWidget(new IconView(MaterialIcons::search, 20, mutedText()));
+    m_search->setObjectName(QStringLiteral("country_search"));
+    m_search->setPlaceholderText(QStringLiteral("Search country or code"));
+    m_search->setFrame(false);
+    m_search->setFont(Fonts::text(15));
+    m_search->setMinimumHeight(46);
+    QPalette fieldPalette = m_search->palette();
+    fieldPalette.setColor(QPalette::Base, Qt::transparent);
+    fieldPalette.setColor(QPalette::Text, textColor());
+    fieldPalette.setColor(QPalette::PlaceholderText, mutedText());
+    m_search->setPalette(fieldPalette);
+    boxRow->addWidget(m_search, 1);
+    auto *boxMargin = new QVBoxLayout;
+    boxMargin->setContentsMargins(20, 8, 20, 8);
+    boxMargin->addWidget(box);
+    column->addLayout(boxMargin);
+
+    auto *list = new QWidget;
+    auto *rows = new QVBoxLayout(list);
+    rows->setContentsMargins(12, 0, 12, 12);
+    rows->setSpacing(0);
+    for (const Country &country : Country::all()) {
+        auto *row = new CountryRow(country, country.isoCode == m_current.isoCode, list);
+        rows->addWidget(row);
+        m_rows.append(row);
+    }
+    rows->addStretch(1);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(list);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    column->addWidget(m_scroll, 1);
+
+    m_noMatch->setAlignment(Qt::AlignCenter);
+    m_noMatch->hide();
+    column->addWidget(m_noMatch, 1);
+
+    connect(m_search, &QLineEdit::textChanged, this, &CountryPickerSheet::applySearch);
+    connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
+}
+
+QCoro::Task<std::optional<Country>> CountryPickerSheet::show(QWidget *context, Country current)
+{
+    Navigator *navigator = Navigator::of(context);
+    if (!navigator)
+        co_return std::nullopt;
+    auto *sheet = new CountryPickerSheet(std::move(current));
+    auto picked = navigator->showBottomSheet<Country>(sheet, {.heightFactor = 0.78});
+    sheet->m_search->setFocus();
+    co_return co_await std::move(picked);
+}
+
+void CountryPickerSheet::applySearch(const QString &text)
+{
+    const QList<Country> found = Country::search(text);
+    const QList<Country> &all = Country::all();
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows.at(i)->setVisible(found.contains(all.at(i)));
+    const bool none = found.isEmpty();
+    m_scroll->setVisible(!none);
+    m_noMatch->setVisible(none);
+}
+
+QList<Country> CountryPickerSheet::shownCountries() const
+{
+    QList<Country> shown;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (!m_rows.at(i)->isHidden())
+            shown.append(Country::all().at(i));
+    }
+    return shown;
+}
+
+bool CountryPickerSheet::noMatchShown() const
+{
+    return !m_noMatch->isHidden();
+}
+
+void CountryPickerSheet::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    QPainterPath shape;
+    shape.addRoundedRect(box.adjusted(0, 0, 0, cornerRadius), cornerRadius, cornerRadius);
+    painter.setClipRect(box);
+    painter.fillPath(shape, sheetFill());
+}

@@ -1,0 +1,102 @@
+#include "custom_button.h"
+
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "ui/material_icons.h"
+
+#include <cmath>
+#include <QFontMetricsF>
+#include <QGraphicsDropShadowEffect>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int buttonHeight = 54;
+constexpr double paddingX = 20;
+constexpr double radius = 16;
+constexpr double glyphSize = 20;
+constexpr double glyphGap = 10;
+
+QFont labelFont()
+{
+    return Fonts::text(16, 700, 0.2);
+}
+} // namespace
+
+CustomButton::CustomButton(
+    const QString &text, std::function<void()> onPressed, char16_t icon, bool isSecondary, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_onPressed(std::move(onPressed))
+    , m_icon(icon)
+    , m_secondary(isSecondary)
+{
+    setText(text);
+    setAccessibleName(text);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (!m_secondary) {
+        auto *shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setColor(QColor(0, 0x66, 0xFF, 77)); // 0xFF0066FF at 30 %
+        shadow->setOffset(0, 4);
+        shadow->setBlurRadius(14);
+        setGraphicsEffect(shadow);
+    }
+    connect(this, &QAbstractButton::clicked, this, [this]() {
+        if (m_onPressed)
+            m_onPressed();
+    });
+    connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
+}
+
+QColor CustomButton::contentColor() const
+{
+    return AppColors::pick(0xFFFFFFFF, 0xFF0F172A);
+}
+
+QSize CustomButton::sizeHint() const
+{
+    const double label = QFontMetricsF(labelFont()).horizontalAdvance(text());
+    return QSize(static_cast<int>(std::ceil(2 * paddingX + glyphSize + glyphGap + label)), buttonHeight);
+}
+
+QSize CustomButton::minimumSizeHint() const
+{
+    return QSize(static_cast<int>(2 * paddingX + glyphSize), buttonHeight);
+}
+
+void CustomButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, radius, radius);
+    if (m_secondary) {
+        QColor fill = AppColors::pick(0xFF1E293B, 0xFFF1F5F9);
+        fill.setAlphaF(0.6F);
+        painter.fillPath(shape, fill);
+        painter.setPen(QPen(AppColors::overlay(0.12), 1));
+        painter.drawPath(shape);
+    } else {
+        QLinearGradient gradient(box.topLeft(), box.bottomRight());
+        gradient.setColorAt(0, QColor::fromRgba(0xFF1E6BFF));
+        gradient.setColorAt(1, QColor::fromRgba(0xFF0047D4));
+        painter.fillPath(shape, gradient);
+    }
+    if (isDown())
+        painter.fillPath(shape, AppColors::overlay(0.2));
+
+    const QFont font = labelFont();
+    const QFontMetricsF metrics(font);
+    const double room = qMax(0.0, width() - 2 * paddingX - glyphSize - glyphGap);
+    const QString label = metrics.elidedText(text(), Qt::ElideRight, room);
+    const double contentWidth = glyphSize + glyphGap + metrics.horizontalAdvance(label);
+    const double left = (width() - contentWidth) / 2;
+    const QColor color = contentColor();
+    MaterialIcons::paint(painter, QRectF(left, 0, glyphSize, height()), m_icon, glyphSize, color);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QRectF(left + glyphSize + glyphGap, 0, contentWidth - glyphSize - glyphGap + 1, height()),
+        Qt::AlignLeft | Qt::AlignVCenter, label);
+}

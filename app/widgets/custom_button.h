@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <QAbstractButton>
+
+// The large full-width action button of the phone-style screens: a blue gradient for the main
+// action, a quiet tinted fill for the secondary one. Without an action it looks the same and a
+// tap does nothing.
+class CustomButton final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    CustomButton(const QString &text, std::function<void()> onPressed, char16_t icon, bool isSecondary = false,
+        QWidget *parent = nullptr);
+
+    bool isSecondary() const { return m_secondary; }
+    QColor contentColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::function<void()> m_onPressed;
+    char16_t m_icon;
+    bool m_secondary;
+};

@@ -1,0 +1,77 @@
+#include "desk_choice.h"
+
+#include "desk.h"
+#include "desk_button_content.h"
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+
+#include <cmath>
+#include <QPainter>
+
+namespace {
+constexpr int chipHeight = 38;
+constexpr double paddingX = 16;
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+} // namespace
+
+DeskChoice::DeskChoice(
+    const QString &label, bool selected, std::function<void()> onTap, std::optional<char16_t> icon, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_onTap(std::move(onTap))
+    , m_icon(icon)
+{
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCheckable(true);
+    setText(label);
+    setAccessibleName(label);
+    setSelected(selected);
+    connect(this, &QAbstractButton::clicked, this, [this]() {
+        if (m_onTap)
+            m_onTap();
+    });
+}
+
+void DeskChoice::setSelected(bool selected)
+{
+    setChecked(selected);
+    update();
+}
+
+QColor DeskChoice::fillColor() const
+{
+    return isSelected() ? withAlpha(Desk::primary(), AppColors::isDark() ? 0.18 : 0.10) : Desk::controlFill();
+}
+
+QColor DeskChoice::outlineColor() const
+{
+    return isSelected() ? withAlpha(Desk::primary(), 0.70) : Desk::controlBorder();
+}
+
+QColor DeskChoice::contentColor() const
+{
+    return isSelected() ? Desk::accentText() : Desk::text();
+}
+
+QSize DeskChoice::sizeHint() const
+{
+    const DeskButtonContent content{m_icon, 16, 6, text(), Fonts::text(13.5, 600), true, std::nullopt, 0, false};
+    return QSize(static_cast<int>(std::ceil(content.naturalWidth() + 2 * paddingX)), chipHeight);
+}
+
+void DeskChoice::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(outlineColor(), 1));
+    painter.setBrush(fillColor());
+    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    const DeskButtonContent content{m_icon, 16, 6, text(), Fonts::text(13.5, 600), true, std::nullopt, 0, false};
+    content.paint(painter, QRectF(rect()).adjusted(paddingX, 0, -paddingX, 0), contentColor());
+}

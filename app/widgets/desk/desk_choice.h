@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <QAbstractButton>
+
+// One chip of a set of choices. Assistive tools see a checkable button whose checked state is
+// the chip's selection; a tap runs the action and leaves the selection to the caller.
+class DeskChoice final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    DeskChoice(const QString &label, bool selected, std::function<void()> onTap,
+        std::optional<char16_t> icon = std::nullopt, QWidget *parent = nullptr);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return isChecked(); }
+    QColor fillColor() const;
+    QColor outlineColor() const;
+    QColor contentColor() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void nextCheckState() override { }
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::function<void()> m_onTap;
+    std::optional<char16_t> m_icon;
+};

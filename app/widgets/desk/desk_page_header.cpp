@@ -1,0 +1,138 @@
+#include "desk_page_header.h"
+
+#include "desk.h"
+#include "desk_text_label.h"
+#include "ui/fonts.h"
+
+#include <QVBoxLayout>
+
+namespace {
+constexpr int padLeft = 32;
+constexpr int padRight = 32;
+constexpr int padTop = 28;
+constexpr int padBottom = 24;
+constexpr int runGap = 16;
+constexpr int runSpacing = 12;
+constexpr int actionGap = 10;
+} // namespace
+
+DeskPageHeader::DeskPageHeader(
+    const QString &title, const std::optional<QString> &subtitle, const QList<QWidget *> &actions, QWidget *parent)
+    : QWidget(parent)
+    , m_titleBlock(new QWidget(this))
+    , m_actions(actions)
+{
+    auto *block = new QVBoxLayout(m_titleBlock);
+    block->setContentsMargins(0, 0, 0, 0);
+    block->setSpacing(4);
+    auto *titleLabel = new DeskTextLabel(title, Fonts::text(26, 800, -0.4), &Desk::text, m_titleBlock);
+    titleLabel->setObjectName(QStringLiteral("desk_page_title"));
+    titleLabel->setAccessibleName(title);
+    block->addWidget(titleLabel);
+    if (subtitle) {
+        auto *subtitleLabel = new DeskTextLabel(*subtitle, Fonts::text(14), &Desk::mutedText, m_titleBlock);
+        subtitleLabel->setObjectName(QStringLiteral("desk_page_subtitle"));
+        subtitleLabel->setWordWrap(true);
+        block->addWidget(subtitleLabel);
+    }
+    for (QWidget *action : m_actions)
+        action->setParent(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int DeskPageHeader::actionsWidth() const
+{
+    int width = 0;
+    for (const QWidget *action : m_actions)
+        width += action->sizeHint().width() + (width > 0 ? actionGap : 0);
+    return width;
+}
+
+bool DeskPageHeader::actionsBesideTitle(int width) const
+{
+    const int room = width - padLeft - padRight;
+    return m_actions.isEmpty() || m_titleBlock->sizeHint().width() + runGap + actionsWidth() <= room;
+}
+
+int DeskPageHeader::flowActions(int left, int top, int width, bool apply) const
+{
+    int x = left;
+    int y = top;
+    int runHeight = 0;
+    QList<QWidget *> run;
+    const auto closeRun = [&]() {
+        if (apply) {
+            for (QWidget *action : run) {
+                const QSize hint = action->sizeHint();
+                action->setGeometry(action->x(), y + (runHeight - hint.height()) / 2, hint.width(), hint.height());
+            }
+        }
+        run.clear();
+    };
+    for (QWidget *action : m_actions) {
+        const QSize hint = action->sizeHint();
+        if (!run.isEmpty() && x + hint.width() > left + width) {
+            closeRun();
+            x = left;
+            y += runHeight + actionGap;
+            runHeight = 0;
+        }
+        if (apply)
+            action->move(x, y);
+        run.append(action);
+        runHeight = qMax(runHeight, hint.height());
+        x += hint.width() + actionGap;
+    }
+    closeRun();
+    return m_actions.isEmpty() ? 0 : y + runHeight - top;
+}
+
+int DeskPageHeader::heightForWidth(int width) const
+{
+    const int room = width - padLeft - padRight;
+    const int titleHeight = m_titleBlock->heightForWidth(room) > 0 ? m_titleBlock->heightForWidth(room)
+                                                                   : m_titleBlock->sizeHint().height();
+    if (actionsBesideTitle(width)) {
+        int actionsHeight = 0;
+        for (const QWidget *action : m_actions)
+            actionsHeight = qMax(actionsHeight, action->sizeHint().height());
+        return padTop + qMax(titleHeight, actionsHeight) + padBottom;
+    }
+    return padTop + titleHeight + runSpacing + flowActions(0, 0, room, false) + padBottom;
+}
+
+QSize DeskPageHeader::sizeHint() const
+{
+    const int width = padLeft + m_titleBlock->sizeHint().width() + runGap + actionsWidth() + padRight;
+    return QSize(width, heightForWidth(width));
+}
+
+void DeskPageHeader::place()
+{
+    const int room = width() - padLeft - padRight;
+    const int titleWidth = qMin(room, m_titleBlock->sizeHint().width());
+    const int titleHeight = m_titleBlock->heightForWidth(titleWidth) > 0 ? m_titleBlock->heightForWidth(titleWidth)
+                                                                         : m_titleBlock->sizeHint().height();
+    if (actionsBesideTitle(width())) {
+        int rowHeight = titleHeight;
+        for (const QWidget *action : m_actions)
+            rowHeight = qMax(rowHeight, action->sizeHint().height());
+        m_titleBlock->setGeometry(padLeft, padTop, titleWidth, titleHeight);
+        int x = width() - padRight - actionsWidth();
+        for (QWidget *action : m_actions) {
+            const QSize hint = action->sizeHint();
+            action->setGeometry(x, padTop + (rowHeight - hint.height()) / 2, hint.width(), hint.height());
+            x += hint.width() + actionGap;
+        }
+        return;
+    }
+    m_titleBlock->setGeometry(padLeft, padTop, room, titleHeight);
+    flowActions(padLeft, padTop + titleHeight + runSpacing, room, true);
+}
+
+void DeskPageHeader::resizeEvent(QResizeEvent *)
+{
+    place();
+}

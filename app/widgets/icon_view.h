@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// One icon of the Material icon font, in a square of its size.
+class IconView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    IconView(char16_t icon, double size, QColor color, QWidget *parent = nullptr);
+
+    char16_t icon() const { return m_icon; }
+    QColor color() const { return m_color; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    char16_t m_icon;
+    double m_size;
+    QColor m_color;
+};

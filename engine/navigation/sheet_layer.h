@@ -1,0 +1,34 @@
+#pragma once
+
+#include "modal_layer.h"
+
+// A bottom sheet: the content rises from the bottom edge, at most 640 wide and centred. Dragging
+// it (on any part that does not take the mouse itself) grows or shrinks it between its start
+// height and its largest height; dragged well below its start height it asks for dismissal.
+class SheetLayer final : public ModalLayer
+{
+    Q_OBJECT
+
+public:
+    SheetLayer(QWidget *content, double heightFactor, double maxHeightFactor, bool draggableAway, QWidget *parent);
+
+    int sheetHeight() const;
+    // Moves the top edge by dy pixels (negative grows), as a drag does; release() ends the drag.
+    void dragBy(int dy);
+    void release();
+
+protected:
+    QRect contentGeometry() const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int startHeight() const;
+    int maxHeight() const;
+
+    double m_heightFactor;
+    double m_maxHeightFactor;
+    bool m_draggableAway;
+    int m_extra = 0; // pixels above (positive) or below (negative) the start height
+    bool m_dragging = false;
+    double m_lastY = 0;
+};

@@ -1,0 +1,75 @@
+#include "tabular_figures.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+// Runs of digits and of other text, in order.
+template <typename Visit> void forEachRun(const QString &text, Visit visit)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const bool digits = text.at(start).isDigit();
+        qsizetype end = start + 1;
+        while (end < text.size() && text.at(end).isDigit() == digits)
+            ++end;
+        visit(QStringView(text).mid(start, end - start), digits);
+        start = end;
+    }
+}
+} // namespace
+
+double TabularFigures::digitCell(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        widest = qMax(widest, metrics.horizontalAdvance(QChar(digit)));
+    return widest;
+}
+
+double TabularFigures::width(const QFont &font, const QString &text)
+{
+    const QFontMetricsF metrics(font);
+    const double cell = digitCell(font);
+    double total = 0;
+    forEachRun(text, [&](QStringView run, bool digits) {
+        total += digits ? cell * static_cast<double>(run.size()) : metrics.horizontalAdvance(run.toString());
+    });
+    return total;
+}
+
+void TabularFigures::paint(
+    QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QFont &font, const QString &text)
+{
+    const QFontMetricsF metrics(font);
+    const double cell = digitCell(font);
+    const double total = width(font, text);
+    double x = rect.left();
+    if (alignment & Qt::AlignRight)
+        x = rect.right() - total;
+    else if (alignment & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - total) / 2;
+    double baseline = rect.top() + metrics.ascent();
+    if (alignment & Qt::AlignBottom)
+        baseline = rect.bottom() - metrics.descent();
+    else if (alignment & Qt::AlignVCenter)
+        baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
+
+    painter.save();
+    painter.setFont(font);
+    forEachRun(text, [&](QStringView run, bool digits) {
+        if (!digits) {
+            const QString part = run.toString();
+            painter.drawText(QPointF(x, baseline), part);
+            x += metrics.horizontalAdvance(part);
+            return;
+        }
+        for (const QChar digit : run) {
+            const double advance = metrics.horizontalAdvance(digit);
+            painter.drawText(QPointF(x + (cell - advance) / 2, baseline), QString(digit));
+            x += cell;
+        }
+    });
+    painter.restore();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+// One line of text with tabular figures (see TabularFigures). Too narrow, it falls back to the
+// face's own figures cut with an ellipsis. Assistive tools read its text.
+class TabularLabel final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TabularLabel(QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    void setTextFont(const QFont &font);
+    void setColor(const QColor &color);
+    void setAlignment(Qt::Alignment alignment);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_color;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};

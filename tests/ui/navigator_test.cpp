@@ -1,0 +1,243 @@
+#include "await.h"
+#include "navigation/navigator.h"
+#include "navigation/sheet_layer.h"
+#include "test_environment.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QWidget *namedPage(const QString &name)
+{
+    auto *page = new QWidget;
+    page->setObjectName(name);
+    return page;
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class NavigatorTest : public TestEnvironment
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::SetUp();
+        window = std::make_unique<QWidget>();
+        window->resize(1000, 700);
+        navigator = new Navigator(window.get());
+        navigator->resize(window->size());
+        navigator->setHome(namedPage(QStringLiteral("home")));
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QCoreApplication::processEvents();
+        flushDeletes();
+        TestEnvironment::TearDown();
+    }
+
+    QStringList stack() const
+    {
+        QStringList names;
+        for (const Route *route : navigator->routes())
+            names << route->content()->objectName();
+        return names;
+    }
+
+    std::unique_ptr<QWidget> window;
+    Navigator *navigator = nullptr;
+};
+
+TEST_F(NavigatorTest, AwaitedDialogGivesItsValueAndDismissedGivesNone)
+{
+    auto *dialog = namedPage(QStringLiteral("dialog"));
+    auto *ok = new QPushButton(QStringLiteral("OK"), dialog);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [ok]() { Navigator::of(ok)->pop(42); });
+    auto answered = navigator->showDialog<int>(dialog);
+    EXPECT_EQ(stack(), QStringList({u"home"_s, u"dialog"_s}));
+    EXPECT_TRUE(navigator->findChild<QWidget *>(QStringLiteral("home"))->isVisible())
+        << "a dialog leaves the page visible";
+    ok->click();
+    EXPECT_EQ(awaitOrFail(std::move(answered)), std::optional<int>(42));
+
+    auto dismissed = navigator->showDialog<int>(namedPage(QStringLiteral("second")));
+    QTest::mouseClick(navigator->topRoute()->layer(), Qt::LeftButton, {}, QPoint(5, 5)); // on the scrim
+    EXPECT_EQ(awaitOrFail(std::move(dismissed)), std::nullopt);
+    EXPECT_EQ(stack(), QStringList({u"home"_s}));
+}
+
+TEST_F(NavigatorTest, ValueOfAnotherTypeCountsAsNone)
+{
+    auto asked = navigator->push<int>(namedPage(QStringLiteral("page")));
+    navigator->pop(QStringLiteral("text"));
+    EXPECT_EQ(awaitOrFail(std::move(asked)), std::nullopt);
+}
+
+TEST_F(NavigatorTest, EscapeClosesDismissibleLayersOnly)
+{
+    auto *form = namedPage(QStringLiteral("form"));
+    auto *field = new QLineEdit(form);
+    auto kept = navigator->showBottomSheet<bool>(form, {.dismissible = false});
+    QTest::keyClick(field, Qt::Key_Escape);
+    QTest::mouseClick(navigator->topRoute()->layer(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(stack(), QStringList({u"home"_s, u"form"_s}));
+    navigator->pop(true);
+    EXPECT_EQ(awaitOrFail(std::move(kept)), std::optional<bool>(true));
+
+    auto *page = namedPage(QStringLiteral("page"));
+    auto *inside = new QLineEdit(page);
+    auto closed = navigator->push(page);
+    QTest::keyClick(inside, Qt::Key_Escape);
+    EXPECT_FALSE(awaitOrFail(std::move(closed)).has_value());
+    EXPECT_EQ(stack(), QStringList({u"home"_s}));
+
+    QTest::keyClick(navigator->topRoute()->layer(), Qt::Key_Escape);
+    EXPECT_EQ(stack(), QStringList({u"home"_s})) << "the first page never pops";
+}
+
+TEST_F(NavigatorTest, RefusingPageRunsItsHandlerAndStays)
+{
+    auto *page = namedPage(QStringLiteral("guarded"));
+    Route *route = navigator->pushRoute(RouteKind::page, page);
+    int asked = 0;
+    route->setPopHandler([&asked]() { ++asked; });
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_TRUE(navigator->maybePop());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(stack(), QStringList({u"home"_s, u"guarded"_s}));
+    navigator->pop(); // an explicit pop still closes it
+    EXPECT_EQ(stack(), QStringList({u"home"_s}));
+}
+
+TEST_F(NavigatorTest, ReplaceTopEndsTheOldPageWithItsResult)
+{
+    auto first = navigator->push<int>(namedPage(QStringLiteral("a")));
+    QPointer<QWidget> old = navigator->topRoute()->content();
+    auto second = navigator->pushReplacement<int>(namedPage(QStringLiteral("b")), std::any(7));
+    EXPECT_EQ(stack(), QStringList({u"home"_s, u"b"_s}));
+    EXPECT_EQ(awaitOrFail(std::move(first)), std::optional<int>(7));
+    flushDeletes();
+    EXPECT_TRUE(old.isNull());
+    navigator->pop(8);
+    EXPECT_EQ(awaitOrFail(std::move(second)), std::optional<int>(8));
+}
+
+TEST_F(NavigatorTest, PushAndRemoveAllLeavesOnlyTheNewPage)
+{
+    auto below = navigator->push<int>(namedPage(QStringLiteral("a")));
+    navigator->pushRoute(RouteKind::dialog, namedPage(QStringLiteral("d")));
+    navigator->pushRouteAndRemoveAll(namedPage(QStringLiteral("only")));
+    EXPECT_EQ(stack(), QStringList({u"only"_s}));
+    EXPECT_EQ(awaitOrFail(std::move(below)), std::nullopt);
+    EXPECT_FALSE(navigator->canPop());
+}
+
+TEST_F(NavigatorTest, PopToFirstAndRemoveBeneathTheTop)
+{
+    auto a = navigator->push<int>(namedPage(QStringLiteral("a")));
+    navigator->pushRoute(RouteKind::page, namedPage(QStringLiteral("b")));
+    navigator->pushRoute(RouteKind::page, namedPage(QStringLiteral("c")));
+    int finished = 0;
+    QObject::connect(navigator->routes().at(1), &Route::finished, window.get(), [&finished]() { ++finished; });
+
+    navigator->removeRoute(navigator->routes().at(1));
+    EXPECT_EQ(stack(), QStringList({u"home"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(finished, 1) << "the finished callback runs for a removed page";
+    EXPECT_EQ(awaitOrFail(std::move(a)), std::nullopt);
+    EXPECT_TRUE(navigator->findChild<QWidget *>(QStringLiteral("c"))->isVisible());
+    EXPECT_FALSE(navigator->findChild<QWidget *>(QStringLiteral("b"))->isVisible()) << "a covered page is hidden";
+
+    navigator->popToFirst();
+    EXPECT_EQ(stack(), QStringList({u"home"_s}));
+    EXPECT_TRUE(navigator->findChild<QWidget *>(QStringLiteral("home"))->isVisible());
+}
+
+TEST_F(NavigatorTest, FinishedRunsHoweverTheRouteCloses)
+{
+    QStringList ended;
+    const auto watch = [&](const QString &name) {
+        Route *route = navigator->pushRoute(RouteKind::page, namedPage(name));
+        QObject::connect(route, &Route::finished, window.get(), [&ended, name]() { ended << name; });
+    };
+    watch(QStringLiteral("popped"));
+    navigator->pop();
+    watch(QStringLiteral("escaped"));
+    QTest::keyClick(navigator->topRoute()->layer(), Qt::Key_Escape);
+    watch(QStringLiteral("replaced"));
+    navigator->replaceTop(namedPage(QStringLiteral("next")));
+    watch(QStringLiteral("cleared"));
+    navigator->popToFirst();
+    EXPECT_EQ(ended, QStringList({u"popped"_s, u"escaped"_s, u"replaced"_s, u"cleared"_s}));
+}
+
+TEST_F(NavigatorTest, SetHomeKeepsTheRoutesAbove)
+{
+    navigator->pushRoute(RouteKind::page, namedPage(QStringLiteral("above")));
+    navigator->setHome(namedPage(QStringLiteral("home2")));
+    EXPECT_EQ(stack(), QStringList({u"home2"_s, u"above"_s}));
+}
+
+TEST_F(NavigatorTest, SheetGrowsWhenDraggedAndClosesWhenDraggedAway)
+{
+    auto *content = namedPage(QStringLiteral("sheet"));
+    auto closed = navigator->showBottomSheet<int>(content, {.heightFactor = 0.5, .maxHeightFactor = 0.9});
+    auto *layer = qobject_cast<SheetLayer *>(navigator->topRoute()->layer());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->sheetHeight(), 350);
+    EXPECT_EQ(content->geometry(), QRect(180, 350, 640, 350));
+    layer->dragBy(-1000);
+    layer->release();
+    EXPECT_EQ(layer->sheetHeight(), 630) << "grows up to its largest height and stays";
+
+    QTest::mousePress(content, Qt::LeftButton, {}, QPoint(100, 10));
+    QTest::mouseMove(content, QPoint(100, 400));
+    QTest::mouseRelease(content, Qt::LeftButton, {}, QPoint(100, 400));
+    EXPECT_EQ(awaitOrFail(std::move(closed)), std::nullopt);
+}
+
+TEST_F(NavigatorTest, FixedSheetSnapsBackInsteadOfClosing)
+{
+    navigator->pushRoute(
+        RouteKind::bottomSheet, namedPage(QStringLiteral("form")), {.dismissible = false, .heightFactor = 0.5});
+    auto *layer = qobject_cast<SheetLayer *>(navigator->topRoute()->layer());
+    layer->dragBy(300);
+    layer->release();
+    EXPECT_EQ(layer->sheetHeight(), 350);
+    EXPECT_EQ(stack(), QStringList({u"home"_s, u"form"_s}));
+}
+
+TEST_F(NavigatorTest, SnackBarsQueueAndReportWhyTheyClosed)
+{
+    auto first = navigator->showSnackBar({QStringLiteral("Saved."), QColor(0xFF10B981), 4000});
+    auto second = navigator->showSnackBar({QStringLiteral("Second."), {}, 4000});
+    auto *bar = navigator->findChild<QWidget *>(QStringLiteral("snack_bar"));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->accessibleName(), QStringLiteral("Saved."));
+    navigator->pushRoute(RouteKind::dialog, namedPage(QStringLiteral("d")));
+    EXPECT_EQ(navigator->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).last(), bar)
+        << "snack bars stay above layers";
+    navigator->hideCurrentSnackBar();
+    EXPECT_EQ(awaitOrFail(std::move(first)), SnackBarClosedReason::hidden);
+    EXPECT_EQ(navigator->currentSnackBarText(), QStringLiteral("Second."));
+    navigator->hideCurrentSnackBar();
+    EXPECT_EQ(awaitOrFail(std::move(second)), SnackBarClosedReason::hidden);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(NavigatorTest, DestroyedNavigatorEndsWaitingRoutesWithoutValues)
+{
+    auto waiting = navigator->showDialog<int>(namedPage(QStringLiteral("d")));
+    window.reset();
+    EXPECT_EQ(awaitOrFail(std::move(waiting)), std::nullopt);
+}
+
+} // namespace
