@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and starts the program (under Xvfb when there is no display).
+# The stand-in back end starts first on the loopback port the default build points at; a build
+# configured with another STELLWICK_BACKEND_URL talks to that back end instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-release}
 BUILD_TYPE=RelWithDebInfo SANITIZE=OFF "$root/scripts/setup.sh" "$build"
 app="$build/out/stellwick_app"
+
+backend_port=$(sed -n 's/^STELLWICK_TEST_BACKEND_PORT:STRING=//p' "$build/CMakeCache.txt")
+backend_url=$(sed -n 's/^STELLWICK_BACKEND_URL:STRING=//p' "$build/CMakeCache.txt")
+if [ "$backend_url" = "http://127.0.0.1:${backend_port}/api" ]; then
+  backend_log="$build/stellwick_test_backend.log"
+  "$build/out/stellwick_test_backend" --port "$backend_port" >"$backend_log" 2>&1 &
+  backend_pid=$!
+  trap 'kill "$backend_pid" 2>/dev/null || true' EXIT
+  echo "Stand-in back end on 127.0.0.1:$backend_port; e-mail codes are printed to $backend_log"
+fi
+
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display: starting under Xvfb (screen :$((90 + $$ % 9)))."
-  exec xvfb-run -a -s "-screen 0 1440x900x24" "$app" "$@"
+  xvfb-run -a -s "-screen 0 1440x900x24" "$app" "$@"
+else
+  "$app" "$@"
 fi
-exec "$app" "$@"

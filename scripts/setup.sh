@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-websockets-dev qt6-pdf-dev qt6-httpserver-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-websockets-dev qt6-pdf-dev qt6-httpserver-dev qt6-svg-dev
   qcoro-qt6-dev nlohmann-json3-dev libgtest-dev libgmock-dev
   libsecret-1-dev libsodium-dev gnome-keyring dbus-daemon
   libglib2.0-bin gsettings-desktop-schemas
-  libx11-dev libxss-dev libxtst-dev xvfb xauth openbox
+  libx11-dev libxss-dev libxtst-dev xvfb xauth openbox xterm xdotool trayer desktop-file-utils
+  wine64 g++-mingw-w64-x86-64-posix
   fonts-material-design-icons-iconfont fonts-noto-color-emoji fonts-inter
   python3-pacparser curl clang-format
 )

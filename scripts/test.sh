@@ -9,5 +9,6 @@ t1=$(date +%s)
 "$root/scripts/check-format.sh"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
+"$root/scripts/test-win32.sh"
 t2=$(date +%s)
 echo "install and build: $((t1 - t0)) s; tests: $((t2 - t1)) s"

@@ -3,6 +3,7 @@
 #include "xvfb_server.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -16,6 +17,7 @@ QProcessEnvironment hostEnvironment(const QString &display, const QTemporaryDir 
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     return env;
 }
 
@@ -40,6 +42,81 @@ TEST(HostStartTest, OpensWindowTitledStellwickAndQuitsOnTerm)
     ASSERT_TRUE(host.waitForFinished(20000));
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(host.exitCode(), 0);
+}
+
+void stopHost(QProcess &host)
+{
+    host.terminate();
+    ASSERT_TRUE(host.waitForFinished(20000));
+    EXPECT_EQ(host.exitCode(), 0);
+}
+
+TEST(HostStartTest, SecondStartExitsAndBringsTheFirstForward)
+{
+    XvfbServer server(true);
+    ASSERT_TRUE(server.isRunning()) << "Xvfb did not start";
+    QTemporaryDir home;
+    QProcess first;
+    first.setProcessEnvironment(hostEnvironment(server.display(), home));
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Started hidden: no window until the second start asks for it.
+    first.start(QStringLiteral(APP_OUT_DIR "/stellwick_app"), {QStringLiteral("--minimized")});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] {
+        return QFile::exists(
+                   home.path() + QStringLiteral("/stellwick-_") + server.display().mid(1) + QStringLiteral(".socket"))
+            || first.state() == QProcess::NotRunning;
+    }));
+    EXPECT_FALSE(x11WindowTitles(server.display()).contains(QStringLiteral("Stellwick")));
+
+    QProcess second;
+    second.setProcessEnvironment(hostEnvironment(server.display(), home));
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(QStringLiteral(APP_OUT_DIR "/stellwick_app"), {});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    EXPECT_TRUE(waitUntil([&] { return x11ActiveWindowTitle(server.display()) == QStringLiteral("Stellwick"); }))
+        << "the first window is not active";
+    EXPECT_EQ(first.state(), QProcess::Running);
+    stopHost(first);
+}
+
+// Closing hides the window to the tray when a tray host runs, and minimises it without one, so
+// it can always come back; the process goes on either way.
+TEST(HostStartTest, ClosingKeepsTheProgramRunning)
+{
+    for (const bool withTray : {true, false}) {
+        XvfbServer server(true);
+        ASSERT_TRUE(server.isRunning());
+        QTemporaryDir home;
+        QProcess tray;
+        if (withTray) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DISPLAY"), server.display());
+            tray.setProcessEnvironment(env);
+            tray.start(QStringLiteral("trayer"), {});
+            ASSERT_TRUE(tray.waitForStarted());
+        }
+        QProcess host;
+        host.setProcessEnvironment(hostEnvironment(server.display(), home));
+        host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        host.start(QStringLiteral(APP_OUT_DIR "/stellwick_app"), {});
+        ASSERT_TRUE(host.waitForStarted());
+        const QString title = QStringLiteral("Stellwick");
+        ASSERT_TRUE(waitUntil([&] { return x11WindowState(server.display(), title) == u"normal"; }));
+        ASSERT_TRUE(x11CloseWindow(server.display(), title));
+        const QString expected = withTray ? QStringLiteral("withdrawn") : QStringLiteral("iconic");
+        EXPECT_TRUE(waitUntil([&] { return x11WindowState(server.display(), title) == expected; }))
+            << "with tray " << withTray << ": " << x11WindowState(server.display(), title).toStdString();
+        EXPECT_EQ(host.state(), QProcess::Running);
+        stopHost(host);
+        if (withTray) {
+            tray.kill();
+            tray.waitForFinished();
+        }
+    }
 }
 
 } // namespace

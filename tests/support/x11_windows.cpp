@@ -6,6 +6,18 @@
 
 namespace {
 
+// Windows come and go while a test walks the tree: an error about one is not fatal.
+int ignoreError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+Display *openDisplay(const QString &name)
+{
+    XSetErrorHandler(ignoreError);
+    return XOpenDisplay(name.toLocal8Bit().constData());
+}
+
 QString windowTitle(Display *display, Window window)
 {
     const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
@@ -52,15 +64,110 @@ void collect(Display *display, Window parent, int depth, QStringList &titles)
         XFree(children);
 }
 
+// The first window of the tree with this title, searched as collect() does.
+Window findTitled(Display *display, Window parent, int depth, const QString &title)
+{
+    Window root = 0;
+    Window parentOut = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        if (windowTitle(display, children[i]) == title)
+            found = children[i];
+        else if (depth < 2)
+            found = findTitled(display, children[i], depth + 1, title);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
 } // namespace
 
 QStringList x11WindowTitles(const QString &displayName)
 {
     QStringList titles;
-    Display *display = XOpenDisplay(displayName.toLocal8Bit().constData());
+    Display *display = openDisplay(displayName);
     if (!display)
         return titles;
     collect(display, DefaultRootWindow(display), 0, titles);
     XCloseDisplay(display);
     return titles;
+}
+
+QString x11ActiveWindowTitle(const QString &displayName)
+{
+    Display *display = openDisplay(displayName);
+    if (!display)
+        return {};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    QString title;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1,
+            False, XA_WINDOW, &type, &format, &count, &after, &data)
+            == Success
+        && data) {
+        if (count == 1)
+            title = windowTitle(display, *reinterpret_cast<Window *>(data));
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return title;
+}
+
+bool x11CloseWindow(const QString &displayName, const QString &title)
+{
+    Display *display = openDisplay(displayName);
+    if (!display)
+        return false;
+    const Window window = findTitled(display, DefaultRootWindow(display), 0, title);
+    if (window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return window != 0;
+}
+
+QString x11WindowState(const QString &displayName, const QString &title)
+{
+    Display *display = openDisplay(displayName);
+    if (!display)
+        return {};
+    const Window window = findTitled(display, DefaultRootWindow(display), 0, title);
+    QString state;
+    if (window) {
+        const Atom wmState = XInternAtom(display, "WM_STATE", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        state = QStringLiteral("withdrawn");
+        if (XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data)
+                == Success
+            && data) {
+            const long value = count > 0 ? *reinterpret_cast<long *>(data) : WithdrawnState;
+            if (value == NormalState)
+                state = QStringLiteral("normal");
+            else if (value == IconicState)
+                state = QStringLiteral("iconic");
+            XFree(data);
+        }
+    }
+    XCloseDisplay(display);
+    return state;
 }

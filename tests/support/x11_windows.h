@@ -5,3 +5,13 @@
 
 // Titles of the top-level windows on an X display, read with Xlib as another client would.
 QStringList x11WindowTitles(const QString &display);
+
+// The title of the window the window manager marks active (_NET_ACTIVE_WINDOW); empty when none.
+QString x11ActiveWindowTitle(const QString &display);
+
+// Asks the client window with this title to close, as a window manager's close button does
+// (WM_DELETE_WINDOW). False when there is no such window.
+bool x11CloseWindow(const QString &display, const QString &title);
+// The ICCCM state of the client window with this title: "normal", "iconic", "withdrawn", or
+// empty when there is no such window.
+QString x11WindowState(const QString &display, const QString &title);

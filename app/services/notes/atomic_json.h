@@ -1,0 +1,23 @@
+#pragma once
+
+#include "json.h"
+
+#include <optional>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+// JSON files that hold their old or their new content at every moment: written to "<file>.tmp",
+// synced, renamed over the target, then the folder is synced.
+class AtomicJson final
+{
+public:
+    AtomicJson() = delete;
+
+    // A full disk fails with NotesStorageFullException naming the file; other failures pass unchanged.
+    // With keepBackup the previous content is first kept in "<file>.bak".
+    static QCoro::Task<void> write(QString file, Json map, bool keepBackup = false);
+    // The same write without backup and without mapping failures, for the loader's worker.
+    static void writeSync(const QString &file, const Json &map);
+    // None when the file is missing, unreadable or malformed; never fails.
+    static std::optional<Json> readSync(const QString &file);
+};

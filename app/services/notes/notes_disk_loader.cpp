@@ -1,0 +1,251 @@
+#include "services/notes/notes_disk_loader.h"
+
+#include "data/vault_file_types.h"
+#include "models/notes/notes_json.h"
+#include "models/notes/notes_read_error.h"
+#include "services/notes/atomic_json.h"
+#include "services/notes/notes_file_error.h"
+#include "services/notes/notes_file_names.h"
+#include "services/notes/notes_file_system.h"
+
+namespace {
+
+constexpr qint64 hourUs = 3'600'000'000;
+
+std::optional<Note> readNote(const Json &object)
+{
+    try {
+        return Note::fromJson(object);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+NotesSnapshot NotesDiskLoader::loadSync(const QString &root, qint64 now)
+{
+    NotesFileSystem::makePath(root + QStringLiteral("/notes"));
+    NotesFileSystem::makePath(root + QStringLiteral("/files"));
+    removeTemporaryFiles(root);
+    removeTemporaryFiles(root + QStringLiteral("/notes"));
+
+    NotesSnapshot snapshot;
+    auto folders = readFolders(root + QStringLiteral("/folders.json"));
+    if (!folders)
+        folders = readFolders(root + QStringLiteral("/folders.json.bak"));
+    snapshot.folders = folders.value_or(QList<NoteFolder>());
+    if (const auto settings = AtomicJson::readSync(root + QStringLiteral("/settings.json"));
+        settings && settings->is_object())
+        snapshot.settings = NotesSettings::fromJson(*settings);
+    loadNotes(root, now, snapshot);
+    loadFiles(root, now, snapshot);
+    return snapshot;
+}
+
+void NotesDiskLoader::removeTemporaryFiles(const QString &dir)
+{
+    for (const QString &name : NotesFileSystem::list(dir)) {
+        const QString path = dir + u'/' + name;
+        if (name.endsWith(u".tmp") && NotesFileSystem::status(path).type != NotesFileType::directory)
+            tryDelete(path);
+    }
+}
+
+std::optional<QList<NoteFolder>> NotesDiskLoader::readFolders(const QString &file)
+{
+    const auto document = AtomicJson::readSync(file);
+    if (!document || !document->is_object())
+        return std::nullopt;
+    const Json *list = json::member(*document, "folders");
+    if (!list || !list->is_array())
+        return std::nullopt;
+    QList<NoteFolder> folders;
+    for (const Json &element : *list) {
+        if (!element.is_object())
+            continue;
+        try {
+            folders.append(NoteFolder::fromJson(element));
+        } catch (const std::exception &) { }
+    }
+    return folders;
+}
+
+QHash<QString, NotesDiskLoader::IndexEntry> NotesDiskLoader::readIndex(const QString &file)
+{
+    QHash<QString, IndexEntry> index;
+    const auto document = AtomicJson::readSync(file);
+    if (!document || !document->is_object())
+        return index;
+    const Json *version = json::member(*document, "v");
+    const Json *notes = json::member(*document, "notes");
+    if (!version || json::asInt(*version) != 1 || !notes || !notes->is_array())
+        return index;
+    for (const Json &element : *notes) {
+        if (!element.is_object())
+            continue;
+        Json copy = element;
+        qint64 mtime = -1;
+        try {
+            mtime = notes_json::integer(copy, "_mtime", -1);
+        } catch (const NotesReadError &) {
+            continue;
+        }
+        copy.erase("_mtime");
+        if (auto note = readNote(copy)) {
+            const QString id = note->id;
+            index.insert(id, IndexEntry{std::move(*note), mtime});
+        }
+    }
+    return index;
+}
+
+void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &snapshot)
+{
+    const QHash<QString, IndexEntry> index = readIndex(root + QStringLiteral("/index.json"));
+    const QString dir = root + QStringLiteral("/notes");
+    for (const QString &name : NotesFileSystem::list(dir)) {
+        if (!name.endsWith(u".json"))
+            continue;
+        const QString path = dir + u'/' + name;
+        const NotesFileStatus info = NotesFileSystem::status(path);
+        if (info.type != NotesFileType::regular)
+            continue;
+        const QString id = name.chopped(5);
+        // An id that is not one plain segment would become a path when the note is next written.
+        if (!isPlainSegment(id)) {
+            quarantine(path, root, now);
+            ++snapshot.unreadable;
+            continue;
+        }
+        const qint64 mtime = info.mtimeMs();
+        const auto cached = index.constFind(id);
+        if (cached != index.cend() && cached->mtime == mtime) {
+            snapshot.notes.append(cached->note);
+            snapshot.mtimes.insert(id, mtime);
+            continue;
+        }
+        std::optional<Note> note;
+        if (const auto document = AtomicJson::readSync(path); document && document->is_object())
+            note = readNote(*document);
+        if (note && note->id == id) {
+            snapshot.notes.append(std::move(*note));
+            snapshot.mtimes.insert(id, mtime);
+            continue;
+        }
+        quarantine(path, root, now);
+        ++snapshot.unreadable;
+        if (cached != index.cend()) {
+            snapshot.notes.append(cached->note);
+            snapshot.recovered.append(id);
+        }
+    }
+}
+
+void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot)
+{
+    const QString dir = root + QStringLiteral("/files");
+    for (const QString &name : NotesFileSystem::list(dir)) {
+        const QString folder = dir + u'/' + name;
+        if (NotesFileSystem::status(folder).type != NotesFileType::directory)
+            continue;
+        if (name.startsWith(u'_')) {
+            cleanStaging(folder, now);
+            continue;
+        }
+        // Never deleted: a name we did not make is not ours to judge.
+        if (!isPlainSegment(name))
+            continue;
+        auto record = readFileRecord(folder, name);
+        if (!record)
+            record = rebuildFileRecord(folder, name, now);
+        if (record)
+            snapshot.files.append(std::move(*record));
+    }
+}
+
+std::optional<VaultFile> NotesDiskLoader::readFileRecord(const QString &folder, const QString &id)
+{
+    const auto document = AtomicJson::readSync(folder + QStringLiteral("/meta.json"));
+    if (!document || !document->is_object())
+        return std::nullopt;
+    try {
+        VaultFile file = VaultFile::fromJson(*document);
+        // The id names the folder and the stored name the byte file: both become paths.
+        if (file.id != id || !isSafeStoredName(file.storedName))
+            return std::nullopt;
+        return file;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<VaultFile> NotesDiskLoader::rebuildFileRecord(const QString &folder, const QString &id, qint64 now)
+{
+    QString candidate;
+    NotesFileStatus candidateInfo;
+    for (const QString &name : NotesFileSystem::list(folder)) {
+        if (name == u"meta.json" || name == u"meta.json.tmp" || name.endsWith(u".partial"))
+            continue;
+        const NotesFileStatus info = NotesFileSystem::status(folder + u'/' + name);
+        if (info.type == NotesFileType::regular) {
+            candidate = name;
+            candidateInfo = info;
+            break;
+        }
+    }
+    if (candidate.isEmpty()) {
+        // An import may still be placing the bytes of a young folder.
+        if (olderThanAnHour(NotesFileSystem::status(folder).mtimeUs, now))
+            tryDelete(folder);
+        return std::nullopt;
+    }
+    VaultFile file;
+    file.id = id;
+    file.displayName = candidate;
+    file.storedName = candidate;
+    const qsizetype dot = candidate.lastIndexOf(u'.');
+    const auto type = dot > 0 ? VaultFileTypes::forExtension(candidate.mid(dot + 1).toLower()) : std::nullopt;
+    file.mimeType = type ? type->mimeType : QStringLiteral("application/octet-stream");
+    file.kind = type ? type->kind : VaultFileKind::other;
+    file.sizeBytes = candidateInfo.size;
+    file.createdAt = candidateInfo.mtimeMs();
+    file.updatedAt = file.createdAt;
+    try {
+        AtomicJson::writeSync(folder + QStringLiteral("/meta.json"), file.toJson());
+    } catch (const std::exception &) { }
+    return file;
+}
+
+void NotesDiskLoader::quarantine(const QString &file, const QString &root, qint64 now)
+{
+    try {
+        const QString corrupt = root + QStringLiteral("/corrupt");
+        NotesFileSystem::makePath(corrupt);
+        const QString name = file.mid(file.lastIndexOf(u'/') + 1);
+        NotesFileSystem::rename(file, corrupt + u'/' + name + u'.' + QString::number(now));
+    } catch (const NotesFileError &) { }
+}
+
+void NotesDiskLoader::cleanStaging(const QString &folder, qint64 now)
+{
+    for (const QString &name : NotesFileSystem::list(folder)) {
+        const QString path = folder + u'/' + name;
+        try {
+            if (olderThanAnHour(NotesFileSystem::status(path).mtimeUs, now))
+                tryDelete(path);
+        } catch (const NotesFileError &) { }
+    }
+}
+
+bool NotesDiskLoader::olderThanAnHour(qint64 mtimeUs, qint64 now)
+{
+    return now * 1000 - mtimeUs > hourUs;
+}
+
+void NotesDiskLoader::tryDelete(const QString &path)
+{
+    try {
+        NotesFileSystem::removeTree(path);
+    } catch (const NotesFileError &) { }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "services/notes/notes_snapshot.h"
+
+#include <optional>
+
+// Reads one account folder in a single synchronous pass, built to open a damaged folder: it trusts
+// the index only for unchanged note files, sets unreadable notes aside, rebuilds lost file records
+// and clears old staging leftovers. Runs in a background worker on copied values.
+class NotesDiskLoader final
+{
+public:
+    NotesDiskLoader() = delete;
+
+    // now is the load's one time stamp (milliseconds) for every age test and quarantine name.
+    // A failure to list or create a folder throws NotesFileError.
+    static NotesSnapshot loadSync(const QString &root, qint64 now);
+
+private:
+    struct IndexEntry
+    {
+        Note note;
+        qint64 mtime = -1;
+    };
+
+    static void removeTemporaryFiles(const QString &dir);
+    static std::optional<QList<NoteFolder>> readFolders(const QString &file);
+    static QHash<QString, IndexEntry> readIndex(const QString &file);
+    static void loadNotes(const QString &root, qint64 now, NotesSnapshot &snapshot);
+    static void loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot);
+    static std::optional<VaultFile> readFileRecord(const QString &folder, const QString &id);
+    static std::optional<VaultFile> rebuildFileRecord(const QString &folder, const QString &id, qint64 now);
+    static void quarantine(const QString &file, const QString &root, qint64 now);
+    static void cleanStaging(const QString &folder, qint64 now);
+    static bool olderThanAnHour(qint64 mtimeUs, qint64 now);
+    static void tryDelete(const QString &path);
+};

@@ -1,0 +1,325 @@
+#include "services/notes/notes_file_system.h"
+
+#include "services/notes/notes_file_error.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::mutex faultMutex;
+NotesFileSystem::Fault &faultSlot()
+{
+    static NotesFileSystem::Fault fault;
+    return fault;
+}
+
+int injectedFault(NotesFileSystem::Operation operation, const QString &path)
+{
+    NotesFileSystem::Fault fault;
+    {
+        std::lock_guard lock(faultMutex);
+        fault = faultSlot();
+    }
+    return fault ? fault(operation, path) : 0;
+}
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+[[noreturn]] void fail(const char *operation, const QString &path, int code = errno)
+{
+    throw NotesFileError(operation, path, code);
+}
+
+// A descriptor closed on every path out.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    { }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    // Closes now, so that a failing close is reported.
+    int release()
+    {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result;
+    }
+
+private:
+    int m_fd;
+};
+
+void writeAll(int fd, const QString &path, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("write", path);
+        }
+        data += n;
+        size -= n;
+    }
+}
+
+int openForWriting(const QString &path)
+{
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        fail("open", path);
+    return fd;
+}
+
+void finishWriting(Descriptor &fd, const QString &path)
+{
+    if (::fsync(fd.get()) != 0)
+        fail("fsync", path);
+    if (fd.release() != 0)
+        fail("close", path);
+}
+
+} // namespace
+
+qint64 NotesFileStatus::mtimeMs() const
+{
+    return mtimeUs >= 0 ? mtimeUs / 1000 : -((-mtimeUs + 999) / 1000);
+}
+
+void NotesFileSystem::setFaultForTests(Fault fault)
+{
+    std::lock_guard lock(faultMutex);
+    faultSlot() = std::move(fault);
+}
+
+bool NotesFileSystem::isStorageFull(int code)
+{
+    return code == ENOSPC || code == EDQUOT;
+}
+
+NotesFileStatus NotesFileSystem::status(const QString &path)
+{
+    struct stat info = {};
+    if (::lstat(native(path).constData(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        fail("stat", path);
+    }
+    NotesFileStatus status;
+    if (S_ISREG(info.st_mode))
+        status.type = NotesFileType::regular;
+    else if (S_ISDIR(info.st_mode))
+        status.type = NotesFileType::directory;
+    else if (S_ISLNK(info.st_mode))
+        status.type = NotesFileType::link;
+    else
+        status.type = NotesFileType::other;
+    status.size = info.st_size;
+    status.mtimeUs = qint64(info.st_mtim.tv_sec) * 1'000'000 + info.st_mtim.tv_nsec / 1000;
+    return status;
+}
+
+void NotesFileSystem::makePath(const QString &dir)
+{
+    const QByteArray path = native(dir);
+    if (path.isEmpty())
+        return;
+    struct stat info = {};
+    if (::stat(path.constData(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode))
+            fail("mkdir", dir, ENOTDIR);
+        return;
+    }
+    const qsizetype slash = dir.lastIndexOf(u'/');
+    if (slash > 0)
+        makePath(dir.left(slash));
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        fail("mkdir", dir);
+}
+
+void NotesFileSystem::writeFile(const QString &path, const QByteArray &bytes)
+{
+    Descriptor fd(openForWriting(path));
+    if (const int code = injectedFault(Operation::write, path))
+        fail("write", path, code);
+    writeAll(fd.get(), path, bytes.constData(), bytes.size());
+    finishWriting(fd, path);
+}
+
+void NotesFileSystem::copyFile(const QString &from, const QString &to)
+{
+    Descriptor in(::open(native(from).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        fail("open", from);
+    Descriptor out(openForWriting(to));
+    if (const int code = injectedFault(Operation::write, to))
+        fail("write", to, code);
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer.data(), size_t(buffer.size()));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("read", from);
+        }
+        if (n == 0)
+            break;
+        writeAll(out.get(), to, buffer.constData(), n);
+    }
+    finishWriting(out, to);
+}
+
+void NotesFileSystem::rename(const QString &from, const QString &to)
+{
+    if (const int code = injectedFault(Operation::rename, from))
+        fail("rename", from, code);
+    if (::rename(native(from).constData(), native(to).constData()) != 0)
+        fail("rename", from);
+}
+
+void NotesFileSystem::syncDir(const QString &dir)
+{
+    const int fd = ::open(native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool NotesFileSystem::remove(const QString &path)
+{
+    if (const int code = injectedFault(Operation::remove, path))
+        fail("unlink", path, code);
+    if (::unlink(native(path).constData()) == 0)
+        return true;
+    if (errno == ENOENT)
+        return false;
+    fail("unlink", path);
+}
+
+void NotesFileSystem::removeTree(const QString &path)
+{
+    const NotesFileStatus info = status(path);
+    if (!info.exists())
+        return;
+    if (info.type != NotesFileType::directory) {
+        remove(path);
+        return;
+    }
+    for (const QString &name : list(path))
+        removeTree(path + u'/' + name);
+    if (const int code = injectedFault(Operation::remove, path))
+        fail("rmdir", path, code);
+    if (::rmdir(native(path).constData()) != 0 && errno != ENOENT)
+        fail("rmdir", path);
+}
+
+QStringList NotesFileSystem::list(const QString &dir)
+{
+    DIR *handle = ::opendir(native(dir).constData());
+    if (!handle)
+        fail("opendir", dir);
+    QStringList names;
+    errno = 0;
+    while (const dirent *entry = ::readdir(handle)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(QFile::decodeName(name));
+    }
+    const int code = errno;
+    ::closedir(handle);
+    if (code != 0)
+        fail("readdir", dir, code);
+    return names;
+}
+
+std::optional<QByteArray> NotesFileSystem::readAll(const QString &path)
+{
+    try {
+        Reader reader(path);
+        return reader.readAt(0, reader.size());
+    } catch (const NotesFileError &) {
+        return std::nullopt;
+    }
+}
+
+QByteArray NotesFileSystem::readHead(const QString &path, qsizetype maxBytes)
+{
+    Reader reader(path);
+    return reader.readAt(0, maxBytes);
+}
+
+qint64 NotesFileSystem::treeSize(const QString &dir)
+{
+    qint64 total = 0;
+    for (const QString &name : list(dir)) {
+        const QString path = dir + u'/' + name;
+        NotesFileStatus info;
+        try {
+            info = status(path);
+        } catch (const NotesFileError &) {
+            continue;
+        }
+        if (info.type == NotesFileType::regular)
+            total += info.size;
+        else if (info.type == NotesFileType::directory)
+            total += treeSize(path);
+    }
+    return total;
+}
+
+NotesFileSystem::Reader::Reader(const QString &path)
+    : m_path(path)
+    , m_fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC))
+{
+    if (m_fd < 0)
+        fail("open", path);
+    struct stat info = {};
+    if (::fstat(m_fd, &info) != 0) {
+        const int code = errno;
+        ::close(m_fd);
+        fail("stat", path, code);
+    }
+    m_size = info.st_size;
+}
+
+NotesFileSystem::Reader::~Reader()
+{
+    ::close(m_fd);
+}
+
+QByteArray NotesFileSystem::Reader::readAt(qint64 offset, qint64 length)
+{
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(m_fd, bytes.data() + done, size_t(length - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("read", m_path);
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(qsizetype(done));
+    return bytes;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+enum class NotesFileType { missing, regular, directory, link, other };
+
+// What lstat says of a path; links are reported as links, never followed.
+struct NotesFileStatus
+{
+    NotesFileType type = NotesFileType::missing;
+    qint64 size = 0;
+    qint64 mtimeUs = 0; // microseconds since the epoch
+
+    bool exists() const { return type != NotesFileType::missing; }
+    // Whole milliseconds, rounded down: the form stored in the index and compared at load.
+    qint64 mtimeMs() const;
+};
+
+// The vault's own small layer over POSIX calls: QFile hides errno, and a full disk (ENOSPC,
+// EDQUOT) must be told apart from other failures. Every failure throws NotesFileError.
+class NotesFileSystem final
+{
+public:
+    NotesFileSystem() = delete;
+
+    enum class Operation { write, rename, remove };
+    // Test seam: answers an errno to fail the operation on that path with, or 0 to let it run.
+    using Fault = std::function<int(Operation, const QString &path)>;
+    static void setFaultForTests(Fault fault);
+
+    static bool isStorageFull(int code);
+
+    static NotesFileStatus status(const QString &path);
+    // Creates the folder and its missing ancestors (mode 0700).
+    static void makePath(const QString &dir);
+    // Creates or truncates the file (mode 0600, never through a link), writes it whole and syncs it.
+    static void writeFile(const QString &path, const QByteArray &bytes);
+    static void copyFile(const QString &from, const QString &to);
+    static void rename(const QString &from, const QString &to);
+    // Makes renames in the folder durable; best effort.
+    static void syncDir(const QString &dir);
+    // Removes a file or a link itself; false when nothing was there.
+    static bool remove(const QString &path);
+    // Removes a folder with its content; links inside are removed, never followed.
+    static void removeTree(const QString &path);
+    // Entry names in the order the system lists them, without "." and "..".
+    static QStringList list(const QString &dir);
+    // None when the file is missing or unreadable.
+    static std::optional<QByteArray> readAll(const QString &path);
+    static QByteArray readHead(const QString &path, qsizetype maxBytes);
+    // The bytes of regular files below the folder, found without following links.
+    static qint64 treeSize(const QString &dir);
+
+    // An open file for reading at offsets; closed when it goes away.
+    class Reader
+    {
+    public:
+        explicit Reader(const QString &path);
+        ~Reader();
+        Reader(const Reader &) = delete;
+        Reader &operator=(const Reader &) = delete;
+
+        qint64 size() const { return m_size; }
+        QByteArray readAt(qint64 offset, qint64 length);
+
+    private:
+        QString m_path;
+        int m_fd = -1;
+        qint64 m_size = 0;
+    };
+};

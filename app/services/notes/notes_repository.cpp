@@ -1,0 +1,315 @@
+#include "services/notes/notes_repository.h"
+
+#include "clock.h"
+#include "services/notes/atomic_json.h"
+#include "services/notes/notes_disk_loader.h"
+#include "services/notes/notes_file_error.h"
+#include "services/notes/notes_file_names.h"
+#include "services/notes/notes_file_system.h"
+#include "services/notes/notes_staged_file_error.h"
+#include "services/notes/notes_storage_full_exception.h"
+#include "services/notes/notes_worker.h"
+
+#include <cerrno>
+#include <QDir>
+
+namespace {
+
+qint64 usedBytesSync(const QString &root)
+{
+    if (NotesFileSystem::status(root).type != NotesFileType::directory)
+        return 0;
+    return NotesFileSystem::treeSize(root);
+}
+
+void removeQuietly(const QString &path)
+{
+    try {
+        NotesFileSystem::remove(path);
+    } catch (const NotesFileError &) { }
+}
+
+QString parentOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(u'/'));
+}
+
+// Steps 2 to 4 of placing a blob: a rename when possible, else a copy through ".partial".
+void moveIntoPlace(const QString &source, const QString &target)
+{
+    try {
+        NotesFileSystem::rename(source, target);
+        NotesFileSystem::syncDir(parentOf(target));
+        return;
+    } catch (const NotesFileError &) { }
+    const QString partial = target + QStringLiteral(".partial");
+    try {
+        NotesFileSystem::copyFile(source, partial);
+        NotesFileSystem::rename(partial, target);
+        NotesFileSystem::syncDir(parentOf(target));
+        NotesFileSystem::remove(source);
+    } catch (const NotesFileError &error) {
+        removeQuietly(partial);
+        if (NotesFileSystem::isStorageFull(error.code()))
+            throw NotesStorageFullException(target);
+        throw;
+    }
+}
+
+} // namespace
+
+NotesRepository::NotesRepository(const QString &root, std::chrono::milliseconds indexDelay)
+    : m_root(QDir::cleanPath(root))
+{
+    m_indexTimer.setSingleShot(true);
+    m_indexTimer.setInterval(indexDelay);
+    connect(&m_indexTimer, &QTimer::timeout, this, [this] { writeIndexFromTimer(); });
+}
+
+QCoro::Task<NotesSnapshot> NotesRepository::load()
+{
+    NotesFileSystem::makePath(m_root);
+    auto loading = runInWorker(&NotesDiskLoader::loadSync, m_root, Clock::nowMs());
+    co_return co_await loading;
+}
+
+QCoro::Task<void> NotesRepository::run(std::function<QCoro::Task<void>()> work)
+{
+    if (m_closed)
+        co_return;
+    std::function<QCoro::Task<void>()> job = [self = shared_from_this(), work]() -> QCoro::Task<void> {
+        if (self->m_closed)
+            co_return;
+        auto task = work();
+        co_await task;
+    };
+    auto queued = m_queue.add<void>(std::move(job));
+    co_await queued;
+}
+
+QCoro::Task<void> NotesRepository::waitForQueue()
+{
+    std::function<QCoro::Task<void>()> nothing = []() -> QCoro::Task<void> { co_return; };
+    auto queued = m_queue.add<void>(std::move(nothing));
+    co_await queued;
+}
+
+QCoro::Task<std::optional<qint64>> NotesRepository::writeNote(Note note)
+{
+    auto keep = shared_from_this();
+    const QString path = notePath(note.id);
+    auto mtime = std::make_shared<std::optional<qint64>>();
+    auto written = run([path, json = note.toJson(), mtime]() -> QCoro::Task<void> {
+        auto write = AtomicJson::write(path, json);
+        co_await write;
+        // The loader compares this same form, so an unchanged note is not parsed again.
+        *mtime = NotesFileSystem::status(path).mtimeMs();
+    });
+    co_await written;
+    co_return *mtime;
+}
+
+QCoro::Task<void> NotesRepository::writeFolders(QList<NoteFolder> folders)
+{
+    auto keep = shared_from_this();
+    Json list = Json::array();
+    for (const NoteFolder &folder : folders)
+        list.push_back(folder.toJson());
+    const Json document = {{"v", 1}, {"folders", std::move(list)}};
+    auto written = run([path = checkedInside(m_root + QStringLiteral("/folders.json")), document] {
+        return AtomicJson::write(path, document, true);
+    });
+    co_await written;
+}
+
+QCoro::Task<void> NotesRepository::writeSettings(NotesSettings settings)
+{
+    auto keep = shared_from_this();
+    auto written = run([path = checkedInside(m_root + QStringLiteral("/settings.json")), json = settings.toJson()] {
+        return AtomicJson::write(path, json);
+    });
+    co_await written;
+}
+
+QCoro::Task<void> NotesRepository::writeFileMeta(VaultFile file)
+{
+    auto keep = shared_from_this();
+    auto written = run([path = fileDir(file.id) + QStringLiteral("/meta.json"), json = file.toJson()] {
+        return AtomicJson::write(path, json);
+    });
+    co_await written;
+}
+
+QCoro::Task<void> NotesRepository::deleteNote(QString id)
+{
+    auto keep = shared_from_this();
+    auto removed = run([path = notePath(id)]() -> QCoro::Task<void> {
+        if (NotesFileSystem::remove(path))
+            NotesFileSystem::syncDir(parentOf(path));
+        co_return;
+    });
+    co_await removed;
+}
+
+QCoro::Task<void> NotesRepository::deleteFile(QString id)
+{
+    auto keep = shared_from_this();
+    auto removed = run([dir = fileDir(id)]() -> QCoro::Task<void> {
+        NotesFileSystem::removeTree(dir);
+        co_return;
+    });
+    co_await removed;
+}
+
+QCoro::Task<void> NotesRepository::placeBlob(QString source, QString id, QString storedName)
+{
+    auto keep = shared_from_this();
+    const QString dir = fileDir(id);
+    if (!isSafeStoredName(storedName))
+        throw NotesFileError("place", storedName, EINVAL);
+    const QString target = checkedInside(dir + u'/' + storedName);
+    auto placed = run([this, source, dir, target]() -> QCoro::Task<void> {
+        // Checked again at the last moment: the staging folder is shared with the picker.
+        if (!isStagedFile(source))
+            throw NotesStagedFileError(source);
+        NotesFileSystem::makePath(dir);
+        moveIntoPlace(source, target);
+        co_return;
+    });
+    co_await placed;
+}
+
+void NotesRepository::scheduleIndexWrite(std::function<Json()> builder)
+{
+    if (m_closed)
+        return;
+    m_pendingIndex = std::move(builder);
+    m_indexTimer.start();
+}
+
+QCoro::Task<void> NotesRepository::writeIndexNow()
+{
+    auto builder = std::exchange(m_pendingIndex, nullptr);
+    m_indexTimer.stop();
+    if (!builder)
+        co_return;
+    auto written = run([path = checkedInside(m_root + QStringLiteral("/index.json")), json = builder()] {
+        return AtomicJson::write(path, json);
+    });
+    co_await written;
+}
+
+QCoro::Task<void> NotesRepository::writeIndexFromTimer()
+{
+    auto keep = shared_from_this();
+    try {
+        auto written = writeIndexNow();
+        co_await written;
+    } catch (const std::exception &) {
+        // The loader copes with a missing or stale index; nobody waits for this write.
+    }
+}
+
+QCoro::Task<void> NotesRepository::flush()
+{
+    auto keep = shared_from_this();
+    auto index = writeIndexNow();
+    co_await index;
+    auto queue = waitForQueue();
+    co_await queue;
+}
+
+QCoro::Task<void> NotesRepository::close()
+{
+    auto keep = shared_from_this();
+    std::exception_ptr error;
+    try {
+        auto flushing = flush();
+        co_await flushing;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    m_closed = true;
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QCoro::Task<void> NotesRepository::cancelPending()
+{
+    auto keep = shared_from_this();
+    m_closed = true;
+    m_pendingIndex = nullptr;
+    m_indexTimer.stop();
+    auto queue = waitForQueue();
+    co_await queue;
+}
+
+QString NotesRepository::notesDir() const
+{
+    return m_root + QStringLiteral("/notes");
+}
+
+QString NotesRepository::filesDir() const
+{
+    return m_root + QStringLiteral("/files");
+}
+
+QString NotesRepository::stagingDir() const
+{
+    return filesDir() + QStringLiteral("/_incoming");
+}
+
+QString NotesRepository::fileDir(const QString &id) const
+{
+    if (!isPlainSegment(id))
+        throw NotesFileError("open", id, EINVAL);
+    return checkedInside(filesDir() + u'/' + id);
+}
+
+std::optional<QString> NotesRepository::blobFor(const VaultFile &file) const
+{
+    if (!isPlainSegment(file.id) || !isSafeStoredName(file.storedName))
+        return std::nullopt;
+    const QString path = filesDir() + u'/' + file.id + u'/' + file.storedName;
+    if (!isInside(m_root, path))
+        return std::nullopt;
+    return path;
+}
+
+bool NotesRepository::isStagedFile(const QString &path) const
+{
+    const QString clean = QDir::cleanPath(path);
+    if (parentOf(clean) != stagingDir())
+        return false;
+    try {
+        return NotesFileSystem::status(stagingDir()).type == NotesFileType::directory
+            && NotesFileSystem::status(clean).type == NotesFileType::regular;
+    } catch (const NotesFileError &) {
+        return false;
+    }
+}
+
+QByteArray NotesRepository::readHead(const QString &file)
+{
+    return NotesFileSystem::readHead(file, 16);
+}
+
+QCoro::Task<qint64> NotesRepository::usedBytes() const
+{
+    auto summing = runInWorker(&usedBytesSync, m_root);
+    co_return co_await summing;
+}
+
+QString NotesRepository::notePath(const QString &id) const
+{
+    if (!isPlainSegment(id))
+        throw NotesFileError("open", id, EINVAL);
+    return checkedInside(notesDir() + u'/' + id + QStringLiteral(".json"));
+}
+
+QString NotesRepository::checkedInside(const QString &path) const
+{
+    if (!isInside(m_root, path))
+        throw NotesFileError("open", path, EACCES);
+    return path;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <optional>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <vector>
+
+// Records keyed by their id, iterated in insertion order: a new record goes to the end, a
+// replaced one keeps its place.
+template <typename Record> class RecordMap
+{
+public:
+    const Record *find(const QString &id) const
+    {
+        const auto it = m_index.constFind(id);
+        return it == m_index.cend() ? nullptr : &*m_slots[*it];
+    }
+    bool contains(const QString &id) const { return m_index.contains(id); }
+    qsizetype size() const { return m_index.size(); }
+
+    void put(const Record &record)
+    {
+        const auto it = m_index.constFind(record.id);
+        if (it != m_index.cend()) {
+            m_slots[*it] = record;
+            return;
+        }
+        m_index.insert(record.id, m_slots.size());
+        m_slots.emplace_back(record);
+    }
+
+    bool remove(const QString &id)
+    {
+        const auto it = m_index.constFind(id);
+        if (it == m_index.cend())
+            return false;
+        m_slots[*it].reset();
+        m_index.erase(it);
+        if (m_slots.size() > 64 && qsizetype(m_slots.size()) > 2 * m_index.size())
+            compact();
+        return true;
+    }
+
+    void clear()
+    {
+        m_slots.clear();
+        m_index.clear();
+    }
+
+    template <typename Fn> void forEach(Fn fn) const
+    {
+        for (const auto &slot : m_slots) {
+            if (slot)
+                fn(*slot);
+        }
+    }
+
+    QList<Record> values() const
+    {
+        QList<Record> out;
+        out.reserve(size());
+        forEach([&](const Record &record) { out.append(record); });
+        return out;
+    }
+
+private:
+    void compact()
+    {
+        std::vector<std::optional<Record>> slots;
+        slots.reserve(m_index.size());
+        for (auto &slot : m_slots) {
+            if (!slot)
+                continue;
+            m_index[slot->id] = slots.size();
+            slots.push_back(std::move(slot));
+        }
+        m_slots = std::move(slots);
+    }
+
+    std::vector<std::optional<Record>> m_slots;
+    QHash<QString, std::size_t> m_index;
+};

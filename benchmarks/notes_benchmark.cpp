@@ -1,0 +1,187 @@
+// Opens an account of 10,000 notes with and without a valid index, searches it and saves one
+// note, each beside a plain baseline on the same machine: cat of the same bytes, or one synced
+// write of the same size. Prints the median of a few runs.
+#include "app_paths.h"
+#include "services/notes/notes_file_names.h"
+#include "services/notes/notes_file_system.h"
+#include "services/notes/notes_service.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+namespace {
+
+constexpr int noteCount = 10'000;
+constexpr int runs = 5;
+const QString accountKey = QStringLiteral("bench@example.com");
+
+void await(QCoro::Task<void> task)
+{
+    QEventLoop loop;
+    bool done = false;
+    auto body = [&]() -> QCoro::Task<void> {
+        co_await task;
+        done = true;
+        loop.quit();
+    };
+    auto runner = body();
+    if (!done)
+        loop.exec();
+}
+
+double milliseconds(const std::function<void()> &work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The median of several timed runs; prepare runs untimed before each.
+double median(const std::function<void()> &work, const std::function<void()> &prepare = {})
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        times.push_back(milliseconds(work));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+QString words(QRandomGenerator &random, int count)
+{
+    static const QStringList vocabulary = QStringLiteral(
+        "focus study chapter physics maths essay draft plan review lecture notes idea project deadline meeting "
+        "reading summary question answer exam practice topic outline research source quote detail")
+                                              .split(u' ');
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out.append(vocabulary[random.bounded(vocabulary.size())]);
+    return out.join(u' ');
+}
+
+// Writes the note files directly: setting the account up is not what is measured.
+QStringList writeNotes(const QString &notesDir)
+{
+    QDir().mkpath(notesDir);
+    QRandomGenerator random(42);
+    QStringList names;
+    for (int i = 0; i < noteCount; ++i) {
+        Note note;
+        note.id = QStringLiteral("note_%1_%2").arg(1'700'000'000'000 + i).arg(i % 1000, 4, 10, QLatin1Char('0'));
+        note.title = words(random, 4);
+        note.body = words(random, 40 + random.bounded(120));
+        if (i % 5 == 0) {
+            note.kind = NoteKind::checklist;
+            for (int k = 0; k < 5; ++k)
+                note.items.append(
+                    ChecklistItem{QStringLiteral("item_%1_%2").arg(i).arg(k), words(random, 3), k % 2 == 0, {}});
+        }
+        note.createdAt = 1'700'000'000'000 + i;
+        note.updatedAt = note.createdAt;
+        const QString name = note.id + QStringLiteral(".json");
+        QFile file(notesDir + u'/' + name);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+        file.write(QByteArray::fromStdString(note.toJson().dump()));
+        names.append(name);
+    }
+    return names;
+}
+
+double catTime(const QString &dir, const QStringList &names)
+{
+    return median([&] {
+        QProcess cat;
+        cat.setWorkingDirectory(dir);
+        cat.setStandardOutputFile(QProcess::nullDevice());
+        cat.start(QStringLiteral("cat"), names);
+        cat.waitForFinished(-1);
+    });
+}
+
+qint64 bytesOf(const QString &dir, const QStringList &names)
+{
+    qint64 total = 0;
+    for (const QString &name : names)
+        total += QFileInfo(dir + u'/' + name).size();
+    return total;
+}
+
+void syncedWrite(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0)
+        qFatal("baseline write failed");
+    ::close(fd);
+}
+
+void row(const char *what, double ms, const QString &baseline, double baselineMs)
+{
+    std::printf("%-34s %10.2f ms    baseline: %-40s %10.2f ms\n", what, ms, qPrintable(baseline), baselineMs);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir root;
+    AppPaths::setTestRoot(root.path());
+    const QString account = AppPaths::dataDir() + QStringLiteral("/notes/accounts/") + accountDirName(accountKey);
+    const QString notesDir = account + QStringLiteral("/notes");
+    const QString indexPath = account + QStringLiteral("/index.json");
+    const QStringList names = writeNotes(notesDir);
+
+    NotesService notes;
+    // The first open parses every file and schedules the index; closing writes it.
+    await(notes.openAccount(accountKey));
+    await(notes.close());
+
+    const double withIndex = median([&] { await(notes.openAccount(accountKey)); }, [&] { await(notes.close()); });
+    await(notes.close());
+    const double withoutIndex = median([&] { await(notes.openAccount(accountKey)); },
+        [&] {
+            await(notes.close());
+            QFile::remove(indexPath);
+        });
+    if (notes.totalCount() != noteCount)
+        qFatal("loaded %d notes", notes.totalCount());
+
+    QList<VaultEntry> found;
+    const double search = median([&] { found = notes.search(QStringLiteral("physics chapter")); });
+    QString corpus;
+    for (const VaultEntry &entry : notes.entries({.allFolders = true}))
+        corpus += entry.note().searchText() + u'\n';
+    volatile bool hit = false;
+    const double scan = median([&] { hit = corpus.contains(QStringLiteral("no such words anywhere")); });
+
+    Note note = *notes.noteById(names.first().chopped(5));
+    int edit = 0;
+    const double save = median([&] { await(notes.saveNote(note)); }, [&] { note.title = QString::number(++edit); });
+    const QByteArray noteBytes = QByteArray::fromStdString(note.toJson().dump());
+    const QString plain = root.path() + QStringLiteral("/baseline.json");
+    const double write = median([&] { syncedWrite(plain, noteBytes); });
+    await(notes.close());
+
+    std::printf("notes: %d, note files: %.1f MB, index: %.1f MB, %d search hits, median of %d runs\n", noteCount,
+        bytesOf(notesDir, names) / 1048576.0, QFileInfo(indexPath).size() / 1048576.0, int(found.size()), runs);
+    row("open, valid index", withIndex, QStringLiteral("cat index.json"),
+        catTime(account, {QStringLiteral("index.json")}));
+    row("open, no index", withoutIndex, QStringLiteral("cat of every note file"), catTime(notesDir, names));
+    row("search \"physics chapter\"", search, QStringLiteral("one substring scan of the search text"), scan);
+    row("save one note", save, QStringLiteral("one synced write of %1 bytes").arg(noteBytes.size()), write);
+    return 0;
+}

@@ -1,0 +1,197 @@
+#include "await.h"
+#include "backend_fixture.h"
+#include "services/api_service.h"
+#include "services/sync_queue_service.h"
+#include "storage/settings_store.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Keys = QStringList;
+
+class ActivityEndpoints : public BackendFixture
+{
+protected:
+    void SetUp() override
+    {
+        BackendFixture::SetUp();
+        backend->addVerifiedUser(QStringLiteral("a@example.com"), QStringLiteral("pw123456"), QStringLiteral("Ada"));
+        ASSERT_EQ(awaitOrFail(ApiService::instance().login(QStringLiteral("a@example.com"), QStringLiteral("pw123456")))
+                      .statusCode,
+            200);
+    }
+
+    BackendRequest last(const QString &path) const
+    {
+        const QList<BackendRequest> sent = backend->requestsTo(path);
+        return sent.isEmpty() ? BackendRequest{} : sent.last();
+    }
+
+    static QStringList queue()
+    {
+        return SettingsStore::instance().getStringList(SyncQueueService::queueKey).value_or(QStringList{});
+    }
+
+    static BrainTrainingLog brainLog()
+    {
+        BrainTrainingLog log;
+        log.gameType = QStringLiteral("reaction");
+        log.score = 80;
+        log.reactionTimeMs = 312;
+        log.accuracy = 0.9;
+        log.difficulty = 3;
+        return log;
+    }
+};
+
+TEST_F(ActivityEndpoints, PostsSendTheirBodiesInOrder)
+{
+    ApiService &api = ApiService::instance();
+    const std::optional<Json> started
+        = awaitOrFail(api.startSession(QStringLiteral("deep_work"), {u"steam"_s}, 25, QStringLiteral("Deep Vorez")));
+    ASSERT_TRUE(started);
+    const QString sessionId = json::readString((*started)["session"], "id");
+    EXPECT_TRUE(awaitOrFail(api.completeSession(false, sessionId, 0, true)));
+    BrainTrainingLog full = brainLog();
+    full.xpEarned = 12;
+    full.metrics = Json{{"hits", 3}};
+    full.insight = QStringLiteral("Quick");
+    full.calibration = QStringLiteral("full");
+    EXPECT_EQ(awaitOrFail(api.logBrainTrainingForXp(full)), 12);
+    const BackendRequest brain = last(QStringLiteral("/api/brain/log"));
+    awaitOrFail(api.logInterception(
+        QStringLiteral("interception_shown"), QStringLiteral("Steam"), QStringLiteral("steam"), std::nullopt));
+    awaitOrFail(api.logAdReward(QStringLiteral("emergency_pass"), 1));
+    awaitOrFail(api.spendXp(QStringLiteral("e1"), QStringLiteral("streak_freeze")));
+    awaitOrFail(api.claimAdXp(QStringLiteral("e2")));
+
+    const std::vector<std::pair<QString, Keys>> expected{
+        {u"/api/sessions/start"_s,
+            {u"durationMinutes"_s, u"targetGoal"_s, u"blockedApps"_s, u"activityType"_s, u"platform"_s}},
+        {u"/api/sessions/complete"_s,
+            {u"sessionId"_s, u"isCompleted"_s, u"xpEarned"_s, u"tzOffsetMinutes"_s, u"emergencyExit"_s}},
+        {u"/api/interceptions/log"_s,
+            {u"appName"_s, u"packageName"_s, u"actionTaken"_s, u"sessionId"_s, u"platform"_s}},
+        {u"/api/interceptions/reward"_s, {u"rewardType"_s, u"rewardUnit"_s}},
+        {u"/api/xp/spend"_s, {u"item"_s, u"clientEventId"_s}},
+        {u"/api/xp/ad-reward"_s, {u"clientEventId"_s, u"tzOffsetMinutes"_s}},
+    };
+    for (const auto &[path, keys] : expected)
+        EXPECT_EQ(bodyKeys(last(path)), keys) << path.toStdString();
+    EXPECT_EQ(bodyKeys(brain),
+        (Keys{u"gameType"_s, u"score"_s, u"reactionTimeMs"_s, u"accuracy"_s, u"difficulty"_s, u"xpEarned"_s,
+            u"metrics"_s, u"insight"_s, u"isDailyChallenge"_s, u"calibration"_s, u"tzOffsetMinutes"_s,
+            u"clientEventId"_s}));
+    EXPECT_EQ(json::readString(last(u"/api/sessions/start"_s).json(), "platform"), QStringLiteral("linux"));
+    EXPECT_TRUE(last(u"/api/interceptions/log"_s).json()["sessionId"].is_null());
+
+    // Without optional values the brain log carries only the fixed keys and a fresh event id.
+    awaitOrFail(api.logBrainTraining(brainLog()));
+    const Json plain = last(QStringLiteral("/api/brain/log")).json();
+    EXPECT_EQ(bodyKeys(last(QStringLiteral("/api/brain/log"))),
+        (Keys{u"gameType"_s, u"score"_s, u"reactionTimeMs"_s, u"accuracy"_s, u"difficulty"_s, u"isDailyChallenge"_s,
+            u"tzOffsetMinutes"_s, u"clientEventId"_s}));
+    EXPECT_EQ(json::readString(plain, "clientEventId").size(), 32);
+}
+
+TEST_F(ActivityEndpoints, ResultsOfDocumentedAndMalformedReplies)
+{
+    ApiService &api = ApiService::instance();
+    backend->script("POST", u"/api/sessions/start"_s, {200, Json{{"session", {{"id", "s"}}}}});
+    EXPECT_FALSE(awaitOrFail(api.startSession(u"learning"_s, {}, 1, u"Deep Vorez"_s)));
+    backend->script("POST", u"/api/sessions/complete"_s, {201, Json::object()});
+    EXPECT_FALSE(awaitOrFail(api.completeSession(true, u"s"_s, 12)));
+
+    backend->script("POST", u"/api/brain/log"_s, {201, Json{{"xpGained", 7}}});
+    EXPECT_EQ(awaitOrFail(api.logBrainTrainingForXp(brainLog())), 7);
+    BrainTrainingLog withXp = brainLog();
+    withXp.xpEarned = 12;
+    backend->script("POST", u"/api/brain/log"_s, {201, Json::object()});
+    EXPECT_EQ(awaitOrFail(api.logBrainTrainingForXp(withXp)), 12);
+    backend->script("POST", u"/api/brain/log"_s, {201, Json::object()});
+    EXPECT_EQ(awaitOrFail(api.logBrainTrainingForXp(brainLog())), 0);
+    backend->script("POST", u"/api/brain/log"_s, {200, Json{{"xpGained", 7}}});
+    EXPECT_FALSE(awaitOrFail(api.logBrainTrainingForXp(brainLog())));
+    EXPECT_TRUE(queue().isEmpty());
+
+    backend->script("GET", u"/api/sessions/history"_s, {200, Json{{"sessions", nullptr}}});
+    EXPECT_TRUE(awaitOrFail(api.getSessionHistory()).isEmpty());
+    backend->script("GET", u"/api/sessions/history"_s, {200, Json{{"sessions", "x"}}});
+    EXPECT_TRUE(awaitOrFail(api.getSessionHistory()).isEmpty());
+    EXPECT_TRUE(loggedStartingWith(u"API getSessionHistory error: "_s));
+    backend->script("GET", u"/api/brain/history"_s, {200, Json{{"logs", {1}}}});
+    EXPECT_FALSE(awaitOrFail(api.getBrainHistory()));
+    EXPECT_EQ(awaitOrFail(api.getBrainHistory()), QList<Json>{});
+    EXPECT_EQ(last(u"/api/brain/history"_s).query, u"limit=400"_s);
+
+    const Json wallet{{"totalXp", 5}};
+    const std::vector<std::tuple<ScriptedReply, XpSpendStatus, bool>> spends{
+        {{409, Json{{"code", "ALREADY_OWNED"}, {"wallet", wallet}}}, XpSpendStatus::alreadyOwned, true},
+        {{409, Json{{"code", "OTHER"}}}, XpSpendStatus::failed, false},
+        {{402, Json("not json")}, XpSpendStatus::notEnoughXp, false},
+        {{400, Json::object()}, XpSpendStatus::notForSale, false},
+        {{201, Json{{"wallet", wallet}}}, XpSpendStatus::ok, true},
+    };
+    for (const auto &[reply, status, hasWallet] : spends) {
+        backend->script("POST", u"/api/xp/spend"_s, reply);
+        const XpSpendResult result = awaitOrFail(api.spendXp(u"e"_s, u"streak_freeze"_s));
+        EXPECT_EQ(result.status, status) << reply.status;
+        EXPECT_EQ(result.wallet.has_value(), hasWallet) << reply.status;
+    }
+
+    backend->script("DELETE", u"/api/rules/a/b c"_s, {204, Json()});
+    EXPECT_FALSE(awaitOrFail(api.deleteRule(u"a/b c"_s)));
+    EXPECT_EQ(last(u"/api/rules/a/b c"_s).segments, (QStringList{u"api"_s, u"rules"_s, u"a/b c"_s}));
+    awaitOrFail(api.saveRule(Json{{"id", "a/b c"}, {"type", "schedule"}}));
+    EXPECT_TRUE(awaitOrFail(api.deleteRule(u"a/b c"_s)));
+    EXPECT_EQ(awaitOrFail(api.claimDoubleXp()), 20);
+}
+
+TEST_F(ActivityEndpoints, FailedLogsQueueOnlyWhenAsked)
+{
+    ApiService &api = ApiService::instance();
+    backend->script("POST", u"/api/interceptions/log"_s, {.noAnswer = true, .times = 2});
+    EXPECT_FALSE(awaitOrFail(api.logInterception(u"interception_shown"_s, u"Steam"_s, u"steam"_s, u"s1"_s)));
+    ASSERT_EQ(queue().size(), 1);
+    const Json entry = *json::parse(queue().first());
+    EXPECT_EQ(json::readString(entry, "endpoint"), u"interception_log"_s);
+    EXPECT_EQ(json::readString(entry["payload"], "sessionId"), u"s1"_s);
+    EXPECT_EQ(json::readInt(entry, "attempts", -1), 0);
+    EXPECT_FALSE(awaitOrFail(api.logInterception(u"x"_s, u"A"_s, u"a"_s, std::nullopt, false)));
+    EXPECT_EQ(queue().size(), 1);
+
+    // A 201 brain log whose reply cannot be read counts as not arrived.
+    backend->script("POST", u"/api/brain/log"_s, {201, Json("oops")});
+    EXPECT_FALSE(awaitOrFail(api.logBrainTrainingForXp(brainLog())));
+    ASSERT_EQ(queue().size(), 2);
+    EXPECT_EQ(json::readString(*json::parse(queue().last()), "endpoint"), u"brain_log"_s);
+}
+
+TEST_F(ActivityEndpoints, UnreachableBackEndGivesNeutralValues)
+{
+    makeUnreachable();
+    ApiService &api = ApiService::instance();
+    EXPECT_FALSE(awaitOrFail(api.startSession(u"learning"_s, {}, 1, u"x"_s)));
+    EXPECT_FALSE(awaitOrFail(api.completeSession(true, u"s"_s, 1)));
+    EXPECT_TRUE(awaitOrFail(api.getSessionHistory()).isEmpty());
+    EXPECT_FALSE(awaitOrFail(api.getWeeklyProgress()));
+    EXPECT_TRUE(awaitOrFail(api.getActivityFeed()).isEmpty());
+    EXPECT_FALSE(awaitOrFail(api.getBrainHistory()));
+    EXPECT_FALSE(awaitOrFail(api.claimDoubleXp()));
+    EXPECT_FALSE(awaitOrFail(api.saveRule(Json{{"id", "r"}})));
+    EXPECT_FALSE(awaitOrFail(api.deleteRule(u"r"_s)));
+    EXPECT_FALSE(awaitOrFail(api.pingHealth()));
+    EXPECT_EQ(awaitOrFail(api.login(u"a@b.c"_s, u"x"_s)).statusCode, 0);
+    EXPECT_FALSE(awaitOrFail(api.fetchMe()).statusCode);
+    // Without a session the XP operations give their neutral values at once.
+    EXPECT_FALSE(awaitOrFail(api.getXpWallet()));
+    EXPECT_EQ(awaitOrFail(api.spendXp(u"e"_s, u"i"_s)).status, XpSpendStatus::offline);
+    EXPECT_FALSE(awaitOrFail(api.claimAdXp(u"e"_s)));
+    for (const char *operation : {"startSession", "completeSession", "getSessionHistory", "getWeeklyProgress",
+             "getActivityFeed", "getBrainHistory", "claimDoubleXp", "saveRule", "deleteRule"})
+        EXPECT_TRUE(loggedStartingWith(QStringLiteral("API %1 error: ").arg(QLatin1String(operation)))) << operation;
+    EXPECT_TRUE(loggedStartingWith(u"💓 [KeepAlive] Ping deferred: "_s));
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "services/account_host.h"
+
+#include <QStringList>
+
+// Records what the account service asked of the state object.
+class FakeAccountHost final : public AccountHost
+{
+public:
+    QCoro::Task<void> loginWithServerAccount(UserProfile profile, Json) override
+    {
+        m_user = profile;
+        calls.append(QStringLiteral("loginWithServerAccount"));
+        co_return;
+    }
+    QCoro::Task<void> loginWithFirebaseUser(QString provider, QString, UserProfile profile) override
+    {
+        m_user = profile;
+        calls.append(QStringLiteral("loginWithFirebaseUser ") + provider);
+        co_return;
+    }
+    QCoro::Task<void> logout() override
+    {
+        m_user.reset();
+        calls.append(QStringLiteral("logout"));
+        co_return;
+    }
+    QCoro::Task<void> handleAccountRemoved(bool byUser, bool eraseNotes) override
+    {
+        m_user.reset();
+        calls.append(QStringLiteral("handleAccountRemoved byUser=%1 eraseNotes=%2").arg(byUser).arg(eraseNotes));
+        co_return;
+    }
+    std::optional<UserProfile> user() const override { return m_user; }
+
+    QStringList calls;
+
+private:
+    std::optional<UserProfile> m_user;
+};

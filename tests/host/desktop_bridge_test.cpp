@@ -1,0 +1,134 @@
+#include "desktop_bridge.h"
+
+#include "fake_platform.h"
+#include "main_window.h"
+#include "test_environment.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DesktopBridgeTest : public TestEnvironment
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::SetUp();
+        window = std::make_unique<MainWindow>();
+        bridge = std::make_unique<DesktopBridge>(platform, *window);
+        bridge->onMiniMode
+            = [this](bool enabled) { platform.calls.append(u"onMiniMode "_s + (enabled ? u"true"_s : u"false"_s)); };
+        bridge->onTrayCommand
+            = [this](const QString &command) { platform.calls.append(u"onTrayCommand "_s + command); };
+        platform.liveWindows = {7, own()};
+    }
+    void TearDown() override
+    {
+        bridge.reset();
+        window.reset();
+        TestEnvironment::TearDown();
+    }
+    Platform::WindowId own() const { return static_cast<Platform::WindowId>(window->winId()); }
+
+    FakePlatform platform;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<DesktopBridge> bridge;
+};
+
+TEST_F(DesktopBridgeTest, ForegroundIsNoneForOurOwnWindows)
+{
+    platform.foreground = own();
+    EXPECT_FALSE(bridge->foreground());
+    platform.foreground = 99;
+    platform.ownWindows = {99}; // a dialog of our own process
+    EXPECT_FALSE(bridge->foreground());
+    platform.foreground = 7;
+    ASSERT_TRUE(bridge->foreground());
+    EXPECT_EQ(bridge->foreground()->window, 7u);
+    platform.foreground = 0;
+    EXPECT_FALSE(bridge->foreground());
+}
+
+TEST_F(DesktopBridgeTest, BlockMinimisesOnlyForeignLiveWindowsAndAlwaysShowsOurs)
+{
+    for (const Platform::WindowId target : {Platform::WindowId(0), Platform::WindowId(12345), own()}) {
+        platform.calls.clear();
+        window->hide();
+        EXPECT_FALSE(bridge->blockWindow(target)) << target;
+        EXPECT_FALSE(platform.calls.join(u',').contains(u"minimize"_s));
+        EXPECT_TRUE(window->isVisible());
+    }
+    platform.calls.clear();
+    EXPECT_TRUE(bridge->blockWindow(7));
+    EXPECT_EQ(platform.calls, (QStringList{u"minimize 7"_s, u"activate own"_s}));
+    EXPECT_FALSE(bridge->restoreWindow(own()));
+    EXPECT_TRUE(bridge->restoreWindow(7));
+}
+
+TEST_F(DesktopBridgeTest, BlockInMiniModeEndsItAndTellsTheApplication)
+{
+    window->show();
+    ASSERT_TRUE(bridge->enterMiniMode(380, 88));
+    EXPECT_EQ(window->size(), QSize(380, 88));
+    const WId id = window->winId();
+    ASSERT_TRUE(bridge->enterMiniMode(124, 44));
+    EXPECT_EQ(window->size(), QSize(124, 44));
+    platform.calls.clear();
+    bridge->blockWindow(7);
+    EXPECT_EQ(
+        platform.calls, (QStringList{u"minimize 7"_s, u"mini hints off"_s, u"onMiniMode false"_s, u"activate own"_s}));
+    EXPECT_FALSE(bridge->miniMode());
+    EXPECT_EQ(window->winId(), id);
+    EXPECT_GE(window->width(), MainWindow::minimumWidth);
+
+    // Left by the application itself: no notification.
+    bridge->enterMiniMode(380, 88);
+    platform.calls.clear();
+    bridge->leaveMiniMode(false);
+    EXPECT_EQ(platform.calls, (QStringList{u"mini hints off"_s}));
+}
+
+TEST_F(DesktopBridgeTest, TrayTextsAreCutAndParkShowsTheWindowFirst)
+{
+    bridge->setTrayTooltip(QString(200, u'x'));
+    EXPECT_EQ(bridge->trayTooltip().size(), 120);
+    bridge->onTrayAction(TrayAction::parkThought);
+    EXPECT_EQ(platform.calls.last(), u"onTrayCommand park"_s);
+    EXPECT_EQ(platform.calls.at(platform.calls.size() - 2), u"activate own"_s);
+}
+
+TEST_F(DesktopBridgeTest, QuitItemWorksOnlyWhileAllowed)
+{
+    bridge->setQuitAllowed(false);
+    bridge->onTrayAction(TrayAction::quit);
+    EXPECT_FALSE(bridge->quitting());
+    bridge->setQuitAllowed(true);
+    bridge->onTrayAction(TrayAction::quit);
+    EXPECT_TRUE(bridge->quitting());
+}
+
+TEST_F(DesktopBridgeTest, HeldProxySettingIsGivenBackOnce)
+{
+    const ProxySettings blocker{5, "127.0.0.1:1", "<local>", "http://127.0.0.1:1/p.pac"};
+    const ProxySettings user{1, {}, {}, {}};
+    ASSERT_TRUE(bridge->setProxy(blocker, user));
+    platform.proxyWrites = false;
+    EXPECT_FALSE(bridge->setProxy(ProxySettings{}, std::nullopt));
+    EXPECT_EQ(bridge->restoreOnExit(), user); // a failed write keeps the copy
+    platform.proxyWrites = true;
+    bridge->onSessionEnding();
+    bridge->quit();
+    EXPECT_EQ(platform.appliedProxies, (std::vector<ProxySettings>{blocker, user}));
+}
+
+TEST_F(DesktopBridgeTest, CloseHidesTheWindowUnlessQuitting)
+{
+    window->show();
+    EXPECT_FALSE(window->close());
+    bridge->quit();
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "notes_service_fixture.h"
+
+#include "services/notes/notes_file_names.h"
+
+void NotesServiceTest::SetUp()
+{
+    TestEnvironment::SetUp();
+    notes = std::make_unique<NotesService>();
+    QObject::connect(notes.get(), &NotesService::changed, notes.get(), [this] { ++m_changes; });
+}
+
+void NotesServiceTest::TearDown()
+{
+    stopFailing();
+    awaitOk(notes->close());
+    notes.reset();
+    // Background removal of erased folders must end before the folder goes.
+    QThreadPool::globalInstance()->waitForDone();
+    TestEnvironment::TearDown();
+}
+
+QString NotesServiceTest::notesRoot() const
+{
+    return dataDir() + QStringLiteral("/notes");
+}
+
+QString NotesServiceTest::accountDir(const QString &key) const
+{
+    return notesRoot() + QStringLiteral("/accounts/") + accountDirName(key);
+}
+
+void NotesServiceTest::open(const QString &key)
+{
+    awaitOk(notes->openAccount(key));
+    ASSERT_EQ(notes->status(), NotesStatus::ready);
+}
+
+void NotesServiceTest::reopen()
+{
+    const QString key = notes->accountKey().value_or(QStringLiteral("user@example.com"));
+    awaitOk(notes->close());
+    open(key);
+}
+
+Note NotesServiceTest::saved(const QString &title, const QString &body, const std::optional<QString> &folderId)
+{
+    Note note = notes->newDraft({.title = title, .body = body, .folderId = folderId});
+    awaitOk(notes->saveNote(note));
+    return notes->noteById(note.id).value_or(note);
+}
+
+NoteFolder NotesServiceTest::folder(const QString &name, const std::optional<QString> &parentId)
+{
+    return awaitOk(notes->createFolder(name, {.parentId = parentId}));
+}
+
+void NotesServiceTest::failWrites(int code, const QString &pathPart, NotesFileSystem::Operation operation)
+{
+    NotesFileSystem::setFaultForTests([=](NotesFileSystem::Operation op, const QString &path) {
+        return op == operation && path.contains(pathPart) ? code : 0;
+    });
+}
+
+void NotesServiceTest::stopFailing()
+{
+    NotesFileSystem::setFaultForTests({});
+}

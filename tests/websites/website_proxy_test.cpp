@@ -1,0 +1,215 @@
+#include "platform/desktop/website_blocker.h"
+#include "test_http_server.h"
+#include "websites_support.h"
+
+#include <QElapsedTimer>
+#include <QHttpServerResponder>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray blockedText = "Blocked by Stellwick during your vorez session.";
+
+class WebsiteProxyTest : public TestEnvironment
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::SetUp();
+        WebsiteBlocker::resetForTests(nullptr);
+        awaitOrFail(blocker().start());
+        ASSERT_TRUE(blocker().port());
+        blocker().setOnSiteBlocked([this](const QString &domain) { reports.append(domain); });
+    }
+    void TearDown() override
+    {
+        WebsiteBlocker::resetForTests(nullptr);
+        TestEnvironment::TearDown();
+    }
+    static WebsiteBlocker &blocker() { return WebsiteBlocker::instance(); }
+    static quint16 port() { return *blocker().port(); }
+    static QByteArray send(const QByteArray &request) { return exchange(port(), request); }
+    static void block(const QStringList &domains) { awaitOrFail(blocker().setDomains(domains)); }
+
+    QStringList reports;
+};
+
+TEST_F(WebsiteProxyTest, ConnectForBlockedDomainsIsRefusedAndOthersAreTunnelled)
+{
+    block({u"example.com"_s, u"alhost"_s});
+    for (const QByteArray target : {"example.com:443", "www.example.com:443", "EXAMPLE.COM.:443", "example.com"}) {
+        const QByteArray answer = send("CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n\r\n");
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 403 Forbidden\r\n")) << target.toStdString();
+        EXPECT_TRUE(answer.endsWith(QByteArray("\r\n\r\n" + blockedText))) << target.toStdString();
+    }
+
+    // "localhost" only ends with the letters of "alhost": it is tunnelled to the upstream, with
+    // what the client sent right after its CONNECT.
+    QTcpServer upstream;
+    ASSERT_TRUE(upstream.listen(QHostAddress::LocalHost));
+    QByteArray received;
+    QObject::connect(&upstream, &QTcpServer::newConnection, &upstream, [&] {
+        QTcpSocket *socket = upstream.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+            received += socket->readAll();
+            if (received.endsWith("hello")) {
+                socket->write("upstream");
+                socket->disconnectFromHost();
+            }
+        });
+    });
+    const QByteArray target = "localhost:" + QByteArray::number(upstream.serverPort());
+    EXPECT_EQ(
+        send("CONNECT " + target + " HTTP/1.1\r\n\r\nhello"), "HTTP/1.1 200 Connection established\r\n\r\nupstream");
+    EXPECT_EQ(received, "hello");
+}
+
+TEST_F(WebsiteProxyTest, UnreachableUpstreamGivesBadGateway)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QByteArray target = "127.0.0.1:" + QByteArray::number(closed.serverPort());
+    closed.close();
+    for (const QByteArray &request : {QByteArray("CONNECT " + target + " HTTP/1.1\r\n\r\n"),
+             QByteArray("GET http://" + target + "/ HTTP/1.1\r\nHost: " + target + "\r\n\r\n")}) {
+        const QByteArray answer = send(request);
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 502 Bad Gateway\r\n")) << answer.toStdString();
+        EXPECT_TRUE(answer.endsWith("\r\n\r\nBad gateway"));
+    }
+}
+
+TEST_F(WebsiteProxyTest, ScriptIsServedOnlyToTheLoopbackName)
+{
+    const QByteArray own = QByteArray::number(port());
+    const QByteArray other = QByteArray::number(port() == 47620 ? 47621 : 47620);
+    const std::pair<QByteArray, bool> cases[] = {
+        {"LOCALHOST:" + own, true},
+        {" 127.0.0.1:" + own + " ", true},
+        {"127.0.0.1:" + other, false},
+        {"evil.example:" + own, false},
+    };
+    for (const auto &[host, served] : cases) {
+        const QByteArray answer = send("GET /stellwick.pac?v=3 HTTP/1.1\r\nHost:" + host + "\r\n\r\n");
+        if (served) {
+            EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK\r\nContent-Type: application/x-ns-proxy-autoconfig\r\n"))
+                << host.toStdString();
+            EXPECT_TRUE(answer.contains("Cache-Control: no-store\r\nConnection: close\r\n\r\n// Stellwick"));
+        } else {
+            EXPECT_TRUE(answer.startsWith("HTTP/1.1 403 Forbidden\r\n")) << host.toStdString();
+            EXPECT_TRUE(answer.endsWith("\r\n\r\nForbidden"));
+        }
+    }
+    EXPECT_TRUE(send("GET /stellwick.pac HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 403 Forbidden\r\n"));
+}
+
+TEST_F(WebsiteProxyTest, MalformedRequestsGetBadRequest)
+{
+    for (const QByteArray &request : {QByteArray("GET /other HTTP/1.1\r\nHost: x\r\n\r\n"), QByteArray("GET /\r\n\r\n"),
+             QByteArray("POST nothing HTTP/1.1\r\n\r\n")}) {
+        const QByteArray answer = send(request);
+        EXPECT_EQ(answer,
+            "HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 11\r\n"
+            "Cache-Control: no-store\r\nConnection: close\r\n\r\nBad request")
+            << request.toStdString();
+    }
+}
+
+TEST_F(WebsiteProxyTest, PlainRequestIsForwardedWithoutHopByHopHeaders)
+{
+    QTcpServer upstream;
+    ASSERT_TRUE(upstream.listen(QHostAddress::LocalHost));
+    QByteArray received;
+    QObject::connect(&upstream, &QTcpServer::newConnection, &upstream, [&] {
+        QTcpSocket *socket = upstream.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+            received += socket->readAll();
+            if (received.contains("body")) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+                socket->disconnectFromHost();
+            }
+        });
+    });
+    const QByteArray host = "localhost:" + QByteArray::number(upstream.serverPort());
+    const QByteArray answer = send("POST http://" + host + "/x?y=1 HTTP/1.1\r\nHost: " + host
+        + "\r\nProxy-Connection: keep-alive\r\nKeep-Alive: 300\r\nconnection: keep-alive\r\nContent-Length: "
+          "4\r\n\r\nbody");
+    EXPECT_EQ(
+        received, "POST /x?y=1 HTTP/1.1\r\nHost: " + host + "\r\nContent-Length: 4\r\nConnection: close\r\n\r\nbody");
+    EXPECT_EQ(answer, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+}
+
+TEST_F(WebsiteProxyTest, BlockedPageAndOneReportPerTenMinutes)
+{
+    block({u"example.com"_s});
+    const QByteArray answer = send("GET http://news.example.com/a HTTP/1.1\r\nHost: news.example.com\r\n\r\n");
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 403 Forbidden\r\nContent-Type: text/html; charset=utf-8\r\n"));
+    EXPECT_TRUE(answer.contains("<title>example.com is blocked</title>"));
+    EXPECT_EQ(reports, QStringList{u"example.com"_s});
+
+    clock->advance(599'000);
+    send("CONNECT example.com:443 HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(reports.size(), 1);
+    clock->advance(1'000);
+    send("CONNECT example.com:443 HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(reports.size(), 2);
+}
+
+TEST_F(WebsiteProxyTest, HeadTooLargeOrTooSlowIsClosedWithoutReply)
+{
+    EXPECT_EQ(send("GET http://a.example/ HTTP/1.1\r\nX: " + QByteArray(40'000, 'a')), QByteArray());
+
+    blocker().setHeaderTimeoutForTests(std::chrono::milliseconds(50));
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(send("GET http://a.example/ HTTP/1.1\r\n"), QByteArray());
+    EXPECT_LT(waited.elapsed(), 5'000);
+}
+
+TEST_F(WebsiteProxyTest, TakenPortMovesToTheNext)
+{
+    const quint16 first = port();
+    WebsiteBlocker::resetForTests(nullptr);
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, first));
+    awaitOrFail(blocker().start());
+    ASSERT_TRUE(blocker().port());
+    EXPECT_EQ(*blocker().port(), first + 1);
+    EXPECT_EQ(blocker().pacUrl(), u"http://127.0.0.1:%1/stellwick.pac?v=0"_s.arg(first + 1));
+    EXPECT_TRUE(WebsiteBlocker::isOurPac(blocker().pacUrl()));
+    EXPECT_TRUE(blocker().pacScript().contains(u"PROXY 127.0.0.1:%1\";"_s.arg(first + 1)));
+}
+
+TEST_F(WebsiteProxyTest, NoFreePortLeavesTheBlockerUnavailable)
+{
+    WebsiteBlocker::resetForTests(nullptr);
+    std::vector<std::unique_ptr<QTcpServer>> squatters;
+    for (quint16 p = WebsiteBlocker::firstPort; p <= WebsiteBlocker::lastPort; ++p) {
+        squatters.push_back(std::make_unique<QTcpServer>());
+        squatters.back()->listen(QHostAddress::LocalHost, p);
+    }
+    awaitOrFail(blocker().start());
+    EXPECT_FALSE(blocker().port());
+    EXPECT_EQ(blocker().unavailableReason(),
+        u"Stellwick couldn't start its website blocker (ports 47620-47624 are in use)."_s);
+}
+
+TEST_F(WebsiteProxyTest, CurlThroughTheProxy)
+{
+    block({u"blocked.test"_s});
+    TestHttpServer upstream;
+    upstream.setHandler([](const RecordedRequest &, QHttpServerResponder &&responder) {
+        responder.write(QByteArrayLiteral("from upstream"), QByteArrayLiteral("text/plain"));
+    });
+    const QString proxy = u"http://127.0.0.1:%1"_s.arg(port());
+    const ToolResult page = awaitOrFail(
+        runTool(u"curl"_s, {u"-s"_s, u"--noproxy"_s, u""_s, u"-x"_s, proxy, u"http://www.blocked.test/page"_s}));
+    EXPECT_TRUE(page.output.contains("<h1 style=\"font-size:22px\">blocked.test is blocked</h1>"));
+    const ToolResult allowed = awaitOrFail(runTool(
+        u"curl"_s, {u"-s"_s, u"--noproxy"_s, u""_s, u"-x"_s, proxy, u"http://localhost:%1/"_s.arg(upstream.port())}));
+    EXPECT_EQ(allowed.output, "from upstream");
+}
+
+} // namespace
