@@ -31,6 +31,14 @@ protected:
         });
     }
 
+    // The desktop start also begins the keep-alive heartbeat, whose first ping runs detached:
+    // wait for it so no request is still in flight when the test tears the client down.
+    void startClient()
+    {
+        awaitOrFail(ApiService::instance().init());
+        EXPECT_TRUE(waitUntil([this] { return loggedStartingWith(QStringLiteral("💓 [KeepAlive] ")); }));
+    }
+
     void signIn()
     {
         const EmailAuthReply reply = awaitOrFail(ApiService::instance().login(email, password));
@@ -157,7 +165,7 @@ TEST_F(ApiFrame, TokenIsStoredProtectedAndReadBackAtStart)
     EXPECT_FALSE(stored.contains(token));
 
     ApiService::resetForTests(backend->baseUrl());
-    awaitOrFail(ApiService::instance().init());
+    startClient();
     EXPECT_EQ(ApiService::instance().token(), token);
 
     awaitOrFail(ApiService::instance().clearAuth());
@@ -168,7 +176,7 @@ TEST_F(ApiFrame, TokenIsStoredProtectedAndReadBackAtStart)
 TEST_F(ApiFrame, PlainStoredTokenIsUsedAndWrittenBackProtected)
 {
     awaitOrFail(SettingsStore::instance().setString(ApiService::tokenKey, QStringLiteral("plain-token")));
-    awaitOrFail(ApiService::instance().init());
+    startClient();
     EXPECT_EQ(ApiService::instance().token(), QStringLiteral("plain-token"));
     EXPECT_TRUE(CredentialProtection::isProtected(SettingsStore::instance().getString(ApiService::tokenKey).value()));
 }
@@ -178,7 +186,7 @@ TEST_F(ApiFrame, StartRemovesObsoleteAddressAndEnsuresDeviceId)
     SettingsStore &settings = SettingsStore::instance();
     awaitOrFail(settings.setString(ApiService::obsoleteBaseUrlKey, QStringLiteral("http://elsewhere.invalid/api")));
     awaitOrFail(settings.setString(ApiService::deviceIdKey, QString(31, QLatin1Char('x'))));
-    awaitOrFail(ApiService::instance().init());
+    startClient();
     EXPECT_FALSE(settings.contains(ApiService::obsoleteBaseUrlKey));
     EXPECT_EQ(ApiService::instance().baseUrl(), backend->baseUrl());
     const QString id = settings.getString(ApiService::deviceIdKey).value();

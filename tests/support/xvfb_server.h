@@ -17,6 +17,8 @@ public:
     QString display() const { return m_display; } // ":N"
 
 private:
+    void waitForWindowManager();
+
     QProcess m_server;
     QProcess m_windowManager;
     QString m_display;

@@ -90,28 +90,33 @@ void X11Platform::watchForeground(ForegroundHandler handler)
     m_watchNotifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_watchDisplay.get()), QSocketNotifier::Read);
     QObject::connect(
         m_watchNotifier.get(), &QSocketNotifier::activated, m_watchNotifier.get(), [this] { onWatchReadable(); });
+    // The first read above may already have queued events.
+    onWatchReadable();
 }
 
 void X11Platform::onWatchReadable()
 {
     Display *display = m_watchDisplay.get();
     const Atom activeAtom = m_watchDisplay.atom("_NET_ACTIVE_WINDOW");
-    bool changed = false;
-    // Reading the property may queue further events; drain until Xlib holds none.
-    while (XPending(display)) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == PropertyNotify && event.xproperty.atom == activeAtom)
-            changed = true;
-    }
-    if (!changed)
-        return;
-    const WindowId window = activeWindow(m_watchDisplay);
-    if (window == m_lastForeground)
-        return;
-    m_lastForeground = window;
-    if (window != 0 && !isOwnWindow(window) && m_foregroundHandler)
-        m_foregroundHandler(window);
+    // Reading the property is a round trip that can pull further events into Xlib's own queue,
+    // where the socket notifier never sees them: go on until that queue is empty.
+    do {
+        bool changed = false;
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == PropertyNotify && event.xproperty.atom == activeAtom)
+                changed = true;
+        }
+        if (!changed)
+            continue;
+        const WindowId window = activeWindow(m_watchDisplay);
+        if (window == m_lastForeground)
+            continue;
+        m_lastForeground = window;
+        if (window != 0 && !isOwnWindow(window) && m_foregroundHandler)
+            m_foregroundHandler(window);
+    } while (m_watchNotifier && XEventsQueued(display, QueuedAlready) > 0);
 }
 
 bool X11Platform::isLiveWindow(WindowId window)
