@@ -189,4 +189,17 @@ TEST_F(NoteTest, IdsHaveTheDocumentedForm)
     EXPECT_EQ(noteKindNames.describe(NoteKind::text), u"NoteKind.text");
 }
 
+TEST_F(NoteTest, SessionLinkFromSessionTakesIdTimesAndTopic)
+{
+    VorezSession session;
+    session.id = QStringLiteral("sess_5");
+    session.startedAt = 5000;
+    session.durationMinutes = 45;
+    session.learningTopic = QStringLiteral("Graphs");
+    EXPECT_EQ(NoteSessionLink::fromSession(session),
+        (NoteSessionLink{QStringLiteral("sess_5"), 5000, 45, QStringLiteral("Graphs")}));
+    session.learningTopic.reset();
+    EXPECT_FALSE(NoteSessionLink::fromSession(session).topic);
+}
+
 } // namespace

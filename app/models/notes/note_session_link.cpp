@@ -2,6 +2,11 @@
 
 #include "models/notes/notes_json.h"
 
+NoteSessionLink NoteSessionLink::fromSession(const VorezSession &session)
+{
+    return {session.id, session.startedAt, session.durationMinutes, session.learningTopic};
+}
+
 std::optional<NoteSessionLink> NoteSessionLink::fromJsonOrNull(const Json *value)
 {
     if (!value || !value->is_object())

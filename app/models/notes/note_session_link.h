@@ -1,6 +1,7 @@
 #pragma once
 
 #include "json.h"
+#include "models/vorez_session.h"
 
 #include <optional>
 #include <QString>
@@ -13,6 +14,7 @@ struct NoteSessionLink
     int durationMinutes = 0;
     std::optional<QString> topic;
 
+    static NoteSessionLink fromSession(const VorezSession &session);
     // A link only for an object whose "sessionId" is a non-empty text; a non-text topic throws.
     static std::optional<NoteSessionLink> fromJsonOrNull(const Json *value);
     Json toJson() const;
