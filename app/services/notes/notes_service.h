@@ -183,6 +183,8 @@ private:
 
     QCoro::Task<void> updateItems(
         QStringList ids, std::function<void(Note &)> noteChange, std::function<void(VaultFile &)> fileChange);
+    // Puts the changed copy of every note and file that the change answers one for.
+    template <typename Change> ChangedItems changeEach(const Change &change);
     ChangedItems applyToItems(const QStringList &ids, const std::function<void(Note &)> &noteChange,
         const std::function<void(VaultFile &)> &fileChange);
     bool isLiveFolder(const std::optional<QString> &folderId) const;

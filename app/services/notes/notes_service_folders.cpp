@@ -106,6 +106,24 @@ QCoro::Task<NoteFolder> NotesService::createFolder(QString name, NewFolderOption
     co_return folder;
 }
 
+template <typename Change> NotesService::ChangedItems NotesService::changeEach(const Change &change)
+{
+    ChangedItems changed;
+    m_notes.forEach([&](const Note &note) {
+        if (auto taken = change(note))
+            changed.notes.append(*taken);
+    });
+    m_files.forEach([&](const VaultFile &file) {
+        if (auto taken = change(file))
+            changed.files.append(*taken);
+    });
+    for (const Note &note : changed.notes)
+        m_notes.put(note);
+    for (const VaultFile &file : changed.files)
+        m_files.put(file);
+    return changed;
+}
+
 QCoro::Task<void> NotesService::updateFolder(NoteFolder folder)
 {
     if (!m_repository || !m_folders.contains(folder.id))
@@ -166,19 +184,7 @@ QCoro::Task<void> NotesService::trashFolder(QString folderId)
         item.trashedWithFolderId = folderId;
         return item;
     };
-    ChangedItems changed;
-    m_notes.forEach([&](const Note &note) {
-        if (auto taken = takeAlong(note))
-            changed.notes.append(*taken);
-    });
-    m_files.forEach([&](const VaultFile &file) {
-        if (auto taken = takeAlong(file))
-            changed.files.append(*taken);
-    });
-    for (const Note &note : changed.notes)
-        m_notes.put(note);
-    for (const VaultFile &file : changed.files)
-        m_files.put(file);
+    ChangedItems changed = changeEach(takeAlong);
     notifyListeners();
     auto writing = persistAll(repository, std::move(changed), true);
     co_await writing;
@@ -208,21 +214,9 @@ QCoro::Task<void> NotesService::restoreFolder(QString folderId)
         if (auto restored = bringBack(other))
             folders.append(*restored);
     });
-    ChangedItems changed;
-    m_notes.forEach([&](const Note &note) {
-        if (auto restored = bringBack(note))
-            changed.notes.append(*restored);
-    });
-    m_files.forEach([&](const VaultFile &file) {
-        if (auto restored = bringBack(file))
-            changed.files.append(*restored);
-    });
     for (const NoteFolder &other : folders)
         m_folders.put(other);
-    for (const Note &note : changed.notes)
-        m_notes.put(note);
-    for (const VaultFile &file : changed.files)
-        m_files.put(file);
+    ChangedItems changed = changeEach(bringBack);
     notifyListeners();
     auto writing = persistAll(repository, std::move(changed), true);
     co_await writing;

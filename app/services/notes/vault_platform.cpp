@@ -129,12 +129,8 @@ QCoro::Task<OpenFileResult> VaultPlatform::openFile(QString path, QString mimeTy
     co_return OpenFileResult::error;
 }
 
-QCoro::Task<bool> VaultPlatform::shareText(QString text, std::optional<QString> subject) const
+QCoro::Task<bool> VaultPlatform::invokeShare(QString method, EncodableMap arguments) const
 {
-    const QString method = QStringLiteral("shareText");
-    EncodableMap arguments{{u"text", text}};
-    if (subject)
-        arguments.insert(u"subject", *subject);
     try {
         auto calling = channel().invokeMethod(method, arguments);
         const MethodResult result = co_await calling;
@@ -147,20 +143,22 @@ QCoro::Task<bool> VaultPlatform::shareText(QString text, std::optional<QString> 
     co_return false;
 }
 
+QCoro::Task<bool> VaultPlatform::shareText(QString text, std::optional<QString> subject) const
+{
+    const QString method = QStringLiteral("shareText");
+    EncodableMap arguments{{u"text", text}};
+    if (subject)
+        arguments.insert(u"subject", *subject);
+    auto sharing = invokeShare(method, std::move(arguments));
+    co_return co_await sharing;
+}
+
 QCoro::Task<bool> VaultPlatform::shareFiles(QStringList paths, QStringList mimeTypes, std::optional<QString> text) const
 {
     const QString method = QStringLiteral("shareFiles");
     EncodableMap arguments{{u"paths", paths}, {u"mimeTypes", mimeTypes}};
     if (text)
         arguments.insert(u"text", *text);
-    try {
-        auto calling = channel().invokeMethod(method, arguments);
-        const MethodResult result = co_await calling;
-        if (result.isSuccess())
-            co_return result.value().asBool().value_or(false);
-        logFailure(method, failureText(method, result));
-    } catch (const std::exception &error) {
-        logFailure(method, QString::fromStdString(error.what()));
-    }
-    co_return false;
+    auto sharing = invokeShare(method, std::move(arguments));
+    co_return co_await sharing;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/encodable_value.h"
 #include "services/notes/open_file_result.h"
 #include "services/notes/picked_files.h"
 
@@ -26,4 +27,7 @@ public:
 
 private:
     VaultPlatform() = default;
+
+    // A share call's answer; any failure is logged and counts as not shared.
+    QCoro::Task<bool> invokeShare(QString method, EncodableMap arguments) const;
 };
