@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <vector>
+
 namespace {
 
 // Windows come and go while a test walks the tree: an error about one is not fatal.
@@ -18,22 +20,40 @@ Display *openDisplay(const QString &name)
     return XOpenDisplay(name.toLocal8Bit().constData());
 }
 
-QString windowTitle(Display *display, Window window)
+// A property's items: bytes for 8-bit properties, longs (as Xlib hands 32-bit items back) otherwise.
+struct Property
 {
-    const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = 0;
+    QByteArray bytes;
+    std::vector<long> items;
+    bool present = false;
+};
+
+Property readProperty(Display *display, Window window, Atom property, Atom type)
+{
+    Property result;
+    Atom actualType = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char *data = nullptr;
-    QString title;
-    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &count, &after, &data)
-            == Success
-        && data) {
-        title = QString::fromUtf8(reinterpret_cast<const char *>(data), int(count));
-        XFree(data);
-    }
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format, &count, &after, &data)
+            != Success
+        || !data)
+        return result;
+    result.present = actualType != None;
+    if (format == 8)
+        result.bytes = QByteArray(reinterpret_cast<const char *>(data), int(count));
+    else if (format == 32)
+        result.items.assign(reinterpret_cast<const long *>(data), reinterpret_cast<const long *>(data) + count);
+    XFree(data);
+    return result;
+}
+
+QString windowTitle(Display *display, Window window)
+{
+    const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    QString title = QString::fromUtf8(readProperty(display, window, netWmName, utf8).bytes);
     if (title.isEmpty()) {
         char *name = nullptr;
         if (XFetchName(display, window, &name) && name) {
@@ -103,20 +123,9 @@ QString x11ActiveWindowTitle(const QString &displayName)
     Display *display = openDisplay(displayName);
     if (!display)
         return {};
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char *data = nullptr;
-    QString title;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1,
-            False, XA_WINDOW, &type, &format, &count, &after, &data)
-            == Success
-        && data) {
-        if (count == 1)
-            title = windowTitle(display, *reinterpret_cast<Window *>(data));
-        XFree(data);
-    }
+    const Property active = readProperty(
+        display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), XA_WINDOW);
+    const QString title = active.items.size() == 1 ? windowTitle(display, Window(active.items.front())) : QString();
     XCloseDisplay(display);
     return title;
 }
@@ -151,23 +160,24 @@ QString x11WindowState(const QString &displayName, const QString &title)
     QString state;
     if (window) {
         const Atom wmState = XInternAtom(display, "WM_STATE", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        state = QStringLiteral("withdrawn");
-        if (XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data)
-                == Success
-            && data) {
-            const long value = count > 0 ? *reinterpret_cast<long *>(data) : WithdrawnState;
-            if (value == NormalState)
-                state = QStringLiteral("normal");
-            else if (value == IconicState)
-                state = QStringLiteral("iconic");
-            XFree(data);
-        }
+        const Property property = readProperty(display, window, wmState, wmState);
+        const long value = property.items.empty() ? WithdrawnState : property.items.front();
+        state = value == NormalState ? QStringLiteral("normal")
+            : value == IconicState   ? QStringLiteral("iconic")
+                                     : QStringLiteral("withdrawn");
     }
     XCloseDisplay(display);
     return state;
+}
+
+bool x11WindowManagerReady(const QString &displayName)
+{
+    Display *display = openDisplay(displayName);
+    if (!display)
+        return false;
+    const bool ready = readProperty(
+        display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), AnyPropertyType)
+                           .present;
+    XCloseDisplay(display);
+    return ready;
 }

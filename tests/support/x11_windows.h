@@ -15,3 +15,5 @@ bool x11CloseWindow(const QString &display, const QString &title);
 // The ICCCM state of the client window with this title: "normal", "iconic", "withdrawn", or
 // empty when there is no such window.
 QString x11WindowState(const QString &display, const QString &title);
+// Whether a window manager has announced itself on the root window (_NET_SUPPORTING_WM_CHECK).
+bool x11WindowManagerReady(const QString &display);

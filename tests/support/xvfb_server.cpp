@@ -1,10 +1,11 @@
 #include "xvfb_server.h"
 
+#include "x11_windows.h"
+
 #include <fcntl.h>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <unistd.h>
-#include <X11/Xlib.h>
 
 XvfbServer::XvfbServer(bool withWindowManager)
 {
@@ -46,25 +47,8 @@ XvfbServer::XvfbServer(bool withWindowManager)
 // announced itself on the root window.
 void XvfbServer::waitForWindowManager()
 {
-    Display *display = XOpenDisplay(m_display.toLocal8Bit().constData());
-    if (!display)
-        return;
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type, &format,
-            &count, &after, &data);
-        if (data)
-            XFree(data);
-        if (count > 0)
-            break;
+    for (int attempt = 0; attempt < 200 && !x11WindowManagerReady(m_display); ++attempt)
         QThread::msleep(50);
-    }
-    XCloseDisplay(display);
 }
 
 XvfbServer::~XvfbServer()
