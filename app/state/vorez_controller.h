@@ -1,6 +1,7 @@
 #pragma once
 
 #include "change_notifier.h"
+#include "json.h"
 
 #include <QCoro/QCoroTask>
 
@@ -29,6 +30,7 @@ public:
     // ---- XP wallet ----
 
     // ---- account ----
+    QCoro::Task<void> handleAccountRemoved(bool byUser = false, bool eraseNotes = true);
 
     // ---- onboarding ----
 
@@ -37,9 +39,20 @@ public:
     // ---- gates, budget and rules ----
 
     // ---- essential apps and reel statistics ----
+    QCoro::Task<void> refreshReelStats();
 
 private:
     VorezController();
+
+    // Steps one concern calls in another (each is defined with its own concern).
+    void syncNative();                       // session push, not awaited by anyone
+    QCoro::Task<void> validateAccountOnStartup();
+    QCoro::Task<void> openNotes();           // never fails
+    bool notesEnabled() const;
+    QCoro::Task<void> applyServerUser(Json serverUser);
+    QCoro::Task<void> refreshEssentialApps();
+    void pushRulesToNative();
+    void onRuleBlockingChanged();
 
     // ---- start-up and lifecycle: state ----
 
