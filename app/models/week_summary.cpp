@@ -43,7 +43,8 @@ WeekSummary WeekSummary::from(const QList<CognitiveGameResult> &results, const P
         summary.minutesByDay[std::size_t(i)] = minutesBetween(stats, day, day.addDays(1));
         summary.blockedThisWeek += stats.blockedByDay.value(dayKey(day), 0);
         summary.blockedLastWeekSoFar += stats.blockedByDay.value(dayKey(day.addDays(-7)), 0);
-        for (const auto &[name, count] : stats.blockedAppsByDay.value(dayKey(day)).entries())
+        const OrderedCounts dayCounts = stats.blockedAppsByDay.value(dayKey(day));
+        for (const auto &[name, count] : dayCounts.entries())
             byProgram.add(name, count);
     }
     for (int minutes : summary.minutesByDay)

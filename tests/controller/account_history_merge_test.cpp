@@ -61,8 +61,8 @@ TEST_F(AccountHistoryMergeTest, MatchesWithinTwoMinutesOfTheSameLengthOrAnEarlyE
 TEST_F(AccountHistoryMergeTest, AddedRecordsAndPlatformsLent)
 {
     QList<SessionRecord> history = {local(base, 25), local(base - 3'600'000, 50, true, QStringLiteral("android"))};
-    const QList<Json> sessions = {server(42, base - 7'200'000, 15.9), server("s2", base + 30'000, 25),
-        server("s3", base - 3'600'000, 50)};
+    const QList<Json> sessions
+        = {server(42, base - 7'200'000, 15.9), server("s2", base + 30'000, 25), server("s3", base - 3'600'000, 50)};
 
     EXPECT_TRUE(mergeServerSessionsInto(history, sessions));
     EXPECT_EQ(ids(history),
@@ -98,7 +98,8 @@ TEST_F(AccountHistoryMergeTest, SkipsUnfinishedAndUnreadableSessions)
     notCompleted.erase("platform");
 
     QList<SessionRecord> history;
-    EXPECT_TRUE(mergeServerSessionsInto(history, {unfinished, noCompletion, badStart, noLength, textLength, notCompleted}));
+    EXPECT_TRUE(
+        mergeServerSessionsInto(history, {unfinished, noCompletion, badStart, noLength, textLength, notCompleted}));
     ASSERT_EQ(ids(history), QStringList{QStringLiteral("srv_f")});
     EXPECT_FALSE(history[0].completed);
     EXPECT_EQ(history[0].topic, std::nullopt);

@@ -84,9 +84,9 @@ TEST_F(AccountStatisticsTest, ServerDailyMinutesRaiseOnlyWhenSevenLong)
 
 TEST_F(AccountStatisticsTest, TodayStartsAtLocalMidnightOfAShortDay)
 {
-    const QList<SessionRecord> history = {session(at(2025, 3, 30, 0, 0), 10), session(at(2025, 3, 29, 23, 59), 20),
-        session(at(2025, 3, 30, 4, 0), 5), session(at(2025, 3, 30, 5, 0), 40, false),
-        session(at(2025, 3, 31, 8, 0), 7)};
+    const QList<SessionRecord> history
+        = {session(at(2025, 3, 30, 0, 0), 10), session(at(2025, 3, 29, 23, 59), 20), session(at(2025, 3, 30, 4, 0), 5),
+            session(at(2025, 3, 30, 5, 0), 40, false), session(at(2025, 3, 31, 8, 0), 7)};
     EXPECT_EQ(stats::minutesToday(history, QDate(2025, 3, 30)), 22);
     EXPECT_EQ(stats::sessionsToday(history, QDate(2025, 3, 30)), 3);
     EXPECT_EQ(stats::minutesToday({}, QDate(2025, 3, 30)), 0);
@@ -103,8 +103,8 @@ TEST_F(AccountStatisticsTest, ActiveDaysStreaksAndWeekAcrossTheYearEnd)
 
     const QSet<QDate> days = stats::activeDays(progress, results);
     EXPECT_EQ(days,
-        (QSet<QDate>{QDate(2025, 12, 30), QDate(2025, 12, 31), QDate(2026, 1, 1), QDate(2026, 1, 2),
-            QDate(2026, 1, 4)}));
+        (QSet<QDate>{
+            QDate(2025, 12, 30), QDate(2025, 12, 31), QDate(2026, 1, 1), QDate(2026, 1, 2), QDate(2026, 1, 4)}));
     EXPECT_EQ(stats::bestStreakDays(days, 1), 4);
     EXPECT_EQ(stats::weekActivity(days, QDate(2026, 1, 2)),
         (std::array<bool, 7>{false, true, true, true, true, false, true}));
@@ -147,18 +147,18 @@ TEST_F(AccountStatisticsTest, WeekSummaryAfterTheSpringChange)
     progress.sessionHistory = {session(at(2025, 3, 31, 0, 0), 10), session(at(2025, 3, 30, 23, 59), 7),
         session(at(2025, 3, 26, 12, 0), 20), session(at(2025, 3, 27, 0, 0), 5), session(at(2025, 4, 2, 23, 0), 15),
         session(at(2025, 4, 1, 8, 0), 30, false), session(at(2025, 4, 3, 9, 0), 9)};
-    progress.blockedByDay = {{QStringLiteral("2025-03-31"), 2}, {QStringLiteral("2025-04-02"), 3},
-        {QStringLiteral("2025-04-03"), 9}, {QStringLiteral("2025-03-24"), 4}, {QStringLiteral("2025-03-26"), 1},
-        {QStringLiteral("2025-03-27"), 8}};
+    progress.blockedByDay
+        = {{QStringLiteral("2025-03-31"), 2}, {QStringLiteral("2025-04-02"), 3}, {QStringLiteral("2025-04-03"), 9},
+            {QStringLiteral("2025-03-24"), 4}, {QStringLiteral("2025-03-26"), 1}, {QStringLiteral("2025-03-27"), 8}};
     progress.blockedAppsByDay[QStringLiteral("2025-03-30")].add(QStringLiteral("Other"), 50);
     progress.blockedAppsByDay[QStringLiteral("2025-03-31")].add(QStringLiteral("Game"), 2);
     progress.blockedAppsByDay[QStringLiteral("2025-04-01")].add(QStringLiteral("Chat"), 1);
     progress.blockedAppsByDay[QStringLiteral("2025-04-01")].add(QStringLiteral("Video"), 3);
     for (const char *name : {"Chat", "Mail", "News"})
         progress.blockedAppsByDay[QStringLiteral("2025-04-02")].add(QString::fromLatin1(name), 1);
-    const QList<CognitiveGameResult> results = {resultAt(at(2025, 3, 31, 0, 0)),
-        resultAt(QDateTime(QDate(2025, 3, 30), QTime(23, 59, 59, 999))), resultAt(at(2025, 4, 2, 9, 0)),
-        resultAt(at(2025, 4, 3, 0, 0))};
+    const QList<CognitiveGameResult> results
+        = {resultAt(at(2025, 3, 31, 0, 0)), resultAt(QDateTime(QDate(2025, 3, 30), QTime(23, 59, 59, 999))),
+            resultAt(at(2025, 4, 2, 9, 0)), resultAt(at(2025, 4, 3, 0, 0))};
 
     const WeekSummary week = WeekSummary::from(results, progress);
     EXPECT_EQ(week.todayIndex, 2);
@@ -170,8 +170,8 @@ TEST_F(AccountStatisticsTest, WeekSummaryAfterTheSpringChange)
     EXPECT_EQ(week.blockedThisWeek, 5);
     EXPECT_EQ(week.blockedLastWeekSoFar, 5);
     EXPECT_EQ(week.topDistractions,
-        (QList<std::pair<QString, int>>{{QStringLiteral("Video"), 3}, {QStringLiteral("Game"), 2},
-            {QStringLiteral("Chat"), 2}}));
+        (QList<std::pair<QString, int>>{
+            {QStringLiteral("Video"), 3}, {QStringLiteral("Game"), 2}, {QStringLiteral("Chat"), 2}}));
 }
 
 TEST_F(AccountStatisticsTest, WeekSummaryAcrossTheYearEnd)
