@@ -212,8 +212,8 @@ Json TestBackend::walletJson(const User &user) const
         catalog.push_back(entry);
     }
     return Json{{"balance", user.totalXp - user.xpSpent}, {"lifetime", user.totalXp}, {"spent", user.xpSpent},
-        {"adXp", videoXp}, {"adXpLeftToday", std::max(0, videoRewardsPerDay - user.videoRewards)},
-        {"catalog", catalog}, {"history", user.xpHistory}, {"owned", user.owned}};
+        {"adXp", videoXp}, {"adXpLeftToday", std::max(0, videoRewardsPerDay - user.videoRewards)}, {"catalog", catalog},
+        {"history", user.xpHistory}, {"owned", user.owned}};
 }
 
 void TestBackend::addXpHistory(User &user, const char *kind, const QString &item, int amount)

@@ -300,8 +300,8 @@ TestBackend::Reply TestBackend::weeklyProgress(const BackendRequest &request, Us
         const QDateTime started = QDateTime::fromString(field(session, "startedAt"), Qt::ISODateWithMs);
         const qint64 daysAgo = started.toUTC().addSecs(offset * 60LL).date().daysTo(today);
         if (daysAgo >= 0 && daysAgo <= 6)
-            daily[std::size_t(6 - daysAgo)] = daily[std::size_t(6 - daysAgo)].get<int>()
-                + int(json::readInt(session, "durationMinutes"));
+            daily[std::size_t(6 - daysAgo)]
+                = daily[std::size_t(6 - daysAgo)].get<int>() + int(json::readInt(session, "durationMinutes"));
     }
     return {200,
         Json{{"tzOffsetMinutes", offset}, {"totalMinutes", user.totalVorezMin}, {"streakDays", user.streakDays},

@@ -12,7 +12,7 @@
 // week. Day bounds are calendar midnights, so a daylight-saving change moves no minutes.
 struct WeekSummary
 {
-    std::array<int, 7> minutesByDay {}; // Monday first; days after today 0
+    std::array<int, 7> minutesByDay{}; // Monday first; days after today 0
     int todayIndex = 0; // 0 = Monday
     int minutesThisWeek = 0;
     int minutesLastWeekSoFar = 0; // last week's Monday up to the end of its weekday of today

@@ -42,7 +42,7 @@ int sessionsToday(const QList<SessionRecord> &history, const QDate &today)
 std::array<int, 7> minutesLast7Days(
     const QList<SessionRecord> &history, const QDate &today, const std::optional<Json> &weeklyProgress)
 {
-    std::array<int, 7> minutes {};
+    std::array<int, 7> minutes{};
     for (const SessionRecord &record : history) {
         if (!record.completed)
             continue;
@@ -100,7 +100,7 @@ int bestStreakDays(const QSet<QDate> &days, int displayStreak)
 std::array<bool, 7> weekActivity(const QSet<QDate> &days, const QDate &today)
 {
     const QDate monday = today.addDays(1 - today.dayOfWeek());
-    std::array<bool, 7> week {};
+    std::array<bool, 7> week{};
     for (int i = 0; i < 7; ++i)
         week[std::size_t(i)] = days.contains(monday.addDays(i));
     return week;
