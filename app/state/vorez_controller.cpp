@@ -188,6 +188,7 @@ void VorezController::installBackendCallbacks()
     });
     api().setOnAccountGone(
         [] { guarded(VorezController::instance().handleAccountRemoved(), QStringLiteral("[VorezController] ")); });
+    AuthService::instance().setAccountHost(this);
 }
 
 void VorezController::loadBrainTraining()
