@@ -20,8 +20,12 @@ EssentialApps EssentialApps::fromMap(const Json &map)
         if (!package.isEmpty())
             apps.packages.insert(package);
     }
-    apps.phone = EssentialApp::fromMap(map.value("phone", Json()));
-    apps.camera = EssentialApp::fromMap(map.value("camera", Json()));
+    const auto appAt = [&map](std::string_view key) {
+        const Json *value = json::member(map, key);
+        return value ? EssentialApp::fromMap(*value) : std::nullopt;
+    };
+    apps.phone = appAt("phone");
+    apps.camera = appAt("camera");
     if (const Json *payments = json::member(map, "payments"); payments && payments->is_array()) {
         for (const Json &entry : *payments) {
             if (std::optional<EssentialApp> app = EssentialApp::fromMap(entry))
