@@ -558,8 +558,7 @@ QCoro::Task<QMap<QString, QMap<QString, int>>> NativePlatformService::getReelCou
 
 QCoro::Task<EssentialApps> NativePlatformService::getEssentialApps()
 {
-    QCoro::Task<std::optional<EncodableValue>> asking
-        = request(QStringLiteral("getEssentialApps"), {}, LogForm::error);
+    QCoro::Task<std::optional<EncodableValue>> asking = request(QStringLiteral("getEssentialApps"), {}, LogForm::error);
     const std::optional<EncodableValue> answer = co_await asking;
     if (!answer || answer->isNull())
         co_return EssentialApps();
