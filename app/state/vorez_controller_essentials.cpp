@@ -42,3 +42,8 @@ QCoro::Task<void> VorezController::refreshReelStats()
     m_reelStats = std::move(stats);
     notifyListeners();
 }
+
+QSet<QString> VorezController::essentialPackageNames() const
+{
+    return m_essentialApps.packages;
+}
