@@ -2,9 +2,7 @@
 
 #include "await.h"
 #include "models/me_result.h"
-#include "platform/platform_caps.h"
 #include "services/api_service.h"
-#include "services/native_platform_service.h"
 #include "services/storage_service.h"
 #include "services/sync_queue_service.h"
 #include "state/vorez_controller.h"
@@ -39,11 +37,9 @@ void BrainFixture::startSignedIn()
     start();
 }
 
-void BrainFixture::usePhoneForm()
+void BrainFixture::useScriptedPhone()
 {
-    PlatformCaps::forceFormForTests(std::nullopt);
-    VorezController::resetForTests();
-    NativePlatformService::resetForTests();
+    usePhoneForm();
     controller(); // builds the client and its stand-in, whose answerer the script replaces
     phone = std::make_unique<ScriptedBlockingService>();
 }

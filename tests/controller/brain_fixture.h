@@ -19,7 +19,7 @@ protected:
     // The same, then start.
     void startSignedIn();
     // The controller in the phone form, its blocking service scripted by the test.
-    void usePhoneForm();
+    void useScriptedPhone();
     // Counts the controller's notifications from now on.
     void watch();
 

@@ -50,7 +50,7 @@ TEST_F(EssentialsTest, DesktopHasNone)
 
 TEST_F(EssentialsTest, PhoneAnswersAreKeptUntilAUsableOneDiffers)
 {
-    usePhoneForm();
+    useScriptedPhone();
     start();
     EXPECT_TRUE(controller().essentialApps().packages.isEmpty());
     recordIconRequests();
@@ -83,7 +83,7 @@ TEST_F(EssentialsTest, PhoneAnswersAreKeptUntilAUsableOneDiffers)
 
 TEST_F(EssentialsTest, ReelStatisticsNotifyOnlyWhenTheyChange)
 {
-    usePhoneForm();
+    useScriptedPhone();
     start();
     // The scripted service answers nothing: counter off, no counts.
     EXPECT_FALSE(controller().reelCounterEnabled());

@@ -78,7 +78,7 @@ TEST_F(RulesSyncTest, BackEndFailuresLeaveTheLocalChange)
 
 TEST_F(RulesSyncTest, TheRuleListIsSentOnlyWhenItChanges)
 {
-    usePhoneForm();
+    useScriptedPhone();
     start();
     ASSERT_EQ(pushedRuleLists(), QStringList{u"[]"_s});
 
@@ -98,7 +98,7 @@ TEST_F(RulesSyncTest, TheRuleListIsSentOnlyWhenItChanges)
 
 TEST_F(RulesSyncTest, ARuleBlockChangePushesTheSessionAgain)
 {
-    usePhoneForm();
+    useScriptedPhone();
     start();
     const qsizetype pushes = phone->callsOf(u"setBlockedSession"_s).size();
     awaitOrFail(controller().addBlockingRule(allDay(u"r1"_s, u"com.video"_s)));
