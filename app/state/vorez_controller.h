@@ -199,8 +199,8 @@ public:
     static bool isDistractingApp(const AppInfo &app);
 
     // ---- essential apps and reel statistics ----
-    const EssentialApps &essentialApps() const { return m_essentialApps; }
-    const ReelStats &reelStats() const { return m_reelStats; }
+    const EssentialApps &essentialApps() const;
+    const ReelStats &reelStats() const;
     QCoro::Task<void> refreshReelStats();
 
 private:
