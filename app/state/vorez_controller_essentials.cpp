@@ -6,8 +6,6 @@
 
 #include <QPointer>
 
-// Out of line, like the refreshes: the test stand-ins of these steps are weak, and a reader of
-// this state links the real ones in.
 const EssentialApps &VorezController::essentialApps() const
 {
     return m_essentialApps;
