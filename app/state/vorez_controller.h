@@ -5,12 +5,19 @@
 #include "json.h"
 #include "models/account_removal.h"
 #include "models/app_info.h"
+#include "models/blocking_rule.h"
+#include "models/cognitive_game_result.h"
 #include "models/cognitive_game_type.h"
 #include "models/daily_budget.h"
+#include "models/daily_budget_status.h"
+#include "models/day_screen_time.h"
+#include "models/essential_apps.h"
+#include "models/gate_stats.h"
 #include "models/gated_app.h"
 #include "models/level_progress.h"
 #include "models/progress_stats.h"
 #include "models/quick_start_settings.h"
+#include "models/reel_stats.h"
 #include "models/user_profile.h"
 #include "models/vorez_schedule.h"
 #include "models/vorez_session.h"
@@ -20,6 +27,7 @@
 #include "services/account_host.h"
 #include "services/cognitive_engine.h"
 #include "services/intercepted_app_event.h"
+#include "services/rule_block_status.h"
 #include "services/vorez_schedule_service.h"
 #include "value_notifier.h"
 
@@ -190,10 +198,48 @@ public:
     QCoro::Task<void> completeOnboarding();
 
     // ---- brain training ----
+    // The new level, level change and totals are in place when this returns; the result is worth
+    // what the back end granted, at most its own XP.
+    QCoro::Task<int> recordCognitiveGameResult(
+        CognitiveGameResult result, bool adjustLevel = true, bool calibrate = true);
+    QCoro::Task<void> recordQuizResult(int xp);
+    QCoro::Task<void> onStreakActivityLogged();
+    // Once per process after a successful fetch; concurrent callers share one restore.
+    QCoro::Task<void> restoreCognitiveHistoryIfEmpty();
+    int levelFor(CognitiveGameType game) const;
+    LevelProgress levelProgress(CognitiveGameType game) const;
+    bool canPlayLevel(CognitiveGameType game, int level) const;
+    // A new progress is in place and notified before the first wait.
+    QCoro::Task<void> saveLevelResult(
+        CognitiveGameType game, int level, int stars, std::optional<qint64> timeMs = std::nullopt);
+    bool isDailyChallengeDone() const;
+    QCoro::Task<void> markDailyChallengeDone();
+    bool isBonusChallengeUnlocked() const;
+    QCoro::Task<void> setBonusChallengeUnlocked(bool unlocked);
 
     // ---- gates, budget and rules ----
+    QList<GatedApp> gatedApps() const;
+    bool isGated(const QString &programId) const;
+    QCoro::Task<bool> saveGatedApp(GatedApp app);
+    QCoro::Task<void> removeGatedApp(QString programId);
+    QCoro::Task<GateStats> gateStatsToday();
+    QCoro::Task<QMap<QString, int>> gatedAppMinutesToday();
+    QCoro::Task<bool> unlockGatedAppWithPuzzle(QString programId);
+    QCoro::Task<void> saveDailyBudget(DailyBudget budget);
+    QCoro::Task<DailyBudgetStatus> dailyBudgetStatusToday();
+    QCoro::Task<QList<DayScreenTime>> recentDailyScreenTime();
+    QList<BlockingRule> blockingRules() const;
+    RuleBlockStatus getRuleBlockStatus(const QString &programId) const;
+    bool isAppBlockedByRule(const QString &programId) const;
+    QCoro::Task<void> addBlockingRule(BlockingRule rule);
+    QCoro::Task<void> updateBlockingRule(BlockingRule rule);
+    QCoro::Task<void> deleteBlockingRule(QString ruleId);
+    QCoro::Task<void> toggleBlockingRule(QString ruleId, bool enabled);
+    static bool isDistractingApp(const AppInfo &app);
 
     // ---- essential apps and reel statistics ----
+    const EssentialApps &essentialApps() const;
+    const ReelStats &reelStats() const;
     QCoro::Task<void> refreshReelStats();
 
 private:
@@ -269,6 +315,13 @@ private:
         QString age, QStringList improvements, QString name, std::optional<QString> userId);
     QCoro::Task<void> submitOnboardingToBackend(QString age, QStringList improvements, QString name);
 
+    // ---- brain training, gates and rules: steps ----
+    // The restore itself; true once the history counts as restored.
+    QCoro::Task<bool> restoreCognitiveHistory();
+    QCoro::Task<void> persistCognitiveState();
+    QCoro::Task<void> saveGatedApps();
+    void syncRuleToBackend(const BlockingRule &rule);
+
     // ---- start-up and lifecycle: state ----
     std::unique_ptr<VorezScheduleService> m_scheduleService;
     std::unique_ptr<NotesService> m_notes;
@@ -319,4 +372,6 @@ private:
     DailyBudget m_dailyBudget;
     bool m_reelCounterEnabled = false;
     std::optional<QString> m_lastPushedRules;
+    EssentialApps m_essentialApps;
+    ReelStats m_reelStats;
 };
