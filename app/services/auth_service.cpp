@@ -3,12 +3,18 @@
 #include "debug_log.h"
 #include "platform/desktop/desktop_google_session_ended.h"
 #include "platform/desktop/google_desktop_sign_in.h"
+#include "platform/google_sign_in_client.h"
+#include "platform/not_configured_cloud_identity.h"
+#include "platform/not_configured_google_sign_in_client.h"
+#include "platform/platform_caps.h"
 #include "services/account_deletion_exception.h"
 #include "services/account_host.h"
 #include "services/api_exception.h"
 #include "services/api_service.h"
+#include "services/auth_texts.h"
 #include "services/email_auth_exception.h"
 #include "services/email_verification_required.h"
+#include "services/firestore_service.h"
 #include "services/shared_flight.h"
 
 namespace {
@@ -19,8 +25,6 @@ std::unique_ptr<AuthService> &slot()
     return instance;
 }
 
-const QString somethingWrong = QStringLiteral("Something went wrong. Please try again.");
-const QString noInternet = QStringLiteral("No internet connection. Please check your network and try again.");
 constexpr int defaultWait = 60;
 
 bool accepted(const EmailAuthReply &reply)
@@ -38,7 +42,8 @@ EmailAuthException EmailAuthException::from(const EmailAuthReply &reply)
 AuthService &AuthService::instance()
 {
     if (!slot())
-        slot().reset(new AuthService);
+        slot().reset(new AuthService(
+            std::make_unique<NotConfiguredCloudIdentity>(), std::make_unique<NotConfiguredGoogleSignInClient>()));
     return *slot();
 }
 
@@ -47,15 +52,27 @@ void AuthService::resetForTests()
     slot().reset();
 }
 
+void AuthService::resetForTests(std::unique_ptr<CloudIdentity> identity, std::unique_ptr<GoogleSignInClient> google)
+{
+    slot().reset(new AuthService(std::move(identity), std::move(google)));
+}
+
+AuthService::AuthService(std::unique_ptr<CloudIdentity> identity, std::unique_ptr<GoogleSignInClient> google)
+    : m_identity(std::move(identity))
+    , m_google(std::move(google))
+{ }
+
+AuthService::~AuthService() = default;
+
 QString AuthService::messageFor(const EmailAuthReply &reply)
 {
     if (reply.statusCode == 0)
-        return noInternet;
+        return auth_texts::noInternet();
     if (reply.code() && reply.message())
         return *reply.message();
     if (reply.statusCode == 429)
         return QStringLiteral("Too many attempts. Please wait a minute and try again.");
-    return somethingWrong;
+    return auth_texts::somethingWrong();
 }
 
 bool AuthService::shouldLinkPendingGoogle(const std::optional<QString> &a, const std::optional<QString> &b)
@@ -90,9 +107,13 @@ QCoro::Task<void> AuthService::registerWithEmailPassword(QString email, QString 
 
 QCoro::Task<UserProfile> AuthService::signInWithServerReply(EmailAuthReply reply)
 {
+    if (PlatformCaps::hasFirebase()) {
+        auto signingIn = signInWithCustomToken(reply);
+        co_return co_await signingIn;
+    }
     const std::optional<Json> user = reply.user();
     if (!user || !ApiService::instance().token() || !m_host)
-        throw EmailAuthException(somethingWrong);
+        throw EmailAuthException(auth_texts::somethingWrong());
     const UserProfile profile = UserProfile::fromJson(*user);
     auto adopting = m_host->loginWithServerAccount(profile, *user);
     co_await adopting;
@@ -174,6 +195,10 @@ EmailCodeCheckResult AuthService::checkFailure(const EmailAuthReply &reply)
 
 QCoro::Task<bool> AuthService::signInWithGoogle()
 {
+    if (PlatformCaps::hasFirebase()) {
+        auto signingIn = signInWithGoogleOnPhone();
+        co_return co_await signingIn;
+    }
     auto asking = GoogleDesktopSignIn::instance().signIn();
     co_await asking; // throws "Google sign-in is not set up in this build."
     co_return false;
@@ -182,8 +207,10 @@ QCoro::Task<bool> AuthService::signInWithGoogle()
 QCoro::Task<bool> AuthService::refreshBackendSession(bool createIfMissing)
 {
     if (!m_sessionRefresh)
-        m_sessionRefresh
-            = SharedFlight::start([this, createIfMissing] { return refreshWindowsSession(createIfMissing); });
+        m_sessionRefresh = SharedFlight::start([this, createIfMissing] {
+            return PlatformCaps::hasFirebase() ? refreshPhoneSession(createIfMissing)
+                                               : refreshWindowsSession(createIfMissing);
+        });
     std::shared_ptr<SharedFlight> flight = m_sessionRefresh;
     std::exception_ptr failure;
     bool renewed = false;
@@ -250,21 +277,40 @@ QCoro::Task<void> AuthService::signOut()
 QCoro::Task<void> AuthService::signOutProviders()
 {
     clearPendingGoogleLink();
-    try {
-        auto clearing = GoogleDesktopSignIn::instance().clear();
-        co_await clearing;
-    } catch (const std::exception &) {
-        // Signing out goes on whatever a provider says.
+    if (PlatformCaps::isDesktop()) {
+        try {
+            auto clearing = GoogleDesktopSignIn::instance().clear();
+            co_await clearing;
+        } catch (const std::exception &) {
+            // Signing out goes on whatever a provider says.
+        }
     }
+    auto leaving = signOutCloudProviders();
+    co_await leaving;
 }
 
 QCoro::Task<void> AuthService::deleteAccount()
 {
-    auto deleting = ApiService::instance().deleteAccount(std::nullopt);
+    const std::optional<CloudIdentityUser> cloudUser = safeCurrentUser();
+    std::optional<QString> idToken;
+    if (cloudUser) {
+        try {
+            auto renewing = m_identity->idToken(true);
+            idToken = co_await renewing;
+        } catch (const std::exception &error) {
+            debugLog(QStringLiteral("[AuthService] Could not refresh ID token before deletion: ")
+                + QString::fromStdString(error.what()));
+        }
+    }
+    auto deleting = ApiService::instance().deleteAccount(idToken);
     const DeleteAccountResult result = co_await deleting;
     if (!result.deleted)
         throw AccountDeletionException(
             result.error.value_or(QStringLiteral("Could not delete your account. Please try again.")));
+    if (cloudUser) {
+        auto cleaning = removeCloudUser(cloudUser->uid, result.firebaseSignIn);
+        co_await cleaning;
+    }
     if (m_host) {
         auto removing = m_host->handleAccountRemoved(true, true);
         co_await removing;

@@ -1,34 +1,12 @@
 #include "platform/desktop/gnome_proxy.h"
 
-#include <QCoro/QCoroProcess>
+#include "platform/desktop/system_tool.h"
+
 #include <QProcess>
 
 namespace {
 
 const QString tool = QStringLiteral("gsettings");
-constexpr int toolTimeoutMs = 5000;
-
-struct ToolRun
-{
-    int exitCode = -1;
-    QString output;
-};
-
-QCoro::Task<std::optional<ToolRun>> runTool(QStringList arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    auto started = qCoro(process).start(tool, arguments, QIODevice::ReadOnly);
-    if (!co_await std::move(started))
-        co_return std::nullopt;
-    auto finished = qCoro(process).waitForFinished(toolTimeoutMs);
-    if (!co_await std::move(finished) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished(1000);
-        co_return std::nullopt;
-    }
-    co_return ToolRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
-}
 
 } // namespace
 
@@ -49,7 +27,7 @@ bool GnomeProxy::isAvailable()
         return false;
     QProcess process;
     process.start(tool, {QStringLiteral("list-keys"), schema}, QIODevice::ReadOnly);
-    if (!process.waitForFinished(toolTimeoutMs)) {
+    if (!process.waitForFinished(system_tool::timeLimitMs)) {
         process.kill();
         process.waitForFinished(1000);
         return false;
@@ -134,8 +112,8 @@ Json GnomeProxy::withoutStellwick(const Json &) const
 
 QCoro::Task<std::optional<QString>> GnomeProxy::readKey(QString key) const
 {
-    auto run = runTool({QStringLiteral("get"), schema, key});
-    const std::optional<ToolRun> result = co_await std::move(run);
+    auto run = system_tool::run(tool, {QStringLiteral("get"), schema, key});
+    const std::optional<system_tool::Result> result = co_await std::move(run);
     if (!result || result->exitCode != 0)
         co_return std::nullopt;
     co_return unquoted(result->output);
@@ -143,7 +121,7 @@ QCoro::Task<std::optional<QString>> GnomeProxy::readKey(QString key) const
 
 QCoro::Task<bool> GnomeProxy::writeKey(QString key, QString value) const
 {
-    auto run = runTool({QStringLiteral("set"), schema, key, quoted(value)});
-    const std::optional<ToolRun> result = co_await std::move(run);
+    auto run = system_tool::run(tool, {QStringLiteral("set"), schema, key, quoted(value)});
+    const std::optional<system_tool::Result> result = co_await std::move(run);
     co_return result && result->exitCode == 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/desktop/system_proxy.h"
 
 #include "platform/desktop/gnome_proxy.h"
+#include "platform/desktop/mac_proxy.h"
 #include "platform/desktop/website_blocker.h"
 #include "platform/desktop/windows_proxy.h"
 #include "platform/platform_caps.h"
@@ -12,6 +13,8 @@ std::unique_ptr<SystemProxy> SystemProxy::forPlatform()
         return std::make_unique<WindowsProxy>();
     if (os == DesktopOs::linux && GnomeProxy::isAvailable())
         return std::make_unique<GnomeProxy>();
+    if (os == DesktopOs::macos)
+        return std::make_unique<MacProxy>();
     return nullptr;
 }
 

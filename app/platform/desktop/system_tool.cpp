@@ -1,0 +1,20 @@
+#include "platform/desktop/system_tool.h"
+
+#include <QCoro/QCoroProcess>
+#include <QProcess>
+
+QCoro::Task<std::optional<system_tool::Result>> system_tool::run(QString program, QStringList arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    auto started = qCoro(process).start(program, arguments, QIODevice::ReadOnly);
+    if (!co_await std::move(started))
+        co_return std::nullopt;
+    auto finished = qCoro(process).waitForFinished(timeLimitMs);
+    if (!co_await std::move(finished) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished(1000);
+        co_return std::nullopt;
+    }
+    co_return Result{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+}
