@@ -4,6 +4,8 @@
 #include "desktop/shell_reads.h"
 #include "navigation/app_screens.h"
 #include "navigation/navigator.h"
+#include "navigation/phone_nav_bar.h"
+#include "platform/platform_caps.h"
 #include "screens/splash_screen.h"
 #include "state/vorez_controller.h"
 #include "widgets/desk/desk.h"
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QStackedLayout>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -48,26 +51,36 @@ MainShell::MainShell(VorezController &controller, QWidget *parent)
     refresh();
 }
 
-QWidget *MainShell::buildDesktopShell()
+QWidget *MainShell::buildShell()
 {
-    auto *shell = new QWidget;
-    auto *row = new QHBoxLayout(shell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_sidebar = new DesktopSidebar([this](int tab) { selectTab(tab); });
-    row->addWidget(m_sidebar);
-
     m_stack = new QStackedWidget;
     m_stack->setObjectName(QStringLiteral("shell_pages"));
     m_homeTab = new QStackedWidget;
     m_homeTab->setObjectName(QStringLiteral("shell_page_home"));
-    m_homeTab->addWidget(place(QStringLiteral("desktop_home_page")));
-    m_homeTab->addWidget(place(QStringLiteral("desktop_session_page")));
+    m_homeTab->addWidget(place(QStringLiteral("shell_home")));
+    m_homeTab->addWidget(place(QStringLiteral("shell_session")));
     m_pages = {m_homeTab, place(QStringLiteral("shell_page_schedule")), place(QStringLiteral("shell_page_vorez")),
         place(QStringLiteral("shell_page_notes"))};
     for (QWidget *page : m_pages)
         m_stack->addWidget(page);
-    row->addWidget(m_stack, 1);
+
+    auto *shell = new QWidget;
+    const auto select = [this](int tab) { selectTab(tab); };
+    if (PlatformCaps::isDesktop()) {
+        auto *row = new QHBoxLayout(shell);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        m_sidebar = new DesktopSidebar(select);
+        row->addWidget(m_sidebar);
+        row->addWidget(m_stack, 1);
+    } else {
+        auto *column = new QVBoxLayout(shell);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        m_phoneBar = new PhoneNavBar(select);
+        column->addWidget(m_stack, 1);
+        column->addWidget(m_phoneBar);
+    }
     return shell;
 }
 
@@ -88,13 +101,16 @@ void MainShell::refresh()
         return;
     }
     if (!m_shell) {
-        m_shell = buildDesktopShell();
+        m_shell = buildShell();
         m_screens->addWidget(m_shell);
     }
     m_screens->setCurrentWidget(m_shell);
     m_stack->setCurrentIndex(m_tab);
     m_homeTab->setCurrentIndex(ShellReads::sessionRemainingMs(m_controller) ? 1 : 0);
-    m_sidebar->setValues(ShellReads::sidebarValues(m_controller, m_tab));
+    if (m_sidebar)
+        m_sidebar->setValues(ShellReads::sidebarValues(m_controller, m_tab));
+    else
+        m_phoneBar->setSelectedIndex(m_tab);
 }
 
 void MainShell::selectTab(int tab)

@@ -4,11 +4,13 @@
 #include <QWidget>
 
 class DesktopSidebar;
+class PhoneNavBar;
 class QStackedLayout;
 class QStackedWidget;
 class VorezController;
 
-// The signed-in shell: the desktop sidebar beside the selected page. The four pages are made
+// The signed-in shell: the desktop sidebar beside the selected page (in the phone form, a bottom
+// bar below it). The four pages are made
 // once and kept, so each keeps its state while another is shown; the Home tab shows the running
 // session's page while a session is effectively active. Without a user it shows the welcome screen.
 class MainShell final : public QWidget
@@ -27,6 +29,7 @@ public:
     // The page of a tab; the Home tab's holds the Home and the running-session pages.
     QWidget *page(int tab) const { return m_pages.at(tab); }
     QWidget *currentPage() const;
+    // Null in the phone form.
     DesktopSidebar *sidebar() const { return m_sidebar; }
 
 protected:
@@ -35,7 +38,7 @@ protected:
 private:
     void refresh();
     void showSplash();
-    QWidget *buildDesktopShell();
+    QWidget *buildShell();
 
     VorezController &m_controller;
     int m_tab = home;
@@ -43,6 +46,7 @@ private:
     QWidget *m_splash = nullptr;
     QWidget *m_shell = nullptr;
     DesktopSidebar *m_sidebar = nullptr;
+    PhoneNavBar *m_phoneBar = nullptr;
     QStackedWidget *m_stack = nullptr;
     QStackedWidget *m_homeTab = nullptr;
     std::array<QWidget *, 4> m_pages{};
