@@ -59,8 +59,10 @@ QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
 
     VorezController &controller = VorezController::instance();
     // In place before init, so a removal published during start-up is seen.
-    QObject::connect(&controller, &VorezController::accountRemovalChanged, &controller,
-        [&controller] { AccountRemovedNotice::show(ShellReads::accountRemoval(controller)); });
+    QObject::connect(&controller.accountRemoval(), &ValueNotifierBase::changed, &controller, [&controller] {
+        const std::optional<AccountRemoval> &removal = controller.accountRemoval().value();
+        AccountRemovedNotice::show(removal ? std::optional(removal->byUser) : std::nullopt);
+    });
 
     // The window appears whatever init reports: each of its steps guards itself, and a failure
     // that still gets through is logged.

@@ -44,7 +44,7 @@ StellwickApp::StellwickApp(VorezController &controller, QWidget *parent)
 
 void StellwickApp::applyTheme()
 {
-    const AppTheme &theme = ShellReads::darkMode(m_controller) ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    const AppTheme &theme = m_controller.isDarkMode() ? AppTheme::darkTheme() : AppTheme::lightTheme();
     setPalette(theme.palette());
     setFont(theme.font());
     update();
@@ -56,7 +56,7 @@ void StellwickApp::refresh()
     Home home = Home::shell;
     if (!ShellReads::hasUser(m_controller))
         home = Home::signIn;
-    else if (!ShellReads::onboardingCompleted(m_controller))
+    else if (!m_controller.onboardingCompleted())
         home = Home::onboarding;
     if (home == m_home)
         return;
