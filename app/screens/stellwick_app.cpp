@@ -7,7 +7,6 @@
 #include "platform/platform_caps.h"
 #include "screens/main_shell.h"
 #include "state/vorez_controller.h"
-#include "ui/app_colors.h"
 #include "ui/app_theme.h"
 
 #include <QStackedLayout>
@@ -38,13 +37,16 @@ StellwickApp::StellwickApp(VorezController &controller, QWidget *parent)
         outer->addWidget(m_navigator);
     }
     connect(&m_controller, &ChangeNotifier::changed, this, &StellwickApp::refresh);
-    connect(&AppColors::instance(), &AppColors::changed, this, &StellwickApp::applyTheme);
     refresh();
 }
 
 void StellwickApp::applyTheme()
 {
-    const AppTheme &theme = m_controller.isDarkMode() ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    const bool dark = m_controller.isDarkMode();
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    const AppTheme &theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     setPalette(theme.palette());
     setFont(theme.font());
     update();
