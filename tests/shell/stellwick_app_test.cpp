@@ -4,8 +4,10 @@
 #include "navigation/navigator.h"
 #include "platform/desktop/extension_bridge.h"
 #include "platform/desktop/website_blocker.h"
+#include "platform/platform_caps.h"
 #include "screens/main_shell.h"
 #include "screens/stellwick_app.h"
+#include "services/native_platform_service.h"
 #include "shell_fixture.h"
 #include "state/vorez_controller.h"
 #include "ui/app_theme.h"
@@ -97,6 +99,24 @@ TEST_F(StellwickAppTest, AccountDeletedByTheUserClosesPushedPagesAndSaysSoOnce)
     EXPECT_EQ(app->navigator()->routes().size(), 1);
     EXPECT_EQ(firstPage(app), u"auth_sign_in"_s);
     EXPECT_EQ(app->navigator()->currentSnackBarText(), u"Account permanently deleted."_s);
+}
+
+TEST_F(StellwickAppTest, PhoneFormAddsNoDesktopLayersAndStartsNoDesktopServices)
+{
+    PlatformCaps::forceFormForTests(std::nullopt);
+    VorezController::resetForTests();
+    NativePlatformService::resetForTests();
+    startSignedOut();
+    window = std::make_unique<QWidget>();
+    awaitOrFail(buildAppRoot(window.get(), {}));
+    auto *app = window->findChild<StellwickApp *>();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->miniTimerHost(), nullptr);
+    EXPECT_EQ(app->promptOverlay(), nullptr);
+    EXPECT_EQ(app->navigator()->parentWidget(), app);
+    EXPECT_TRUE(uiHost->send(u"onTrayCommand"_s, EncodableMap{{u"command", u"mini"}}).isNotImplemented());
+    EXPECT_FALSE(ExtensionBridge::instance().port());
+    EXPECT_FALSE(WebsiteBlocker::instance().port());
 }
 
 } // namespace
