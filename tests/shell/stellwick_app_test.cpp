@@ -101,6 +101,19 @@ TEST_F(StellwickAppTest, AccountDeletedByTheUserClosesPushedPagesAndSaysSoOnce)
     EXPECT_EQ(app->navigator()->currentSnackBarText(), u"Account permanently deleted."_s);
 }
 
+TEST_F(StellwickAppTest, BlockerFollowsTheBridgeSessionDomains)
+{
+    startSignedIn();
+    start();
+    EXPECT_TRUE(WebsiteBlocker::instance().domains().isEmpty());
+    ExtensionBridge::instance().publishSession(true, clock->nowMs() + 600'000, {}, false);
+    ASSERT_FALSE(ExtensionBridge::instance().activeDomains().isEmpty());
+    EXPECT_TRUE(
+        waitUntil([] { return WebsiteBlocker::instance().domains() == ExtensionBridge::instance().activeDomains(); }));
+    ExtensionBridge::instance().publishSession(false, 0, {}, false);
+    EXPECT_TRUE(waitUntil([] { return WebsiteBlocker::instance().domains().isEmpty(); }));
+}
+
 TEST_F(StellwickAppTest, PhoneFormAddsNoDesktopLayersAndStartsNoDesktopServices)
 {
     PlatformCaps::forceFormForTests(std::nullopt);
