@@ -81,6 +81,14 @@ QString ControllerFixture::signIn(const QString &email)
     return email;
 }
 
+void ControllerFixture::usePhoneForm()
+{
+    drain();
+    resetServices();
+    PlatformCaps::forceFormForTests(std::nullopt);
+    ApiService::resetForTests(backend->baseUrl(), shortLimits);
+}
+
 void ControllerFixture::makeUnreachable()
 {
     QTcpServer probe;

@@ -22,6 +22,8 @@ protected:
 
     // A verified account at the back end whose token the client holds; gives the e-mail.
     QString signIn(const QString &email = QStringLiteral("ada@example.com"));
+    // Rebuilds the services and the controller in the phone form (what UI_TEST selects).
+    void usePhoneForm();
     // Points the client at a loopback port where nothing listens.
     void makeUnreachable();
     // Runs the event loop until no request to the back end is open and queued work has run.
