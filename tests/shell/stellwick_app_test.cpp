@@ -4,10 +4,8 @@
 #include "navigation/navigator.h"
 #include "platform/desktop/extension_bridge.h"
 #include "platform/desktop/website_blocker.h"
-#include "platform/platform_caps.h"
 #include "screens/main_shell.h"
 #include "screens/stellwick_app.h"
-#include "services/native_platform_service.h"
 #include "shell_fixture.h"
 #include "state/vorez_controller.h"
 #include "ui/app_theme.h"
@@ -116,9 +114,7 @@ TEST_F(StellwickAppTest, BlockerFollowsTheBridgeSessionDomains)
 
 TEST_F(StellwickAppTest, PhoneFormAddsNoDesktopLayersAndStartsNoDesktopServices)
 {
-    PlatformCaps::forceFormForTests(std::nullopt);
-    VorezController::resetForTests();
-    NativePlatformService::resetForTests();
+    usePhoneForm();
     startSignedOut();
     window = std::make_unique<QWidget>();
     awaitOrFail(buildAppRoot(window.get(), {}));
