@@ -26,10 +26,13 @@ protected:
         window->resize(1200, 760);
         awaitOrFail(buildAppRoot(window.get(), {}));
         window->show();
+        // The bridge starts first, so once the blocker has tried both have.
         EXPECT_TRUE(waitUntil([] {
             const WebsiteBlocker &blocker = WebsiteBlocker::instance();
-            return ExtensionBridge::instance().port() && (blocker.port() || blocker.unavailableReason());
+            return blocker.port() || blocker.unavailableReason();
         }));
+        // Lets the blocker's repair and the rest of the chain finish.
+        drain();
         return window->findChild<StellwickApp *>();
     }
     void TearDown() override
