@@ -1,15 +1,72 @@
 #include "app_root.h"
 
-#include <QVBoxLayout>
-#include <QWidget>
+#include "debug_log.h"
+#include "desktop/desktop_startup.h"
+#include "desktop/shell_reads.h"
+#include "navigation/account_removed_notice.h"
+#include "navigation/startup_step.h"
+#include "platform/platform_caps.h"
+#include "screens/stellwick_app.h"
+#include "state/vorez_controller.h"
+#include "ui/fonts.h"
 
-void buildAppRoot(QWidget *window, const QStringList &arguments)
+#include <QLocale>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt's warnings and errors are printed as before and also kept in the debug log.
+void uiErrorHook(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    Q_UNUSED(arguments);
-    auto *root = new QWidget(window);
-    root->setObjectName(QStringLiteral("app_root"));
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        debugLog(QStringLiteral("[UiError] ") + message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+void mount(QWidget *window, VorezController &controller)
+{
     if (!window->layout())
         new QVBoxLayout(window);
     window->layout()->setContentsMargins(0, 0, 0, 0);
-    window->layout()->addWidget(root);
+    window->layout()->addWidget(new StellwickApp(controller));
+}
+
+} // namespace
+
+QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
+{
+    Q_UNUSED(arguments);
+    const QPointer<QWidget> host = window;
+    Fonts::load();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    static const bool hooked = [] {
+        previousHandler = qInstallMessageHandler(uiErrorHook);
+        return true;
+    }();
+    Q_UNUSED(hooked);
+
+    VorezController &controller = VorezController::instance();
+    // In place before init, so a removal published during start-up is seen.
+    QObject::connect(&controller.accountRemoval(), &ValueNotifierBase::changed, &controller, [&controller] {
+        const std::optional<AccountRemoval> &removal = controller.accountRemoval().value();
+        AccountRemovedNotice::show(removal ? std::optional(removal->byUser) : std::nullopt);
+    });
+
+    // The window appears whatever init reports: each of its steps guards itself, and a failure
+    // that still gets through is logged.
+    auto init = runStartupStep([&controller] { return controller.init(); });
+    const std::optional<QString> failure = co_await init;
+    if (failure)
+        debugLog(QStringLiteral("[Startup] init error: ") + *failure);
+
+    if (PlatformCaps::isDesktop()) {
+        DesktopStartup::wire([&controller] { return ShellReads::userId(controller); });
+        DesktopStartup::startServers(DesktopStartup::serverSteps());
+    }
+    if (host)
+        mount(host, controller);
 }
