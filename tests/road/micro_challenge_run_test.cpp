@@ -1,5 +1,5 @@
 #include "../levels/support/scripted_random.h"
-#include "games/micro_challenge/micro_challenge_run.h"
+#include "games/views/micro_challenge/micro_challenge_run.h"
 #include "test_environment.h"
 
 #include <QSignalSpy>

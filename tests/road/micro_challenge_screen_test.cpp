@@ -1,6 +1,6 @@
 #include "../levels/support/scripted_random.h"
-#include "games/micro_challenge/micro_challenge_run.h"
-#include "games/micro_challenge/micro_challenge_screen.h"
+#include "games/views/micro_challenge/micro_challenge_run.h"
+#include "games/views/micro_challenge/micro_challenge_screen.h"
 #include "road_view_fixture.h"
 #include "tabular_label.h"
 #include "widgets/desk/desk_button.h"

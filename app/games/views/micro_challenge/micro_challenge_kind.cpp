@@ -1,4 +1,4 @@
-#include "games/micro_challenge/micro_challenge_kind.h"
+#include "games/views/micro_challenge/micro_challenge_kind.h"
 
 using namespace Qt::StringLiterals;
 

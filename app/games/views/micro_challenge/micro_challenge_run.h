@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/micro_challenge/micro_challenge_kind.h"
+#include "games/views/micro_challenge/micro_challenge_kind.h"
 #include "models/cognitive_game_result.h"
 
 #include <array>

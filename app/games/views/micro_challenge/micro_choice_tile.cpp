@@ -1,4 +1,4 @@
-#include "games/micro_challenge/micro_choice_tile.h"
+#include "games/views/micro_challenge/micro_choice_tile.h"
 
 #include "app_colors.h"
 #include "fonts.h"

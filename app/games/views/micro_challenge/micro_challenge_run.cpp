@@ -1,8 +1,8 @@
-#include "games/micro_challenge/micro_challenge_run.h"
+#include "games/views/micro_challenge/micro_challenge_run.h"
 
 #include "clock.h"
 #include "games/levels/level_random.h"
-#include "games/micro_challenge/micro_challenge_score.h"
+#include "games/views/micro_challenge/micro_challenge_score.h"
 
 #include <algorithm>
 #include <numeric>

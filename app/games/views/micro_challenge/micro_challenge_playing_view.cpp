@@ -1,10 +1,10 @@
-#include "games/micro_challenge/micro_challenge_playing_view.h"
+#include "games/views/micro_challenge/micro_challenge_playing_view.h"
 
 #include "app_colors.h"
 #include "fonts.h"
-#include "games/micro_challenge/micro_challenge_run.h"
-#include "games/micro_challenge/micro_choice_tile.h"
-#include "games/micro_challenge/micro_grid_tile.h"
+#include "games/views/micro_challenge/micro_challenge_run.h"
+#include "games/views/micro_challenge/micro_choice_tile.h"
+#include "games/views/micro_challenge/micro_grid_tile.h"
 #include "tabular_label.h"
 
 #include <QGridLayout>

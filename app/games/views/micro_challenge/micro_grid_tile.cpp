@@ -1,4 +1,4 @@
-#include "games/micro_challenge/micro_grid_tile.h"
+#include "games/views/micro_challenge/micro_grid_tile.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
-#include "games/micro_challenge/micro_challenge_screen.h"
+#include "games/views/micro_challenge/micro_challenge_screen.h"
 
 #include "games/levels/level_random.h"
-#include "games/micro_challenge/micro_challenge_playing_view.h"
-#include "games/micro_challenge/micro_challenge_result_view.h"
-#include "games/micro_challenge/micro_challenge_run.h"
+#include "games/views/micro_challenge/micro_challenge_playing_view.h"
+#include "games/views/micro_challenge/micro_challenge_result_view.h"
+#include "games/views/micro_challenge/micro_challenge_run.h"
 #include "navigation/navigator.h"
 #include "navigation/route.h"
 

@@ -1,4 +1,4 @@
-#include "games/micro_challenge/micro_challenge_score.h"
+#include "games/views/micro_challenge/micro_challenge_score.h"
 
 #include <algorithm>
 #include <cmath>
