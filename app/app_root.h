@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QStringList>
 
 class QWidget;
 
-// Builds the application's root view into the host's window.
-void buildAppRoot(QWidget *window, const QStringList &arguments);
+// The application's start-up: the error hook, the state object and its account-removal reaction,
+// the desktop services, then the root view in the host's window. Never throws.
+QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments);

@@ -3,5 +3,6 @@
 
 extern "C" __attribute__((visibility("default"))) void stellwick_app_entry(const AppEntryArgs &args)
 {
+    // Runs on the event loop until the root view is mounted.
     buildAppRoot(args.window, args.arguments);
 }

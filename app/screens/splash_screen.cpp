@@ -3,6 +3,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/logo_mark.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -26,41 +27,6 @@ QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color)
     label->setPalette(palette);
     return label;
 }
-
-// The app's mark, drawn here: a rounded blue tile with a ring and a dot, over a soft glow.
-class LogoMark final : public QWidget
-{
-public:
-    LogoMark()
-    {
-        setObjectName(QStringLiteral("splash_logo"));
-        setFixedSize(84, 96);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF tile(0, 0, 84, 84);
-        QRadialGradient glow(QPointF(42, 84), 48);
-        glow.setColorAt(0, QColor(0x00, 0x52, 0xFF, 110));
-        glow.setColorAt(1, QColor(0x00, 0x52, 0xFF, 0));
-        painter.fillRect(rect(), glow);
-        QLinearGradient fill(tile.topLeft(), tile.bottomRight());
-        fill.setColorAt(0, QColor::fromRgba(0xFF1E6BFF));
-        fill.setColorAt(1, QColor::fromRgba(0xFF0A1432));
-        QPainterPath shape;
-        shape.addRoundedRect(tile, 24, 24);
-        painter.fillPath(shape, fill);
-        painter.setPen(QPen(Qt::white, 6));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(tile.center(), 22, 22);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(0xFF00D2FF));
-        painter.drawEllipse(tile.center(), 7, 7);
-    }
-};
 
 // The card between the texts and the buttons: a glow, the meditation figure and its caption.
 class VorezCard final : public QWidget
@@ -141,7 +107,9 @@ SplashScreen::SplashScreen(std::function<void()> onCreateAccount, std::function<
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(28, 24, 28, 24);
     column->setSpacing(0);
-    column->addWidget(new LogoMark, 0, Qt::AlignHCenter);
+    auto *logo = new LogoMark(84, 24, true);
+    logo->setObjectName(QStringLiteral("splash_logo"));
+    column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addSpacing(12);
     column->addWidget(plainLabel(QStringLiteral("Stellwick"), Fonts::text(32, 900), Qt::white));
     column->addSpacing(8);

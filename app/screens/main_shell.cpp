@@ -1,0 +1,134 @@
+#include "screens/main_shell.h"
+
+#include "desktop/desktop_sidebar.h"
+#include "desktop/shell_reads.h"
+#include "navigation/app_screens.h"
+#include "navigation/navigator.h"
+#include "navigation/phone_nav_bar.h"
+#include "platform/platform_caps.h"
+#include "screens/splash_screen.h"
+#include "state/vorez_controller.h"
+#include "widgets/desk/desk.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *place(const QString &key)
+{
+    auto *widget = new QWidget;
+    widget->setObjectName(key);
+    return widget;
+}
+
+// Pushes a sign-in screen whose completion closes it again.
+void pushAuth(QWidget *from, AppScreens::AuthForm form)
+{
+    Navigator *navigator = Navigator::of(from);
+    if (!navigator)
+        return;
+    auto route = std::make_shared<QPointer<Route>>();
+    QWidget *screen = AppScreens::auth(form, [navigator = QPointer<Navigator>(navigator), route] {
+        if (navigator && *route)
+            navigator->removeRoute(*route);
+    });
+    *route = navigator->pushRoute(RouteKind::page, screen);
+}
+
+} // namespace
+
+MainShell::MainShell(VorezController &controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_screens(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("main_shell"));
+    connect(&m_controller, &ChangeNotifier::changed, this, &MainShell::refresh);
+    refresh();
+}
+
+QWidget *MainShell::buildShell()
+{
+    m_stack = new QStackedWidget;
+    m_stack->setObjectName(QStringLiteral("shell_pages"));
+    m_homeTab = new QStackedWidget;
+    m_homeTab->setObjectName(QStringLiteral("shell_page_home"));
+    m_homeTab->addWidget(place(QStringLiteral("shell_home")));
+    m_homeTab->addWidget(place(QStringLiteral("shell_session")));
+    m_pages = {m_homeTab, place(QStringLiteral("shell_page_schedule")), place(QStringLiteral("shell_page_vorez")),
+        place(QStringLiteral("shell_page_notes"))};
+    for (QWidget *page : m_pages)
+        m_stack->addWidget(page);
+
+    auto *shell = new QWidget;
+    const auto select = [this](int tab) { selectTab(tab); };
+    if (PlatformCaps::isDesktop()) {
+        auto *row = new QHBoxLayout(shell);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        m_sidebar = new DesktopSidebar(select);
+        row->addWidget(m_sidebar);
+        row->addWidget(m_stack, 1);
+    } else {
+        auto *column = new QVBoxLayout(shell);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        m_phoneBar = new PhoneNavBar(select);
+        column->addWidget(m_stack, 1);
+        column->addWidget(m_phoneBar);
+    }
+    return shell;
+}
+
+void MainShell::showSplash()
+{
+    if (!m_splash) {
+        m_splash = new SplashScreen([this] { pushAuth(this, AppScreens::AuthForm::signUp); },
+            [this] { pushAuth(this, AppScreens::AuthForm::signIn); });
+        m_screens->addWidget(m_splash);
+    }
+    m_screens->setCurrentWidget(m_splash);
+}
+
+void MainShell::refresh()
+{
+    if (!ShellReads::hasUser(m_controller)) {
+        showSplash();
+        return;
+    }
+    if (!m_shell) {
+        m_shell = buildShell();
+        m_screens->addWidget(m_shell);
+    }
+    m_screens->setCurrentWidget(m_shell);
+    m_stack->setCurrentIndex(m_tab);
+    m_homeTab->setCurrentIndex(ShellReads::sessionRemainingMs(m_controller) ? 1 : 0);
+    if (m_sidebar)
+        m_sidebar->setValues(ShellReads::sidebarValues(m_controller, m_tab));
+    else
+        m_phoneBar->setSelectedIndex(m_tab);
+}
+
+void MainShell::selectTab(int tab)
+{
+    if (tab < home || tab > notes)
+        return;
+    m_tab = tab;
+    if (tab == notes)
+        m_controller.ensureNotesOpen();
+    refresh();
+}
+
+QWidget *MainShell::currentPage() const
+{
+    return m_stack ? m_stack->currentWidget() : nullptr;
+}
+
+void MainShell::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), Desk::pageBackground());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <QWidget>
+
+class DesktopSidebar;
+class PhoneNavBar;
+class QStackedLayout;
+class QStackedWidget;
+class VorezController;
+
+// The signed-in shell: the desktop sidebar beside the selected page (in the phone form, a bottom
+// bar below it). The four pages are made
+// once and kept, so each keeps its state while another is shown; the Home tab shows the running
+// session's page while a session is effectively active. Without a user it shows the welcome screen.
+class MainShell final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Tab { home = 0, schedule = 1, vorez = 2, notes = 3 };
+
+    explicit MainShell(VorezController &controller, QWidget *parent = nullptr);
+
+    int tab() const { return m_tab; }
+    // Shows the page; the Notes page also opens the notes store when it is closed or failed.
+    void selectTab(int tab);
+
+    // The page of a tab; the Home tab's holds the Home and the running-session pages.
+    QWidget *page(int tab) const { return m_pages.at(tab); }
+    QWidget *currentPage() const;
+    // Null in the phone form.
+    DesktopSidebar *sidebar() const { return m_sidebar; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refresh();
+    void showSplash();
+    QWidget *buildShell();
+
+    VorezController &m_controller;
+    int m_tab = home;
+    QStackedLayout *m_screens = nullptr;
+    QWidget *m_splash = nullptr;
+    QWidget *m_shell = nullptr;
+    DesktopSidebar *m_sidebar = nullptr;
+    PhoneNavBar *m_phoneBar = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QStackedWidget *m_homeTab = nullptr;
+    std::array<QWidget *, 4> m_pages{};
+};

@@ -1,0 +1,75 @@
+#include "screens/stellwick_app.h"
+
+#include "desktop/shell_reads.h"
+#include "navigation/app_keys.h"
+#include "navigation/app_screens.h"
+#include "navigation/navigator.h"
+#include "platform/platform_caps.h"
+#include "screens/main_shell.h"
+#include "state/vorez_controller.h"
+#include "ui/app_colors.h"
+#include "ui/app_theme.h"
+
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+StellwickApp::StellwickApp(VorezController &controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_navigator(new Navigator)
+{
+    setObjectName(QStringLiteral("stellwick_app"));
+    setWindowTitle(QStringLiteral("Stellwick"));
+    AppKeys::setNavigator(m_navigator);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (PlatformCaps::isDesktop()) {
+        m_miniTimerHost = new QWidget;
+        m_miniTimerHost->setObjectName(QStringLiteral("mini_timer_host"));
+        auto *layers = new QStackedLayout(m_miniTimerHost);
+        layers->setStackingMode(QStackedLayout::StackAll);
+        m_promptOverlay = new QWidget;
+        m_promptOverlay->setObjectName(QStringLiteral("prompt_overlay"));
+        m_promptOverlay->hide();
+        layers->addWidget(m_navigator);
+        layers->addWidget(m_promptOverlay);
+        outer->addWidget(m_miniTimerHost);
+    } else {
+        outer->addWidget(m_navigator);
+    }
+    connect(&m_controller, &ChangeNotifier::changed, this, &StellwickApp::refresh);
+    connect(&AppColors::instance(), &AppColors::changed, this, &StellwickApp::applyTheme);
+    refresh();
+}
+
+void StellwickApp::applyTheme()
+{
+    const AppTheme &theme = ShellReads::darkMode(m_controller) ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    setPalette(theme.palette());
+    setFont(theme.font());
+    update();
+}
+
+void StellwickApp::refresh()
+{
+    applyTheme();
+    Home home = Home::shell;
+    if (!ShellReads::hasUser(m_controller))
+        home = Home::signIn;
+    else if (!ShellReads::onboardingCompleted(m_controller))
+        home = Home::onboarding;
+    if (home == m_home)
+        return;
+    m_home = home;
+    switch (home) {
+    case Home::signIn:
+        m_navigator->setHome(AppScreens::auth(AppScreens::AuthForm::signIn, {}));
+        break;
+    case Home::onboarding:
+        m_navigator->setHome(AppScreens::onboarding(m_controller));
+        break;
+    case Home::shell:
+        m_navigator->setHome(new MainShell(m_controller));
+        break;
+    }
+}
