@@ -1,9 +1,9 @@
 #include "widgets/app_icon.h"
 
-#include "app_colors.h"
-#include "fonts.h"
-#include "material_icons.h"
 #include "services/app_icon_service.h"
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "ui/material_icons.h"
 
 #include <array>
 #include <cmath>

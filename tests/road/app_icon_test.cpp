@@ -1,8 +1,8 @@
 #include "await.h"
-#include "material_icons.h"
 #include "platform/platform_caps.h"
 #include "services/app_icon_service.h"
 #include "test_environment.h"
+#include "ui/material_icons.h"
 #include "widgets/app_icon.h"
 
 #include <QBuffer>

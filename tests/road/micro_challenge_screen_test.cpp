@@ -2,7 +2,7 @@
 #include "games/views/micro_challenge/micro_challenge_run.h"
 #include "games/views/micro_challenge/micro_challenge_screen.h"
 #include "road_view_fixture.h"
-#include "tabular_label.h"
+#include "ui/tabular_label.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_primary_button.h"
 

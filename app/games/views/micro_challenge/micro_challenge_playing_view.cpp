@@ -1,11 +1,11 @@
 #include "games/views/micro_challenge/micro_challenge_playing_view.h"
 
-#include "app_colors.h"
-#include "fonts.h"
 #include "games/views/micro_challenge/micro_challenge_run.h"
 #include "games/views/micro_challenge/micro_choice_tile.h"
 #include "games/views/micro_challenge/micro_grid_tile.h"
-#include "tabular_label.h"
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "ui/tabular_label.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "games/views/micro_challenge/micro_challenge_result_view.h"
 
-#include "app_colors.h"
-#include "fonts.h"
 #include "games/views/micro_challenge/micro_challenge_run.h"
-#include "material_icons.h"
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "ui/material_icons.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_primary_button.h"
 

@@ -1,7 +1,7 @@
 #include "games/views/micro_challenge/micro_choice_tile.h"
 
-#include "app_colors.h"
-#include "fonts.h"
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
 
 #include <QPainter>
 
