@@ -3,6 +3,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/custom_button.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
@@ -11,7 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -88,7 +88,6 @@ CompletionScreen::CompletionScreen(
     setObjectName(u"completion_screen"_s);
 
     auto *column = new QWidget;
-    column->setMaximumWidth(560);
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 40, 0, 40);
     layout->setSpacing(12);
@@ -111,20 +110,9 @@ CompletionScreen::CompletionScreen(
     progress->setObjectName(u"completion_view_progress"_s);
     layout->addWidget(progress);
 
-    auto *content = new QWidget;
-    auto *centre = new QHBoxLayout(content);
-    centre->setContentsMargins(24, 0, 24, 0);
-    centre->addWidget(column);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->addWidget(centredScroll(column, 560));
 }
 
 QWidget *CompletionScreen::summaryCard() const
