@@ -28,7 +28,8 @@ protected:
                     [this](const CognitiveGameResult &result) {
                         solvedWith.append(result);
                         routesWhenSolved = int(navigator->routes().size());
-                    }},
+                    },
+                .record = [this](const CognitiveGameResult &result) { recorded.append(result); }},
             std::move(random));
         return screen;
     }
@@ -49,6 +50,7 @@ protected:
 
     MicroChallengeScreen *screen = nullptr;
     QList<CognitiveGameResult> solvedWith;
+    QList<CognitiveGameResult> recorded;
     int routesWhenSolved = -1;
 };
 
@@ -147,6 +149,9 @@ TEST_F(MicroChallengeScreenTest, OnlyTheLastRunCounts)
     close->click();
     settle();
     EXPECT_TRUE(solvedWith.isEmpty());
+    ASSERT_EQ(recorded.size(), 2) << "every finished run is recorded, the replay too";
+    EXPECT_EQ(recorded[0].gameCode, u"MC2"_s);
+    EXPECT_NE(recorded[1].gameCode, u"MC2"_s);
 }
 
 TEST_F(MicroChallengeScreenTest, FlashRecallBoardShowsMemorisingThenTaps)

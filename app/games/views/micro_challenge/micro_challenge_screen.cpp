@@ -65,7 +65,8 @@ void MicroChallengeScreen::refresh()
 
 void MicroChallengeScreen::onFinished(const CognitiveGameResult &result)
 {
-    Q_UNUSED(result);
+    if (m_options.record)
+        m_options.record(result);
 }
 
 void MicroChallengeScreen::replay()

@@ -25,10 +25,13 @@ struct MicroChallengeOptions
     QString source;
     // Called at most once, after the screen has closed, and only for a solved last run.
     std::function<void(const CognitiveGameResult &)> onSolved;
+    // Records every finished run, replays included, without waiting: callers pass
+    // recordMicroChallengeResult(controller), which leaves the adaptive levels untouched.
+    std::function<void(const CognitiveGameResult &)> record;
 };
 
-// The 30-second puzzle other screens put in front of an action. Every finished run is recorded
-// without touching the adaptive levels; the caller only hears of a solved one.
+// The 30-second puzzle other screens put in front of an action. Every finished run is recorded;
+// the caller only hears of a solved one.
 class MicroChallengeScreen final : public QWidget
 {
     Q_OBJECT
