@@ -29,3 +29,35 @@ EncodableValue encodableFromJson(const Json &value)
         return {};
     }
 }
+
+Json jsonFromEncodable(const EncodableValue &value)
+{
+    using Kind = EncodableValue::Kind;
+    switch (value.kind()) {
+    case Kind::Bool:
+        return *value.asBool();
+    case Kind::Int32:
+    case Kind::Int64:
+        return *value.asInt();
+    case Kind::Double:
+        return *value.asDouble();
+    case Kind::String:
+        return json::str(*value.asString());
+    case Kind::List: {
+        Json list = Json::array();
+        for (const EncodableValue &item : *value.asList())
+            list.push_back(jsonFromEncodable(item));
+        return list;
+    }
+    case Kind::Map: {
+        Json map = Json::object();
+        for (const auto &[key, item] : *value.asMap()) {
+            if (const std::optional<QString> text = key.asString())
+                map[json::str(*text)] = jsonFromEncodable(item);
+        }
+        return map;
+    }
+    default:
+        return nullptr;
+    }
+}

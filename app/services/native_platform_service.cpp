@@ -4,6 +4,7 @@
 #include "debug_log.h"
 #include "platform/desktop/desktop_blocking_channel.h"
 #include "platform/desktop/log_text.h"
+#include "platform/encodable_json.h"
 #include "platform/phone_blocking_stand_in.h"
 #include "platform/platform_caps.h"
 
@@ -553,4 +554,13 @@ QCoro::Task<QMap<QString, QMap<QString, int>>> NativePlatformService::getReelCou
         }
     }
     co_return counts;
+}
+
+QCoro::Task<EssentialApps> NativePlatformService::getEssentialApps()
+{
+    QCoro::Task<std::optional<EncodableValue>> asking = request(QStringLiteral("getEssentialApps"), {}, LogForm::error);
+    const std::optional<EncodableValue> answer = co_await asking;
+    if (!answer || answer->isNull())
+        co_return EssentialApps();
+    co_return EssentialApps::fromMap(jsonFromEncodable(*answer));
 }

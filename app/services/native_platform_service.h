@@ -7,6 +7,7 @@
 #include "models/daily_budget.h"
 #include "models/daily_budget_status.h"
 #include "models/day_screen_time.h"
+#include "models/essential_apps.h"
 #include "models/gate_stats.h"
 #include "models/gated_app.h"
 #include "services/intercepted_app_event.h"
@@ -66,6 +67,7 @@ public:
     QCoro::Task<std::optional<PendingInterception>> takePendingInterception();
     QCoro::Task<std::optional<ScheduleSyncState>> getScheduleSyncState();
     QCoro::Task<QMap<QString, QMap<QString, int>>> getReelCounts();
+    QCoro::Task<EssentialApps> getEssentialApps();
 
 Q_SIGNALS:
     // The two broadcast streams; events are delivered on a later turn of the event loop.

@@ -67,6 +67,8 @@ TEST_F(NativePlatformServiceTest, DesktopClientStartsTheEngineAndReadsItsAnswers
     EXPECT_EQ(usage, (QMap<QString, int>{{u"Steam.EXE"_s, 0}, {u"b.exe"_s, 0}}));
     EXPECT_TRUE(awaitOrFail(service.getAppIcons({})).isEmpty());
     EXPECT_TRUE(awaitOrFail(service.getDailyBudgetStatus()).known);
+    EXPECT_TRUE(awaitOrFail(service.getEssentialApps()).sameAs(EssentialApps()));
+    EXPECT_TRUE(logLines().isEmpty());
     settle();
 }
 
@@ -131,6 +133,10 @@ TEST_F(NativePlatformServiceTest, PhoneFormFailuresGiveNeutralValues)
             reply.success(false);
         else if (call.method == u"getGateStats")
             reply.error(u"boom"_s, u"native failure"_s);
+        else if (call.method == u"getEssentialApps")
+            reply.success(EncodableMap{{u"packages"_s, EncodableList{u"com.bank"_s}},
+                {u"phone"_s, EncodableMap{{u"packageName"_s, u"com.dial"_s}, {u"name"_s, u"Phone"_s}}},
+                {u"payments"_s, EncodableList{EncodableMap{{u"packageName"_s, u"com.pay"_s}}}}});
         else
             reply.notImplemented();
     });
@@ -144,6 +150,10 @@ TEST_F(NativePlatformServiceTest, PhoneFormFailuresGiveNeutralValues)
     EXPECT_FALSE(asked.contains(u"isOverlayEnabled"_s));
     EXPECT_TRUE(awaitOrFail(service.getGateStats()).opens.isEmpty());
     EXPECT_TRUE(logged(u"Native getGateStats error: native failure"_s));
+    const EssentialApps essentials = awaitOrFail(service.getEssentialApps());
+    EXPECT_EQ(essentials.packages, (QSet<QString>{u"com.bank"_s, u"com.dial"_s, u"com.pay"_s}));
+    ASSERT_TRUE(essentials.phone);
+    EXPECT_EQ(essentials.phone->name, u"Phone"_s);
     awaitOrFail(service.syncBlockedSession({}, 0, false, false, false, {}));
     EXPECT_TRUE(loggedStartingWith(u"Native syncBlockedSession unavailable: "_s));
     awaitOrFail(service.clearNativeSession());

@@ -2,6 +2,7 @@
 
 #include "channels/method_channel.h"
 #include "debug_log.h"
+#include "platform/encodable_json.h"
 
 #include <cmath>
 #include <QRegularExpression>
@@ -16,63 +17,6 @@ QString resultError(const MethodResult &result)
     if (result.isNotImplemented())
         return QStringLiteral("not implemented");
     return result.errorCode() + QStringLiteral(": ") + result.errorMessage();
-}
-
-Json toJson(const EncodableValue &value)
-{
-    using Kind = EncodableValue::Kind;
-    switch (value.kind()) {
-    case Kind::Bool:
-        return *value.asBool();
-    case Kind::Int32:
-    case Kind::Int64:
-        return *value.asInt();
-    case Kind::Double:
-        return *value.asDouble();
-    case Kind::String:
-        return json::str(*value.asString());
-    case Kind::List: {
-        Json list = Json::array();
-        for (const EncodableValue &item : *value.asList())
-            list.push_back(toJson(item));
-        return list;
-    }
-    case Kind::Map: {
-        Json map = Json::object();
-        for (const auto &[key, item] : *value.asMap()) {
-            if (const std::optional<QString> text = key.asString())
-                map[json::str(*text)] = toJson(item);
-        }
-        return map;
-    }
-    default:
-        return nullptr;
-    }
-}
-
-EncodableValue toEncodable(const Json &value)
-{
-    if (value.is_boolean())
-        return value.get<bool>();
-    if (value.is_number_integer())
-        return value.get<qint64>();
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string())
-        return json::qstr(value.get<std::string>());
-    if (value.is_array()) {
-        EncodableList list;
-        for (const Json &item : value)
-            list.push_back(toEncodable(item));
-        return list;
-    }
-    if (value.is_object()) {
-        EncodableMap map;
-        for (const auto &[key, item] : value.items())
-            map.insert(json::qstr(key), toEncodable(item));
-        return map;
-    }
-    return {};
 }
 
 qint64 flagsOf(const Json &setting)
@@ -94,7 +38,7 @@ QCoro::Task<std::optional<Json>> WindowsProxy::read() const
     }
     if (!result.value().asMap())
         co_return std::nullopt;
-    co_return toJson(result.value());
+    co_return jsonFromEncodable(result.value());
 }
 
 std::optional<QString> WindowsProxy::pacOf(const Json &setting) const
@@ -176,7 +120,7 @@ QCoro::Task<bool> WindowsProxy::setProxy(Json setting, Json restoreOnExit) const
 {
     setting["restoreOnExit"] = std::move(restoreOnExit);
     const MethodChannel channel(channelName, BinaryMessenger::app());
-    auto call = channel.invokeMethod(QStringLiteral("setProxy"), toEncodable(setting));
+    auto call = channel.invokeMethod(QStringLiteral("setProxy"), encodableFromJson(setting));
     const MethodResult result = co_await std::move(call);
     if (!result.isSuccess()) {
         debugLog(QStringLiteral("[WindowsProxy] set: ") + resultError(result));
