@@ -2,6 +2,7 @@
 
 #include "models/session_app.h"
 #include "services/protection_status.h"
+#include "state/vorez_controller.h"
 #include "widgets/blocking_permissions.h"
 
 bool isBlockingPaused(const VorezController &controller, const ProtectionStatus &status)
@@ -9,6 +10,12 @@ bool isBlockingPaused(const VorezController &controller, const ProtectionStatus 
     Q_UNUSED(controller);
     Q_UNUSED(status);
     return false;
+}
+
+QString sessionPausedAppsText(const VorezController &controller)
+{
+    const std::optional<VorezSession> &session = controller.activeSession();
+    return sessionPausedAppsText(session ? &*session : nullptr, controller.apps());
 }
 
 QString sessionPausedAppsText(const VorezSession *session, const QList<AppInfo> &apps)

@@ -12,6 +12,7 @@ struct VorezSession;
 bool isBlockingPaused(const VorezController &controller, const ProtectionStatus &status);
 
 // The session's apps that are still locked, as pausedAppsText names them.
+QString sessionPausedAppsText(const VorezController &controller);
 QString sessionPausedAppsText(const VorezSession *session, const QList<AppInfo> &apps);
 
 // The running-session pages' warning that blocking is paused. It re-evaluates whenever the

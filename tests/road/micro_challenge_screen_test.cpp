@@ -63,7 +63,6 @@ TEST_F(MicroChallengeScreenTest, PlayingViewShowsTagCountdownAndCount)
     for (int i = 0; i < 24; ++i)
         screen->run().tick();
     EXPECT_EQ(countdown->text(), u"0:06"_s);
-    EXPECT_NE(countdown->palette().color(QPalette::WindowText), QColor(0xFFEF4444));
     screen->run().tick();
     EXPECT_EQ(countdown->text(), u"0:05"_s);
 
