@@ -197,8 +197,9 @@ TEST_F(MicroChallengeRunTest, QuickMathChoicesArePositiveDistinctAndEvenAwayForP
         products += product;
         for (int choice : choices) {
             EXPECT_GT(choice, 0) << run->question().toStdString();
-            if (product)
+            if (product) {
                 EXPECT_EQ((choice - run->answer()) % 2, 0) << run->question().toStdString();
+            }
         }
         answer(*run, i % 2 == 0);
     }

@@ -13,8 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
-BlockedInterceptorScreen::BlockedInterceptorScreen(QString appName, QString packageName,
-    VorezController &controller, Callbacks callbacks, QWidget *parent)
+BlockedInterceptorScreen::BlockedInterceptorScreen(
+    QString appName, QString packageName, VorezController &controller, Callbacks callbacks, QWidget *parent)
     : QWidget(parent)
     , m_appName(std::move(appName))
     , m_packageName(std::move(packageName))
@@ -44,7 +44,8 @@ void BlockedInterceptorScreen::rebuild()
         m_view->hide();
         m_view->deleteLater();
     }
-    m_view = new BlockScreenDesktop({m_appName, m_packageName, std::move(situation), passOffered, Clock::nowMs()},
+    m_view = new BlockScreenDesktop(
+        {m_appName, m_packageName, std::move(situation), passOffered, Clock::nowMs()},
         [this](BlockAction action) { onAction(action); }, this);
     layout()->addWidget(m_view);
     if (isVisible())

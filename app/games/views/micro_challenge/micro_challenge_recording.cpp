@@ -4,7 +4,6 @@
 
 std::function<void(const CognitiveGameResult &)> recordMicroChallengeResult(VorezController &controller)
 {
-    return [&controller](const CognitiveGameResult &result) {
-        controller.recordCognitiveGameResult(result, true, false);
-    };
+    return
+        [&controller](const CognitiveGameResult &result) { controller.recordCognitiveGameResult(result, true, false); };
 }

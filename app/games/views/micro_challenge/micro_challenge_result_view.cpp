@@ -51,7 +51,8 @@ MicroChallengeResultView::MicroChallengeResultView(MicroChallengeRun *run, int r
     , m_hint(centredLabel(u"micro_result_hint"_s, Fonts::text(13, 500), this))
     , m_insight(centredLabel(u"micro_result_insight"_s, Fonts::text(14, 400), this))
     , m_replay(new DeskButton(QString(), std::nullopt, std::move(onReplay), std::nullopt, std::nullopt, 48, this))
-    , m_close(new DeskPrimaryButton(QString(), MaterialIcons::check, std::move(onClose), std::nullopt, 48, QColor(0xFF0066FF), this))
+    , m_close(new DeskPrimaryButton(
+          QString(), MaterialIcons::check, std::move(onClose), std::nullopt, 48, QColor(0xFF0066FF), this))
 {
     setObjectName(u"micro_challenge_result"_s);
     m_replay->setObjectName(u"micro_result_replay"_s);
