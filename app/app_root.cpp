@@ -4,12 +4,12 @@
 #include "desktop/desktop_startup.h"
 #include "desktop/shell_reads.h"
 #include "navigation/account_removed_notice.h"
+#include "navigation/startup_step.h"
 #include "platform/platform_caps.h"
 #include "screens/stellwick_app.h"
 #include "state/vorez_controller.h"
 #include "ui/fonts.h"
 
-#include <exception>
 #include <QLocale>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -25,17 +25,6 @@ void uiErrorHook(QtMsgType type, const QMessageLogContext &context, const QStrin
         debugLog(QStringLiteral("[UiError] ") + message);
     if (previousHandler)
         previousHandler(type, context, message);
-}
-
-QString errorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 void mount(QWidget *window, VorezController &controller)
@@ -54,25 +43,25 @@ QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
     const QPointer<QWidget> host = window;
     Fonts::load();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (!previousHandler)
+    static const bool hooked = [] {
         previousHandler = qInstallMessageHandler(uiErrorHook);
+        return true;
+    }();
+    Q_UNUSED(hooked);
 
     VorezController &controller = VorezController::instance();
     // In place before init, so a removal published during start-up is seen.
-    QObject::connect(&controller, &VorezController::accountRemovalChanged, &controller,
-        [&controller] { AccountRemovedNotice::show(ShellReads::accountRemoval(controller)); });
+    QObject::connect(&controller.accountRemoval(), &ValueNotifierBase::changed, &controller, [&controller] {
+        const std::optional<AccountRemoval> &removal = controller.accountRemoval().value();
+        AccountRemovedNotice::show(removal ? std::optional(removal->byUser) : std::nullopt);
+    });
 
     // The window appears whatever init reports: each of its steps guards itself, and a failure
     // that still gets through is logged.
-    std::exception_ptr failure;
-    try {
-        auto init = controller.init();
-        co_await init;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto init = runStartupStep([&controller] { return controller.init(); });
+    const std::optional<QString> failure = co_await init;
     if (failure)
-        debugLog(QStringLiteral("[Startup] init error: ") + errorText(failure));
+        debugLog(QStringLiteral("[Startup] init error: ") + *failure);
 
     if (PlatformCaps::isDesktop()) {
         DesktopStartup::wire([&controller] { return ShellReads::userId(controller); });

@@ -3,43 +3,12 @@
 #include "debug_log.h"
 #include "desktop/desktop_window.h"
 #include "desktop/website_blocked_notice.h"
+#include "navigation/startup_step.h"
 #include "platform/desktop/desktop_blocking_channel.h"
 #include "platform/desktop/extension_bridge.h"
 #include "platform/desktop/website_blocker.h"
 
-#include <exception>
-
 namespace DesktopStartup {
-
-namespace {
-
-QString errorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-// The step's error, or none once it completed.
-QCoro::Task<std::optional<QString>> runStep(std::function<QCoro::Task<void>()> step)
-{
-    std::exception_ptr error;
-    try {
-        auto running = step();
-        co_await running;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error)
-        co_return errorText(error);
-    co_return std::nullopt;
-}
-
-} // namespace
 
 void wire(std::function<std::optional<QString>()> signedInUserId)
 {
@@ -73,11 +42,11 @@ ServerSteps serverSteps()
 
 QCoro::Task<void> startServers(ServerSteps steps)
 {
-    auto bridge = runStep(steps.startBridge);
+    auto bridge = runStartupStep(steps.startBridge);
     const std::optional<QString> bridgeError = co_await bridge;
     if (bridgeError)
         debugLog(QStringLiteral("[ExtensionBridge] start error: ") + *bridgeError);
-    auto blocker = runStep(steps.startBlocker);
+    auto blocker = runStartupStep(steps.startBlocker);
     const std::optional<QString> blockerError = co_await blocker;
     if (blockerError) {
         debugLog(QStringLiteral("[WebsiteBlocker] start error: ") + *blockerError);

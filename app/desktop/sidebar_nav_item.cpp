@@ -16,7 +16,7 @@ namespace {
 constexpr int itemHeight = 42;
 constexpr double paddingX = 9;
 constexpr double radius = 10;
-constexpr double iconSize = 20;
+constexpr double glyphSize = 20;
 constexpr double iconGap = 10;
 constexpr double hintGap = 6;
 constexpr double chipPaddingX = 7;
@@ -58,11 +58,11 @@ SidebarNavItem::SidebarNavItem(NavGlyph glyph, const QString &label, int pageInd
     : QAbstractButton(parent)
     , m_label(label)
     , m_keyHint(SidebarText::keyHint(pageIndex))
-    , m_icon(new NavIcon(glyph, Desk::mutedText(), static_cast<int>(iconSize), this))
+    , m_icon(new NavIcon(glyph, Desk::mutedText(), static_cast<int>(glyphSize), this))
     , m_fill(new QVariantAnimation(this))
 {
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_icon->move(static_cast<int>(paddingX), (itemHeight - static_cast<int>(iconSize)) / 2);
+    m_icon->move(static_cast<int>(paddingX), (itemHeight - static_cast<int>(glyphSize)) / 2);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -137,7 +137,7 @@ QSize SidebarNavItem::sizeHint() const
 
 QSize SidebarNavItem::minimumSizeHint() const
 {
-    return QSize(static_cast<int>(2 * paddingX + iconSize), itemHeight);
+    return QSize(static_cast<int>(2 * paddingX + glyphSize), itemHeight);
 }
 
 void SidebarNavItem::paintEvent(QPaintEvent *)
@@ -177,7 +177,7 @@ void SidebarNavItem::paintEvent(QPaintEvent *)
         right = hintBox.left() - hintGap;
     }
 
-    const double labelLeft = paddingX + iconSize + iconGap;
+    const double labelLeft = paddingX + glyphSize + iconGap;
     const QRectF labelBox(labelLeft, 0, qMax(0.0, right - labelLeft), box.height());
     const QFont font = labelFont(selected());
     painter.setFont(font);

@@ -25,7 +25,7 @@ constexpr Entry entries[] = {
     {NavGlyph::notes, u"Notes", u"notes"},
 };
 
-constexpr int iconSize = 24;
+constexpr int glyphSize = 24;
 constexpr QSize highlight{56, 32};
 
 QColor greyed()
@@ -38,7 +38,7 @@ class PhoneNavItem final : public QAbstractButton
 {
 public:
     PhoneNavItem(const Entry &entry)
-        : m_icon(new NavIcon(entry.glyph, greyed(), iconSize, this))
+        : m_icon(new NavIcon(entry.glyph, greyed(), glyphSize, this))
     {
         setText(QString::fromUtf16(entry.label));
         setObjectName(QStringLiteral("phone_nav_") + QString::fromUtf16(entry.key));
@@ -62,7 +62,7 @@ protected:
 
     void resizeEvent(QResizeEvent *) override
     {
-        m_icon->move((width() - iconSize) / 2, 8 + (highlight.height() - iconSize) / 2);
+        m_icon->move((width() - glyphSize) / 2, 8 + (highlight.height() - glyphSize) / 2);
     }
 
     void paintEvent(QPaintEvent *) override

@@ -8,7 +8,6 @@
 #include "platform/platform_caps.h"
 #include "screens/main_shell.h"
 #include "state/vorez_controller.h"
-#include "ui/app_colors.h"
 #include "ui/app_theme.h"
 
 #include <QStackedLayout>
@@ -37,13 +36,16 @@ StellwickApp::StellwickApp(VorezController &controller, QWidget *parent)
         outer->addWidget(m_navigator);
     }
     connect(&m_controller, &ChangeNotifier::changed, this, &StellwickApp::refresh);
-    connect(&AppColors::instance(), &AppColors::changed, this, &StellwickApp::applyTheme);
     refresh();
 }
 
 void StellwickApp::applyTheme()
 {
-    const AppTheme &theme = ShellReads::darkMode(m_controller) ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    const bool dark = m_controller.isDarkMode();
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    const AppTheme &theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     setPalette(theme.palette());
     setFont(theme.font());
     update();
@@ -55,7 +57,7 @@ void StellwickApp::refresh()
     Home home = Home::shell;
     if (!ShellReads::hasUser(m_controller))
         home = Home::signIn;
-    else if (!ShellReads::onboardingCompleted(m_controller))
+    else if (!m_controller.onboardingCompleted())
         home = Home::onboarding;
     if (home == m_home)
         return;

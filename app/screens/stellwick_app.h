@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QWidget>
 
 class Navigator;
@@ -31,4 +32,5 @@ private:
     QWidget *m_miniTimerHost = nullptr;
     QWidget *m_promptOverlay = nullptr;
     std::optional<Home> m_home;
+    std::optional<bool> m_dark;
 };

@@ -3,6 +3,7 @@
 #include "app_lifecycle.h"
 #include "change_notifier.h"
 #include "json.h"
+#include "models/account_removal.h"
 #include "models/app_info.h"
 #include "models/blocking_rule.h"
 #include "models/cognitive_game_result.h"
@@ -20,17 +21,22 @@
 #include "models/user_profile.h"
 #include "models/vorez_schedule.h"
 #include "models/vorez_session.h"
+#include "models/xp_item.h"
+#include "models/xp_spend_status.h"
 #include "models/xp_wallet.h"
+#include "services/account_host.h"
 #include "services/cognitive_engine.h"
 #include "services/intercepted_app_event.h"
 #include "services/rule_block_status.h"
 #include "services/vorez_schedule_service.h"
 #include "value_notifier.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <QCoro/QCoroTask>
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QMap>
@@ -50,7 +56,7 @@ class StorageService;
 
 // The one application state object: every screen reads it and refreshes when it notifies.
 // Its methods are grouped by concern; each group lives in its own vorez_controller_*.cpp.
-class VorezController final : public ChangeNotifier
+class VorezController final : public ChangeNotifier, public AccountHost
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VorezController)
@@ -148,15 +154,48 @@ public:
     QCoro::Task<void> startPhoneOnlyMode(int minutes);
 
     // ---- progress and history ----
+    // Completed sessions started since today's local midnight.
     int todayVorezMinutes() const;
+    int sessionsCompletedToday() const;
+    // Oldest first, today last.
+    std::array<int, 7> vorezMinutesLast7Days() const;
+    QSet<QDate> activeDays() const;
+    bool activeToday() const;
+    int displayStreakDays() const;
+    int bestStreakDays() const;
+    // Monday to Sunday of this week.
+    std::array<bool, 7> weekActivity() const;
+    int blockedTodayCount() const;
+    std::optional<std::pair<QString, int>> topDistractionToday() const;
+    // Never fails; merges the server's session history.
     QCoro::Task<void> refreshWeeklyProgress();
 
     // ---- XP wallet ----
+    // None without a user; else the wallet held after the request.
+    QCoro::Task<std::optional<XpWallet>> refreshXpWallet();
+    QCoro::Task<XpSpendStatus> spendXp(QString itemId);
+    QCoro::Task<std::optional<int>> claimVideoXp();
+    QCoro::Task<std::optional<int>> claimDoubleXpBonus();
+    // None: the item can be bought; else whether it is owned and the line under it.
+    std::optional<std::pair<bool, QString>> xpItemStatus(const XpItem &item) const;
 
     // ---- account ----
-    QCoro::Task<void> handleAccountRemoved(bool byUser = false, bool eraseNotes = true);
+    std::optional<UserProfile> user() const override { return m_user; }
+    ValueNotifier<std::optional<AccountRemoval>> &accountRemoval() { return m_accountRemoval; }
+    QCoro::Task<void> loginWithServerAccount(UserProfile profile, Json serverUser) override;
+    QCoro::Task<void> loginWithFirebaseUser(QString provider, QString idToken, UserProfile profile) override;
+    QCoro::Task<void> logout() override;
+    // The device reset of a sign-out or a lost account; notes stay on disk.
+    QCoro::Task<void> onAccountDeleted();
+    // Runs once at a time; an error propagates.
+    QCoro::Task<void> handleAccountRemoved(bool byUser = false, bool eraseNotes = true) override;
+    QCoro::Task<void> updateUserName(QString name);
+    QCoro::Task<void> toggleDarkMode(bool value);
+    QCoro::Task<void> ensureNotesOpen();
 
     // ---- onboarding ----
+    QCoro::Task<void> submit3StepOnboarding(QString age, QStringList improvements, QString name);
+    QCoro::Task<void> completeOnboarding();
 
     // ---- brain training ----
     // The new level, level change and totals are in place when this returns; the result is worth
@@ -263,8 +302,18 @@ private:
     QCoro::Task<void> saveQuickStart(QuickStartSettings settings);
 
     // ---- progress, XP, account, onboarding: steps ----
+    QCoro::Task<void> mergeServerSessions();
+    // Takes the back end's wallet; the caller notifies.
+    QCoro::Task<void> applyXpWallet(Json wallet);
     // Takes back XP that the back end granted less of, never below 0.
     QCoro::Task<void> reconcileXp(int localXp, std::optional<int> serverXp);
+    // The signed-in user's id: replies that arrive for another account are dropped.
+    std::optional<QString> signedInAccount() const;
+    QCoro::Task<void> adoptProfile(UserProfile profile);
+    QCoro::Task<void> linkBackendAccount(QString provider, QString idToken, UserProfile profile);
+    QCoro::Task<void> syncOnboardingToRemote(
+        QString age, QStringList improvements, QString name, std::optional<QString> userId);
+    QCoro::Task<void> submitOnboardingToBackend(QString age, QStringList improvements, QString name);
 
     // ---- brain training, gates and rules: steps ----
     // The restore itself; true once the history counts as restored.
@@ -308,6 +357,7 @@ private:
     std::optional<Json> m_weeklyProgress;
     bool m_removingAccount = false;
     std::optional<XpWallet> m_xpWallet;
+    ValueNotifier<std::optional<AccountRemoval>> m_accountRemoval;
 
     // ---- brain training: state ----
     CognitiveEngine m_cognitiveEngine;

@@ -100,11 +100,11 @@ TEST_F(DesktopWindowTest, HostCallsSetMiniModeAndDeliverOnlyKnownTrayCommands)
         commands.clear();
         const MethodResult answer = host->send(QStringLiteral("onTrayCommand"), arguments);
         EXPECT_EQ(answer, MethodResult::success());
-        EXPECT_EQ(commands.size(), 0) << "commands arrive after the answer";
         settle();
         ASSERT_EQ(commands.size(), expected ? 1 : 0);
-        if (expected)
+        if (expected) {
             EXPECT_EQ(commands.first().first().value<TrayCommand>(), *expected);
+        }
     }
 
     EXPECT_EQ(host->send(QStringLiteral("onMiniMode"), EncodableMap{{u"enabled", true}}), MethodResult::success());

@@ -1,0 +1,48 @@
+#include "desktop/shell_reads.h"
+
+#include "state/vorez_controller.h"
+
+namespace ShellReads {
+
+bool hasUser(const VorezController &controller)
+{
+    return controller.user().has_value();
+}
+
+std::optional<QString> userId(const VorezController &controller)
+{
+    if (!controller.user())
+        return std::nullopt;
+    return controller.user()->id;
+}
+
+std::optional<qint64> sessionRemainingMs(const VorezController &controller)
+{
+    const std::optional<VorezSession> &session = controller.activeSession();
+    if (!session || !session->isEffectivelyActive())
+        return std::nullopt;
+    return session->remainingMilliseconds();
+}
+
+qint64 desktopXp(const VorezController &controller)
+{
+    if (controller.xpWallet())
+        return controller.xpWallet()->balance;
+    if (!controller.user())
+        return 0;
+    return qint64(controller.user()->totalXp) - controller.user()->xpSpent;
+}
+
+SidebarValues sidebarValues(const VorezController &controller, int selectedIndex)
+{
+    const std::optional<UserProfile> &user = controller.user();
+    return {
+        .selectedIndex = selectedIndex,
+        .sessionRemainingMs = sessionRemainingMs(controller),
+        .userName = user ? std::optional(user->name) : std::nullopt,
+        .streakDays = controller.displayStreakDays(),
+        .xp = desktopXp(controller),
+    };
+}
+
+} // namespace ShellReads

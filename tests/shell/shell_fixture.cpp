@@ -1,0 +1,64 @@
+#include "shell_fixture.h"
+
+#include "await.h"
+#include "desktop/desktop_window.h"
+#include "models/user_profile.h"
+#include "platform/desktop/extension_bridge.h"
+#include "platform/desktop/website_blocker.h"
+#include "services/storage_service.h"
+#include "state/vorez_controller.h"
+#include "ui/app_colors.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QWidget>
+
+void ShellFixture::SetUp()
+{
+    ControllerFixture::SetUp();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    DesktopWindow::resetForTests();
+    ExtensionBridge::resetForTests();
+    WebsiteBlocker::resetForTests(nullptr);
+    uiHost = std::make_unique<FakeUiHost>();
+}
+
+void ShellFixture::TearDown()
+{
+    uiHost.reset();
+    WebsiteBlocker::resetForTests(nullptr);
+    ExtensionBridge::resetForTests();
+    DesktopWindow::resetForTests();
+    ControllerFixture::TearDown();
+    AppColors::setDark(true);
+}
+
+void ShellFixture::startSignedIn(bool dark, const QString &name)
+{
+    const QString email = signIn();
+    UserProfile profile;
+    profile.id = QStringLiteral("u1");
+    profile.email = email;
+    profile.name = name;
+    profile.isOnboarded = true;
+    StorageService &storage = StorageService::instance();
+    awaitOrFail(storage.init());
+    awaitOrFail(storage.saveUserProfile(profile.toJson()));
+    awaitOrFail(storage.setOnboardingCompleted(true));
+    awaitOrFail(storage.saveDarkMode(dark));
+    awaitOrFail(controller().init());
+    drain();
+}
+
+void ShellFixture::startSignedOut()
+{
+    awaitOrFail(controller().init());
+    drain();
+}
+
+void ShellFixture::saveScreenshot(QWidget &widget, const QString &name)
+{
+    const QString folder = QStringLiteral(APP_OUT_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget.grab().save(folder + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
+}

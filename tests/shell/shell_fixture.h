@@ -1,0 +1,27 @@
+#pragma once
+
+#include "controller_fixture.h"
+#include "fake_ui_host.h"
+
+#include <memory>
+#include <QString>
+
+class Navigator;
+class QWidget;
+
+// The state object as the shell sees it: started with or without a stored user, the window
+// client's host recording, and the website services without access to a system proxy.
+class ShellFixture : public ControllerFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A signed-in, onboarded user with the given stored theme, then the state object's start.
+    void startSignedIn(bool dark = true, const QString &name = QStringLiteral("Ada"));
+    void startSignedOut();
+    // Saves the widget's picture as out/screenshots/<name>.png for a person to look at.
+    static void saveScreenshot(QWidget &widget, const QString &name);
+
+    std::unique_ptr<FakeUiHost> uiHost;
+};
