@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -61,7 +62,8 @@ BlockPromptGateView::BlockPromptGateView(DesktopGatePrompt prompt, QWidget *pare
     QList<QWidget *> body{
         BlockPromptParts::icon(m_prompt.package),
         BlockPromptParts::gap(20),
-        BlockPromptParts::title(pause ? u"Open "_s + m_prompt.name + u'?' : m_prompt.name + u" is closed for today"_s),
+        BlockPromptParts::title(
+            pause ? QString(u"Open "_s + m_prompt.name + u'?') : QString(m_prompt.name + u" is closed for today"_s)),
         BlockPromptParts::caption(DesktopGate::caption(m_prompt.decision)),
         BlockPromptParts::gap(32),
     };

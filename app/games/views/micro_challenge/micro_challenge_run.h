@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/levels/level_random.h"
 #include "games/views/micro_challenge/micro_challenge_kind.h"
 #include "models/cognitive_game_result.h"
 
@@ -10,8 +11,6 @@
 #include <QObject>
 #include <QSet>
 #include <QTimer>
-
-class LevelRandom;
 
 // A colour word of the colour clash and the colour it names.
 struct MicroColorOption

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/levels/level_random.h"
 #include "models/cognitive_game_result.h"
 
 #include <functional>
@@ -7,7 +8,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class LevelRandom;
 class MicroChallengePlayingView;
 class MicroChallengeResultView;
 class MicroChallengeRun;
