@@ -1,5 +1,6 @@
 #include "screens/stellwick_app.h"
 
+#include "desktop/block_prompt_overlay.h"
 #include "desktop/shell_reads.h"
 #include "navigation/app_keys.h"
 #include "navigation/app_screens.h"
@@ -27,9 +28,7 @@ StellwickApp::StellwickApp(VorezController &controller, QWidget *parent)
         m_miniTimerHost->setObjectName(QStringLiteral("mini_timer_host"));
         auto *layers = new QStackedLayout(m_miniTimerHost);
         layers->setStackingMode(QStackedLayout::StackAll);
-        m_promptOverlay = new QWidget;
-        m_promptOverlay->setObjectName(QStringLiteral("prompt_overlay"));
-        m_promptOverlay->hide();
+        m_promptOverlay = new DesktopPromptLayer;
         layers->addWidget(m_navigator);
         layers->addWidget(m_promptOverlay);
         outer->addWidget(m_miniTimerHost);

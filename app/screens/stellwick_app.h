@@ -17,7 +17,7 @@ public:
     explicit StellwickApp(VorezController &controller, QWidget *parent = nullptr);
 
     Navigator *navigator() const { return m_navigator; }
-    // Empty until the mini timer and the prompt overlay join them; null in the phone form.
+    // The mini timer joins the host later; both are null in the phone form.
     QWidget *miniTimerHost() const { return m_miniTimerHost; }
     QWidget *promptOverlay() const { return m_promptOverlay; }
 

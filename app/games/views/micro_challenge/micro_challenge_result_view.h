@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <QWidget>
+
+class DeskButton;
+class DeskPrimaryButton;
+class MicroChallengeRun;
+class QLabel;
+
+// The finished run: headline, score, summary, the unlock hint, the insight and the two buttons.
+class MicroChallengeResultView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MicroChallengeResultView(MicroChallengeRun *run, int requiredCorrect, QString label, std::function<void()> onReplay,
+        std::function<void()> onClose, QWidget *parent = nullptr);
+
+    void refresh();
+
+private:
+    MicroChallengeRun *m_run;
+    int m_requiredCorrect;
+    QString m_label;
+    QLabel *m_bolt;
+    QLabel *m_headline;
+    QLabel *m_score;
+    QLabel *m_summary;
+    QLabel *m_hint;
+    QLabel *m_insight;
+    DeskButton *m_replay;
+    DeskPrimaryButton *m_close;
+};

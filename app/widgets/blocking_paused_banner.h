@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class ProtectionStatus;
+class VorezController;
+struct AppInfo;
+struct VorezSession;
+
+// Whether blocking counts as paused during a session. Neither form can lose a permission while
+// running, so it never does.
+bool isBlockingPaused(const VorezController &controller, const ProtectionStatus &status);
+
+// The session's apps that are still locked, as pausedAppsText names them.
+QString sessionPausedAppsText(const VorezController &controller);
+QString sessionPausedAppsText(const VorezSession *session, const QList<AppInfo> &apps);
+
+// The running-session pages' warning that blocking is paused. It re-evaluates whenever the
+// protection status notifies; while blocking is not paused it takes no space.
+class BlockingPausedBanner final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BlockingPausedBanner(VorezController &controller, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+private:
+    void refresh();
+
+    VorezController &m_controller;
+};

@@ -1,0 +1,20 @@
+#include "widgets/centred_scroll.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+
+QScrollArea *centredScroll(QWidget *column, int maxWidth, int sideMargin)
+{
+    column->setMaximumWidth(maxWidth);
+    auto *content = new QWidget;
+    auto *centre = new QHBoxLayout(content);
+    centre->setContentsMargins(sideMargin, 0, sideMargin, 0);
+    centre->addWidget(column);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
