@@ -1,0 +1,76 @@
+#include "password_strength_meter.h"
+
+#include "auth_rules.h"
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "widgets/auth/auth_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int labelWidth = 64;
+constexpr double gap = 6;
+} // namespace
+
+PasswordStrengthMeter::PasswordStrengthMeter(QWidget *parent)
+    : QWidget(parent)
+    , m_label(authLabel(QString(), Fonts::text(12, 600), AuthColors::muted()))
+{
+    setObjectName(QStringLiteral("auth_strength"));
+    setFixedHeight(20);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    m_label->setWordWrap(false);
+    m_label->setFixedWidth(labelWidth);
+    m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_label);
+    setPassword(QString());
+}
+
+void PasswordStrengthMeter::setPassword(const QString &password)
+{
+    const AuthRules::Strength strength = AuthRules::passwordStrength(password);
+    m_score = strength.score;
+    m_label->setText(strength.label);
+    setLabelColor(m_label, scoreColor());
+    setAccessibleName(strength.label);
+    update();
+}
+
+QString PasswordStrengthMeter::label() const
+{
+    return m_label->text();
+}
+
+QColor PasswordStrengthMeter::scoreColor() const
+{
+    switch (m_score) {
+    case 1:
+        return QColor::fromRgba(0xFFEF4444);
+    case 2:
+        return QColor::fromRgba(0xFFF59E0B);
+    case 3:
+        return QColor::fromRgba(0xFF22C55E);
+    case 4:
+        return QColor::fromRgba(0xFF15803D);
+    default:
+        return AuthColors::muted();
+    }
+}
+
+void PasswordStrengthMeter::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double track = width() - labelWidth - 10;
+    const double segment = (track - 3 * gap) / 4;
+    for (int i = 0; i < 4; ++i) {
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(i * (segment + gap), height() / 2.0 - 2, segment, 4), 2, 2);
+        painter.fillPath(bar, i < m_score ? scoreColor() : AppColors::overlay(0.12));
+    }
+}

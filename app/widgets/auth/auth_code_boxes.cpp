@@ -1,0 +1,136 @@
+#include "auth_code_boxes.h"
+
+#include "auth_style.h"
+#include "ui/fonts.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr double gap = 10;
+} // namespace
+
+QString codeDigits(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            digits.append(c);
+            if (digits.size() == AuthCodeBoxes::length)
+                break;
+        }
+    }
+    return digits;
+}
+
+AuthCodeBoxes::AuthCodeBoxes(const QString &fieldKey, const QString &semanticLabel, QWidget *parent)
+    : QWidget(parent)
+    , m_field(new QLineEdit(this))
+{
+    setFixedHeight(60);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(semanticLabel);
+    m_field->setObjectName(fieldKey);
+    m_field->setAccessibleName(semanticLabel);
+    m_field->setFrame(false);
+    m_field->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_field->setProperty("autofillHints", QStringList{QStringLiteral("oneTimeCode")});
+    // Kept see-through over the boxes so input, paste and autofill still reach it; text and
+    // caret are transparent, the boxes show them.
+    QPalette palette = m_field->palette();
+    for (const QPalette::ColorRole role :
+        {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText, QPalette::PlaceholderText})
+        palette.setColor(role, Qt::transparent);
+    m_field->setPalette(palette);
+    m_field->installEventFilter(this);
+    connect(m_field, &QLineEdit::textChanged, this, [this]() {
+        keepDigits();
+        update();
+        Q_EMIT changed(code());
+    });
+}
+
+void AuthCodeBoxes::keepDigits()
+{
+    const QString kept = codeDigits(m_field->text());
+    if (kept != m_field->text()) {
+        const QSignalBlocker quiet(m_field);
+        m_field->setText(kept);
+    }
+}
+
+QString AuthCodeBoxes::code() const
+{
+    return m_field->text();
+}
+
+void AuthCodeBoxes::clear()
+{
+    m_field->clear();
+}
+
+void AuthCodeBoxes::setHasError(bool hasError)
+{
+    if (m_hasError == hasError)
+        return;
+    m_hasError = hasError;
+    update();
+}
+
+AuthCodeBoxes::Box AuthCodeBoxes::box(int index) const
+{
+    const qsizetype typed = code().size();
+    return Box{typed > index, !m_hasError && m_field->hasFocus() && index == typed};
+}
+
+void AuthCodeBoxes::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_field->setGeometry(rect());
+}
+
+bool AuthCodeBoxes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AuthCodeBoxes::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double boxWidth = (width() - gap * (length - 1)) / length;
+    const QString typed = code();
+    painter.setFont(Fonts::text(26, 700));
+    for (int i = 0; i < length; ++i) {
+        const Box state = box(i);
+        const QRectF cell(i * (boxWidth + gap), 0, boxWidth, height());
+        QPainterPath shape;
+        shape.addRoundedRect(cell.adjusted(1, 1, -1, -1), 14, 14);
+        QColor fill = AuthColors::fieldFill();
+        QPen outline(AuthColors::emptyBorder(), 1);
+        if (m_hasError) {
+            fill = AuthColors::withAlpha(0xFFEF4444, 0.08);
+            outline = QPen(AuthColors::errorBorder(), 1.5);
+        } else if (state.active) {
+            outline = QPen(QColor::fromRgba(AuthColors::primary), 1.5);
+            QPainterPath glow;
+            glow.addRoundedRect(cell.adjusted(-3, -3, 3, 3), 16, 16);
+            painter.fillPath(glow, AuthColors::withAlpha(AuthColors::primary, 0.22));
+        } else if (state.filled) {
+            outline = QPen(AuthColors::fieldBorder(), 1);
+        }
+        painter.fillPath(shape, fill);
+        painter.setPen(outline);
+        painter.drawPath(shape);
+        if (state.filled) {
+            painter.setPen(AuthColors::titleColor());
+            painter.drawText(cell, Qt::AlignCenter, typed.mid(i, 1));
+        } else if (state.active) {
+            painter.fillRect(QRectF(cell.center().x() - 1, cell.center().y() - 13, 2, 26), AuthColors::link());
+        }
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class TabularLabel;
+
+// "Resend code" once the cooldown is over, else "Resend code in m:ss".
+class AuthResendRow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AuthResendRow(const QString &buttonKey, QWidget *parent = nullptr);
+
+    void setSecondsLeft(int secondsLeft);
+    // An empty action disables the button.
+    void setOnResend(std::function<void()> onResend);
+
+    QPushButton *button() const { return m_button; }
+    QString countdownText() const;
+    bool countdownShown() const;
+
+    // Whole minutes, a colon and two-digit seconds: 45 -> "0:45", 125 -> "2:05".
+    static QString timeLabel(int seconds);
+
+private:
+    QPushButton *m_button;
+    QWidget *m_countdown;
+    TabularLabel *m_time;
+    std::function<void()> m_onResend;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+// Bars side by side: those before the current step blue, the rest grey.
+class StepBars final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    StepBars(int current, int total, int barWidth, QWidget *parent = nullptr);
+
+    void setCurrent(int current);
+    int current() const { return m_current; }
+    QColor barColor(int index) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_current;
+    int m_total;
+    int m_barWidth;
+};

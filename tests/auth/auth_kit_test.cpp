@@ -1,0 +1,221 @@
+#include "test_environment.h"
+#include "ui/app_colors.h"
+#include "widgets/auth/auth_code_boxes.h"
+#include "widgets/auth/auth_page_body.h"
+#include "widgets/auth/auth_primary_button.h"
+#include "widgets/auth/auth_resend_row.h"
+#include "widgets/auth/auth_style.h"
+#include "widgets/auth/auth_text_field.h"
+#include "widgets/auth/resend_cooldown.h"
+#include "widgets/auth/step_bars.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class AuthKitTest : public TestEnvironment
+{
+protected:
+    void TearDown() override
+    {
+        AppColors::setDark(true);
+        TestEnvironment::TearDown();
+    }
+};
+
+TEST_F(AuthKitTest, PrimaryButtonLooks)
+{
+    int taps = 0;
+    AuthPrimaryButton button(u"Sign in"_s);
+    EXPECT_EQ(button.look(), AuthPrimaryButton::Look::disabled);
+    EXPECT_FALSE(button.hasGlow());
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        EXPECT_EQ(button.fillColor(), AuthColors::disabledBg());
+        EXPECT_EQ(button.textColor(), AuthColors::muted());
+    }
+    EXPECT_EQ(AuthColors::disabledBg(), QColor::fromRgba(0xFFCBD5E1));
+
+    button.setOnPressed([&taps]() { ++taps; });
+    EXPECT_EQ(button.look(), AuthPrimaryButton::Look::enabled);
+    EXPECT_TRUE(button.hasGlow());
+    button.click();
+    EXPECT_EQ(taps, 1);
+
+    // Loading ignores taps and stays blue, with or without an action.
+    for (const bool withAction : {true, false}) {
+        button.setOnPressed(withAction ? std::function<void()>([&taps]() { ++taps; }) : std::function<void()>());
+        button.setLoading(true);
+        EXPECT_EQ(button.look(), AuthPrimaryButton::Look::loading);
+        EXPECT_EQ(button.fillColor(), QColor::fromRgba(AuthColors::primary));
+        EXPECT_FALSE(button.hasGlow());
+        button.click();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        EXPECT_EQ(taps, 1);
+        button.setLoading(false);
+    }
+}
+
+TEST_F(AuthKitTest, CodeBoxesKeepTheFirstSixDigitsOfAPaste)
+{
+    AuthCodeBoxes boxes(u"code"_s, u"6-digit email code"_s);
+    boxes.resize(400, 60);
+    boxes.show();
+    QStringList seen;
+    QObject::connect(&boxes, &AuthCodeBoxes::changed, [&seen](const QString &code) { seen.append(code); });
+    const std::vector<std::pair<QString, QString>> pastes{
+        {u"a1b2c3d4e5f6g7"_s, u"123456"_s},
+        {u"123-456"_s, u"123456"_s},
+        {u"12345678"_s, u"123456"_s},
+        {u"code: 42"_s, u"42"_s},
+        {u"letters"_s, QString()},
+    };
+    for (const auto &[pasted, kept] : pastes) {
+        boxes.clear();
+        QApplication::clipboard()->setText(pasted);
+        boxes.field()->paste();
+        EXPECT_EQ(boxes.code(), kept) << pasted.toStdString();
+        EXPECT_EQ(seen.last(), kept) << pasted.toStdString();
+    }
+    // Typing: letters are dropped as they arrive and a seventh digit is refused.
+    boxes.clear();
+    boxes.field()->setFocus();
+    QTest::keyClicks(boxes.field(), u"9x8y7654321"_s);
+    EXPECT_EQ(boxes.code(), u"987654"_s);
+}
+
+TEST_F(AuthKitTest, CodeBoxesActiveBoxFollowsTextFocusAndError)
+{
+    QWidget window;
+    auto *boxes = new AuthCodeBoxes(u"code"_s, u"6-digit email code"_s, &window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 80);
+    window.show();
+    boxes->resize(400, 60);
+    boxes->field()->setFocus();
+    QTest::keyClicks(boxes->field(), u"12"_s);
+    EXPECT_TRUE(boxes->box(1).filled);
+    EXPECT_FALSE(boxes->box(2).filled);
+    EXPECT_TRUE(boxes->box(2).active);
+    EXPECT_FALSE(boxes->box(1).active);
+    QTest::keyClicks(boxes->field(), u"3456"_s);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(boxes->box(i).active) << "six digits leave no active box";
+    boxes->field()->backspace();
+    EXPECT_TRUE(boxes->box(5).active);
+    boxes->setHasError(true);
+    EXPECT_FALSE(boxes->box(5).active) << "an error shows no active box even with focus";
+    boxes->setHasError(false);
+    other->setFocus();
+    EXPECT_FALSE(boxes->box(5).active);
+}
+
+TEST_F(AuthKitTest, ResendRowShowsButtonOrCountdown)
+{
+    AuthResendRow row(u"resend"_s);
+    const std::vector<std::tuple<int, bool, QString>> cases{
+        {-5, false, QString()},
+        {0, false, QString()},
+        {1, true, u"0:01"_s},
+        {45, true, u"0:45"_s},
+        {60, true, u"1:00"_s},
+        {125, true, u"2:05"_s},
+    };
+    for (const auto &[seconds, counting, label] : cases) {
+        row.setSecondsLeft(seconds);
+        EXPECT_EQ(row.countdownShown(), counting) << seconds;
+        EXPECT_EQ(row.button()->isHidden(), counting) << seconds;
+        EXPECT_EQ(row.countdownText(), label) << seconds;
+    }
+    EXPECT_FALSE(row.button()->isEnabled()) << "without an action the button is disabled";
+    int resent = 0;
+    row.setOnResend([&resent]() { ++resent; });
+    row.button()->click();
+    EXPECT_EQ(resent, 1);
+}
+
+TEST_F(AuthKitTest, CooldownCountsByTheClock)
+{
+    ResendCooldown cooldown;
+    QList<int> seen;
+    QObject::connect(&cooldown, &ResendCooldown::changed, [&seen](int left) { seen.append(left); });
+    cooldown.start(3);
+    EXPECT_TRUE(cooldown.running());
+    clock->advance(999);
+    cooldown.tick();
+    EXPECT_EQ(cooldown.secondsLeft(), 3);
+    clock->advance(1);
+    cooldown.tick();
+    EXPECT_EQ(cooldown.secondsLeft(), 2);
+    clock->advance(10'000);
+    cooldown.tick();
+    EXPECT_EQ(cooldown.secondsLeft(), 0);
+    EXPECT_FALSE(cooldown.running());
+    EXPECT_EQ(seen, (QList<int>{3, 2, 0}));
+    cooldown.start(60);
+    EXPECT_EQ(cooldown.secondsLeft(), 60);
+}
+
+TEST_F(AuthKitTest, StepBarsColourStepsBeforeTheCurrent)
+{
+    StepBars none(0, 3, 32);
+    StepBars all(3, 3, 32);
+    StepBars first(1, 2, 22);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(none.barColor(i), AuthColors::emptyBorder());
+        EXPECT_EQ(all.barColor(i), QColor::fromRgba(AuthColors::primary));
+    }
+    EXPECT_EQ(first.barColor(0), QColor::fromRgba(AuthColors::primary));
+    EXPECT_EQ(first.barColor(1), AuthColors::emptyBorder());
+    EXPECT_EQ(first.accessibleName(), u"Step 1 of 2"_s);
+    EXPECT_EQ(first.sizeHint(), QSize(50, 5));
+}
+
+TEST_F(AuthKitTest, TextFieldSuggestionsAndCorrection)
+{
+    AuthTextField password({u"Password"_s, {}, AuthKeyboard::email, true});
+    EXPECT_FALSE(password.autocorrect());
+    EXPECT_FALSE(password.suggestions());
+    EXPECT_EQ(password.lineEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(password.lineEdit()->inputMethodHints().testFlag(Qt::ImhNoPredictiveText));
+    AuthTextField name({u"Full name"_s, {}, AuthKeyboard::name, false});
+    EXPECT_TRUE(name.autocorrect());
+    EXPECT_TRUE(name.suggestions());
+    AuthTextField email({u"Email"_s, {}, AuthKeyboard::email, false});
+    EXPECT_FALSE(email.autocorrect());
+    EXPECT_TRUE(email.suggestions());
+    password.setObscure(false);
+    EXPECT_EQ(password.lineEdit()->echoMode(), QLineEdit::Normal);
+}
+
+TEST_F(AuthKitTest, PageBodyKeepsTheFooterAtTheBottom)
+{
+    AuthPageBody body(QMargins(24, 16, 24, 24));
+    auto *top = new QLabel(u"top"_s);
+    auto *footer = new QPushButton(u"Go"_s);
+    footer->setFixedHeight(54);
+    body.addChild(top);
+    body.addFooter(footer);
+    body.resize(400, 800);
+    body.show();
+    QApplication::processEvents();
+    EXPECT_EQ(footer->mapTo(body.widget(), QPoint(0, footer->height())).y(), 800 - 24);
+    // Taller content: the footer follows it and the page scrolls.
+    for (int i = 0; i < 30; ++i) {
+        auto *filler = new QLabel(u"line"_s);
+        filler->setFixedHeight(40);
+        body.addChild(filler);
+    }
+    QApplication::processEvents();
+    EXPECT_GT(body.widget()->height(), 800);
+    EXPECT_GT(body.verticalScrollBar()->maximum(), 0);
+}
+
+} // namespace
