@@ -23,7 +23,7 @@ TEST_F(AccountOnboardingTest, AnswersStayLocalWhenTheBackEndCannotBeReached)
     EXPECT_EQ(user.age, QStringLiteral("25-34"));
     EXPECT_EQ(user.improvements, (QStringList{QStringLiteral("Focus"), QStringLiteral("Sleep")}));
     EXPECT_TRUE(user.isOnboarded);
-    const Json stored = storedDocument();
+    Json stored = storedDocument();
     EXPECT_EQ(stored["saved_user_profile"]["isOnboarded"], true);
     EXPECT_EQ(stored["user_display_name"], "Ada");
     EXPECT_EQ(logLines().filter(noteLine).size(), 1);

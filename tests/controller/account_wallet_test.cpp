@@ -32,7 +32,7 @@ TEST_F(AccountWalletTest, WalletBringsTheTotalsInLine)
     EXPECT_EQ(controller().stats().totalXp, 1250);
     EXPECT_EQ(controller().user()->totalXp, 1250);
     EXPECT_EQ(controller().user()->xpSpent, 150);
-    const Json stored = storedDocument();
+    Json stored = storedDocument();
     EXPECT_EQ(stored["saved_user_profile"]["xpSpent"], 150);
     EXPECT_EQ(StorageService::instance().getStats().totalXp, 1250);
 
