@@ -28,7 +28,7 @@ TEST_F(BrainLevelsTest, CampaignProgressChangesBeforeTheFirstWait)
     awaitOrFail(controller().saveLevelResult(Game::schulteTable, 1, 3));
 
     const Json stored = StorageService::instance().getLevelProgress();
-    EXPECT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored.at("mentalMath"), controller().levelProgress(Game::mentalMath).toJson());
     EXPECT_EQ(stored.at("schulteTable"), controller().levelProgress(Game::schulteTable).toJson());
 }

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, BrainGrantTest,
 TEST_F(BrainResultsTest, OnlyTheDaysFirstGrantedResultReadsTheStreak)
 {
     startSignedIn();
-    const QString today = ProgressStats::dayKey(clock->now());
+    const QString today = ProgressStats::dayKey(Clock::now());
     const int meBefore = requestCount(u"/api/auth/me"_s);
 
     backend->script("POST", u"/api/brain/log"_s, ScriptedReply{500, Json::object()});

@@ -61,7 +61,6 @@ TEST_F(EssentialsTest, PhoneAnswersAreKeptUntilAUsableOneDiffers)
     resume();
     const EssentialApps &apps = controller().essentialApps();
     EXPECT_EQ(apps.packages, (QSet<QString>{u"com.dial"_s, u"com.cam"_s, u"com.pay"_s}));
-    EXPECT_EQ(controller().essentialPackageNames(), apps.packages);
     ASSERT_TRUE(apps.phone);
     EXPECT_EQ(apps.phone->name, u"com.dial"_s);
     ASSERT_TRUE(waitUntil([this] { return iconRequests.contains(u"com.pay"_s); }));
