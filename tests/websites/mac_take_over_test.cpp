@@ -161,6 +161,7 @@ TEST_F(MacTakeOverTest, ToolFailuresAreReportedAndEveryServiceIsTried)
 TEST_F(MacTakeOverTest, RestartAfterACrashRestoresTheSavedCopyOrTurnsTheScriptOff)
 {
     block({u"example.com"_s});
+    awaitOrFail(SettingsStore::instance().setString(u"unrelated"_s, u"x"_s)); // earlier writes have landed
     SettingsStore::resetForTests();
     restart();
     EXPECT_EQ(service("Wi-Fi", "url"), json::str(userPac));
