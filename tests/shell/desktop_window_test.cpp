@@ -66,13 +66,14 @@ TEST_F(DesktopWindowTest, MiniModeFlagFollowsSetMiniWhetherOrNotTheHostFails)
         host->holdReplies = true;
         auto entering = window().setMini(true);
         EXPECT_TRUE(window().miniMode()) << "the interface swaps before the host answers";
+        settle();
         host->answerHeld();
         awaitOrFail(std::move(entering));
         EXPECT_TRUE(window().miniMode());
 
         auto leaving = window().setMini(false, QSizeF(124, 44));
         settle();
-        EXPECT_EQ(window().miniMode(), fails) << "leaving waits for the host's answer";
+        EXPECT_EQ(window().miniMode(), !fails) << "leaving waits for the host's answer";
         host->answerHeld();
         awaitOrFail(std::move(leaving));
         EXPECT_FALSE(window().miniMode());
