@@ -97,7 +97,7 @@ TEST_F(DesktopStartupTest, BlockedWebsiteNotificationReachesTheHostAsWorded)
     settle();
     ASSERT_EQ(host.callsOf(u"notify"_s).size(), 2);
     EXPECT_EQ(host.calls.last().arguments[u"body"].asString(),
-        u"Stellwick blocks it until 10:30\u202FAM, while your vorez session runs."_s);
+        u"Stellwick blocks it until 10:30 AM, while your vorez session runs."_s);
 }
 
 TEST(WebsiteBlockedNotice, TimePartOnlyWithAKnownEnd)
@@ -106,8 +106,7 @@ TEST(WebsiteBlockedNotice, TimePartOnlyWithAKnownEnd)
     const qint64 end = QDateTime(QDate(2025, 3, 3), QTime(21, 5)).toMSecsSinceEpoch();
     const WebsiteBlockedNotice with = WebsiteBlockedNotice::of(u"x.com"_s, end);
     EXPECT_EQ(with.title, u"x.com is blocked"_s);
-    EXPECT_TRUE(with.body.startsWith(u"Stellwick blocks it until 9:05"_s)) << with.body.toStdString();
-    EXPECT_TRUE(with.body.contains(u"PM, while your vorez session runs."_s)) << with.body.toStdString();
+    EXPECT_EQ(with.body, u"Stellwick blocks it until 9:05 PM, while your vorez session runs."_s);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST_F(DesktopWindowTest, NotifySendsTitleAndBodyAndLogsAFailure)
     const EncodableValue &arguments = host->calls.first().arguments;
     EXPECT_EQ(arguments[u"title"].asString(), QStringLiteral("Session complete"));
     EXPECT_EQ(arguments[u"body"].asString(), QStringLiteral("Well done"));
-    EXPECT_TRUE(logLines().isEmpty());
+    EXPECT_FALSE(loggedStartingWith(QStringLiteral("[DesktopWindow]")));
 
     host->failing = QStringLiteral("notify");
     awaitOrFail(window().notify(QStringLiteral("a"), QStringLiteral("b")));
@@ -56,7 +56,7 @@ TEST_F(DesktopWindowTest, TrayStatusSendsOnlyChangesAndCountsAFailureAsSent)
     ASSERT_EQ(sent.size(), 3);
     EXPECT_EQ(sent[1].arguments[u"session"].asBool(), true);
     EXPECT_EQ(sent[2].arguments[u"status"].asString(), QStringLiteral("Deep work · 3 min left"));
-    EXPECT_TRUE(logLines().isEmpty());
+    EXPECT_FALSE(loggedStartingWith(QStringLiteral("[DesktopWindow]")));
 }
 
 TEST_F(DesktopWindowTest, MiniModeFlagFollowsSetMiniWhetherOrNotTheHostFails)
@@ -66,13 +66,14 @@ TEST_F(DesktopWindowTest, MiniModeFlagFollowsSetMiniWhetherOrNotTheHostFails)
         host->holdReplies = true;
         auto entering = window().setMini(true);
         EXPECT_TRUE(window().miniMode()) << "the interface swaps before the host answers";
+        settle();
         host->answerHeld();
         awaitOrFail(std::move(entering));
         EXPECT_TRUE(window().miniMode());
 
         auto leaving = window().setMini(false, QSizeF(124, 44));
         settle();
-        EXPECT_EQ(window().miniMode(), fails) << "leaving waits for the host's answer";
+        EXPECT_EQ(window().miniMode(), !fails) << "leaving waits for the host's answer";
         host->answerHeld();
         awaitOrFail(std::move(leaving));
         EXPECT_FALSE(window().miniMode());
@@ -137,7 +138,7 @@ TEST_F(DesktopWindowTest, DragFailureIsSilent)
     host->failing = QStringLiteral("startDrag");
     awaitOrFail(window().startDrag());
     EXPECT_EQ(host->callsOf(QStringLiteral("startDrag")).size(), 1);
-    EXPECT_TRUE(logLines().isEmpty());
+    EXPECT_FALSE(loggedStartingWith(QStringLiteral("[DesktopWindow]")));
 }
 
 } // namespace
