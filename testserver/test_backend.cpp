@@ -191,10 +191,36 @@ Json TestBackend::userJson(const User &user) const
         {"improvements", user.improvements}, {"isOnboarded", user.onboarded}};
 }
 
+const QList<TestBackend::XpShopItem> &TestBackend::xpShop()
+{
+    static const QList<XpShopItem> items = {
+        {"streak_freeze", "Streak freeze", 50, "perk", 24},
+        {"emergency_pass", "Emergency pass", 30, "perk", 0},
+        {"bonus_round", "Bonus round", 40, "perk", 24},
+        {"theme_midnight", "Midnight theme", 200, "cosmetic", 0},
+    };
+    return items;
+}
+
 Json TestBackend::walletJson(const User &user) const
 {
-    return Json{{"totalXp", user.totalXp}, {"xpSpent", user.xpSpent}, {"available", user.totalXp - user.xpSpent},
-        {"owned", user.owned}};
+    Json catalog = Json::array();
+    for (const XpShopItem &item : xpShop()) {
+        Json entry{{"id", item.id}, {"title", item.title}, {"price", item.price}, {"kind", item.kind}};
+        if (item.durationHours > 0)
+            entry["durationHours"] = item.durationHours;
+        catalog.push_back(entry);
+    }
+    return Json{{"balance", user.totalXp - user.xpSpent}, {"lifetime", user.totalXp}, {"spent", user.xpSpent},
+        {"adXp", videoXp}, {"adXpLeftToday", std::max(0, videoRewardsPerDay - user.videoRewards)}, {"catalog", catalog},
+        {"history", user.xpHistory}, {"owned", user.owned}};
+}
+
+void TestBackend::addXpHistory(User &user, const char *kind, const QString &item, int amount)
+{
+    user.xpHistory.insert(user.xpHistory.begin(),
+        Json{{"kind", kind}, {"item", json::str(item)}, {"amount", amount},
+            {"at", json::str(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))}});
 }
 
 QString TestBackend::newToken(const User &user)

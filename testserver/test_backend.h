@@ -51,6 +51,19 @@ public:
         Json body = Json::object();
     };
 
+    // What the XP wallet can buy.
+    struct XpShopItem
+    {
+        const char *id;
+        const char *title;
+        int price;
+        const char *kind;
+        int durationHours; // 0: lasts
+    };
+    static const QList<XpShopItem> &xpShop();
+    static constexpr int videoXp = 10;
+    static constexpr int videoRewardsPerDay = 5;
+
     explicit TestBackend(QObject *parent = nullptr);
 
     // Zero picks a free port. False when the port could not be had.
@@ -107,6 +120,8 @@ private:
         int streakDays = 1;
         int totalVorezMin = 0;
         Json owned = Json::array();
+        Json xpHistory = Json::array(); // newest first
+        int videoRewards = 0; // the stand-in's day never ends
     };
     struct Code
     {
@@ -139,6 +154,7 @@ private:
     User *userById(const QString &id);
     Json userJson(const User &user) const;
     Json walletJson(const User &user) const;
+    void addXpHistory(User &user, const char *kind, const QString &item, int amount);
     QString newToken(const User &user);
     std::optional<Code> issueCode(std::map<QString, Code> &codes, const QString &email, const char *purpose);
     std::optional<Reply> tooSoon(const std::map<QString, Code> &codes, const QString &email) const;
@@ -159,6 +175,7 @@ private:
     Reply startSession(const BackendRequest &request, User &user);
     Reply completeSession(const BackendRequest &request, User &user);
     Reply sessionHistory(User &user);
+    Reply weeklyProgress(const BackendRequest &request, User &user);
     Reply brainLog(const BackendRequest &request, User &user);
     Reply interceptionReward(const BackendRequest &request, User &user);
     Reply spendXp(const BackendRequest &request, User &user);

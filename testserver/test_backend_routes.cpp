@@ -26,15 +26,12 @@ bool plausibleEmail(const QString &email)
     return pattern.match(email).hasMatch();
 }
 
-// Prices of the things the XP wallet can buy.
 std::optional<int> priceOf(const QString &item)
 {
-    if (item == QStringLiteral("streak_freeze"))
-        return 50;
-    if (item == QStringLiteral("emergency_pass"))
-        return 30;
-    if (item == QStringLiteral("theme_midnight"))
-        return 200;
+    for (const TestBackend::XpShopItem &entry : TestBackend::xpShop()) {
+        if (item == QLatin1String(entry.id))
+            return entry.price;
+    }
     return std::nullopt;
 }
 
@@ -71,12 +68,7 @@ QList<TestBackend::RouteEntry> TestBackend::routes()
             [](B &b, R r, User *u) { return b.completeSession(r, *u); }},
         {"GET", QStringLiteral("/api/sessions/history"), true, [](B &b, R, User *u) { return b.sessionHistory(*u); }},
         {"GET", QStringLiteral("/api/progress/weekly"), true,
-            [](B &, R r, User *u) {
-                const int offset = QUrlQuery(r.query).queryItemValue(QStringLiteral("tzOffsetMinutes")).toInt();
-                return Reply{200,
-                    Json{{"tzOffsetMinutes", offset}, {"totalMinutes", u->totalVorezMin}, {"streakDays", u->streakDays},
-                        {"days", Json::array()}}};
-            }},
+            [](B &b, R r, User *u) { return b.weeklyProgress(r, *u); }},
         {"GET", QStringLiteral("/api/progress/activity-feed"), true,
             [](B &b, R, User *u) {
                 return Reply{200, Json{{"feed", b.m_feed[u->id].is_array() ? b.m_feed[u->id] : Json::array()}}};
@@ -297,6 +289,25 @@ TestBackend::Reply TestBackend::sessionHistory(User &user)
     return {200, Json{{"sessions", list}}};
 }
 
+TestBackend::Reply TestBackend::weeklyProgress(const BackendRequest &request, User &user)
+{
+    const int offset = QUrlQuery(request.query).queryItemValue(QStringLiteral("tzOffsetMinutes")).toInt();
+    const QDate today = QDateTime::currentDateTimeUtc().addSecs(offset * 60LL).date();
+    Json daily = Json::array({0, 0, 0, 0, 0, 0, 0}); // oldest first, today last
+    for (const auto &[id, session] : m_sessions[user.id]) {
+        if (!json::readBool(session, "isCompleted"))
+            continue;
+        const QDateTime started = QDateTime::fromString(field(session, "startedAt"), Qt::ISODateWithMs);
+        const qint64 daysAgo = started.toUTC().addSecs(offset * 60LL).date().daysTo(today);
+        if (daysAgo >= 0 && daysAgo <= 6)
+            daily[std::size_t(6 - daysAgo)]
+                = daily[std::size_t(6 - daysAgo)].get<int>() + int(json::readInt(session, "durationMinutes"));
+    }
+    return {200,
+        Json{{"tzOffsetMinutes", offset}, {"totalMinutes", user.totalVorezMin}, {"streakDays", user.streakDays},
+            {"dailyMinutes", daily}}};
+}
+
 TestBackend::Reply TestBackend::brainLog(const BackendRequest &request, User &user)
 {
     Json log = request.json();
@@ -334,17 +345,20 @@ TestBackend::Reply TestBackend::spendXp(const BackendRequest &request, User &use
         return {402, Json{{"error", "Not enough XP."}, {"code", "NOT_ENOUGH_XP"}, {"wallet", walletJson(user)}}};
     user.xpSpent += *price;
     user.owned.push_back(json::str(item));
+    addXpHistory(user, "spend", item, -*price);
     return {200, Json{{"wallet", walletJson(user)}}};
 }
 
 TestBackend::Reply TestBackend::adReward(const BackendRequest &request, User &user)
 {
     const QString eventId = field(request.json(), "clientEventId");
-    if (m_clientEventIds.contains(eventId))
+    if (m_clientEventIds.contains(eventId) || user.videoRewards >= videoRewardsPerDay)
         return {200, Json{{"xpGranted", 0}, {"wallet", walletJson(user)}}};
     m_clientEventIds.insert(eventId);
-    user.totalXp += 10;
-    return {200, Json{{"xpGranted", 10}, {"wallet", walletJson(user)}}};
+    user.totalXp += videoXp;
+    ++user.videoRewards;
+    addXpHistory(user, "ad", QStringLiteral("video"), videoXp);
+    return {200, Json{{"xpGranted", videoXp}, {"wallet", walletJson(user)}}};
 }
 
 TestBackend::Reply TestBackend::saveRule(const BackendRequest &request, User &user)

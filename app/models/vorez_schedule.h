@@ -44,6 +44,7 @@ struct VorezSchedule
     // None when the entry cannot be read: not a map, "id" not text, or a key holding another kind.
     static std::optional<VorezSchedule> fromJson(const Json &map);
     Json toJson() const;
+    bool operator==(const VorezSchedule &) const = default;
 
     // End minus start; 0 or less gets a whole day added, so equal times last 1440 minutes.
     int durationMinutes() const;

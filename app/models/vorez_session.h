@@ -35,6 +35,7 @@ struct VorezSession
     // Throws RecordFormatError when id, startedAt, expiresAt or durationMinutes is missing or of the wrong kind.
     static VorezSession fromJson(const Json &object);
     Json toJson() const;
+    bool operator==(const VorezSession &) const = default;
 
     bool isEffectivelyActive() const;
     qint64 remainingMilliseconds() const;

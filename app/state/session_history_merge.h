@@ -1,0 +1,12 @@
+#pragma once
+
+#include "json.h"
+#include "models/session_record.h"
+
+#include <QList>
+
+// Takes the back end's finished sessions into the local history: a server session that started
+// within two minutes of a local record of the same length, or of one that ended early, is that
+// record (it may lend it its platform); any other becomes a "srv_" record. When something changed
+// the history is sorted newest first and cut to 100 records, and true is returned.
+bool mergeServerSessionsInto(QList<SessionRecord> &history, const QList<Json> &serverSessions);

@@ -1,0 +1,134 @@
+#include "models/record_json.h"
+#include "services/api_service.h"
+#include "services/storage_service.h"
+#include "state/vorez_controller.h"
+
+#include <algorithm>
+#include <QPointer>
+
+namespace {
+
+const QString bonusRound = QStringLiteral("bonus_round");
+
+} // namespace
+
+QCoro::Task<std::optional<XpWallet>> VorezController::refreshXpWallet()
+{
+    if (!m_user)
+        co_return std::nullopt;
+    const QPointer<VorezController> self(this);
+    const std::optional<QString> account = signedInAccount();
+    auto fetching = api().getXpWallet();
+    const std::optional<Json> reply = co_await fetching;
+    if (!self)
+        co_return std::nullopt;
+    if (reply && signedInAccount() == account) {
+        auto applying = applyXpWallet(*reply);
+        co_await applying;
+        if (!self)
+            co_return std::nullopt;
+        notifyListeners();
+    }
+    co_return std::optional<XpWallet>(m_xpWallet);
+}
+
+QCoro::Task<XpSpendStatus> VorezController::spendXp(QString itemId)
+{
+    const QPointer<VorezController> self(this);
+    const std::optional<QString> account = signedInAccount();
+    auto spending = api().spendXp(ApiService::newClientEventId(), itemId);
+    const XpSpendResult result = co_await spending;
+    if (!self)
+        co_return result.status;
+    if (result.wallet && result.wallet->is_object() && m_user && signedInAccount() == account) {
+        auto applying = applyXpWallet(*result.wallet);
+        co_await applying;
+    }
+    const bool owned = result.status == XpSpendStatus::ok || result.status == XpSpendStatus::alreadyOwned;
+    if (self && owned && itemId == bonusRound) {
+        auto unlocking = storage().setBonusChallengeUnlocked(true);
+        co_await unlocking;
+    }
+    if (self)
+        notifyListeners();
+    co_return result.status;
+}
+
+QCoro::Task<std::optional<int>> VorezController::claimVideoXp()
+{
+    const QPointer<VorezController> self(this);
+    const std::optional<QString> account = signedInAccount();
+    auto claiming = api().claimAdXp(ApiService::newClientEventId());
+    const std::optional<Json> reply = co_await claiming;
+    if (!self || !reply)
+        co_return std::nullopt;
+    const Json *wallet = json::member(*reply, "wallet");
+    if (wallet && wallet->is_object() && m_user && signedInAccount() == account) {
+        auto applying = applyXpWallet(*wallet);
+        co_await applying;
+        if (!self)
+            co_return std::nullopt;
+    }
+    notifyListeners();
+    co_return record::readTruncatedInt(*reply, "xpGranted").value_or(0);
+}
+
+QCoro::Task<std::optional<int>> VorezController::claimDoubleXpBonus()
+{
+    const QPointer<VorezController> self(this);
+    const std::optional<QString> account = signedInAccount();
+    auto claiming = api().claimDoubleXp();
+    const std::optional<int> granted = co_await claiming;
+    // Totals reset by a sign-out in the meantime belong to nobody's grant.
+    if (self && granted && *granted > 0 && signedInAccount() == account) {
+        m_stats.totalXp += *granted;
+        auto storing = storage().saveStats(m_stats);
+        co_await storing;
+        if (self)
+            notifyListeners();
+    }
+    co_return granted;
+}
+
+std::optional<std::pair<bool, QString>> VorezController::xpItemStatus(const XpItem &item) const
+{
+    if (item.id == bonusRound) {
+        if (!storage().isDailyChallengeDone())
+            return std::pair{false, QStringLiteral("After daily challenge")};
+        if (storage().isBonusChallengeUnlocked())
+            return std::pair{true, QStringLiteral("Unlocked today")};
+        return std::nullopt;
+    }
+    if (item.id == u"emergency_pass")
+        return std::pair{false, QStringLiteral("Use it from the blocked-app screen")};
+    return std::pair{false, QStringLiteral("Update the app to use this")};
+}
+
+QCoro::Task<void> VorezController::applyXpWallet(Json wallet)
+{
+    const QPointer<VorezController> self(this);
+    m_xpWallet = XpWallet::fromJson(wallet);
+    const int lifetime = m_xpWallet->lifetime;
+    if (m_user) {
+        m_user->totalXp = lifetime;
+        m_user->xpSpent = m_xpWallet->spent;
+        auto storing = storage().saveUserProfile(m_user->toJson());
+        co_await storing;
+        if (!self)
+            co_return;
+    }
+    if (lifetime != m_stats.totalXp) {
+        m_stats.totalXp = lifetime;
+        auto storing = storage().saveStats(m_stats);
+        co_await storing;
+    }
+}
+
+QCoro::Task<void> VorezController::reconcileXp(int localXp, std::optional<int> serverXp)
+{
+    if (!serverXp || *serverXp >= localXp)
+        co_return;
+    m_stats.totalXp = std::max(0, m_stats.totalXp - (localXp - *serverXp));
+    auto storing = storage().saveStats(m_stats);
+    co_await storing;
+}
