@@ -219,4 +219,12 @@ TEST_F(AuthScreenTest, StrengthMeterAndPasswordToggle)
     EXPECT_TRUE(onTop<QLineEdit>(u"auth_name"_s)->isHidden() || !onTop<QLineEdit>(u"auth_name"_s)->isVisible());
 }
 
+TEST_F(AuthScreenTest, LegalLinkWithoutABrowserSaysSo)
+{
+    openAsRoot(false);
+    auto *terms = onTop<QLabel>(u"auth_terms"_s);
+    Q_EMIT terms->linkActivated(u"terms"_s);
+    ASSERT_TRUE(waitUntil([&]() { return navigator->currentSnackBarText() == u"Could not open the link."_s; }));
+}
+
 } // namespace
