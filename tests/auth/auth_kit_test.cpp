@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -98,6 +100,8 @@ TEST_F(AuthKitTest, CodeBoxesActiveBoxFollowsTextFocusAndError)
     auto *other = new QLineEdit(&window);
     other->move(0, 80);
     window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     boxes->resize(400, 60);
     boxes->field()->setFocus();
     QTest::keyClicks(boxes->field(), u"12"_s);
@@ -213,6 +217,8 @@ TEST_F(AuthKitTest, PageBodyKeepsTheFooterAtTheBottom)
         filler->setFixedHeight(40);
         body.addChild(filler);
     }
+    body.widget()->layout()->activate();
+    QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_GT(body.widget()->height(), 800);
     EXPECT_GT(body.verticalScrollBar()->maximum(), 0);

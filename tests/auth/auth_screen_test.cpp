@@ -140,7 +140,7 @@ TEST_F(AuthScreenTest, UnverifiedSignInOpensVerificationAndLeavingShowsNothing)
     press(u"auth_submit"_s);
     ASSERT_TRUE(waitForTop(u"verify_email_screen"_s));
     navigator->maybePop();
-    ASSERT_TRUE(waitForTop(u"auth_screen"_s));
+    ASSERT_TRUE(waitForBanner(u"auth_notice"_s, u"No account was created. Check the email address and try again."_s));
     press(u"auth_toggle_mode"_s);
     EXPECT_EQ(title(), u"Welcome back"_s);
     EXPECT_EQ(bannerText(u"auth_notice"_s), QString());
@@ -217,6 +217,14 @@ TEST_F(AuthScreenTest, StrengthMeterAndPasswordToggle)
     press(u"auth_toggle_mode"_s);
     EXPECT_TRUE(meter->isHidden());
     EXPECT_TRUE(onTop<QLineEdit>(u"auth_name"_s)->isHidden() || !onTop<QLineEdit>(u"auth_name"_s)->isVisible());
+}
+
+TEST_F(AuthScreenTest, LegalLinkWithoutABrowserSaysSo)
+{
+    openAsRoot(false);
+    auto *terms = onTop<QLabel>(u"auth_terms"_s);
+    Q_EMIT terms->linkActivated(u"terms"_s);
+    ASSERT_TRUE(waitUntil([&]() { return navigator->currentSnackBarText() == u"Could not open the link."_s; }));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "widgets/auth/auth_primary_button.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QWheelEvent>
 
 using namespace Qt::StringLiterals;

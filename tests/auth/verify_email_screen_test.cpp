@@ -82,10 +82,7 @@ TEST_F(VerifyEmailScreenTest, RefusedCodesShowTheBackEndsWords)
 {
     registerUnverified();
     open();
-    backend->script("POST", u"/api/auth/email-code/verify"_s,
-        {400, Json{{"error", "This code has expired. Ask for a new one."}, {"code", "EXPIRED"}}});
-    backend->script("POST", u"/api/auth/email-code/verify"_s, {500, Json::object()});
-    // The first try is answered by the stand-in itself: wrong, so emptied with the vorez kept.
+    // The stand-in refuses a wrong code: the boxes empty and keep the vorez.
     const QString wrong = backend->lastCode(address).value() == u"000000"_s ? u"111111"_s : u"000000"_s;
     typeInto(u"verify_email_code_field"_s, wrong);
     ASSERT_TRUE(waitForBanner(u"verify_email_error"_s, u"That code is not right."_s));
@@ -93,6 +90,9 @@ TEST_F(VerifyEmailScreenTest, RefusedCodesShowTheBackEndsWords)
     EXPECT_TRUE(onTop<QLineEdit>(u"verify_email_code_field"_s)->hasFocus());
     EXPECT_TRUE(codeBoxes()->hasError());
 
+    backend->script("POST", u"/api/auth/email-code/verify"_s,
+        {400, Json{{"error", "This code has expired. Ask for a new one."}, {"code", "EXPIRED"}}});
+    backend->script("POST", u"/api/auth/email-code/verify"_s, {500, Json::object()});
     typeInto(u"verify_email_code_field"_s, u"123456"_s);
     ASSERT_TRUE(waitForBanner(u"verify_email_error"_s, u"This code has expired. Ask for a new one."_s));
     EXPECT_EQ(code(), QString());

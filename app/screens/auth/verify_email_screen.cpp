@@ -127,14 +127,15 @@ QCoro::Task<void> VerifyEmailScreen::verify()
     case EmailCodeCheckStatus::verified:
         finish();
         co_return;
+    // The code is emptied before the message is set: a change of the code clears the message.
     case EmailCodeCheckStatus::wrong:
-        m_error = result.error.value_or(u"That code isn't right."_s);
         m_code->clear();
+        m_error = result.error.value_or(u"That code isn't right."_s);
         m_code->field()->setFocus();
         break;
     case EmailCodeCheckStatus::mustResend:
-        m_error = result.error.value_or(u"This code no longer works. Send a new one."_s);
         m_code->clear();
+        m_error = result.error.value_or(u"This code no longer works. Send a new one."_s);
         break;
     case EmailCodeCheckStatus::offline:
         m_error = u"No internet connection. Connect and try again."_s;

@@ -135,7 +135,7 @@ QList<QRectF> ChipFlow::layoutChips(double width) const
         const double chipWidth = metrics.horizontalAdvance(chip) + 2 * chipPadX;
         const double needed = rowWidths.last() == 0 ? chipWidth : rowWidths.last() + chipGap + chipWidth;
         if (needed > width && !rows.last().isEmpty()) {
-            rows.append({});
+            rows.append(QList<QRectF>());
             rowWidths.append(0);
         }
         const double x = rowWidths.last() == 0 ? 0 : rowWidths.last() + chipGap;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QStringList>
 #include <QWidget>
 
-class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
