@@ -15,8 +15,11 @@
 #include "services/sync_queue_service.h"
 #include "state/vorez_controller.h"
 
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QThread>
 
 namespace {
 
@@ -100,14 +103,23 @@ void ControllerFixture::makeUnreachable()
 
 void ControllerFixture::drain()
 {
-    // A detached flow may send its next request only after the previous answer was read.
-    for (int quiet = 0; quiet < 3;) {
-        settle();
-        if (requestsOpen()) {
-            quiet = 0;
-            EXPECT_TRUE(waitUntil([] { return !requestsOpen(); })) << "a back-end request is still open";
-        } else {
-            ++quiet;
+    // Detached flows wait on settings writes (a worker thread) and back-end answers: run until
+    // nothing has happened for a short while and no request is open.
+    constexpr qint64 quietMs = 100;
+    constexpr qint64 deadlineMs = 20'000;
+    QElapsedTimer quiet;
+    QElapsedTimer total;
+    quiet.start();
+    total.start();
+    while (quiet.elapsed() < quietMs) {
+        if (total.elapsed() > deadlineMs) {
+            ADD_FAILURE() << "the controller's background work did not settle";
+            return;
         }
+        const bool busy = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents) || requestsOpen();
+        if (busy)
+            quiet.restart();
+        else
+            QThread::msleep(1);
     }
 }
