@@ -1,6 +1,7 @@
 #include "account_fixture.h"
 
 #include "await.h"
+#include "clock.h"
 #include "services/storage_service.h"
 #include "state/vorez_controller.h"
 
@@ -21,7 +22,7 @@ Json serverSession(const char *id, const QDateTime &start, int minutes)
 TEST_F(AccountProgressTest, WeeklyProgressAndServerHistory)
 {
     adoptAccount();
-    const QDateTime now = clock->now();
+    const QDateTime now = Clock::now();
     backend->script("GET", weeklyPath, {.body = Json{{"dailyMinutes", {0, 0, 0, 0, 0, 45, 3}}}});
     backend->script("GET", historyPath,
         {.body = Json{{"sessions", {serverSession("s1", now.addDays(-1), 30), serverSession("s2", now, 20)}}}});
@@ -45,7 +46,7 @@ TEST_F(AccountProgressTest, ASignOutDuringTheFetchKeepsTheAccountsHistoryOut)
 {
     adoptAccount();
     backend->script(
-        "GET", historyPath, {.body = Json{{"sessions", {serverSession("s1", clock->now(), 30)}}}, .delayMs = 300});
+        "GET", historyPath, {.body = Json{{"sessions", {serverSession("s1", Clock::now(), 30)}}}, .delayMs = 300});
     auto refreshing = controller().refreshWeeklyProgress();
     awaitOrFail(controller().logout());
     awaitOrFail(std::move(refreshing));

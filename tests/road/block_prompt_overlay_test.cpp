@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         TestEnvironment::SetUp();
-        PlatformCaps::forceFormForTests(DesktopOs::linux);
+        PlatformCaps::forceFormForTests(DesktopOs::windows);
         DesktopBlockingChannel::resetForTests();
         host = std::make_unique<FakeDesktopHost>();
         engine().setMethodCallHandler([](const MethodCall &) {});

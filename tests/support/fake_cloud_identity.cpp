@@ -194,7 +194,7 @@ QCoro::Task<std::optional<GoogleAccount>> FakeGoogleSignInClient::signIn()
     calls.append(QStringLiteral("signIn"));
     if (failure)
         throw *std::exchange(failure, std::nullopt);
-    co_return nextAccount;
+    co_return std::optional<GoogleAccount>(nextAccount); // a copy: QCoro moves from a returned member
 }
 
 QCoro::Task<void> FakeGoogleSignInClient::signOut()

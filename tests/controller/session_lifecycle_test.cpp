@@ -1,0 +1,279 @@
+#include "await.h"
+#include "controller_fixture.h"
+#include "platform/desktop/desktop_blocking_channel.h"
+#include "services/storage_service.h"
+#include "state/vorez_controller.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 minute = 60'000;
+
+class SessionLifecycle : public ControllerFixture
+{
+protected:
+    void start(int minutes = 25, VorezMode mode = VorezMode::force, QStringList packages = {u"steam.exe"_s})
+    {
+        awaitOrFail(controller().startSession(VorezActivityType::deepWork, packages, minutes, mode));
+    }
+    void tick(qint64 advanceMs = 1000)
+    {
+        clock->advance(advanceMs);
+        controller().tickSessionForTests();
+    }
+    // Runs to the end of the held session and lets the expiry finish.
+    void expire()
+    {
+        ASSERT_TRUE(controller().activeSession().has_value());
+        clock->advance(controller().activeSession()->expiresAt - clock->nowMs());
+        controller().tickSessionForTests();
+        drain();
+    }
+    static const DesktopSession &engineSession() { return DesktopBlockingChannel::instance().policy().session(); }
+    static Json lastBody(const QList<BackendRequest> &requests)
+    {
+        return requests.isEmpty() ? Json() : requests.last().json();
+    }
+};
+
+TEST_F(SessionLifecycle, SessionEndToEndAgainstTheBackEnd)
+{
+    signIn();
+    awaitOrFail(controller().init());
+    drain();
+    backend->clearRequests();
+    // A failed re-read leaves the local credit to be seen on its own.
+    backend->script("GET", u"/api/auth/me"_s, ScriptedReply{500, Json{{"error", "down"}}});
+
+    start(25);
+    const Json registration = lastBody(backend->requestsTo(u"/api/sessions/start"_s));
+    EXPECT_EQ(registration.value("activityType", ""), "deep_work");
+    EXPECT_EQ(registration.value("durationMinutes", 0), 25);
+    EXPECT_EQ(registration.value("targetGoal", ""), "Deep Vorez");
+    ASSERT_TRUE(controller().activeSession()->backendSessionId.has_value());
+    const QString backendId = *controller().activeSession()->backendSessionId;
+    EXPECT_EQ(StorageService::instance().getActiveSession()->backendSessionId, backendId);
+    settle();
+    EXPECT_TRUE(engineSession().isSessionActive);
+    EXPECT_TRUE(engineSession().isStrict);
+    EXPECT_EQ(controller().quickStartSettings().durationMinutes, 25);
+
+    for (int i = 0; i < 3; ++i)
+        tick();
+    EXPECT_EQ(controller().remainingSeconds(), 25 * 60 - 3);
+    EXPECT_TRUE(controller().isForceVorezActive());
+
+    expire();
+    const VorezController &state = controller();
+    EXPECT_FALSE(state.activeSession().has_value());
+    EXPECT_FALSE(state.sessionTickerActive());
+    EXPECT_EQ(state.stats().totalSessions, 1);
+    EXPECT_EQ(state.stats().totalVorezMinutes, 25);
+    EXPECT_EQ(state.stats().totalXp, 60);
+    ASSERT_EQ(state.stats().sessionHistory.size(), 1);
+    EXPECT_TRUE(state.stats().sessionHistory.first().completed);
+    EXPECT_EQ(state.stats().sessionHistory.first().durationMinutes, 25);
+    ASSERT_TRUE(controller().completedSession().value().has_value());
+    EXPECT_EQ(controller().completedSession().value()->backendSessionId, backendId);
+    EXPECT_FALSE(engineSession().isSessionActive);
+    EXPECT_FALSE(StorageService::instance().getActiveSession().has_value());
+
+    const Json completion = lastBody(backend->requestsTo(u"/api/sessions/complete"_s));
+    EXPECT_EQ(completion.value("sessionId", ""), backendId.toStdString());
+    EXPECT_EQ(completion.value("isCompleted", false), true);
+    EXPECT_EQ(completion.value("xpEarned", 0), 60);
+    EXPECT_EQ(backend->requestsTo(u"/api/auth/me"_s).size(), 1);
+}
+
+TEST_F(SessionLifecycle, UnregisteredSessionCountsWithoutCredit)
+{
+    makeUnreachable();
+    start(25);
+    EXPECT_FALSE(controller().activeSession()->backendSessionId.has_value());
+    expire();
+
+    EXPECT_EQ(controller().stats().totalSessions, 1);
+    EXPECT_EQ(controller().stats().totalVorezMinutes, 0);
+    EXPECT_EQ(controller().stats().totalXp, 0);
+    ASSERT_EQ(controller().stats().sessionHistory.size(), 1);
+    EXPECT_TRUE(controller().stats().sessionHistory.first().completed);
+    EXPECT_TRUE(controller().completedSession().value().has_value());
+}
+
+TEST_F(SessionLifecycle, NotCreditedTakesTheCreditBack)
+{
+    signIn();
+    backend->script("POST", u"/api/sessions/complete"_s, ScriptedReply{200, Json{{"credited", false}}});
+    start(25);
+    expire();
+
+    EXPECT_EQ(controller().stats().totalSessions, 0);
+    EXPECT_EQ(controller().stats().totalVorezMinutes, 0);
+    EXPECT_EQ(controller().stats().totalXp, 0);
+    ASSERT_EQ(controller().stats().sessionHistory.size(), 1);
+    EXPECT_FALSE(controller().stats().sessionHistory.first().completed);
+    EXPECT_TRUE(backend->requestsTo(u"/api/auth/me"_s).isEmpty());
+    EXPECT_FALSE(StorageService::instance().getStats().sessionHistory.first().completed);
+}
+
+TEST_F(SessionLifecycle, ClockMovesOfFiveSecondsOrMoreShiftTheSession)
+{
+    struct Case
+    {
+        qint64 moveMs;
+        bool shifts;
+    };
+    for (const Case &c : {Case{3'600'000, true}, Case{-3'600'000, true}, Case{5'000, true}, Case{-5'000, true},
+             Case{4'999, false}, Case{-4'999, false}}) {
+        SCOPED_TRACE(c.moveMs);
+        makeUnreachable();
+        start(25);
+        tick();
+        const VorezSession before = *controller().activeSession();
+        const qint64 remaining = before.expiresAt - clock->nowMs();
+
+        clock->set(Clock::now().addMSecs(c.moveMs));
+        controller().tickSessionForTests();
+        const VorezSession after = *controller().activeSession();
+        const qint64 shift = c.shifts ? c.moveMs : 0;
+        EXPECT_EQ(after.startedAt, before.startedAt + shift);
+        EXPECT_EQ(after.expiresAt, before.expiresAt + shift);
+        if (c.shifts) {
+            EXPECT_EQ(after.expiresAt - clock->nowMs(), remaining);
+            // The watch is not restarted: the next tick sees no drift.
+            tick();
+            EXPECT_EQ(controller().activeSession()->expiresAt, after.expiresAt);
+        }
+        awaitOrFail(controller().emergencyExitSession());
+        drain();
+    }
+}
+
+TEST_F(SessionLifecycle, RegistrationKeepsItsIdWhenTheHeldCopyWasReplaced)
+{
+    signIn();
+    ScriptedReply slow{201, Json{{"session", Json{{"id", "s-late"}}}}};
+    slow.delayMs = 300;
+    backend->script("POST", u"/api/sessions/start"_s, slow);
+
+    QCoro::Task<void> starting
+        = controller().startSession(VorezActivityType::deepWork, {u"steam.exe"_s}, 25, VorezMode::normal);
+    ASSERT_TRUE(waitUntil([this] { return !backend->requestsTo(u"/api/sessions/start"_s).isEmpty(); }));
+    clock->set(Clock::now().addSecs(3600));
+    controller().tickSessionForTests();
+    awaitOrFail(std::move(starting));
+
+    ASSERT_TRUE(controller().activeSession().has_value());
+    EXPECT_EQ(controller().activeSession()->backendSessionId, u"s-late"_s);
+    EXPECT_EQ(StorageService::instance().getActiveSession()->backendSessionId, u"s-late"_s);
+    EXPECT_EQ(StorageService::instance().getActiveSession()->expiresAt, controller().activeSession()->expiresAt);
+}
+
+TEST_F(SessionLifecycle, EmergencyExitRecordsElapsedMinutesAndTakesXp)
+{
+    struct Case
+    {
+        int minutes;
+        qint64 afterMs;
+        int recorded;
+    };
+    for (const Case &c :
+        {Case{25, 10'000, 1}, Case{25, 7 * minute + 50'000, 7}, Case{25, 40 * minute, 25}, Case{0, 10'000, 1}}) {
+        SCOPED_TRACE(c.afterMs);
+        makeUnreachable();
+        ProgressStats stats = controller().stats();
+        stats.totalXp = 30;
+        stats.streakDays = 4;
+        awaitOrFail(StorageService::instance().init());
+        awaitOrFail(StorageService::instance().saveStats(stats));
+        VorezController::resetForTests();
+        awaitOrFail(controller().init());
+        drain();
+
+        start(c.minutes, VorezMode::normal);
+        clock->advance(c.afterMs);
+        awaitOrFail(controller().emergencyExitSession());
+
+        EXPECT_FALSE(controller().activeSession().has_value());
+        EXPECT_EQ(controller().stats().totalXp, 0);
+        EXPECT_EQ(controller().stats().streakDays, 0);
+        EXPECT_EQ(controller().stats().totalSessions, 0);
+        ASSERT_FALSE(controller().stats().sessionHistory.isEmpty());
+        EXPECT_EQ(controller().stats().sessionHistory.first().durationMinutes, c.recorded);
+        EXPECT_FALSE(controller().stats().sessionHistory.first().completed);
+        EXPECT_FALSE(controller().completedSession().value().has_value());
+        EXPECT_FALSE(StorageService::instance().getActiveSession().has_value());
+        drain();
+    }
+}
+
+TEST_F(SessionLifecycle, AddingProgramsKeepsEachProgramsOwnEnd)
+{
+    makeUnreachable();
+    // 5 minutes left, one program added for 10: the session grows by 5 minutes.
+    start(25, VorezMode::normal, {u"a.exe"_s});
+    clock->advance(20 * minute);
+    const qint64 now = clock->nowMs();
+    const qint64 startedAt = controller().activeSession()->startedAt;
+    EXPECT_TRUE(awaitOrFail(controller().addAppsToSession({u"b.exe"_s}, 10)));
+    VorezSession session = *controller().activeSession();
+    EXPECT_EQ(session.expiresAt, now + 10 * minute);
+    EXPECT_EQ(session.durationMinutes, 30);
+    EXPECT_EQ(session.blockedPackageNames, (QStringList{u"a.exe"_s, u"b.exe"_s}));
+    EXPECT_EQ(session.appEarlyEndMs, (QMap<QString, qint64>{{u"a.exe"_s, 5 * minute}}));
+    EXPECT_EQ(session.appLateStartMs, (QMap<QString, qint64>{{u"b.exe"_s, now - startedAt}}));
+    EXPECT_EQ(controller().sessionLockedPackages(), (QStringList{u"a.exe"_s, u"b.exe"_s}));
+
+    // 30 minutes left, one program for 10: the end stays, the new one ends 20 minutes early.
+    awaitOrFail(controller().emergencyExitSession());
+    start(40, VorezMode::normal, {u"a.exe"_s});
+    clock->advance(10 * minute);
+    const qint64 end = controller().activeSession()->expiresAt;
+    EXPECT_TRUE(awaitOrFail(controller().addAppsToSession({u"c.exe"_s}, 10)));
+    session = *controller().activeSession();
+    EXPECT_EQ(session.expiresAt, end);
+    EXPECT_EQ(session.appEarlyEndMs, (QMap<QString, qint64>{{u"c.exe"_s, 20 * minute}}));
+    // The watch follows the change: the next tick sees no clock jump.
+    tick();
+    EXPECT_EQ(controller().activeSession()->expiresAt, end);
+
+    EXPECT_FALSE(awaitOrFail(controller().addAppsToSession({}, 10)));
+    EXPECT_FALSE(awaitOrFail(controller().addAppsToSession({u"d.exe"_s}, 0)));
+    awaitOrFail(controller().emergencyExitSession());
+    awaitOrFail(controller().startSession(
+        VorezActivityType::silentVorez, {u"a.exe"_s}, 30, VorezMode::force, std::nullopt, false, true));
+    EXPECT_FALSE(awaitOrFail(controller().addAppsToSession({u"d.exe"_s}, 10)));
+}
+
+class StreakMilestone : public SessionLifecycle, public ::testing::WithParamInterface<std::tuple<int, int, int>>
+{
+};
+
+TEST_P(StreakMilestone, SetOnlyWhenTheStreakGrowsOntoAMilestone)
+{
+    const auto [before, after, milestone] = GetParam();
+    ProgressStats stats;
+    stats.streakDays = before;
+    awaitOrFail(StorageService::instance().init());
+    awaitOrFail(StorageService::instance().saveStats(stats));
+    // Signed in only after the start-up, whose account check would read the server's streak.
+    awaitOrFail(controller().init());
+    drain();
+    const QString email = signIn();
+    backend->script("GET", u"/api/auth/me"_s,
+        ScriptedReply{200,
+            Json{{"user",
+                Json{{"id", "u1"}, {"email", email.toStdString()}, {"name", "Ada"}, {"streakDays", after},
+                    {"totalXp", 100}, {"totalVorezMin", 25}}}}});
+
+    start(25);
+    expire();
+    EXPECT_EQ(controller().stats().streakDays, after);
+    EXPECT_EQ(controller().streakMilestone().value(), milestone ? std::optional(milestone) : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streaks, StreakMilestone,
+    ::testing::Values(std::tuple{6, 7, 7}, std::tuple{7, 8, 0}, std::tuple{7, 7, 0}, std::tuple{2, 3, 3}));
+
+} // namespace
