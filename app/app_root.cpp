@@ -6,6 +6,9 @@
 #include "navigation/account_removed_notice.h"
 #include "navigation/startup_step.h"
 #include "platform/platform_caps.h"
+#include "screens/main_shell.h"
+#include "screens/onboarding/onboarding_screen.h"
+#include "screens/onboarding/vorez_onboarding_host.h"
 #include "screens/stellwick_app.h"
 #include "state/vorez_controller.h"
 #include "ui/fonts.h"
@@ -50,6 +53,8 @@ QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
     Q_UNUSED(hooked);
 
     VorezController &controller = VorezController::instance();
+    VorezOnboardingHost::install();
+    OnboardingScreen::setShellFactory([] { return new MainShell(VorezController::instance()); });
     // In place before init, so a removal published during start-up is seen.
     QObject::connect(&controller.accountRemoval(), &ValueNotifierBase::changed, &controller, [&controller] {
         const std::optional<AccountRemoval> &removal = controller.accountRemoval().value();

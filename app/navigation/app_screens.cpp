@@ -1,28 +1,19 @@
 #include "navigation/app_screens.h"
 
-#include <QWidget>
+#include "screens/auth/auth_screen.h"
+#include "screens/onboarding/onboarding_host.h"
+#include "screens/onboarding/onboarding_screen.h"
 
 namespace AppScreens {
 
-namespace {
-QWidget *place(const QString &key)
-{
-    auto *widget = new QWidget;
-    widget->setObjectName(key);
-    return widget;
-}
-} // namespace
-
 QWidget *auth(AuthForm form, std::function<void()> onDone)
 {
-    Q_UNUSED(onDone);
-    return place(form == AuthForm::signIn ? QStringLiteral("auth_sign_in") : QStringLiteral("auth_sign_up"));
+    return new AuthScreen(form == AuthForm::signIn, std::move(onDone));
 }
 
-QWidget *onboarding(VorezController &controller)
+QWidget *onboarding()
 {
-    Q_UNUSED(controller);
-    return place(QStringLiteral("onboarding_screen"));
+    return new OnboardingScreen(*OnboardingHost::current());
 }
 
 } // namespace AppScreens

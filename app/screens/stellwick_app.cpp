@@ -67,7 +67,7 @@ void StellwickApp::refresh()
         m_navigator->setHome(AppScreens::auth(AppScreens::AuthForm::signIn, {}));
         break;
     case Home::onboarding:
-        m_navigator->setHome(AppScreens::onboarding(m_controller));
+        m_navigator->setHome(AppScreens::onboarding());
         break;
     case Home::shell:
         m_navigator->setHome(new MainShell(m_controller));

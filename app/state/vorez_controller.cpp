@@ -142,6 +142,8 @@ QCoro::Task<void> VorezController::init()
     });
     runStep([this] {
         m_apps = storage().getApps();
+        AppIconService::instance().setIconSource(
+            [](QStringList programs) { return NativePlatformService::instance().getAppIcons(programs); });
         AppIconService::instance().prefetch(blockedPackagesOf(m_apps));
     });
 

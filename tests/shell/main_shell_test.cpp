@@ -48,7 +48,7 @@ TEST_F(MainShellTest, WithoutAUserTheWelcomeScreenShowsAndItsSignInOpensOverIt)
 
     QTest::mouseClick(static_cast<QAbstractButton *>(child(u"splash_sign_in"_s)), Qt::LeftButton);
     ASSERT_EQ(navigator->routes().size(), 2);
-    EXPECT_EQ(navigator->topRoute()->content()->objectName(), u"auth_sign_in"_s);
+    EXPECT_EQ(navigator->topRoute()->content()->objectName(), u"auth_screen"_s);
 }
 
 TEST_F(MainShellTest, PagesSwitchFromTheSidebarAndKeepTheirState)

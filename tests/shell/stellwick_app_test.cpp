@@ -53,7 +53,7 @@ TEST_F(StellwickAppTest, WithoutAUserTheFirstPageIsSignInInsideTheDesktopLayers)
     startSignedOut();
     StellwickApp *app = start();
     ASSERT_NE(app, nullptr);
-    EXPECT_EQ(firstPage(app), u"auth_sign_in"_s);
+    EXPECT_EQ(firstPage(app), u"auth_screen"_s);
     EXPECT_EQ(AppKeys::navigator(), app->navigator());
     ASSERT_NE(app->miniTimerHost(), nullptr);
     EXPECT_TRUE(app->miniTimerHost()->isAncestorOf(app->navigator()));
@@ -98,7 +98,7 @@ TEST_F(StellwickAppTest, AccountDeletedByTheUserClosesPushedPagesAndSaysSoOnce)
     awaitOrFail(controller().handleAccountRemoved(true));
     ASSERT_TRUE(waitUntil([&] { return !app->navigator()->currentSnackBarText().isEmpty(); }));
     EXPECT_EQ(app->navigator()->routes().size(), 1);
-    EXPECT_EQ(firstPage(app), u"auth_sign_in"_s);
+    EXPECT_EQ(firstPage(app), u"auth_screen"_s);
     EXPECT_EQ(app->navigator()->currentSnackBarText(), u"Account permanently deleted."_s);
 }
 
