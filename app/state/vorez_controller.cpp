@@ -362,8 +362,7 @@ void VorezController::didChangeAppLifecycleState(AppLifecycleState state)
 QCoro::Task<void> VorezController::onAppResumed()
 {
     QPointer<VorezController> self(this);
-    if (m_user && notesEnabled())
-        openNotes();
+    guarded(ensureNotesOpen(), QStringLiteral("[VorezController] "));
     guarded(refreshEssentialApps(), QStringLiteral("[VorezController] "));
     guarded(refreshReelStats(), QStringLiteral("[VorezController] "));
     auto reconciling = reconcileNativeScheduledSession();

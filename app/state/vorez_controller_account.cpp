@@ -187,6 +187,7 @@ QCoro::Task<void> VorezController::applyServerUser(Json serverUser)
     notifyListeners();
     guarded(refreshWeeklyProgress(), logTag);
     guarded(refreshWalletOf(this), logTag);
+    guarded(restoreCognitiveHistoryIfEmpty(), logTag);
 }
 
 QCoro::Task<void> VorezController::validateAccountOnStartup()
