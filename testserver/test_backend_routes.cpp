@@ -2,6 +2,8 @@
 #include "security/secure_random.h"
 #include "test_backend.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -339,7 +341,8 @@ TestBackend::Reply TestBackend::spendXp(const BackendRequest &request, User &use
     const std::optional<int> price = priceOf(item);
     if (!price)
         return error(400, "This item is not for sale.", "NOT_FOR_SALE");
-    if (user.owned.contains(json::str(item)))
+    // An array's contains() looks for an object key, never an element.
+    if (std::find(user.owned.begin(), user.owned.end(), Json(json::str(item))) != user.owned.end())
         return {409, Json{{"error", "Already owned."}, {"code", "ALREADY_OWNED"}, {"wallet", walletJson(user)}}};
     if (user.totalXp - user.xpSpent < *price)
         return {402, Json{{"error", "Not enough XP."}, {"code", "NOT_ENOUGH_XP"}, {"wallet", walletJson(user)}}};

@@ -14,6 +14,8 @@ DesktopPromptLayer::DesktopPromptLayer(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     connect(&DesktopBlockingChannel::instance(), &DesktopBlockingChannel::promptChanged, this,
         &DesktopPromptLayer::refresh);
+    // Hidden until the engine holds a prompt; a child of a shown window would show at once.
+    hide();
     refresh();
 }
 

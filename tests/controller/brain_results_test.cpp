@@ -29,8 +29,9 @@ TEST_F(BrainResultsTest, LevelAndTotalsMoveBeforeTheFirstWait)
     EXPECT_EQ(controller().stats().totalXp, xpBefore + 30);
     EXPECT_EQ(awaitOrFail(std::move(recording)), 30);
 
-    ASSERT_EQ(brainLogs().size(), 1);
-    const Json &log = brainLogs().at(0);
+    const QList<Json> logs = brainLogs();
+    ASSERT_EQ(logs.size(), 1);
+    const Json &log = logs.at(0);
     EXPECT_EQ(log.at("gameType"), "memoryGrid");
     EXPECT_EQ(log.at("score"), 1000);
     EXPECT_EQ(log.at("reactionTimeMs"), 420);

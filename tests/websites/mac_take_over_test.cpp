@@ -64,7 +64,9 @@ protected:
     // One service's value as the fake holds it.
     Json service(const char *name, const char *key) const
     {
-        for (const Json &entry : state()["services"]) {
+        // Held here: a range over a member of a temporary would read freed memory.
+        const Json services = state().value("services", Json::array());
+        for (const Json &entry : services) {
             if (entry["name"] == name)
                 return entry.value(key, Json());
         }
