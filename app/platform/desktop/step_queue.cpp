@@ -3,6 +3,7 @@
 #include "debug_log.h"
 
 #include <exception>
+#include <QPointer>
 #include <QCoro/QCoroSignal>
 
 StepQueue::StepQueue(QString errorPrefix, QObject *parent)
@@ -12,6 +13,7 @@ StepQueue::StepQueue(QString errorPrefix, QObject *parent)
 
 QCoro::Task<void> StepQueue::run(Step step)
 {
+    const QPointer<StepQueue> self(this); // its owner may be gone when a step ends
     const quint64 ticket = m_nextTicket++;
     while (ticket != m_serving) {
         auto turn = qCoro(this, &StepQueue::advanced);
@@ -21,8 +23,11 @@ QCoro::Task<void> StepQueue::run(Step step)
         auto running = step();
         co_await std::move(running);
     } catch (const std::exception &error) {
-        debugLog(m_errorPrefix + QString::fromUtf8(error.what()));
+        if (self)
+            debugLog(m_errorPrefix + QString::fromUtf8(error.what()));
     }
+    if (!self)
+        co_return;
     ++m_serving;
     Q_EMIT advanced();
 }

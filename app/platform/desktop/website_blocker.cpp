@@ -146,12 +146,15 @@ QCoro::Task<void> WebsiteBlocker::setDomains(QStringList domains)
 
 QCoro::Task<void> WebsiteBlocker::apply(QStringList list)
 {
+    const QPointer<WebsiteBlocker> self(this); // tests and quit may destroy us mid-wait
     if (list == m_domains && (list.isEmpty() || m_heldSetting || m_unavailableReason))
         co_return;
     if (list.isEmpty()) {
         m_domains.clear();
         auto back = giveBack();
         co_await std::move(back);
+        if (!self)
+            co_return;
         notifyListeners();
         co_return;
     }
@@ -175,17 +178,24 @@ QCoro::Task<void> WebsiteBlocker::apply(QStringList list)
             startWatch();
         auto use = m_proxy->usePac(pacUrl(), *m_heldSetting);
         co_await std::move(use);
+        if (!self)
+            co_return;
         notifyListeners();
         co_return;
     }
     auto over = takeOver(std::move(list));
     co_await std::move(over);
+    if (!self)
+        co_return;
 }
 
 QCoro::Task<void> WebsiteBlocker::takeOver(QStringList list)
 {
+    const QPointer<WebsiteBlocker> self(this); // tests and quit may destroy us mid-wait
     auto reading = m_proxy->read();
     const std::optional<Json> current = co_await std::move(reading);
+    if (!self)
+        co_return;
     if (!current) {
         m_domains = list;
         setUnavailable(unreadableText);
@@ -207,10 +217,17 @@ QCoro::Task<void> WebsiteBlocker::takeOver(QStringList list)
     ++m_revision;
     auto saving = save(setting);
     co_await std::move(saving);
+    if (!self)
+        co_return;
     auto use = m_proxy->usePac(pacUrl(), setting);
-    if (!co_await std::move(use)) {
+    const bool useDone = co_await std::move(use);
+    if (!self)
+        co_return;
+    if (!useDone) {
         auto forgetting = forget();
         co_await std::move(forgetting);
+        if (!self)
+            co_return;
         m_chain.reset();
         m_bypass.clear();
         setUnavailable(notAcceptedText);
@@ -267,10 +284,14 @@ QCoro::Task<void> WebsiteBlocker::watchCheck()
 
 QCoro::Task<void> WebsiteBlocker::giveBack()
 {
+    const QPointer<WebsiteBlocker> self(this); // tests and quit may destroy us mid-wait
     stopWatch();
     if (m_heldSetting) {
         auto restoring = m_proxy->restore(*m_heldSetting);
-        if (!co_await std::move(restoring)) {
+        const bool restoringDone = co_await std::move(restoring);
+        if (!self)
+            co_return;
+        if (!restoringDone) {
             // Keep the user's setting and its saved copy; the watch tries again.
             debugLog(QStringLiteral("[WebsiteBlocker] give-back: the setting was not restored"));
             m_giveBackPending = true;
@@ -282,6 +303,8 @@ QCoro::Task<void> WebsiteBlocker::giveBack()
     clearHeld();
     auto forgetting = forget();
     co_await std::move(forgetting);
+    if (!self)
+        co_return;
 }
 
 void WebsiteBlocker::clearHeld()
