@@ -3,8 +3,8 @@
 #include "debug_log.h"
 
 #include <exception>
-#include <QPointer>
 #include <QCoro/QCoroSignal>
+#include <QPointer>
 
 StepQueue::StepQueue(QString errorPrefix, QObject *parent)
     : QObject(parent)
