@@ -1,5 +1,6 @@
 #include "test_backend.h"
 
+#include "clock.h"
 #include "security/secure_random.h"
 
 #include <QDateTime>
@@ -220,7 +221,7 @@ void TestBackend::addXpHistory(User &user, const char *kind, const QString &item
 {
     user.xpHistory.insert(user.xpHistory.begin(),
         Json{{"kind", kind}, {"item", json::str(item)}, {"amount", amount},
-            {"at", json::str(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))}});
+            {"at", json::str(Clock::now().toUTC().toString(Qt::ISODateWithMs))}});
 }
 
 QString TestBackend::newToken(const User &user)

@@ -1,4 +1,5 @@
 // The endpoints of the stand-in back end.
+#include "clock.h"
 #include "security/secure_random.h"
 #include "test_backend.h"
 
@@ -259,7 +260,7 @@ TestBackend::Reply TestBackend::startSession(const BackendRequest &request, User
         return error(400, "The body is not a JSON object.", "BAD_REQUEST");
     const QString id = QStringLiteral("s%1").arg(m_nextId++);
     session["id"] = json::str(id);
-    session["startedAt"] = json::str(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    session["startedAt"] = json::str(Clock::now().toUTC().toString(Qt::ISODateWithMs));
     session["isCompleted"] = false;
     m_sessions[user.id][id] = session;
     return {201, Json{{"session", session}}};
@@ -275,7 +276,7 @@ TestBackend::Reply TestBackend::completeSession(const BackendRequest &request, U
     Json &session = found->second;
     const bool credit = json::readBool(body, "isCompleted") && !json::readBool(session, "isCompleted");
     session["isCompleted"] = json::readBool(body, "isCompleted");
-    session["completedAt"] = json::str(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    session["completedAt"] = json::str(Clock::now().toUTC().toString(Qt::ISODateWithMs));
     if (credit) {
         user.totalXp += int(json::readInt(body, "xpEarned"));
         user.totalVorezMin += int(json::readInt(session, "durationMinutes"));
@@ -294,7 +295,7 @@ TestBackend::Reply TestBackend::sessionHistory(User &user)
 TestBackend::Reply TestBackend::weeklyProgress(const BackendRequest &request, User &user)
 {
     const int offset = QUrlQuery(request.query).queryItemValue(QStringLiteral("tzOffsetMinutes")).toInt();
-    const QDate today = QDateTime::currentDateTimeUtc().addSecs(offset * 60LL).date();
+    const QDate today = Clock::now().toUTC().addSecs(offset * 60LL).date();
     Json daily = Json::array({0, 0, 0, 0, 0, 0, 0}); // oldest first, today last
     for (const auto &[id, session] : m_sessions[user.id]) {
         if (!json::readBool(session, "isCompleted"))
@@ -321,7 +322,7 @@ TestBackend::Reply TestBackend::brainLog(const BackendRequest &request, User &us
     m_clientEventIds.insert(eventId);
     const int xp = int(json::readInt(log, "xpEarned", 5));
     user.totalXp += xp;
-    log["createdAt"] = json::str(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    log["createdAt"] = json::str(Clock::now().toUTC().toString(Qt::ISODateWithMs));
     m_brainLogs[user.id].push_back(log);
     return {201, Json{{"xpGained", xp}}};
 }
