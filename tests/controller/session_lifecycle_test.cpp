@@ -261,6 +261,10 @@ TEST_P(StreakMilestone, SetOnlyWhenTheStreakGrowsOntoAMilestone)
     awaitOrFail(controller().init());
     drain();
     const QString email = signIn();
+    const Json serverUser{{"id", "u1"}, {"email", email.toStdString()}, {"name", "Ada"}, {"streakDays", before},
+        {"totalXp", 100}, {"totalVorezMin", 25}};
+    awaitOrFail(controller().loginWithServerAccount(UserProfile::fromJson(serverUser), serverUser));
+    drain();
     backend->script("GET", u"/api/auth/me"_s,
         ScriptedReply{200,
             Json{{"user",
