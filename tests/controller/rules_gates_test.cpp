@@ -59,7 +59,8 @@ TEST_F(RulesGatesTest, GateQuestionsGoToTheEngine)
 
     EXPECT_TRUE(awaitOrFail(controller().unlockGatedAppWithPuzzle(u"steam.exe"_s)));
     EXPECT_EQ(engine().gate().unlocks().value(u"steam.exe"_s), clock->nowMs() + 10 * 60'000);
-    EXPECT_EQ(awaitOrFail(controller().gateStatsToday()).totalOpens(), 0);
+    // The unlock reopens the program: the engine counts it as today's first open.
+    EXPECT_EQ(awaitOrFail(controller().gateStatsToday()).totalOpens(), 1);
 }
 
 TEST_F(RulesGatesTest, BudgetIsNormalisedStoredAndPushed)
