@@ -63,8 +63,7 @@ TEST_F(EssentialsTest, PhoneAnswersAreKeptUntilAUsableOneDiffers)
     EXPECT_EQ(apps.packages, (QSet<QString>{u"com.dial"_s, u"com.cam"_s, u"com.pay"_s}));
     ASSERT_TRUE(apps.phone);
     EXPECT_EQ(apps.phone->name, u"com.dial"_s);
-    ASSERT_TRUE(waitUntil([this] { return iconRequests.contains(u"com.pay"_s); }));
-    EXPECT_EQ(iconRequests, (QStringList{u"com.dial"_s, u"com.cam"_s, u"com.pay"_s}));
+    EXPECT_TRUE(iconRequests.isEmpty()) << "no icon is asked in the phone form";
 
     // Nothing usable: what is known stays.
     for (const EncodableValue &answer :
