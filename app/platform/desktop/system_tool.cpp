@@ -7,8 +7,10 @@ QCoro::Task<std::optional<system_tool::Result>> system_tool::run(QString program
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    auto started = qCoro(process).start(program, arguments, QIODevice::ReadOnly);
-    if (!co_await std::move(started))
+    // Started synchronously: the awaited start waits its whole time limit when the tool is missing,
+    // while this returns at once on a failed start and within milliseconds on a good one.
+    process.start(program, arguments, QIODevice::ReadOnly);
+    if (!process.waitForStarted(startLimitMs))
         co_return std::nullopt;
     auto finished = qCoro(process).waitForFinished(timeLimitMs);
     if (!co_await std::move(finished) || process.exitStatus() != QProcess::NormalExit) {

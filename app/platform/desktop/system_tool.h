@@ -10,6 +10,7 @@
 namespace system_tool {
 
 inline constexpr int timeLimitMs = 5000;
+inline constexpr int startLimitMs = 2000;
 
 struct Result
 {
