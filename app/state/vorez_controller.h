@@ -279,6 +279,9 @@ private:
     void startTicker();
     void onSessionTick();
     void restartSessionWatch();
+    // Puts a changed copy of the running session in place, stores and pushes it; false when the
+    // controller went away during the write.
+    QCoro::Task<bool> replaceRunningSession(VorezSession session);
     void followClockChange();
     QCoro::Task<VorezSession> correctForClockChange(VorezSession session);
     QCoro::Task<void> onSessionExpired();

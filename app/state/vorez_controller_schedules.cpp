@@ -139,15 +139,8 @@ QCoro::Task<void> VorezController::onScheduleWindowStart(VorezSchedule schedule,
         if (raise)
             extended.mode = VorezMode::force;
         extended.blockAllApps = running.blockAllApps || phoneOnly;
-        m_activeSession = extended;
-        // At once, so a tick during the store write does not take the new end for a clock jump.
-        restartSessionWatch();
-        auto storing = storage().saveActiveSession(extended);
-        co_await storing;
-        if (!self)
-            co_return;
-        syncNative();
-        notifyListeners();
+        auto replacing = replaceRunningSession(std::move(extended));
+        co_await replacing;
         co_return;
     }
 
@@ -224,14 +217,8 @@ QCoro::Task<void> VorezController::reconcileNativeScheduledSession()
         merged.mode = running.mode == VorezMode::force || session.mode == VorezMode::force ? VorezMode::force
                                                                                            : VorezMode::normal;
         merged.blockAllApps = running.blockAllApps || session.blockAllApps;
-        m_activeSession = merged;
-        restartSessionWatch();
-        auto storing = storage().saveActiveSession(merged);
-        co_await storing;
-        if (!self)
-            co_return;
-        syncNative();
-        notifyListeners();
+        auto replacing = replaceRunningSession(std::move(merged));
+        co_await replacing;
         co_return;
     }
 

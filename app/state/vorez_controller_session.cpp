@@ -441,12 +441,17 @@ QCoro::Task<bool> VorezController::addAppsToSession(QStringList packages, int mi
     }
     extended.appEarlyEndMs = earlyEnds;
     extended.appLateStartMs = lateStarts;
-    m_activeSession = extended;
+    auto replacing = replaceRunningSession(std::move(extended));
+    co_return co_await replacing;
+}
+
+QCoro::Task<bool> VorezController::replaceRunningSession(VorezSession session)
+{
+    m_activeSession = session;
     // At once, so a tick during the store write does not take the new end for a clock jump.
     restartSessionWatch();
-
     QPointer<VorezController> self(this);
-    auto storing = storage().saveActiveSession(extended);
+    auto storing = storage().saveActiveSession(session);
     co_await storing;
     if (!self)
         co_return false;
