@@ -54,5 +54,10 @@ bool Engine::startApp(QWidget *window)
 
 int Engine::exec()
 {
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // Work cut short at quit (host calls, aborted requests) resumes on a last few turns of the
+    // loop, so nothing is left waiting for a reply that can no longer come.
+    BinaryMessenger::closeLink();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    return code;
 }

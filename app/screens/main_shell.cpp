@@ -49,6 +49,7 @@ MainShell::MainShell(VorezController &controller, QWidget *parent)
     setObjectName(QStringLiteral("main_shell"));
     connect(&m_controller, &ChangeNotifier::changed, this, &MainShell::refresh);
     refresh();
+    watchEvents();
 }
 
 QWidget *MainShell::buildShell()

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <QPointer>
 #include <QWidget>
 
+class BlockedInterceptorScreen;
 class DesktopSidebar;
 class PhoneNavBar;
 class QStackedLayout;
 class QStackedWidget;
+class Route;
 class VorezController;
 
 // The signed-in shell: the desktop sidebar beside the selected page (in the phone form, a bottom
@@ -31,6 +34,8 @@ public:
     QWidget *currentPage() const;
     // Null in the phone form.
     DesktopSidebar *sidebar() const { return m_sidebar; }
+    // The sub-view the Vorez page shows: 0 games, 1 progress.
+    int vorezSubTab() const { return m_vorezSubTab; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -40,8 +45,16 @@ private:
     void showSplash();
     QWidget *buildShell();
 
+    // Reactions to the state object's one-shot events (main_shell_events.cpp).
+    void watchEvents();
+    void onAppInterceptedEvent();
+    void onSessionCompletedEvent();
+    void goToVorez(int subTab);
+    bool isShown() const;
+
     VorezController &m_controller;
     int m_tab = home;
+    int m_vorezSubTab = 0;
     QStackedLayout *m_screens = nullptr;
     QWidget *m_splash = nullptr;
     QWidget *m_shell = nullptr;
@@ -50,4 +63,7 @@ private:
     QStackedWidget *m_stack = nullptr;
     QStackedWidget *m_homeTab = nullptr;
     std::array<QWidget *, 4> m_pages{};
+    // The one blocked-program screen the shell opened, while it is on the navigator.
+    QPointer<Route> m_interceptRoute;
+    QPointer<BlockedInterceptorScreen> m_interceptScreen;
 };

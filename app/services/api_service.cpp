@@ -1,9 +1,11 @@
 #include "services/api_service.h"
 
+#include "app_lifecycle.h"
 #include "clock.h"
 #include "debug_log.h"
 #include "platform/platform_caps.h"
 #include "security/secure_random.h"
+#include "services/api_transport_error.h"
 #include "services/backend_build_settings.h"
 #include "services/http_sender.h"
 #include "services/shared_flight.h"
@@ -45,11 +47,22 @@ ApiService::ApiService(QString buildBaseUrl, ApiTimeLimits limits)
     , m_limits(limits)
     , m_network(new QNetworkAccessManager(this))
     , m_baseUrl(m_buildBaseUrl)
-{ }
+{
+    // The replies of requests still waiting would only arrive on the loop that is ending.
+    connect(&AppLifecycle::instance(), &AppLifecycle::aboutToQuit, this, &ApiService::abortRequests);
+}
 
 ApiService::~ApiService()
 {
-    // Requests still waiting end now, so their coroutines finish instead of waiting forever.
+    abortRequests();
+}
+
+void ApiService::abortRequests()
+{
+    m_quitting = true;
+    delete m_keepAliveTimer;
+    m_keepAliveTimer = nullptr;
+    // Their coroutines finish with an error instead of waiting forever.
     for (QNetworkReply *reply : m_network->findChildren<QNetworkReply *>())
         reply->abort();
 }
@@ -96,6 +109,8 @@ QString ApiService::newClientEventId()
 
 void ApiService::startKeepAliveHeartbeat()
 {
+    if (m_quitting)
+        return;
     delete m_keepAliveTimer;
     m_keepAliveTimer = new QTimer(this);
     m_keepAliveTimer->setInterval(keepAliveInterval);
@@ -141,6 +156,8 @@ HttpHeaders ApiService::headers(bool requireAuth) const
 ApiService::SendStep ApiService::step(QByteArray method, QUrl url, QByteArray body)
 {
     return [this, method, url, body](HttpHeaders sent) {
+        if (m_quitting)
+            throw ApiTransportError("The program is quitting");
         return HttpSender::send(m_network, method, url, std::move(sent), body, m_limits.attempt);
     };
 }

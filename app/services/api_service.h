@@ -97,6 +97,8 @@ public:
 
 private:
     ApiService(QString buildBaseUrl, ApiTimeLimits limits);
+    // At quit: requests still waiting end with an error, and later ones fail at once.
+    void abortRequests();
 
     HttpHeaders headers(bool requireAuth = true) const;
     QCoro::Task<HttpResponse> sendWithAuth(
@@ -124,4 +126,5 @@ private:
     std::shared_ptr<SharedFlight> m_refreshInFlight;
     bool m_accountGoneReported = false;
     QTimer *m_keepAliveTimer = nullptr;
+    bool m_quitting = false;
 };

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <optional>
 #include <QPointer>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,15 @@ struct PendingReplyAwaiter
     QByteArray await_resume() { return std::move(*pending->reply); }
 };
 
+bool linkClosed = false;
+
+// Replies still awaited, so a closing link can answer them.
+std::vector<std::weak_ptr<PendingReply>> &awaitedReplies()
+{
+    static std::vector<std::weak_ptr<PendingReply>> replies;
+    return replies;
+}
+
 } // namespace
 
 BinaryMessenger::BinaryMessenger(BinaryMessenger *peer)
@@ -54,11 +64,27 @@ void BinaryMessenger::resetForTests()
 {
     host().m_handlers.clear();
     app().m_handlers.clear();
+    linkClosed = false;
+}
+
+void BinaryMessenger::closeLink()
+{
+    linkClosed = true;
+    // Answering resumes callers, which may send again: work on a copy.
+    const std::vector<std::weak_ptr<PendingReply>> awaited = std::exchange(awaitedReplies(), {});
+    for (const std::weak_ptr<PendingReply> &entry : awaited) {
+        if (const std::shared_ptr<PendingReply> pending = entry.lock(); pending && !pending->reply)
+            pending->complete({});
+    }
 }
 
 QCoro::Task<QByteArray> BinaryMessenger::send(QString channel, QByteArray message)
 {
+    if (linkClosed)
+        co_return QByteArray();
     auto pending = std::make_shared<PendingReply>();
+    std::erase_if(awaitedReplies(), [](const std::weak_ptr<PendingReply> &entry) { return entry.expired(); });
+    awaitedReplies().push_back(pending);
     deliver(channel, message, [pending](const QByteArray &reply) { pending->complete(reply); });
     PendingReplyAwaiter awaiter{pending};
     QByteArray reply = co_await awaiter;

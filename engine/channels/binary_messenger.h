@@ -23,8 +23,11 @@ public:
 
     static BinaryMessenger &host();
     static BinaryMessenger &app();
-    // Test hook: removes every handler on both sides.
+    // Test hook: removes every handler on both sides and opens a closed link again.
     static void resetForTests();
+    // At quit: every message still waiting for its reply is answered as not implemented, and so
+    // is every later one at once, so no caller waits for a reply that can no longer come.
+    static void closeLink();
 
     BinaryMessenger &peer() const { return *m_peer; }
 

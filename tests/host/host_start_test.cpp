@@ -67,7 +67,8 @@ TEST(HostStartTest, SecondStartExitsAndBringsTheFirstForward)
                    home.path() + QStringLiteral("/stellwick-_") + server.display().mid(1) + QStringLiteral(".socket"))
             || first.state() == QProcess::NotRunning;
     }));
-    EXPECT_FALSE(x11WindowTitles(server.display()).contains(QStringLiteral("Stellwick")));
+    // The window may exist unmapped; it must not be shown.
+    EXPECT_NE(x11WindowState(server.display(), QStringLiteral("Stellwick")), u"normal");
 
     QProcess second;
     second.setProcessEnvironment(hostEnvironment(server.display(), home));

@@ -44,7 +44,7 @@ TEST_F(SingleInstanceTest, SecondAsksTheFirstToShowItself)
 
     // A real second process would block in sendToFirst; run the client on a helper process.
     QProcess second;
-    second.start(u"python3"_s,
+    second.start(u"/usr/bin/python3"_s,
         {u"-c"_s,
             u"import socket,sys; s=socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.sendall(b'show\\n'); "
             "print(s.recv(16).decode(), end='')"_s,

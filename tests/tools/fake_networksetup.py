@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """A stand-in for macOS's networksetup, for tests: the proxy settings of the network services live
 in the JSON file named by FAKE_NETWORKSETUP_STATE, and every call is appended to its "calls".
 

@@ -151,7 +151,10 @@ TEST_F(MacTakeOverTest, ToolFailuresAreReportedAndEveryServiceIsTried)
     block({u"example.com"_s});
     EXPECT_EQ(blocker().unavailableReason(), u"Stellwick couldn't change this computer's proxy setting."_s);
     EXPECT_TRUE(calls().contains(u"-setautoproxystate Ethernet on"_s)) << "a failure does not stop the others";
-    EXPECT_FALSE(saved());
+    // The address went through before the failure: it is put back, and the copy stays for the
+    // next start because switching the script back failed too.
+    EXPECT_EQ(service("Wi-Fi", "url"), json::str(userPac));
+    EXPECT_TRUE(saved());
 
     // Only disabled services: there is nothing to read.
     writeState(Json{{"services", Json::array({Json{{"name", "Wi-Fi"}, {"disabled", true}}})}});

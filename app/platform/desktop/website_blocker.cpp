@@ -224,8 +224,10 @@ QCoro::Task<void> WebsiteBlocker::takeOver(QStringList list)
     if (!self)
         co_return;
     if (!useDone) {
-        auto forgetting = forget();
-        co_await std::move(forgetting);
+        // Part of the setting may already point at us: the same repair as after a crash puts it
+        // back, and keeps the saved copy while it cannot.
+        auto repairing = recover();
+        co_await std::move(repairing);
         if (!self)
             co_return;
         m_chain.reset();
@@ -320,9 +322,12 @@ QCoro::Task<void> WebsiteBlocker::recover()
 {
     if (!m_proxy)
         co_return;
+    const QPointer<WebsiteBlocker> self(this);
     try {
         auto reading = m_proxy->read();
         const std::optional<Json> current = co_await std::move(reading);
+        if (!self)
+            co_return;
         // Without a reading the saved copy may still be the only record of the user's setting.
         if (!current)
             co_return;
@@ -333,7 +338,10 @@ QCoro::Task<void> WebsiteBlocker::recover()
         }
         const Json setting = savedSetting().value_or(m_proxy->withoutStellwick(*current));
         auto restoring = m_proxy->restore(setting);
-        if (!co_await std::move(restoring)) {
+        const bool restored = co_await std::move(restoring);
+        if (!self)
+            co_return;
+        if (!restored) {
             debugLog(QStringLiteral("[WebsiteBlocker] recover: the setting was not restored"));
             co_return;
         }

@@ -1,0 +1,125 @@
+#include "app_lifecycle.h"
+#include "desktop/desktop_window.h"
+#include "navigation/navigator.h"
+#include "platform/platform_caps.h"
+#include "screens/block/blocked_interceptor_screen.h"
+#include "screens/completion/completion_screen.h"
+#include "screens/main_shell.h"
+#include "state/vorez_controller.h"
+
+#include <QTimer>
+
+namespace {
+
+// Pops the route when it is on top, removes it from beneath otherwise.
+void closeRoute(Route *route)
+{
+    if (!route)
+        return;
+    Navigator *navigator = Navigator::of(route->layer());
+    if (!navigator || !navigator->routes().contains(route))
+        return;
+    if (navigator->topRoute() == route)
+        navigator->pop();
+    else
+        navigator->removeRoute(route);
+}
+
+bool sessionIsActive(const VorezController &controller)
+{
+    return controller.activeSession() && controller.activeSession()->isEffectivelyActive();
+}
+
+} // namespace
+
+void MainShell::watchEvents()
+{
+    connect(&m_controller.interceptedEvent(), &ValueNotifierBase::changed, this, &MainShell::onAppInterceptedEvent);
+    connect(&m_controller.completedSession(), &ValueNotifierBase::changed, this, &MainShell::onSessionCompletedEvent);
+    // An interception published before the shell existed is shown once it is in place.
+    QTimer::singleShot(0, this, &MainShell::onAppInterceptedEvent);
+}
+
+bool MainShell::isShown() const
+{
+    return m_shell && m_screens->currentWidget() == m_shell && Navigator::of(this);
+}
+
+void MainShell::onAppInterceptedEvent()
+{
+    const std::optional<InterceptedAppEvent> event = m_controller.interceptedEvent().value();
+    if (!event || !isShown())
+        return;
+    if (m_interceptScreen && m_interceptRoute) {
+        m_interceptScreen->setProgram(event->name, event->package);
+        return;
+    }
+    const auto close = [this] {
+        const QPointer<Route> route = m_interceptRoute;
+        closeRoute(route);
+    };
+    BlockedInterceptorScreen::Callbacks callbacks;
+    callbacks.onGoToLearn = [this, close] {
+        close();
+        if (isShown())
+            goToVorez(0);
+    };
+    callbacks.onGoToBrainTraining = callbacks.onGoToLearn;
+    callbacks.onReturnToVorez = [this, close] {
+        close();
+        if (isShown() && !sessionIsActive(m_controller))
+            selectTab(home);
+    };
+    callbacks.onWriteNote = [this, close] {
+        close();
+        if (isShown() && sessionIsActive(m_controller))
+            selectTab(home);
+    };
+    auto *screen = new BlockedInterceptorScreen(event->name, event->package, m_controller, std::move(callbacks));
+    Route *route = Navigator::of(this)->pushRoute(RouteKind::page, screen);
+    m_interceptScreen = screen;
+    m_interceptRoute = route;
+    connect(route, &Route::finished, this, [this, route] {
+        if (m_interceptRoute == route) {
+            m_interceptRoute = nullptr;
+            m_interceptScreen = nullptr;
+        }
+        m_controller.clearInterceptedEvent();
+    });
+}
+
+void MainShell::onSessionCompletedEvent()
+{
+    const std::optional<VorezSession> session = m_controller.completedSession().value();
+    if (!session || !isShown())
+        return;
+    if (PlatformCaps::isDesktop() && AppLifecycle::instance().state() != AppLifecycleState::resumed) {
+        DesktopWindow::instance().notify(QStringLiteral("Session complete"),
+            QStringLiteral("You focused for %1 min. Your programs are unblocked.").arg(session->durationMinutes));
+    }
+    const QPointer<Navigator> navigator = Navigator::of(this);
+    const auto leave = [this, navigator] {
+        if (navigator)
+            navigator->pop();
+        m_controller.clearSessionCompletedEvent();
+    };
+    auto *screen = new CompletionScreen(
+        *session,
+        [this, leave] {
+            leave();
+            // The phone form's program picker comes with the phone screens.
+            if (PlatformCaps::isDesktop())
+                selectTab(home);
+        },
+        [this, leave] {
+            leave();
+            goToVorez(1);
+        });
+    navigator->pushRoute(RouteKind::page, screen);
+}
+
+void MainShell::goToVorez(int subTab)
+{
+    m_vorezSubTab = subTab;
+    selectTab(vorez);
+}

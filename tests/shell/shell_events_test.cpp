@@ -1,0 +1,128 @@
+#include "app_lifecycle.h"
+#include "await.h"
+#include "navigation/navigator.h"
+#include "screens/main_shell.h"
+#include "services/native_platform_service.h"
+#include "shell_fixture.h"
+#include "state/vorez_controller.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ShellEventsTest : public ShellFixture
+{
+protected:
+    MainShell *showShell()
+    {
+        navigator = std::make_unique<Navigator>();
+        auto *shell = new MainShell(controller());
+        navigator->setHome(shell);
+        navigator->resize(1200, 760);
+        navigator->show();
+        drain();
+        return shell;
+    }
+    void TearDown() override
+    {
+        navigator.reset();
+        AppLifecycle::instance().setState(AppLifecycleState::resumed);
+        ShellFixture::TearDown();
+    }
+    void intercept(const QString &name, const QString &package)
+    {
+        Q_EMIT NativePlatformService::instance().appIntercepted(InterceptedAppEvent{name, package});
+        drain();
+    }
+    QString topObjectName() const { return navigator->topRoute()->content()->objectName(); }
+    QString blockTitle() const
+    {
+        // A replaced view may still wait for its deletion, hidden.
+        for (const QLabel *title : navigator->topRoute()->content()->findChildren<QLabel *>(u"block_title"_s)) {
+            if (title->isVisible())
+                return title->text();
+        }
+        return {};
+    }
+    void endSession()
+    {
+        clock->advance(25 * 60'000 + 1000);
+        controller().tickSessionForTests();
+        drain();
+    }
+
+    std::unique_ptr<Navigator> navigator;
+};
+
+TEST_F(ShellEventsTest, ASecondInterceptionUpdatesTheOneScreenAndClosingClearsTheEvent)
+{
+    startSignedIn();
+    showShell();
+    awaitOrFail(
+        controller().startSession(VorezActivityType::deepWork, {u"slack"_s, u"steam"_s}, 25, VorezMode::normal));
+    intercept(u"Slack"_s, u"slack"_s);
+    ASSERT_EQ(navigator->routes().size(), 2);
+    EXPECT_EQ(topObjectName(), u"blocked_interceptor_screen"_s);
+    EXPECT_EQ(blockTitle(), u"Slack is blocked"_s);
+
+    intercept(u"Steam"_s, u"steam"_s);
+    EXPECT_EQ(navigator->routes().size(), 2) << "only one blocked-program screen is ever open";
+    EXPECT_EQ(blockTitle(), u"Steam is blocked"_s);
+
+    navigator->removeRoute(navigator->topRoute());
+    drain();
+    EXPECT_EQ(navigator->routes().size(), 1);
+    EXPECT_FALSE(controller().interceptedEvent().value());
+
+    // With the screen gone, the next interception opens a new one.
+    intercept(u"Slack"_s, u"slack"_s);
+    EXPECT_EQ(navigator->routes().size(), 2);
+}
+
+TEST_F(ShellEventsTest, BackToWorkClosesTheScreenAndKeepsTheSessionPage)
+{
+    startSignedIn();
+    MainShell *shell = showShell();
+    shell->selectTab(MainShell::notes);
+    awaitOrFail(controller().startSession(VorezActivityType::deepWork, {u"slack"_s}, 25, VorezMode::normal));
+    intercept(u"Slack"_s, u"slack"_s);
+    auto *back = navigator->topRoute()->content()->findChild<QAbstractButton *>(u"block_back_to_work"_s);
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(navigator->routes().size(), 1);
+    EXPECT_FALSE(controller().interceptedEvent().value());
+    EXPECT_EQ(shell->tab(), MainShell::notes) << "during a session going back selects nothing";
+}
+
+TEST_F(ShellEventsTest, ACompletedSessionShowsTheSummaryAndNotifiesOnlyInTheBackground)
+{
+    startSignedIn();
+    MainShell *shell = showShell();
+    awaitOrFail(controller().startSession(VorezActivityType::deepWork, {}, 25, VorezMode::normal));
+    endSession();
+    EXPECT_TRUE(uiHost->callsOf(u"notify"_s).isEmpty()) << "the program is in front";
+    ASSERT_EQ(navigator->routes().size(), 2);
+    auto *another = navigator->topRoute()->content()->findChild<QAbstractButton *>(u"completion_start_another"_s);
+    ASSERT_NE(another, nullptr);
+    shell->selectTab(MainShell::notes);
+    QTest::mouseClick(another, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(navigator->routes().size(), 1);
+    EXPECT_EQ(shell->tab(), MainShell::home);
+    EXPECT_FALSE(controller().completedSession().value());
+
+    AppLifecycle::instance().setState(AppLifecycleState::inactive);
+    awaitOrFail(controller().startSession(VorezActivityType::deepWork, {}, 25, VorezMode::normal));
+    endSession();
+    const QList<MethodCall> notices = uiHost->callsOf(u"notify"_s);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0].arguments[u"title"].asString(), u"Session complete"_s);
+    EXPECT_EQ(notices[0].arguments[u"body"].asString(), u"You focused for 25 min. Your programs are unblocked."_s);
+}
+
+} // namespace
