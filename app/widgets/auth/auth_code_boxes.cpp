@@ -1,6 +1,7 @@
 #include "auth_code_boxes.h"
 
 #include "auth_style.h"
+#include "digits_only.h"
 #include "ui/fonts.h"
 
 #include <QEvent>
@@ -11,19 +12,6 @@
 namespace {
 constexpr double gap = 10;
 } // namespace
-
-QString codeDigits(const QString &text)
-{
-    QString digits;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9') {
-            digits.append(c);
-            if (digits.size() == AuthCodeBoxes::length)
-                break;
-        }
-    }
-    return digits;
-}
 
 AuthCodeBoxes::AuthCodeBoxes(const QString &fieldKey, const QString &semanticLabel, QWidget *parent)
     : QWidget(parent)
@@ -45,20 +33,11 @@ AuthCodeBoxes::AuthCodeBoxes(const QString &fieldKey, const QString &semanticLab
         palette.setColor(role, Qt::transparent);
     m_field->setPalette(palette);
     m_field->installEventFilter(this);
+    keepDigitsOnly(m_field, length);
     connect(m_field, &QLineEdit::textChanged, this, [this]() {
-        keepDigits();
         update();
         Q_EMIT changed(code());
     });
-}
-
-void AuthCodeBoxes::keepDigits()
-{
-    const QString kept = codeDigits(m_field->text());
-    if (kept != m_field->text()) {
-        const QSignalBlocker quiet(m_field);
-        m_field->setText(kept);
-    }
 }
 
 QString AuthCodeBoxes::code() const
