@@ -119,14 +119,16 @@ AuthScreen::AuthScreen(bool startInSignIn, std::function<void()> onSignedIn, QWi
     secureLayout->setSpacing(6);
     secureLayout->addStretch(1);
     secureLayout->addWidget(new IconView(AuthIcons::shield, 14, AuthColors::muted()));
-    secureLayout->addWidget(
-        legalLine(u"Secure sign-in · %1 · %2"_s.arg(link(u"terms"_s, u"Terms"_s, AuthColors::muted()),
-                      link(u"privacy"_s, u"Privacy"_s, AuthColors::muted())),
-            AuthColors::muted(), Qt::AlignLeft));
+    QLabel *secureLinks = legalLine(u"Secure sign-in · %1 · %2"_s.arg(link(u"terms"_s, u"Terms"_s, AuthColors::muted()),
+                                        link(u"privacy"_s, u"Privacy"_s, AuthColors::muted())),
+        AuthColors::muted(), Qt::AlignLeft);
+    // One short line between stretches: wrapping would squeeze it onto two.
+    secureLinks->setWordWrap(false);
+    secureLayout->addWidget(secureLinks);
     secureLayout->addStretch(1);
     body->addFooter(m_secureFooter);
 
-    for (QLabel *legal : {m_terms, m_secureFooter->findChild<QLabel *>()}) {
+    for (QLabel *legal : {m_terms, secureLinks}) {
         connect(legal, &QLabel::linkActivated, this, [this](const QString &target) {
             auto run = openLegalUrl(this, legalAddress(target == u"terms"_s ? u"/terms"_s : u"/privacy"_s));
         });

@@ -75,8 +75,8 @@ void AuthSocialButton::paintEvent(QPaintEvent *)
     const QString shown = metrics.elidedText(text(), Qt::ElideRight, box.width() - 24 - glyphSide - iconGap);
     const double textWidth = metrics.horizontalAdvance(shown);
     const double left = box.center().x() - (glyphSide + iconGap + textWidth) / 2;
-    MaterialIcons::paint(painter, QRectF(left, box.center().y() - glyphSide / 2, glyphSide, glyphSide), m_icon, glyphSide,
-        white ? QColor::fromRgba(0xFF4285F4) : ink);
+    MaterialIcons::paint(painter, QRectF(left, box.center().y() - glyphSide / 2, glyphSide, glyphSide), m_icon,
+        glyphSide, white ? QColor::fromRgba(0xFF4285F4) : ink);
     painter.setFont(font);
     painter.setPen(ink);
     painter.drawText(
