@@ -4,8 +4,10 @@
 #include "widgets/auth/auth_page_body.h"
 #include "widgets/auth/auth_primary_button.h"
 #include "widgets/auth/auth_resend_row.h"
+#include "widgets/auth/auth_social_button.h"
 #include "widgets/auth/auth_style.h"
 #include "widgets/auth/auth_text_field.h"
+#include "widgets/auth/phone_number_box.h"
 #include "widgets/auth/resend_cooldown.h"
 #include "widgets/auth/step_bars.h"
 
@@ -143,6 +145,69 @@ TEST_F(AuthKitTest, ResendRowShowsButtonOrCountdown)
     row.setOnResend([&resent]() { ++resent; });
     row.button()->click();
     EXPECT_EQ(resent, 1);
+}
+
+TEST_F(AuthKitTest, BusyResendRowAndSocialButtonIgnoreTaps)
+{
+    AuthResendRow row(u"resend"_s);
+    int resent = 0;
+    row.setOnResend([&resent]() { ++resent; });
+    row.show();
+    row.setBusy(true);
+    EXPECT_FALSE(row.button()->isEnabled());
+    EXPECT_TRUE(row.button()->icon().isNull()) << "a ring stands where the icon was";
+    row.button()->click();
+    row.setBusy(false);
+    EXPECT_TRUE(row.button()->isEnabled());
+    EXPECT_FALSE(row.button()->icon().isNull());
+    row.button()->click();
+    EXPECT_EQ(resent, 1);
+
+    AuthSocialButton google(
+        AuthSocialButton::Look::white, AuthIcons::accountCircle, u"Google"_s, u"Continue with Google"_s);
+    int taps = 0;
+    QObject::connect(&google, &QAbstractButton::clicked, [&taps]() { ++taps; });
+    google.setBusy(true);
+    QTest::mouseClick(&google, Qt::LeftButton);
+    EXPECT_EQ(taps, 0);
+    google.setBusy(false);
+    QTest::mouseClick(&google, Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(AuthKitTest, PhoneNumberBoxKeepsDigitsAndFollowsItsCountry)
+{
+    PhoneNumberBox box(u"country"_s, u"number"_s);
+    box.resize(400, 58);
+    box.show();
+    QStringList seen;
+    QObject::connect(&box, &PhoneNumberBox::changed, [&seen](const QString &text) { seen.append(text); });
+    const std::vector<std::pair<QString, QString>> pastes{
+        {u"+91 98765-43210"_s, u"919876543210"_s},
+        {u"(030) 1234 5678 ext. 9"_s, u"030123456789"_s},
+        {u"12345678901234567890"_s, u"12345678901234"_s},
+    };
+    for (const auto &[pasted, kept] : pastes) {
+        box.field()->clear();
+        QApplication::clipboard()->setText(pasted);
+        box.field()->paste();
+        EXPECT_EQ(box.text(), kept) << pasted.toStdString();
+        EXPECT_EQ(seen.last(), kept) << pasted.toStdString();
+    }
+    const std::vector<std::tuple<QString, QString, QString>> countries{
+        {u"IN"_s, u"98765 43210"_s, u"Country: India +91. Change country"_s},
+        {u"US"_s, u"Phone number"_s, u"Country: United States +1. Change country"_s},
+    };
+    for (const auto &[iso, hint, name] : countries) {
+        box.setCountry(Country::byIso(iso));
+        EXPECT_EQ(box.field()->placeholderText(), hint);
+        EXPECT_EQ(box.countryButton()->accessibleName(), name);
+    }
+    box.setCountryEnabled(false);
+    int taps = 0;
+    QObject::connect(&box, &PhoneNumberBox::countryTapped, [&taps]() { ++taps; });
+    QTest::mouseClick(box.countryButton(), Qt::LeftButton);
+    EXPECT_EQ(taps, 0);
 }
 
 TEST_F(AuthKitTest, CooldownCountsByTheClock)

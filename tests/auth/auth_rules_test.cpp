@@ -1,5 +1,8 @@
 #include "data/countries.h"
+#include "platform/cloud_identity_exception.h"
+#include "platform/google_sign_in_platform_exception.h"
 #include "screens/auth/auth_rules.h"
+#include "screens/auth/google_sign_in_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,41 @@ TEST(AuthRules, PhoneNumbers)
         } else {
             ASSERT_TRUE(std::holds_alternative<AuthRules::PhoneNumber>(result)) << typed.toStdString();
             EXPECT_EQ(std::get<AuthRules::PhoneNumber>(result).international, expected) << typed.toStdString();
+        }
+    }
+}
+
+TEST(AuthRules, GoogleSignInFailureTexts)
+{
+    using Platform = GoogleSignInPlatformException;
+    const auto identity = [](const char16_t *code) { return CloudIdentityException(QString::fromUtf16(code), u"x"_s); };
+    const QString unavailable = u"Sign-in is currently unavailable. Please try again later."_s;
+    const std::vector<std::pair<std::function<void()>, QString>> cases{
+        {[&] { throw identity(u"account-exists-with-different-credential"); },
+            u"An account already exists with this email. Sign in with your password to connect Google."_s},
+        {[&] { throw identity(u"invalid-credential"); }, unavailable},
+        {[&] { throw identity(u"operation-not-allowed"); }, unavailable},
+        {[&] { throw identity(u"user-disabled"); }, u"This account has been disabled. Contact support for help."_s},
+        {[&] { throw identity(u"user-not-found"); }, u"No account found. Please create one first."_s},
+        {[&] { throw identity(u"wrong-password"); }, u"Incorrect password. Please try again."_s},
+        {[&] { throw identity(u"invalid-email"); }, u"The email address is invalid."_s},
+        {[&] { throw identity(u"too-many-requests"); }, u"Too many login attempts. Please try again later."_s},
+        {[&] { throw identity(u"network-request-failed"); },
+            u"Sign-in failed. Please check your internet connection and try again."_s},
+        {[] { throw Platform(u"sign_in_failed"_s, u"com.google.android.gms.common.api.ApiException: 10: "_s); },
+            u"Google sign-in is unavailable right now. Please try again or use email."_s},
+        {[] { throw Platform(u"sign_in_failed"_s, u"ApiException: 7"_s); },
+            u"Google sign-in failed. Please try again."_s},
+        {[] { throw Platform(u"network_error"_s, u"ApiException: 10"_s); },
+            u"Google sign-in failed. Please try again."_s},
+        {[] { throw std::runtime_error("bad state"); }, u"Sign-in failed. Please try again."_s},
+    };
+    for (const auto &[raise, text] : cases) {
+        try {
+            raise();
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const std::exception &failure) {
+            EXPECT_EQ(GoogleSignInTexts::forFailure(failure), text) << failure.what();
         }
     }
 }

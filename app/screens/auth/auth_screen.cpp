@@ -3,6 +3,8 @@
 #include "after_sign_in.h"
 #include "auth_rules.h"
 #include "password_strength_meter.h"
+#include "phone_number_view.h"
+#include "platform/platform_caps.h"
 #include "reset_password_screen.h"
 #include "services/auth_service.h"
 #include "services/email_auth_exception.h"
@@ -11,11 +13,14 @@
 #include "verify_email_screen.h"
 #include "widgets/auth/auth_banner.h"
 #include "widgets/auth/auth_brand_row.h"
+#include "widgets/auth/auth_cross_fade.h"
 #include "widgets/auth/auth_link_button.h"
+#include "widgets/auth/auth_or_divider.h"
 #include "widgets/auth/auth_page_body.h"
 #include "widgets/auth/auth_primary_button.h"
 #include "widgets/auth/auth_route.h"
 #include "widgets/auth/auth_screen_parts.h"
+#include "widgets/auth/auth_social_button.h"
 #include "widgets/auth/auth_style.h"
 #include "widgets/auth/auth_text_field.h"
 #include "widgets/auth/open_legal_url.h"
@@ -73,12 +78,15 @@ AuthScreen::AuthScreen(bool startInSignIn, std::function<void()> onSignedIn, QWi
     , m_modeQuestion(authLabel(QString(), Fonts::text(14), AuthColors::secondary()))
     , m_modeLink(new AuthLinkButton(QString(), [this]() { toggleEmailMode(); }))
     , m_secureFooter(new QWidget)
+    , m_views(new AuthCrossFade)
+    , m_emailView(new AuthPageBody)
 {
     setObjectName(u"auth_screen"_s);
-    auto *body = new AuthPageBody;
+    AuthPageBody *body = m_emailView;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(body);
+    layout->addWidget(m_views);
+    m_views->addWidget(m_emailView);
 
     body->addChild(new AuthBrandRow);
     body->addChild(m_title, 28);
@@ -87,10 +95,7 @@ AuthScreen::AuthScreen(bool startInSignIn, std::function<void()> onSignedIn, QWi
     m_noticeBanner->setObjectName(u"auth_notice"_s);
     body->addChild(m_errorBanner, 16);
     body->addChild(m_noticeBanner, 12);
-    body->addChild(
-        authLabel(u"Signed up with Google or your phone? Set a password with Forgot password, then sign in here."_s,
-            Fonts::text(13), AuthColors::secondary()),
-        16);
+    body->addChild(buildAlternatives(), 16);
     m_name->lineEdit()->setObjectName(u"auth_name"_s);
     m_email->lineEdit()->setObjectName(u"auth_email"_s);
     m_password->lineEdit()->setObjectName(u"auth_password"_s);
@@ -107,30 +112,23 @@ AuthScreen::AuthScreen(bool startInSignIn, std::function<void()> onSignedIn, QWi
     m_terms->setObjectName(u"auth_terms"_s);
     body->addChild(m_terms, 14);
 
-    auto *modeRow = new QWidget;
-    auto *modeLayout = new QHBoxLayout(modeRow);
-    modeLayout->setContentsMargins(0, 0, 0, 0);
-    modeLayout->setSpacing(4);
-    modeLayout->addStretch(1);
-    m_modeQuestion->setWordWrap(false);
-    modeLayout->addWidget(m_modeQuestion);
     m_modeLink->setObjectName(u"auth_toggle_mode"_s);
-    modeLayout->addWidget(m_modeLink);
-    modeLayout->addStretch(1);
-    body->addFooter(modeRow);
+    body->addFooter(authLinkRow(m_modeQuestion, m_modeLink));
     auto *secureLayout = new QHBoxLayout(m_secureFooter);
     secureLayout->setContentsMargins(0, 12, 0, 0);
     secureLayout->setSpacing(6);
     secureLayout->addStretch(1);
     secureLayout->addWidget(new IconView(AuthIcons::shield, 14, AuthColors::muted()));
-    secureLayout->addWidget(
-        legalLine(u"Secure sign-in · %1 · %2"_s.arg(link(u"terms"_s, u"Terms"_s, AuthColors::muted()),
-                      link(u"privacy"_s, u"Privacy"_s, AuthColors::muted())),
-            AuthColors::muted(), Qt::AlignLeft));
+    QLabel *secureLinks = legalLine(u"Secure sign-in · %1 · %2"_s.arg(link(u"terms"_s, u"Terms"_s, AuthColors::muted()),
+                                        link(u"privacy"_s, u"Privacy"_s, AuthColors::muted())),
+        AuthColors::muted(), Qt::AlignLeft);
+    // One short line between stretches: wrapping would squeeze it onto two.
+    secureLinks->setWordWrap(false);
+    secureLayout->addWidget(secureLinks);
     secureLayout->addStretch(1);
     body->addFooter(m_secureFooter);
 
-    for (QLabel *legal : {m_terms, m_secureFooter->findChild<QLabel *>()}) {
+    for (QLabel *legal : {m_terms, secureLinks}) {
         connect(legal, &QLabel::linkActivated, this, [this](const QString &target) {
             auto run = openLegalUrl(this, legalAddress(target == u"terms"_s ? u"/terms"_s : u"/privacy"_s));
         });
@@ -150,6 +148,48 @@ AuthScreen::AuthScreen(bool startInSignIn, std::function<void()> onSignedIn, QWi
     refresh();
 }
 
+QWidget *AuthScreen::buildAlternatives()
+{
+    if (!PlatformCaps::hasFirebase())
+        return authLabel(
+            u"Signed up with Google or your phone? Set a password with Forgot password, then sign in here."_s,
+            Fonts::text(13), AuthColors::secondary());
+    m_country = Country::fromDeviceLocale();
+    m_google = new AuthSocialButton(
+        AuthSocialButton::Look::white, AuthIcons::accountCircle, u"Google"_s, u"Continue with Google"_s);
+    m_google->setObjectName(u"auth_google"_s);
+    connect(m_google, &QAbstractButton::clicked, this, [this]() { auto run = handleGoogleSignIn(); });
+    auto *phone = new AuthSocialButton(
+        AuthSocialButton::Look::outlined, AuthIcons::phone, u"Phone"_s, u"Continue with phone number"_s);
+    phone->setObjectName(u"auth_phone"_s);
+    connect(phone, &QAbstractButton::clicked, this, [this]() { openPhone(); });
+    m_orDivider = new AuthOrDivider;
+    m_orDivider->setObjectName(u"auth_or_divider"_s);
+
+    auto *alternatives = new QWidget;
+    auto *column = new QVBoxLayout(alternatives);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(m_google, 1);
+    buttons->addWidget(phone, 1);
+    column->addLayout(buttons);
+    column->addWidget(m_orDivider);
+
+    m_phoneView = new PhoneNumberView;
+    m_views->addWidget(m_phoneView);
+    connect(m_phoneView, &PhoneNumberView::backRequested, this, [this]() { backToEmail(); });
+    connect(m_phoneView, &PhoneNumberView::countryRequested, this, [this]() { auto run = pickCountry(); });
+    connect(m_phoneView, &PhoneNumberView::numberEdited, this, [this]() { clearFeedback(); });
+    connect(m_phoneView, &PhoneNumberView::sendRequested, this, [this]() {
+        if (!m_sending) {
+            auto run = handleSendOtp();
+        }
+    });
+    return alternatives;
+}
+
 void AuthScreen::refresh()
 {
     m_title->setText(m_isSignUp ? u"Create your account"_s : u"Welcome back"_s);
@@ -157,8 +197,9 @@ void AuthScreen::refresh()
         m_isSignUp ? u"Lock distractions and build deep vorez, one session at a time."_s
                    : u"Sign in to pick up where your vorez left off."_s,
         {}, {});
-    m_errorBanner->setText(m_error);
-    m_noticeBanner->setText(m_notice);
+    const bool phone = m_view == View::phone;
+    m_errorBanner->setText(phone ? QString() : m_error);
+    m_noticeBanner->setText(phone ? QString() : m_notice);
     m_name->setVisible(m_isSignUp);
     m_password->setHint(m_isSignUp ? u"At least 8 characters"_s : u"Enter your password"_s);
     m_password->lineEdit()->setProperty("autofillHints", QStringList{m_isSignUp ? u"newPassword"_s : u"password"_s});
@@ -173,6 +214,13 @@ void AuthScreen::refresh()
     m_modeLink->setText(m_isSignUp ? u"Sign in"_s : u"Create an account"_s);
     m_modeLink->setAccessibleName(m_modeLink->text());
     m_secureFooter->setVisible(!m_isSignUp);
+    if (m_phoneView) {
+        m_google->setBusy(m_googleBusy);
+        m_orDivider->setText(m_isSignUp ? u"or sign up with email"_s : u"or sign in with email"_s);
+        m_phoneView->setError(phone ? m_error : QString());
+        m_phoneView->setCountry(m_country);
+        m_phoneView->setSending(m_sending);
+    }
 }
 
 void AuthScreen::clearFeedback()
@@ -308,5 +356,5 @@ QCoro::Task<void> AuthScreen::handleForgotPassword()
 
 void AuthScreen::navigateAfterAuth()
 {
-    ::navigateAfterAuth(this, m_onSignedIn, OnboardingPlacement::replaceTop);
+    ::navigateAfterAuth(this, m_onSignedIn, SignedInFrom::signInScreen);
 }

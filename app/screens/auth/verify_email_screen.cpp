@@ -6,7 +6,6 @@
 #include "widgets/auth/auth_back_button.h"
 #include "widgets/auth/auth_banner.h"
 #include "widgets/auth/auth_code_boxes.h"
-#include "widgets/auth/auth_link_button.h"
 #include "widgets/auth/auth_page_body.h"
 #include "widgets/auth/auth_primary_button.h"
 #include "widgets/auth/auth_resend_row.h"
@@ -15,7 +14,6 @@
 #include "widgets/auth/auth_style.h"
 #include "widgets/auth/resend_cooldown.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -46,15 +44,7 @@ VerifyEmailScreen::VerifyEmailScreen(
     const auto leaving = [this]() { auto run = leave(); };
     body->addChild(authHeaderRow(new AuthBackButton(leaving)));
     body->addChild(authTitle(u"Check your email"_s, u"verify_email_title"_s), 24);
-    auto *subtitleRow = new QWidget;
-    auto *subtitleLayout = new QHBoxLayout(subtitleRow);
-    subtitleLayout->setContentsMargins(0, 0, 0, 0);
-    subtitleLayout->addWidget(authSubtitle(u"We sent a 6-digit code to "_s, m_email, u". "_s), 1);
-    auto *change = new AuthLinkButton(u"Change"_s, leaving, 15, 600);
-    change->setObjectName(u"verify_email_change"_s);
-    change->setAccessibleName(u"Change email"_s);
-    subtitleLayout->addWidget(change, 0, Qt::AlignBottom);
-    body->addChild(subtitleRow, 8);
+    body->addChild(authSentToRow(m_email, u"verify_email_change"_s, u"Change email"_s, leaving), 8);
     body->addChild(m_code, 28);
     m_errorBanner->setObjectName(u"verify_email_error"_s);
     m_noticeBanner->setObjectName(u"verify_email_notice"_s);

@@ -5,7 +5,6 @@
 #include "ui/fonts.h"
 #include "widgets/icon_view.h"
 
-#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -43,11 +42,8 @@ void AuthBanner::setText(const QString &text)
     m_text->setText(text);
     setAccessibleName(text);
     setVisible(!text.isEmpty());
-    if (!text.isEmpty()) {
-        // A live region: the new message is read out as soon as it shows.
-        QAccessibleEvent event(this, QAccessible::Alert);
-        QAccessible::updateAccessibility(&event);
-    }
+    if (!text.isEmpty())
+        announceLive(this);
 }
 
 QString AuthBanner::text() const

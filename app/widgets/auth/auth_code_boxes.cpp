@@ -1,9 +1,11 @@
 #include "auth_code_boxes.h"
 
 #include "auth_style.h"
+#include "digits_only.h"
 #include "ui/fonts.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,19 +13,6 @@
 namespace {
 constexpr double gap = 10;
 } // namespace
-
-QString codeDigits(const QString &text)
-{
-    QString digits;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9') {
-            digits.append(c);
-            if (digits.size() == AuthCodeBoxes::length)
-                break;
-        }
-    }
-    return digits;
-}
 
 AuthCodeBoxes::AuthCodeBoxes(const QString &fieldKey, const QString &semanticLabel, QWidget *parent)
     : QWidget(parent)
@@ -37,28 +26,23 @@ AuthCodeBoxes::AuthCodeBoxes(const QString &fieldKey, const QString &semanticLab
     m_field->setFrame(false);
     m_field->setInputMethodHints(Qt::ImhDigitsOnly);
     m_field->setProperty("autofillHints", QStringList{QStringLiteral("oneTimeCode")});
-    // Kept see-through over the boxes so input, paste and autofill still reach it; text and
-    // caret are transparent, the boxes show them.
+    // Kept almost invisible over the boxes so input, paste and autofill still reach it; the
+    // boxes show its text and caret. A transparent palette alone still shows the line edit's
+    // own caret, so the whole field is drawn at 1 %.
     QPalette palette = m_field->palette();
     for (const QPalette::ColorRole role :
         {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText, QPalette::PlaceholderText})
         palette.setColor(role, Qt::transparent);
     m_field->setPalette(palette);
+    auto *faint = new QGraphicsOpacityEffect(m_field);
+    faint->setOpacity(0.01);
+    m_field->setGraphicsEffect(faint);
     m_field->installEventFilter(this);
+    keepDigitsOnly(m_field, length);
     connect(m_field, &QLineEdit::textChanged, this, [this]() {
-        keepDigits();
         update();
         Q_EMIT changed(code());
     });
-}
-
-void AuthCodeBoxes::keepDigits()
-{
-    const QString kept = codeDigits(m_field->text());
-    if (kept != m_field->text()) {
-        const QSignalBlocker quiet(m_field);
-        m_field->setText(kept);
-    }
 }
 
 QString AuthCodeBoxes::code() const

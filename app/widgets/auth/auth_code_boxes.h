@@ -40,11 +40,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void keepDigits();
-
     QLineEdit *m_field;
     bool m_hasError = false;
 };
-
-// Digits of the text, at most six: what a pasted or typed code keeps.
-QString codeDigits(const QString &text);

@@ -1,5 +1,6 @@
 #include "auth_resend_row.h"
 
+#include "auth_progress_ring.h"
 #include "auth_style.h"
 #include "ui/fonts.h"
 #include "ui/tabular_label.h"
@@ -11,6 +12,7 @@
 AuthResendRow::AuthResendRow(const QString &buttonKey, QWidget *parent)
     : QWidget(parent)
     , m_button(new QPushButton(QStringLiteral("Resend code")))
+    , m_ring(new AuthProgressRing(16, 2, AuthColors::link()))
     , m_countdown(new QWidget)
     , m_time(new TabularLabel)
 {
@@ -22,11 +24,12 @@ AuthResendRow::AuthResendRow(const QString &buttonKey, QWidget *parent)
     m_button->setFlat(true);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setFont(Fonts::text(14, 700));
-    m_button->setIcon(glyphIcon(AuthIcons::refresh, 18, AuthColors::link()));
     m_button->setAccessibleName(QStringLiteral("Resend code"));
     m_button->setStyleSheet(
         QStringLiteral("QPushButton { border: none; color: %1; } QPushButton:disabled { color: %2; }")
             .arg(AuthColors::link().name(), AuthColors::muted().name()));
+    m_ring->hide();
+    row->addWidget(m_ring);
     row->addWidget(m_button);
     auto *countdownRow = new QHBoxLayout(m_countdown);
     countdownRow->setContentsMargins(0, 0, 0, 0);
@@ -38,7 +41,7 @@ AuthResendRow::AuthResendRow(const QString &buttonKey, QWidget *parent)
     row->addWidget(m_countdown);
     row->addStretch(1);
     connect(m_button, &QPushButton::clicked, this, [this]() {
-        if (m_onResend) {
+        if (m_onResend && !m_busy) {
             const std::function<void()> action = m_onResend;
             action();
         }
@@ -56,6 +59,7 @@ void AuthResendRow::setSecondsLeft(int secondsLeft)
 {
     const bool waiting = secondsLeft >= 1;
     m_button->setVisible(!waiting);
+    m_ring->setVisible(m_busy && !waiting);
     m_countdown->setVisible(waiting);
     m_time->setText(waiting ? timeLabel(secondsLeft) : QString());
 }
@@ -63,7 +67,20 @@ void AuthResendRow::setSecondsLeft(int secondsLeft)
 void AuthResendRow::setOnResend(std::function<void()> onResend)
 {
     m_onResend = std::move(onResend);
-    m_button->setEnabled(static_cast<bool>(m_onResend));
+    refreshButton();
+}
+
+void AuthResendRow::setBusy(bool busy)
+{
+    m_busy = busy;
+    refreshButton();
+}
+
+void AuthResendRow::refreshButton()
+{
+    m_button->setEnabled(m_onResend && !m_busy);
+    m_button->setIcon(m_busy ? QIcon() : glyphIcon(AuthIcons::refresh, 18, AuthColors::link()));
+    m_ring->setVisible(m_busy && !m_button->isHidden());
 }
 
 QString AuthResendRow::countdownText() const

@@ -1,6 +1,8 @@
 #include "auth_screen_parts.h"
 
+#include "auth_link_button.h"
 #include "auth_style.h"
+#include "step_bars.h"
 #include "ui/fonts.h"
 #include "widgets/icon_view.h"
 
@@ -65,5 +67,47 @@ QWidget *authIconNote(char16_t icon, const QString &text)
     label->setWordWrap(false);
     layout->addWidget(label);
     layout->addStretch(1);
+    return row;
+}
+
+QWidget *authStepIndicator(int current, int total)
+{
+    auto *indicator = new QWidget;
+    auto *layout = new QHBoxLayout(indicator);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    QLabel *label = authLabel(
+        QStringLiteral("Step %1 of %2").arg(current).arg(total), Fonts::text(13, 600), AuthColors::secondary());
+    label->setWordWrap(false);
+    layout->addWidget(label);
+    layout->addWidget(new StepBars(current, total, 22));
+    return indicator;
+}
+
+QWidget *authLinkRow(QLabel *question, AuthLinkButton *link)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addStretch(1);
+    question->setWordWrap(false);
+    layout->addWidget(question);
+    layout->addWidget(link);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget *authSentToRow(
+    const QString &address, const QString &changeKey, const QString &changeLabel, std::function<void()> onChange)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(authSubtitle(QStringLiteral("We sent a 6-digit code to "), address, QStringLiteral(". ")), 1);
+    auto *change = new AuthLinkButton(QStringLiteral("Change"), std::move(onChange), 15, 600);
+    change->setObjectName(changeKey);
+    change->setAccessibleName(changeLabel);
+    layout->addWidget(change, 0, Qt::AlignBottom);
     return row;
 }

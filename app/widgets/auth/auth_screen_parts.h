@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <QString>
 
+class AuthLinkButton;
 class QLabel;
 class QWidget;
 
@@ -18,3 +20,10 @@ void setAuthSubtitle(QLabel *label, const QString &lead, const QString &address,
 QLabel *authNote(const QString &text, double size = 13);
 // An icon and a quiet 12-point note side by side, centred (under the primary button).
 QWidget *authIconNote(char16_t icon, const QString &text);
+// "Step <current> of <total>" beside the kit's step bars, for the right of a header row.
+QWidget *authStepIndicator(int current, int total);
+// A question and its link, centred on one row ("New to Stellwick?" "Create an account").
+QWidget *authLinkRow(QLabel *question, AuthLinkButton *link);
+// "We sent a 6-digit code to <address>. " and a "Change" link after it, which runs onChange.
+QWidget *authSentToRow(
+    const QString &address, const QString &changeKey, const QString &changeLabel, std::function<void()> onChange);

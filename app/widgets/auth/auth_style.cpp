@@ -4,6 +4,7 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -111,4 +112,10 @@ QIcon glyphIcon(char16_t glyph, int size, const QColor &color)
     MaterialIcons::paint(painter, QRectF(0, 0, size, size), glyph, size, color);
     painter.end();
     return QIcon(pixmap);
+}
+
+void announceLive(QWidget *widget)
+{
+    QAccessibleEvent event(widget, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
 }

@@ -37,6 +37,7 @@ QFont label(); // 13, 600
 // Code points of the Material icon font that the account screens draw.
 namespace AuthIcons {
 inline constexpr char16_t accountCircle = 0xe853;
+inline constexpr char16_t arrowDropDown = 0xe5c5;
 inline constexpr char16_t arrowForward = 0xe5c8;
 inline constexpr char16_t check = 0xe5ca;
 inline constexpr char16_t checkCircle = 0xe86c;
@@ -45,6 +46,7 @@ inline constexpr char16_t errorOutline = 0xe001;
 inline constexpr char16_t lock = 0xe897;
 inline constexpr char16_t menuBook = 0xea19;
 inline constexpr char16_t person = 0xe7fd;
+inline constexpr char16_t phone = 0xe0cd;
 inline constexpr char16_t psychology = 0xea4a;
 inline constexpr char16_t refresh = 0xe5d5;
 inline constexpr char16_t shield = 0xe9e0;
@@ -57,5 +59,7 @@ inline constexpr char16_t visibilityOff = 0xe8f5;
 // A plain-text label (outside text never renders as rich text) in a font and colour.
 QLabel *authLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr);
 void setLabelColor(QLabel *label, const QColor &color);
+// Reads the widget's new message out at once, as a live region does.
+void announceLive(QWidget *widget);
 // One glyph of the icon font as a button icon.
 QIcon glyphIcon(char16_t glyph, int size, const QColor &color);

@@ -138,7 +138,9 @@ void AuthTextField::applyInputHints()
         hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
     m_edit->setInputMethodHints(hints);
     m_edit->setEchoMode(m_options.obscure ? QLineEdit::Password : QLineEdit::Normal);
-    m_edit->setStyleSheet(m_options.obscure ? QStringLiteral("lineedit-password-character: 8226;") : QString());
+    m_edit->setStyleSheet(m_options.obscure
+            ? QStringLiteral("QLineEdit { lineedit-password-character: 8226; background: transparent; }")
+            : QString());
 }
 
 bool AuthTextField::eventFilter(QObject *watched, QEvent *event)
