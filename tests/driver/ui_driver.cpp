@@ -155,6 +155,10 @@ void startDriver()
     const QString socketName = qEnvironmentVariable("STELLWICK_UI_DRIVER");
     if (socketName.isEmpty())
         return;
+    // The driver (and the sanitizer runtime preloaded before it) belongs to this process only:
+    // the tools the program runs, such as gsettings, must start without them.
+    qunsetenv("LD_PRELOAD");
+    qunsetenv("STELLWICK_UI_DRIVER");
     // The application object is still being built: listen once its loop runs.
     QMetaObject::invokeMethod(
         qApp, [socketName] { new UiDriver(socketName); }, Qt::QueuedConnection);

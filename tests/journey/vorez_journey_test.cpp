@@ -168,10 +168,11 @@ void VorezJourney::expectSiteRefusedThroughProxySetting()
             + fetch.errors.toStdString();
         const bool refused = fetch.output.startsWith("HTTP/1.1 403") || fetch.errors.contains("403");
         EXPECT_EQ(refused, request.refused) << what;
-        if (!request.refused)
+        if (!request.refused) {
             EXPECT_TRUE(fetch.output.startsWith("HTTP/1.1 200")) << what;
-        else if (request.address.startsWith(u"http:"))
+        } else if (request.address.startsWith(u"http:")) {
             EXPECT_TRUE(fetch.output.contains((site + QStringLiteral(" is blocked")).toUtf8())) << what;
+        }
     }
 }
 
