@@ -55,7 +55,9 @@ QStringList shownTexts(const QWidget *widget)
     if (const auto *field = qobject_cast<const QLineEdit *>(widget))
         texts.append(field->placeholderText());
     texts.append(widget->accessibleName());
+    texts.append(widget->toolTip());
     texts.removeAll(QString());
+    texts.removeDuplicates();
     return texts;
 }
 

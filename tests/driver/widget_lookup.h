@@ -16,7 +16,7 @@ namespace widgetLookup {
 QList<QWidget *> visibleWidgets();
 
 // What a widget shows or is announced by: a button's or label's text, a field's hint, its
-// accessible name.
+// accessible name and tooltip.
 QStringList shownTexts(const QWidget *widget);
 
 // The visible widget with this objectName or shown text; of several, the topmost. "@focus" names

@@ -48,6 +48,18 @@ bool UiDriverClient::waitFor(const QString &selector, std::chrono::milliseconds 
         deadline);
 }
 
+bool UiDriverClient::waitUntilGone(const QString &selector, std::chrono::milliseconds deadline)
+{
+    return waitUntil(
+        [&] {
+            if (!send({QStringLiteral("find"), selector}).ok)
+                return true;
+            QThread::msleep(100);
+            return false;
+        },
+        deadline);
+}
+
 UiDriverClient::Answer UiDriverClient::click(const QString &selector)
 {
     waitFor(selector);

@@ -23,6 +23,7 @@ public:
 
     // Waits until a visible widget has this objectName or shown text.
     bool waitFor(const QString &selector, std::chrono::milliseconds deadline = std::chrono::seconds(20));
+    bool waitUntilGone(const QString &selector, std::chrono::milliseconds deadline = std::chrono::seconds(20));
     // Waits for the widget, then presses it (or its row's checkable control, or types into it).
     Answer click(const QString &selector);
     Answer check(const QString &selector);

@@ -7,6 +7,7 @@
 #include "journey_world.h"
 #include "x11_windows.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 
@@ -93,6 +94,17 @@ void VorezJourney::pickProgramAndSite()
     ui().click(QStringLiteral("Done"));
     EXPECT_TRUE(shows(JourneyWorld::programName + QStringLiteral(", will be blocked"))) << screen();
 
+    // The list starts with a few popular sites: the journey blocks exactly one.
+    QStringList listed;
+    const QRegularExpression remove(QStringLiteral("\"(Stop blocking [^\"]+)\""));
+    for (auto it = remove.globalMatch(ui().listing()); it.hasNext();)
+        listed.append(it.next().captured(1));
+    listed.removeDuplicates();
+    for (const QString &button : listed) {
+        ui().click(button);
+        ASSERT_TRUE(ui().waitUntilGone(button)) << screen();
+    }
+
     ASSERT_TRUE(ui().click(QStringLiteral("Add site")).ok) << screen();
     ASSERT_TRUE(shows(QStringLiteral("Block a website"))) << screen();
     ui().type(QStringLiteral("@focus"), site);
@@ -129,10 +141,20 @@ void VorezJourney::expectOwnProgramStopped()
         return process.state() == QProcess::NotRunning || x11WindowState(world.display(), own) == u"iconic";
     })) << "the own program is still in use\n"
         << windows();
+    const bool ended = process.state() == QProcess::NotRunning;
+    RecordProperty("own_program", ended ? "ended by the process scan" : "minimised");
+    std::printf("the own program was %s\n", ended ? "ended by the process scan" : "minimised");
     EXPECT_TRUE(waitUntil([&] { return x11ActiveWindowTitle(world.display()) == u"Stellwick"; })) << windows();
+    EXPECT_TRUE(ui().waitUntilGone(QStringLiteral("Start a vorez session")))
+        << "the Home page stayed in place of the running session\n"
+        << screen();
     world.screenshot(QStringLiteral("11-own-program-stopped"));
     EXPECT_TRUE(shows(own + QStringLiteral(" is blocked"))) << "no block screen\n" << screen();
     world.screenshot(QStringLiteral("12-block-screen"));
+    // Minimised or not, on Linux the process scan ends a program the session blocks.
+    EXPECT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }))
+        << "the process scan did not end the own program\n"
+        << windows();
 }
 
 void VorezJourney::expectSiteRefusedThroughProxySetting()
