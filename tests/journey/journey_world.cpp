@@ -53,7 +53,11 @@ JourneyWorld::JourneyWorld()
     for (const char *dir : {"home", "config", "run", "share/applications", "bin"})
         QDir(root()).mkpath(QString::fromLatin1(dir));
     QFile::setPermissions(root() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QDir().mkpath(screenshotDir);
+    // Pictures of an earlier run would mix with this one's.
+    QDir pictures(screenshotDir);
+    pictures.mkpath(QStringLiteral("."));
+    for (const QString &old : pictures.entryList({QStringLiteral("journey-*")}, QDir::Files))
+        pictures.remove(old);
     writeMenu();
 }
 
