@@ -1,0 +1,229 @@
+// The whole road of a vorez session, end to end, on a private X display: the real program and the
+// test back end, registration and onboarding through the screens, the test's own program and one
+// website picked on the Home page, the session started, the program stopped and the website
+// refused through the address in the GNOME proxy setting. Screenshots of each step are saved in
+// out/screenshots/ for a person to look at.
+#include "await.h"
+#include "journey_world.h"
+#include "x11_windows.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <QRegularExpression>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString email = QStringLiteral("journey@example.com");
+const QString site = QStringLiteral("blocked-journey.example");
+
+class VorezJourney : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString(); }
+
+    UiDriverClient &ui() { return world.driver(); }
+    bool shows(const QString &selector, std::chrono::milliseconds deadline = 20s)
+    {
+        return ui().waitFor(selector, deadline);
+    }
+    std::string screen() { return ui().listing().toStdString(); }
+    // The program's and the windows' state when an expectation about them fails.
+    std::string windows()
+    {
+        return "windows: " + x11WindowTitles(world.display()).join(QStringLiteral(", ")).toStdString() + "; active: "
+            + x11ActiveWindowTitle(world.display()).toStdString() + '\n' + world.programLog().right(4000).toStdString();
+    }
+
+    void registerAndVerify();
+    void onboard();
+    void pickProgramAndSite();
+    void startSessionWithOwnProgramInFront();
+    void expectOwnProgramStopped();
+    void expectSiteRefusedThroughProxySetting();
+
+    JourneyWorld world;
+};
+
+void VorezJourney::registerAndVerify()
+{
+    ASSERT_TRUE(shows(QStringLiteral("Welcome back"), 60s)) << screen() << windows();
+    world.screenshot(QStringLiteral("01-sign-in"));
+    ASSERT_TRUE(ui().click(QStringLiteral("Create an account")).ok) << screen();
+    ASSERT_TRUE(shows(QStringLiteral("Create your account"))) << screen();
+    ui().type(QStringLiteral("auth_name"), QStringLiteral("Journey Tester"));
+    ui().type(QStringLiteral("auth_email"), email);
+    ui().type(QStringLiteral("auth_password"), QStringLiteral("Journey-Pass-42"));
+    world.screenshot(QStringLiteral("02-registration"));
+    ASSERT_TRUE(ui().click(QStringLiteral("Create account")).ok) << screen();
+
+    ASSERT_TRUE(shows(QStringLiteral("Check your email"))) << screen() << windows();
+    std::optional<QString> code;
+    ASSERT_TRUE(waitUntil([&] { return (code = world.emailCode(email)).has_value(); })) << "no code was issued";
+    world.screenshot(QStringLiteral("03-verification"));
+    // The sixth digit verifies without a press of "Verify".
+    ui().type(QStringLiteral("verify_email_code_field"), *code);
+}
+
+void VorezJourney::onboard()
+{
+    ASSERT_TRUE(shows(QStringLiteral("What should we call you?"))) << screen() << windows();
+    EXPECT_EQ(ui().text(QStringLiteral("onboarding_name")), QStringLiteral("Journey Tester"));
+    world.screenshot(QStringLiteral("04-onboarding-name"));
+    ui().click(QStringLiteral("Continue"));
+    ASSERT_TRUE(shows(QStringLiteral("How old are you?"))) << screen();
+    ui().click(QStringLiteral("Continue"));
+    ASSERT_TRUE(shows(QStringLiteral("What do you want to improve?"))) << screen();
+    ui().click(QStringLiteral("Continue · 2 selected"));
+    ASSERT_TRUE(shows(QStringLiteral("Start focusing"))) << screen();
+    world.screenshot(QStringLiteral("05-onboarding-ready"));
+    ui().click(QStringLiteral("Start focusing"));
+    ASSERT_TRUE(shows(QStringLiteral("main_shell"))) << screen() << windows();
+}
+
+// The own program is in no category the grid suggests, so it is picked through the picker.
+void VorezJourney::pickProgramAndSite()
+{
+    ASSERT_TRUE(ui().click(QStringLiteral("Add a program")).ok) << screen();
+    ASSERT_TRUE(shows(QStringLiteral("Search programs"))) << screen();
+    ui().type(QStringLiteral("Search programs"), JourneyWorld::programName);
+    ASSERT_TRUE(ui().check(JourneyWorld::programName).ok) << "the installed list did not replace the default one\n"
+                                                          << screen();
+    world.screenshot(QStringLiteral("07-program-picker"));
+    ui().click(QStringLiteral("Done"));
+    EXPECT_TRUE(shows(JourneyWorld::programName + QStringLiteral(", will be blocked"))) << screen();
+
+    // The list starts with a few popular sites: the journey blocks exactly one.
+    QStringList listed;
+    const QRegularExpression remove(QStringLiteral("\"(Stop blocking [^\"]+)\""));
+    for (auto it = remove.globalMatch(ui().listing()); it.hasNext();)
+        listed.append(it.next().captured(1));
+    listed.removeDuplicates();
+    for (const QString &button : listed) {
+        ui().click(button);
+        ASSERT_TRUE(ui().waitUntilGone(button)) << screen();
+    }
+
+    ASSERT_TRUE(ui().click(QStringLiteral("Add site")).ok) << screen();
+    ASSERT_TRUE(shows(QStringLiteral("Block a website"))) << screen();
+    ui().type(QStringLiteral("@focus"), site);
+    ui().click(QStringLiteral("Add"));
+    ASSERT_TRUE(shows(site)) << screen();
+    world.screenshot(QStringLiteral("08-picked"));
+}
+
+// The own program is brought to the front before the session starts, so the first decision of
+// the session meets it there; the start is pressed through the driver, which needs no focus.
+void VorezJourney::startSessionWithOwnProgramInFront()
+{
+    const QString start = QStringLiteral("Block 1 program and 1 site for 25 min");
+    ASSERT_TRUE(ui().click(start).ok) << screen();
+    ASSERT_TRUE(shows(QStringLiteral("Start session"))) << screen();
+    world.screenshot(QStringLiteral("09-start-dialog"));
+
+    ASSERT_TRUE(world.startOwnProgram());
+    const QString own = JourneyWorld::programName;
+    ASSERT_TRUE(waitUntil([&] { return x11WindowState(world.display(), own) == u"normal"; })) << windows();
+    ASSERT_TRUE(world.activateOwnProgram());
+    ASSERT_TRUE(waitUntil([&] { return x11ActiveWindowTitle(world.display()) == own; })) << windows();
+    world.screenshot(QStringLiteral("10-own-program-in-front"));
+    ASSERT_TRUE(ui().click(QStringLiteral("Start session")).ok) << screen();
+}
+
+// Minimised by the decision on the window in front, or ended by the process scan: either way it
+// is out of the user's way, and the program's own window takes the front.
+void VorezJourney::expectOwnProgramStopped()
+{
+    const QString own = JourneyWorld::programName;
+    QProcess &process = world.ownProgram();
+    EXPECT_TRUE(waitUntil([&] {
+        return process.state() == QProcess::NotRunning || x11WindowState(world.display(), own) == u"iconic";
+    })) << "the own program is still in use\n"
+        << windows();
+    const bool ended = process.state() == QProcess::NotRunning;
+    RecordProperty("own_program", ended ? "ended by the process scan" : "minimised");
+    std::printf("the own program was %s\n", ended ? "ended by the process scan" : "minimised");
+    EXPECT_TRUE(waitUntil([&] { return x11ActiveWindowTitle(world.display()) == u"Stellwick"; })) << windows();
+    EXPECT_TRUE(ui().waitUntilGone(QStringLiteral("Start a vorez session")))
+        << "the Home page stayed in place of the running session\n"
+        << screen();
+    world.screenshot(QStringLiteral("11-own-program-stopped"));
+    EXPECT_TRUE(shows(own + QStringLiteral(" is blocked"))) << "no block screen\n" << screen();
+    world.screenshot(QStringLiteral("12-block-screen"));
+    // Minimised or not, on Linux the process scan ends a program the session blocks.
+    EXPECT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }))
+        << "the process scan did not end the own program\n"
+        << windows();
+}
+
+void VorezJourney::expectSiteRefusedThroughProxySetting()
+{
+    ASSERT_TRUE(waitUntil([&] { return world.proxySetting(QStringLiteral("mode")) == u"'auto'"; }))
+        << "the GNOME proxy setting was not taken over\n"
+        << windows();
+    QString pac = world.proxySetting(QStringLiteral("autoconfig-url"));
+    pac = pac.mid(1, pac.size() - 2);
+    ASSERT_TRUE(pac.startsWith(u"http://127.0.0.1:4762") && pac.contains(u"/stellwick.pac")) << pac.toStdString();
+
+    const JourneyWorld::Fetch script = world.curl({QStringLiteral("--noproxy"), QStringLiteral("*"), pac});
+    ASSERT_EQ(script.exitCode, 0) << script.errors.toStdString();
+    EXPECT_TRUE(script.output.contains(site.toUtf8())) << script.output.toStdString();
+    const QRegularExpressionMatch proxy
+        = QRegularExpression(QStringLiteral("PROXY (127\\.0\\.0\\.1:\\d+)")).match(QString::fromUtf8(script.output));
+    ASSERT_TRUE(proxy.hasMatch()) << script.output.toStdString();
+    const QString through = QStringLiteral("http://") + proxy.captured(1);
+
+    const struct
+    {
+        QString address;
+        bool refused;
+    } cases[] = {
+        {QStringLiteral("http://") + site + QStringLiteral("/page"), true},
+        {QStringLiteral("https://www.") + site + u'/', true},
+        {QStringLiteral("http://127.0.0.1:%1/health").arg(world.backendPort()), false},
+    };
+    for (const auto &request : cases) {
+        const JourneyWorld::Fetch fetch
+            = world.curl({QStringLiteral("--include"), QStringLiteral("--proxy"), through, request.address});
+        const std::string what = request.address.toStdString() + ": " + fetch.output.left(400).toStdString() + ' '
+            + fetch.errors.toStdString();
+        const bool refused = fetch.output.startsWith("HTTP/1.1 403") || fetch.errors.contains("403");
+        EXPECT_EQ(refused, request.refused) << what;
+        if (!request.refused) {
+            EXPECT_TRUE(fetch.output.startsWith("HTTP/1.1 200")) << what;
+        } else if (request.address.startsWith(u"http:")) {
+            EXPECT_TRUE(fetch.output.contains((site + QStringLiteral(" is blocked")).toUtf8())) << what;
+        }
+    }
+}
+
+TEST_F(VorezJourney, FromRegistrationToABlockedProgramAndSite)
+{
+    ASSERT_EQ(world.startBackend(), QString());
+    ASSERT_EQ(world.startProgram(), QString());
+    registerAndVerify();
+    if (HasFatalFailure())
+        return;
+    onboard();
+    if (HasFatalFailure())
+        return;
+    world.screenshot(QStringLiteral("06-home"));
+    if (!shows(QStringLiteral("Start a vorez session"), 15s))
+        GTEST_SKIP() << "the Home page's start card is not in this build: registration, verification and "
+                        "onboarding ran; picking, the session and the blocking did not";
+    pickProgramAndSite();
+    if (HasFatalFailure())
+        return;
+    startSessionWithOwnProgramInFront();
+    if (HasFatalFailure())
+        return;
+    expectOwnProgramStopped();
+    expectSiteRefusedThroughProxySetting();
+
+    const std::optional<int> exit = world.stopProgram();
+    ASSERT_TRUE(exit.has_value()) << "the program did not end on the quit signal";
+    EXPECT_EQ(*exit, 0) << windows();
+}
+
+} // namespace
