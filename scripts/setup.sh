@@ -33,5 +33,6 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
   -DSTELLWICK_SANITIZE="${SANITIZE:-ON}"
 cmake --build "$build"
