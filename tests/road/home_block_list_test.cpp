@@ -33,8 +33,8 @@ QStringList namesOf(const QList<AppInfo> &apps)
 
 TEST(HomeBlockList, GridColumnsFollowTheWidth)
 {
-    const std::tuple<double, int, double> cases[] = {
-        {700, 4, 167.5}, {300, 2, 145}, {1300, 6, (1300 - 50) / 6.0}, {334, 2, 162}, {506, 3, 162}};
+    const std::tuple<double, int, double> cases[]
+        = {{700, 4, 167.5}, {300, 2, 145}, {1300, 6, (1300 - 50) / 6.0}, {334, 2, 162}, {506, 3, 162}};
     for (const auto &[width, columns, tile] : cases) {
         const ProgramGrid::Columns result = ProgramGrid::columnsFor(width);
         EXPECT_EQ(result.count, columns) << width;
@@ -71,18 +71,19 @@ TEST(HomeBlockList, PickerFiltersAndOrders)
     // Marked first, then known distracting programs, then by lower-case name.
     EXPECT_EQ(namesOf(HomeBlockList::pickerRows(apps, u""_s)),
         (QStringList{u"Yarn"_s, u"Steam"_s, u"Alpha"_s, u"Microsoft Teams"_s, u"zed"_s}));
-    const std::pair<QString, QStringList> searches[] = {{u"  team "_s, {u"Microsoft Teams"_s}},
-        {u"MS-TE"_s, {u"Microsoft Teams"_s}}, {u"e"_s, {u"Steam"_s, u"Microsoft Teams"_s, u"zed"_s}},
-        {u"nothing"_s, {}}};
+    const std::pair<QString, QStringList> searches[]
+        = {{u"  team "_s, {u"Microsoft Teams"_s}}, {u"MS-TE"_s, {u"Microsoft Teams"_s}},
+            {u"e"_s, {u"Steam"_s, u"Microsoft Teams"_s, u"zed"_s}}, {u"nothing"_s, {}}};
     for (const auto &[search, names] : searches)
         EXPECT_EQ(namesOf(HomeBlockList::pickerRows(apps, search)), names) << search.toStdString();
 }
 
 TEST(HomeTexts, StartButtonAndChoiceLabels)
 {
-    const std::tuple<int, int, int, QString> buttons[] = {{0, 0, 25, u"Pick a program or website to block"_s},
-        {0, 1, 25, u"Block 1 site for 25 min"_s}, {1, 0, 60, u"Block 1 program for 1 hr"_s},
-        {2, 1, 25, u"Block 2 programs and 1 site for 25 min"_s}, {3, 4, 90, u"Block 3 programs and 4 sites for 1 hr 30 min"_s}};
+    const std::tuple<int, int, int, QString> buttons[]
+        = {{0, 0, 25, u"Pick a program or website to block"_s}, {0, 1, 25, u"Block 1 site for 25 min"_s},
+            {1, 0, 60, u"Block 1 program for 1 hr"_s}, {2, 1, 25, u"Block 2 programs and 1 site for 25 min"_s},
+            {3, 4, 90, u"Block 3 programs and 4 sites for 1 hr 30 min"_s}};
     for (const auto &[programs, sites, minutes, label] : buttons)
         EXPECT_EQ(HomeTexts::startButtonLabel(programs, sites, minutes), label) << label.toStdString();
 
@@ -135,9 +136,9 @@ TEST_F(HomeBlockListViews, GridKeepsItsTilesAndEndsWithTheAddTile)
     EXPECT_TRUE(grid.tiles().isEmpty());
     EXPECT_EQ(grid.heightForWidth(700), ProgramTile::tileHeight);
 
-    grid.setPrograms({program(u"Steam"_s, u"steam.exe"_s, u"Games"_s, true),
-        program(u"Slack"_s, u"slack.exe"_s, u"Messaging"_s), program(u"X"_s, u"x.exe"_s, u"Social Media"_s),
-        program(u"VLC"_s, u"vlc.exe"_s, u"Entertainment"_s)});
+    grid.setPrograms(
+        {program(u"Steam"_s, u"steam.exe"_s, u"Games"_s, true), program(u"Slack"_s, u"slack.exe"_s, u"Messaging"_s),
+            program(u"X"_s, u"x.exe"_s, u"Social Media"_s), program(u"VLC"_s, u"vlc.exe"_s, u"Entertainment"_s)});
     ASSERT_EQ(grid.tiles().size(), 4);
     // Four tiles and the add tile: two rows of four columns.
     EXPECT_EQ(grid.heightForWidth(700), 2 * ProgramTile::tileHeight + ProgramGrid::gap);

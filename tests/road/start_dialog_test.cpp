@@ -25,9 +25,9 @@ TEST(LengthLabel, WordsMinutesAndHours)
 
 TEST(StartDialogNames, NamesTwoThenCountsTheRest)
 {
-    const std::pair<QStringList, QString> cases[] = {{{}, u"None"_s}, {{u"P"_s}, u"P"_s},
-        {{u"P"_s, u"Q"_s}, u"P and Q"_s}, {{u"P"_s, u"Q"_s, u"R"_s}, u"P, Q and 1 more"_s},
-        {{u"P"_s, u"Q"_s, u"R"_s, u"S"_s}, u"P, Q and 2 more"_s}};
+    const std::pair<QStringList, QString> cases[]
+        = {{{}, u"None"_s}, {{u"P"_s}, u"P"_s}, {{u"P"_s, u"Q"_s}, u"P and Q"_s},
+            {{u"P"_s, u"Q"_s, u"R"_s}, u"P, Q and 1 more"_s}, {{u"P"_s, u"Q"_s, u"R"_s, u"S"_s}, u"P, Q and 2 more"_s}};
     for (const auto &[names, label] : cases)
         EXPECT_EQ(DesktopStartDialog::namesLabel(names), label) << names.join(u',').toStdString();
 }
@@ -82,8 +82,8 @@ TEST_F(StartDialogTest, SummarisesLengthEndAndWhatIsBlocked)
     DesktopStartDialog *dialog = open(45, {}, {u"youtube.com"_s}, false);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(text(dialog, u"desktop_start_title"_s), u"Start a 45 min session?"_s);
-    EXPECT_EQ(text(dialog, u"desktop_start_ends"_s),
-        u"Ends at "_s + QLocale().toString(QTime(0, 25), QLocale::ShortFormat));
+    EXPECT_EQ(
+        text(dialog, u"desktop_start_ends"_s), u"Ends at "_s + QLocale().toString(QTime(0, 25), QLocale::ShortFormat));
     EXPECT_EQ(rowValues(dialog), (QStringList{u"None"_s, u"youtube.com"_s, u"With a short puzzle"_s}));
     EXPECT_EQ(dialog->findChild<QWidget *>(u"desktop_start_strict_note"_s), nullptr);
     EXPECT_EQ(dialog->sizeHint().width(), 460);

@@ -106,8 +106,8 @@ void ActivityButton::paintEvent(QPaintEvent *)
     painter.setPen(Desk::text());
     const QRectF room = QRectF(rect()).adjusted(paddingX, 0, -paddingX, 0);
     painter.drawText(room.adjusted(0, 0, -24, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
-    MaterialIcons::paint(
-        painter, QRectF(room.right() - 20, (height() - 20) / 2.0, 20, 20), MaterialIcons::arrowDropDown, 20, Desk::mutedText());
+    MaterialIcons::paint(painter, QRectF(room.right() - 20, (height() - 20) / 2.0, 20, 20),
+        MaterialIcons::arrowDropDown, 20, Desk::mutedText());
 }
 
 ActivityMenu::ActivityMenu(VorezActivityType current, QWidget *parent)

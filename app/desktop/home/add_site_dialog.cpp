@@ -25,7 +25,8 @@ QColor errorColor()
 AddSiteDialog::AddSiteDialog(QWidget *parent)
     : DialogSurface(428, parent)
     , m_field(new QLineEdit)
-    , m_error(new DeskTextLabel(QStringLiteral("Enter a website like ") + exampleDomain, Fonts::text(12.5), &errorColor))
+    , m_error(
+          new DeskTextLabel(QStringLiteral("Enter a website like ") + exampleDomain, Fonts::text(12.5), &errorColor))
 {
     setObjectName(QStringLiteral("add_site_dialog"));
     auto *column = new QVBoxLayout(this);

@@ -31,8 +31,8 @@ class StreakPill final : public QAbstractButton
 {
 public:
     StreakPill()
-        : m_pill(new DeskPill(QString(),
-              {.icon = MaterialIcons::localFireDepartment, .iconColor = QColor::fromRgba(0xFFF59E0B)}, this))
+        : m_pill(new DeskPill(
+            QString(), {.icon = MaterialIcons::localFireDepartment, .iconColor = QColor::fromRgba(0xFFF59E0B)}, this))
     {
         setObjectName(QStringLiteral("home_streak"));
         setCursor(Qt::PointingHandCursor);
@@ -92,8 +92,8 @@ DesktopHomePage::DesktopHomePage(VorezController &controller, ValueNotifier<int>
     sideColumn->addStretch(1);
 
     const HomeGreeting greeting = HomeGreetings::forLaunch(greetingName(controller));
-    auto *page = new DeskPage(greeting.greeting, greeting.tagline, {m_streak, m_xp},
-        new DeskColumns(m_startCard, side, sideWidth), true);
+    auto *page = new DeskPage(
+        greeting.greeting, greeting.tagline, {m_streak, m_xp}, new DeskColumns(m_startCard, side, sideWidth), true);
     m_title = page->findChild<DeskTextLabel *>(QStringLiteral("desk_page_title"));
     m_subtitle = page->findChild<DeskTextLabel *>(QStringLiteral("desk_page_subtitle"));
     auto *layout = new QVBoxLayout(this);
@@ -157,8 +157,8 @@ QCoro::Task<void> DesktopHomePage::start()
     m_starting = true;
     QPointer<DesktopHomePage> self(this);
     try {
-        auto asking = DesktopStartDialog::show(
-            this, settings.durationMinutes, names, sites, settings.mode == VorezMode::force);
+        auto asking
+            = DesktopStartDialog::show(this, settings.durationMinutes, names, sites, settings.mode == VorezMode::force);
         const std::optional<bool> answer = co_await std::move(asking);
         // The shell puts the session page in the Home page's place once a session runs, so a
         // session that started meanwhile (a schedule) means the page is no longer shown.

@@ -24,9 +24,8 @@ class DesktopHomePage final : public QWidget
     Q_OBJECT
 
 public:
-    DesktopHomePage(VorezController &controller, ValueNotifier<int> &startRequest,
-        std::function<void()> openSchedule, std::function<void()> openGames, std::function<void()> openProgress,
-        QWidget *parent = nullptr);
+    DesktopHomePage(VorezController &controller, ValueNotifier<int> &startRequest, std::function<void()> openSchedule,
+        std::function<void()> openGames, std::function<void()> openProgress, QWidget *parent = nullptr);
 
     // Follows another start-request notifier from now on.
     void setStartRequest(ValueNotifier<int> &startRequest);

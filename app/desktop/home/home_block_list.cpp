@@ -15,7 +15,8 @@ const QStringList suggestedCategories{QStringLiteral("Social Media"), QStringLit
 QList<AppInfo> HomeBlockList::picked(const QList<AppInfo> &apps)
 {
     QList<AppInfo> marked;
-    std::copy_if(apps.begin(), apps.end(), std::back_inserter(marked), [](const AppInfo &app) { return app.isBlocked; });
+    std::copy_if(
+        apps.begin(), apps.end(), std::back_inserter(marked), [](const AppInfo &app) { return app.isBlocked; });
     return marked;
 }
 

@@ -53,16 +53,15 @@ HomeStartCard::HomeStartCard(VorezController &controller, std::function<void()> 
     , m_activity(new ActivityButton)
     , m_pickedCount(new DeskTextLabel(QString(), Fonts::text(13, 600), &Desk::mutedText))
     , m_grid(new ProgramGrid(
-          [&controller](const AppInfo &app) {
-              guarded(toggle(controller, app), logPrefix + QStringLiteral("toggle error: "));
-          },
+          [&controller](
+              const AppInfo &app) { guarded(toggle(controller, app), logPrefix + QStringLiteral("toggle error: ")); },
           [this] { guarded(openProgramPicker(), logPrefix + QStringLiteral("picker error: ")); }))
     , m_strict(new StrictRow([this](bool strict) {
         guarded(m_controller.updateQuickStart(std::nullopt, strict ? VorezMode::force : VorezMode::normal),
             logPrefix + QStringLiteral("strict mode error: "));
     }))
-    , m_start(new DeskPrimaryButton(QString(), MaterialIcons::lock, {}, QStringLiteral("Ctrl Enter"), 52,
-          QColor::fromRgba(blue)))
+    , m_start(new DeskPrimaryButton(
+          QString(), MaterialIcons::lock, {}, QStringLiteral("Ctrl Enter"), 52, QColor::fromRgba(blue)))
 {
     setObjectName(QStringLiteral("home_start_card"));
     m_pickedCount->setObjectName(QStringLiteral("home_picked_count"));

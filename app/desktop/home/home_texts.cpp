@@ -53,7 +53,7 @@ QString HomeTexts::activityLabel(const QuickStartSettings &settings)
         break;
     }
     return settings.learningTopic && !settings.learningTopic->isEmpty() ? *settings.learningTopic
-                                                                       : QStringLiteral("AI Learning");
+                                                                        : QStringLiteral("AI Learning");
 }
 
 bool HomeTexts::isPresetLength(int minutes)

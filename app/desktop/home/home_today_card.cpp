@@ -111,7 +111,7 @@ void WeekDots::paintEvent(QPaintEvent *)
         }
         painter.setFont(font);
         painter.setPen(day == m_today ? Desk::text() : Desk::mutedText());
-        painter.drawText(QRectF(centre - cell / 2, letterTop, cell, height() - letterTop), Qt::AlignHCenter | Qt::AlignTop,
-            QString(QChar(letters.at(day))));
+        painter.drawText(QRectF(centre - cell / 2, letterTop, cell, height() - letterTop),
+            Qt::AlignHCenter | Qt::AlignTop, QString(QChar(letters.at(day))));
     }
 }

@@ -104,7 +104,8 @@ protected:
     {
         paintChip(this, underMouse());
         QPainter painter(this);
-        MaterialIcons::paint(painter, QRectF(12, (height() - 16) / 2.0, 16, 16), MaterialIcons::add, 16, Desk::accentText());
+        MaterialIcons::paint(
+            painter, QRectF(12, (height() - 16) / 2.0, 16, 16), MaterialIcons::add, 16, Desk::accentText());
         painter.setFont(chipFont());
         painter.setPen(Desk::accentText());
         painter.drawText(QRectF(34, 0, width() - 34, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
@@ -162,8 +163,7 @@ HomeWebsitesSection::HomeWebsitesSection(QWidget *parent)
     m_chips->addWidget(m_add);
     column->addWidget(chips);
 
-    connect(m_warning, &QAbstractButton::clicked, this,
-        [this] { guarded(showWebsitesUnavailable(this), logPrefix); });
+    connect(m_warning, &QAbstractButton::clicked, this, [this] { guarded(showWebsitesUnavailable(this), logPrefix); });
     connect(m_add, &QAbstractButton::clicked, this, [this] { guarded(addSite(this), logPrefix); });
     connect(&ExtensionBridge::instance(), &ChangeNotifier::changed, this, &HomeWebsitesSection::refresh);
     connect(&WebsiteBlocker::instance(), &ChangeNotifier::changed, this, &HomeWebsitesSection::refresh);

@@ -20,8 +20,8 @@ class ProgramPickerDialog final : public DialogSurface
     Q_OBJECT
 
 public:
-    ProgramPickerDialog(VorezController &controller, std::function<void(const AppInfo &)> onToggle,
-        QWidget *parent = nullptr);
+    ProgramPickerDialog(
+        VorezController &controller, std::function<void(const AppInfo &)> onToggle, QWidget *parent = nullptr);
 
     QLineEdit *searchField() const { return m_search; }
     // The programs listed now, in their order.

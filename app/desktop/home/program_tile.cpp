@@ -108,8 +108,9 @@ void ProgramTile::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(box, radius, radius);
     }
     const QRectF mark(width() - 10 - 20, (height() - 20) / 2.0, 20, 20);
-    MaterialIcons::paint(painter, mark, m_app.isBlocked ? MaterialIcons::checkCircle : MaterialIcons::radioButtonUnchecked,
-        20, m_app.isBlocked ? QColor::fromRgba(blue) : Desk::mutedText());
+    MaterialIcons::paint(painter, mark,
+        m_app.isBlocked ? MaterialIcons::checkCircle : MaterialIcons::radioButtonUnchecked, 20,
+        m_app.isBlocked ? QColor::fromRgba(blue) : Desk::mutedText());
     const QRectF name(10 + 28 + 10, 0, mark.left() - 8 - (10 + 28 + 10), height());
     const QFont font = Fonts::text(13.5, 600);
     painter.setFont(font);
@@ -146,7 +147,8 @@ void AddTile::paintEvent(QPaintEvent *)
     const double textWidth = metrics.horizontalAdvance(text());
     const double total = 18 + 8 + textWidth;
     const double left = qMax(10.0, (width() - total) / 2);
-    MaterialIcons::paint(painter, QRectF(left, (height() - 18) / 2.0, 18, 18), MaterialIcons::add, 18, Desk::accentText());
+    MaterialIcons::paint(
+        painter, QRectF(left, (height() - 18) / 2.0, 18, 18), MaterialIcons::add, 18, Desk::accentText());
     painter.setFont(font);
     painter.setPen(Desk::accentText());
     painter.drawText(QRectF(left + 26, 0, width() - left - 26, height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -184,8 +184,8 @@ DesktopStartDialog::DesktopStartDialog(
     header->addWidget(headerIcon(), 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    auto *title = new DeskTextLabel(
-        QStringLiteral("Start a ") + lengthLabel(minutes) + QStringLiteral(" session?"), Fonts::text(19, 800), &Desk::text);
+    auto *title = new DeskTextLabel(QStringLiteral("Start a ") + lengthLabel(minutes) + QStringLiteral(" session?"),
+        Fonts::text(19, 800), &Desk::text);
     title->setObjectName(QStringLiteral("desktop_start_title"));
     title->setWordWrap(true);
     titles->addWidget(title);
@@ -214,9 +214,9 @@ DesktopStartDialog::DesktopStartDialog(
     }
     rows->addWidget(new Divider);
     auto *endingRow = strict ? new SummaryRow(MaterialIcons::lock, QStringLiteral("Ending early"),
-                                   QStringLiteral("Not possible (Strict)"), &amberColor)
+                          QStringLiteral("Not possible (Strict)"), &amberColor)
                              : new SummaryRow(MaterialIcons::lock, QStringLiteral("Ending early"),
-                                   QStringLiteral("With a short puzzle"), &Desk::text);
+                                 QStringLiteral("With a short puzzle"), &Desk::text);
     endingRow->setObjectName(QStringLiteral("desktop_start_ending"));
     rows->addWidget(endingRow);
     column->addWidget(box);
@@ -230,11 +230,12 @@ DesktopStartDialog::DesktopStartDialog(
         column->addWidget(note);
     }
 
-    auto *cancel = new DeskButton(QStringLiteral("Cancel"), std::nullopt, [this] { finish(false); }, std::nullopt,
-        QStringLiteral("Esc"), 40);
+    auto *cancel = new DeskButton(
+        QStringLiteral("Cancel"), std::nullopt, [this] { finish(false); }, std::nullopt, QStringLiteral("Esc"), 40);
     cancel->setObjectName(QStringLiteral("desktop_start_cancel"));
-    auto *start = new DeskPrimaryButton(QStringLiteral("Start session"), MaterialIcons::lock, [this] { finish(true); },
-        QStringLiteral("Enter"), 42, QColor::fromRgba(blue));
+    auto *start = new DeskPrimaryButton(
+        QStringLiteral("Start session"), MaterialIcons::lock, [this] { finish(true); }, QStringLiteral("Enter"), 42,
+        QColor::fromRgba(blue));
     start->setObjectName(QStringLiteral("desktop_start_confirm"));
     auto *actions = new QHBoxLayout;
     actions->setSpacing(10);

@@ -55,8 +55,8 @@ protected:
         }
         const QColor amberText = AppColors::pick(0xFFFBBF24, 0xFF92400E);
         const QRectF room = QRectF(rect()).adjusted(12, 12, -12, -12);
-        MaterialIcons::paint(painter, QRectF(room.left(), room.center().y() - 9, 18, 18), MaterialIcons::publicGlobe,
-            18, amberText);
+        MaterialIcons::paint(
+            painter, QRectF(room.left(), room.center().y() - 9, 18, 18), MaterialIcons::publicGlobe, 18, amberText);
         MaterialIcons::paint(painter, QRectF(room.right() - 18, room.center().y() - 9, 18, 18),
             MaterialIcons::chevronRight, 18, Desk::mutedText());
         const QRectF text = room.adjusted(28, 0, -22, 0);
