@@ -12,6 +12,7 @@
 #include "road_view_fixture.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -71,9 +72,9 @@ TEST(HomeBlockList, PickerFiltersAndOrders)
     // Marked first, then known distracting programs, then by lower-case name.
     EXPECT_EQ(namesOf(HomeBlockList::pickerRows(apps, u""_s)),
         (QStringList{u"Yarn"_s, u"Steam"_s, u"Alpha"_s, u"Microsoft Teams"_s, u"zed"_s}));
-    const std::pair<QString, QStringList> searches[]
-        = {{u"  team "_s, {u"Microsoft Teams"_s}}, {u"MS-TE"_s, {u"Microsoft Teams"_s}},
-            {u"e"_s, {u"Steam"_s, u"Microsoft Teams"_s, u"zed"_s}}, {u"nothing"_s, {}}};
+    // Names match in any case, package names by a fragment.
+    const std::pair<QString, QStringList> searches[] = {{u"  TEAMS "_s, {u"Microsoft Teams"_s}},
+        {u"ms-te"_s, {u"Microsoft Teams"_s}}, {u"m"_s, {u"Steam"_s, u"Microsoft Teams"_s}}, {u"nothing"_s, {}}};
     for (const auto &[search, names] : searches)
         EXPECT_EQ(namesOf(HomeBlockList::pickerRows(apps, search)), names) << search.toStdString();
 }
@@ -211,7 +212,9 @@ TEST_F(HomeBlockListViews, WebsitesSectionListsRemovesAndWarns)
             removeA = button;
     }
     ASSERT_NE(removeA, nullptr);
+    QSignalSpy stored(&ExtensionBridge::instance(), &ChangeNotifier::changed);
     QTest::mouseClick(removeA, Qt::LeftButton);
+    ASSERT_TRUE(stored.wait(5000));
     settle();
     EXPECT_EQ(ExtensionBridge::instance().sites(), QStringList{u"b.com"_s});
     EXPECT_EQ(section->shownSites(), QStringList{u"b.com"_s});
