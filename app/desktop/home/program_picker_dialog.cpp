@@ -112,7 +112,6 @@ ProgramPickerDialog::ProgramPickerDialog(
     column->addWidget(m_search);
 
     auto *list = new QWidget;
-    list->setAutoFillBackground(false);
     list->setLayout(m_rowsLayout);
     m_rowsLayout->setContentsMargins(0, 0, 8, 0);
     m_rowsLayout->setSpacing(0);
@@ -122,6 +121,8 @@ ProgramPickerDialog::ProgramPickerDialog(
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(list);
+    // setWidget turns background filling on; the dialog's surface shows through instead.
+    list->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
     m_noMatch->setObjectName(QStringLiteral("program_picker_no_match"));

@@ -16,7 +16,23 @@ namespace {
 
 constexpr QRgb amber = 0xFFF59E0B;
 
-// The tappable amber row: globe, two lines, chevron.
+const QString titleText = QStringLiteral("Websites aren't blocked");
+const QString lineText = QStringLiteral("Click to see why");
+constexpr int padding = 12;
+constexpr int glyphSize = 18;
+constexpr int gap = 10;
+
+QFont titleFont()
+{
+    return Fonts::text(13, 600);
+}
+
+QFont lineFont()
+{
+    return Fonts::text(12);
+}
+
+// The tappable amber row: globe, two lines (the title wraps in the narrow sidebar), chevron.
 class WarningRow final : public QAbstractButton
 {
 public:
@@ -24,18 +40,32 @@ public:
     {
         setObjectName(QStringLiteral("sidebar_website_warning"));
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(QStringLiteral("Websites aren't blocked. Click to see why"));
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setAccessibleName(titleText + QStringLiteral(". ") + lineText);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
     }
 
-    QSize sizeHint() const override
+    QSize sizeHint() const override { return {208, heightForWidth(208)}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
     {
-        const int lines = QFontMetrics(Fonts::text(13, 600)).height() + QFontMetrics(Fonts::text(12)).height();
-        return {200, qMax(18, lines) + 24};
+        const int lines = titleRect(width).height() + 2 + QFontMetrics(lineFont()).height();
+        return 2 * padding + qMax(glyphSize, lines);
     }
 
 protected:
+    // The sidebar's column lays its items out at their plain size hints; the wrapped title needs
+    // the height for the width it was given.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        const int needed = heightForWidth(width());
+        if (needed != minimumHeight())
+            setMinimumHeight(needed);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -48,33 +78,39 @@ protected:
         painter.setPen(QPen(border, 1));
         painter.setBrush(fill);
         painter.drawRoundedRect(card, 12, 12);
-        if (isDown()) {
+        if (isDown() || underMouse()) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(AppColors::overlay(0.06));
+            painter.setBrush(AppColors::overlay(isDown() ? 0.08 : 0.04));
             painter.drawRoundedRect(card, 12, 12);
         }
         const QColor amberText = AppColors::pick(0xFFFBBF24, 0xFF92400E);
-        const QRectF room = QRectF(rect()).adjusted(12, 12, -12, -12);
-        MaterialIcons::paint(
-            painter, QRectF(room.left(), room.center().y() - 9, 18, 18), MaterialIcons::publicGlobe, 18, amberText);
-        MaterialIcons::paint(painter, QRectF(room.right() - 18, room.center().y() - 9, 18, 18),
-            MaterialIcons::chevronRight, 18, Desk::mutedText());
-        const QRectF text = room.adjusted(28, 0, -22, 0);
-        const QFont titleFont = Fonts::text(13, 600);
-        const QFont lineFont = Fonts::text(12);
-        const int titleHeight = QFontMetrics(titleFont).height();
-        const int lineHeight = QFontMetrics(lineFont).height();
-        const double top = text.center().y() - (titleHeight + lineHeight) / 2.0;
-        painter.setFont(titleFont);
+        const double middle = height() / 2.0;
+        MaterialIcons::paint(painter, QRectF(padding, middle - glyphSize / 2.0, glyphSize, glyphSize),
+            MaterialIcons::publicGlobe, glyphSize, amberText);
+        MaterialIcons::paint(painter,
+            QRectF(width() - padding - glyphSize, middle - glyphSize / 2.0, glyphSize, glyphSize),
+            MaterialIcons::chevronRight, glyphSize, Desk::mutedText());
+        const QRect title = titleRect(width());
+        const int lineHeight = QFontMetrics(lineFont()).height();
+        const int top = static_cast<int>(middle - (title.height() + 2 + lineHeight) / 2.0);
+        painter.setFont(titleFont());
         painter.setPen(Desk::text());
-        const QRectF titleBox(text.left(), top, text.width(), titleHeight);
-        painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(titleFont).elidedText(
-                QStringLiteral("Websites aren't blocked"), Qt::ElideRight, static_cast<int>(text.width())));
-        painter.setFont(lineFont);
+        painter.drawText(title.translated(0, top), Qt::TextWordWrap, titleText);
+        painter.setFont(lineFont());
         painter.setPen(amberText);
-        painter.drawText(QRectF(text.left(), top + titleHeight, text.width(), lineHeight),
-            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Click to see why"));
+        painter.drawText(QRect(title.left(), top + title.height() + 2, title.width(), lineHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, lineText);
+    }
+
+private:
+    // The title's box at the given row width, its top at 0.
+    static QRect titleRect(int width)
+    {
+        const int left = padding + glyphSize + gap;
+        const int textWidth = qMax(1, width - left - gap - glyphSize - padding);
+        const QRect bounds
+            = QFontMetrics(titleFont()).boundingRect(QRect(0, 0, textWidth, 10'000), Qt::TextWordWrap, titleText);
+        return {left, 0, textWidth, bounds.height()};
     }
 };
 
