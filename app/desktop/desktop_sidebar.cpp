@@ -3,6 +3,7 @@
 #include "desktop/elided_line.h"
 #include "desktop/sidebar_nav_item.h"
 #include "desktop/sidebar_text.h"
+#include "desktop/website_status/website_warning_card.h"
 #include "navigation/navigator.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
@@ -107,6 +108,7 @@ DesktopSidebar::DesktopSidebar(std::function<void(int pageIndex)> onSelect, QWid
         column->addSpacing(4);
     }
     column->addStretch(1);
+    column->addWidget(new WebsiteWarningCard);
     column->addWidget(new Hairline);
     column->addSpacing(12);
     column->addWidget(buildProfileRow());

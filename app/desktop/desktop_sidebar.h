@@ -11,7 +11,8 @@ class SidebarNavItem;
 class QToolButton;
 
 // The fixed column at the left of the desktop shell: the brand, the four page entries with their
-// key hints (the Home entry shows a running session's countdown instead) and the profile row.
+// key hints (the Home entry shows a running session's countdown instead), the website warning
+// and the profile row.
 // It holds no state of its own: the shell hands it fresh values at each refresh.
 class DesktopSidebar final : public QWidget
 {

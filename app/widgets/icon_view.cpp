@@ -14,6 +14,14 @@ IconView::IconView(char16_t icon, double size, QColor color, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void IconView::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
 QSize IconView::sizeHint() const
 {
     const int side = static_cast<int>(std::ceil(m_size));

@@ -13,6 +13,7 @@ public:
 
     char16_t icon() const { return m_icon; }
     QColor color() const { return m_color; }
+    void setColor(const QColor &color);
 
     QSize sizeHint() const override;
 

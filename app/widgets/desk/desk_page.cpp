@@ -29,7 +29,6 @@ DeskPage::DeskPage(const QString &title, const std::optional<QString> &subtitle,
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *column = new QWidget;
-    column->setAutoFillBackground(false);
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 32);
     columnLayout->setSpacing(0);
@@ -40,6 +39,8 @@ DeskPage::DeskPage(const QString &title, const std::optional<QString> &subtitle,
     columnLayout->addLayout(body);
     columnLayout->addStretch(1);
     scroll->setWidget(column);
+    // setWidget turns the body's background filling on; the page paints its own background.
+    column->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(scroll);
 }

@@ -31,6 +31,12 @@ void DeskStat::setValue(const QString &value)
     setAccessibleName(value + QLatin1Char(' ') + m_caption->text());
 }
 
+void DeskStat::setCaption(const QString &caption)
+{
+    m_caption->setText(caption);
+    setAccessibleName(value() + QLatin1Char(' ') + caption);
+}
+
 QString DeskStat::value() const
 {
     return m_value->text();

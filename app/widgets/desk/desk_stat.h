@@ -14,6 +14,7 @@ public:
     DeskStat(const QString &value, const QString &caption, double size, QWidget *parent = nullptr);
 
     void setValue(const QString &value);
+    void setCaption(const QString &caption);
     QString value() const;
     QString caption() const;
 

@@ -1,0 +1,190 @@
+#include "desktop/home/desktop_home_page.h"
+
+#include "desktop/home/home_block_list.h"
+#include "desktop/home/home_brain_card.h"
+#include "desktop/home/home_start_card.h"
+#include "desktop/home/home_texts.h"
+#include "desktop/home/home_today_card.h"
+#include "desktop/shell_reads.h"
+#include "desktop/start_dialog/desktop_start_dialog.h"
+#include "state/guarded_task.h"
+#include "state/vorez_controller.h"
+#include "ui/material_icons.h"
+#include "widgets/blocking_permissions.h"
+#include "widgets/desk/desk_columns.h"
+#include "widgets/desk/desk_page.h"
+#include "widgets/desk/desk_pill.h"
+#include "widgets/desk/desk_text_label.h"
+#include "widgets/home_greetings.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString startErrorPrefix = QStringLiteral("[DesktopHome] start error: ");
+constexpr int sideWidth = 340;
+
+// The streak pill as one button for assistive tools.
+class StreakPill final : public QAbstractButton
+{
+public:
+    StreakPill()
+        : m_pill(new DeskPill(
+            QString(), {.icon = MaterialIcons::localFireDepartment, .iconColor = QColor::fromRgba(0xFFF59E0B)}, this))
+    {
+        setObjectName(QStringLiteral("home_streak"));
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setDays(int days)
+    {
+        const QString label = HomeTexts::streakLabel(days);
+        m_pill->setLabel(label);
+        setText(label);
+        setAccessibleName(label + QStringLiteral(". Open streak"));
+        m_pill->resize(m_pill->sizeHint());
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override { return m_pill->sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override { }
+
+private:
+    DeskPill *m_pill;
+};
+
+QString greetingName(const VorezController &controller)
+{
+    const std::optional<UserProfile> user = controller.user();
+    return HomeGreetings::firstName(user ? user->name : QString());
+}
+
+} // namespace
+
+DesktopHomePage::DesktopHomePage(VorezController &controller, ValueNotifier<int> &startRequest,
+    std::function<void()> openSchedule, std::function<void()> openGames, std::function<void()> openProgress,
+    QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_openSchedule(std::move(openSchedule))
+    , m_streak(new StreakPill)
+    , m_xp(new DeskPill(QString(), {.icon = MaterialIcons::bolt, .iconColor = QColor::fromRgba(0xFF38BDF8)}))
+    , m_startCard(new HomeStartCard(controller, [this] { guarded(start(), startErrorPrefix); }))
+    , m_today(new HomeTodayCard)
+    , m_brain(new HomeBrainCard(std::move(openProgress), std::move(openGames)))
+{
+    setObjectName(QStringLiteral("desktop_home"));
+    m_xp->setObjectName(QStringLiteral("home_xp"));
+    // The streak page opens from the pill once it exists; until then the click does nothing.
+
+    auto *side = new QWidget;
+    auto *sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->setSpacing(20);
+    sideColumn->addWidget(m_today);
+    sideColumn->addWidget(m_brain);
+    sideColumn->addStretch(1);
+
+    const HomeGreeting greeting = HomeGreetings::forLaunch(greetingName(controller));
+    auto *page = new DeskPage(
+        greeting.greeting, greeting.tagline, {m_streak, m_xp}, new DeskColumns(m_startCard, side, sideWidth), true);
+    m_title = page->findChild<DeskTextLabel *>(QStringLiteral("desk_page_title"));
+    m_subtitle = page->findChild<DeskTextLabel *>(QStringLiteral("desk_page_subtitle"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+
+    connect(&m_controller, &ChangeNotifier::changed, this, &DesktopHomePage::refresh);
+    setStartRequest(startRequest);
+    refresh();
+}
+
+void DesktopHomePage::setStartRequest(ValueNotifier<int> &startRequest)
+{
+    if (m_startRequest == &startRequest)
+        return;
+    disconnect(m_startSubscription);
+    m_startRequest = &startRequest;
+    m_startSubscription = connect(&startRequest, &ValueNotifierBase::changed, this, &DesktopHomePage::onStartRequest);
+}
+
+void DesktopHomePage::refresh()
+{
+    // The greeting of this launch stays; only the name in it follows the profile.
+    const HomeGreeting greeting = HomeGreetings::forLaunch(greetingName(m_controller));
+    if (m_title && m_title->text() != greeting.greeting) {
+        m_title->setText(greeting.greeting);
+        m_title->setAccessibleName(greeting.greeting);
+    }
+    if (m_subtitle)
+        m_subtitle->setText(greeting.tagline);
+    static_cast<StreakPill *>(m_streak)->setDays(m_controller.displayStreakDays());
+    m_xp->setLabel(QString::number(ShellReads::desktopXp(m_controller)) + QStringLiteral(" XP"));
+    m_startCard->refresh();
+    m_today->refresh(m_controller);
+    m_brain->refresh(m_controller);
+}
+
+void DesktopHomePage::onStartRequest()
+{
+    if (m_controller.isSessionActive())
+        return;
+    guarded(start(), startErrorPrefix);
+}
+
+QCoro::Task<void> DesktopHomePage::start()
+{
+    VorezController &controller = m_controller;
+    if (m_starting || controller.isSessionActive())
+        co_return;
+    const QList<AppInfo> picked = HomeBlockList::picked(controller.apps());
+    const QStringList sites = HomeBlockList::sites();
+    if (picked.isEmpty() && sites.isEmpty())
+        co_return;
+    const QuickStartSettings settings = controller.quickStartSettings();
+    QStringList names;
+    QStringList packages;
+    for (const AppInfo &app : picked) {
+        names.append(app.name);
+        packages.append(app.packageName);
+    }
+    m_starting = true;
+    QPointer<DesktopHomePage> self(this);
+    try {
+        auto asking
+            = DesktopStartDialog::show(this, settings.durationMinutes, names, sites, settings.mode == VorezMode::force);
+        const std::optional<bool> answer = co_await std::move(asking);
+        // The shell puts the session page in the Home page's place once a session runs, so a
+        // session that started meanwhile (a schedule) means the page is no longer shown.
+        if (!self)
+            co_return;
+        if (answer != true || controller.isSessionActive()) {
+            m_starting = false;
+            co_return;
+        }
+        auto permitting = ensureBlockingPermissions(controller);
+        const bool permitted = co_await std::move(permitting);
+        if (!self)
+            co_return;
+        if (!permitted) {
+            m_starting = false;
+            co_return;
+        }
+        // Websites follow from the bridge's list once the session is active.
+        auto starting = controller.startSession(
+            settings.activityType, packages, settings.durationMinutes, settings.mode, settings.learningTopic);
+        co_await std::move(starting);
+    } catch (...) {
+        if (self)
+            self->m_starting = false;
+        throw;
+    }
+    if (self)
+        m_starting = false;
+}

@@ -1,0 +1,30 @@
+#include "widgets/dialog_surface.h"
+
+#include "ui/app_colors.h"
+#include "widgets/desk/desk.h"
+
+#include <QLayout>
+#include <QPainter>
+
+DialogSurface::DialogSurface(int maxWidth, QWidget *parent)
+    : QWidget(parent)
+    , m_maxWidth(maxWidth)
+{
+    connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
+}
+
+QSize DialogSurface::sizeHint() const
+{
+    const int height = layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(m_maxWidth)
+                                                                 : QWidget::sizeHint().height();
+    return {m_maxWidth, height};
+}
+
+void DialogSurface::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Desk::hairline(), 1));
+    painter.setBrush(Desk::surface());
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+// The card a desktop dialog is drawn on: the surface colour with a hairline border and round
+// corners, at most the given width; its height follows its layout.
+class DialogSurface : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DialogSurface(int maxWidth, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_maxWidth;
+};
