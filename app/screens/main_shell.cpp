@@ -1,6 +1,7 @@
 #include "screens/main_shell.h"
 
 #include "desktop/desktop_sidebar.h"
+#include "desktop/home/desktop_home_page.h"
 #include "desktop/shell_reads.h"
 #include "navigation/app_screens.h"
 #include "navigation/navigator.h"
@@ -58,7 +59,9 @@ QWidget *MainShell::buildShell()
     m_stack->setObjectName(QStringLiteral("shell_pages"));
     m_homeTab = new QStackedWidget;
     m_homeTab->setObjectName(QStringLiteral("shell_page_home"));
-    m_homeTab->addWidget(place(QStringLiteral("shell_home")));
+    m_homeTab->addWidget(new DesktopHomePage(
+        m_controller, m_startRequest, [this] { selectTab(schedule); }, [this] { goToVorez(0); },
+        [this] { goToVorez(1); }));
     m_homeTab->addWidget(place(QStringLiteral("shell_session")));
     m_pages = {m_homeTab, place(QStringLiteral("shell_page_schedule")), place(QStringLiteral("shell_page_vorez")),
         place(QStringLiteral("shell_page_notes"))};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "value_notifier.h"
+
 #include <array>
 #include <QPointer>
 #include <QWidget>
@@ -55,6 +57,8 @@ private:
     VorezController &m_controller;
     int m_tab = home;
     int m_vorezSubTab = 0;
+    // Grows by one for each start the keyboard asks of the Home page.
+    ValueNotifier<int> m_startRequest;
     QStackedLayout *m_screens = nullptr;
     QWidget *m_splash = nullptr;
     QWidget *m_shell = nullptr;

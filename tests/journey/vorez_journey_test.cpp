@@ -208,10 +208,8 @@ TEST_F(VorezJourney, FromRegistrationToABlockedProgramAndSite)
     onboard();
     if (HasFatalFailure())
         return;
+    ASSERT_TRUE(shows(QStringLiteral("Start a vorez session"))) << screen();
     world.screenshot(QStringLiteral("06-home"));
-    if (!shows(QStringLiteral("Start a vorez session"), 15s))
-        GTEST_SKIP() << "the Home page's start card is not in this build: registration, verification and "
-                        "onboarding ran; picking, the session and the blocking did not";
     pickProgramAndSite();
     if (HasFatalFailure())
         return;

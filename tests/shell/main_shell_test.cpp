@@ -84,7 +84,7 @@ TEST_F(MainShellTest, HomeTabFollowsTheSessionAndTheSidebarCountsDown)
     MainShell *shell = showShell();
     auto *home = qobject_cast<QStackedWidget *>(shell->page(MainShell::home));
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(home->currentWidget()->objectName(), u"shell_home"_s);
+    EXPECT_EQ(home->currentWidget()->objectName(), u"desktop_home"_s);
     EXPECT_EQ(shell->sidebar()->item(0)->countdown(), std::nullopt);
 
     awaitOrFail(controller().startSession(VorezActivityType::deepWork, {}, 25, VorezMode::normal));
@@ -96,7 +96,7 @@ TEST_F(MainShellTest, HomeTabFollowsTheSessionAndTheSidebarCountsDown)
     clock->advance(25 * 60'000 + 1000);
     controller().tickSessionForTests();
     drain();
-    EXPECT_EQ(home->currentWidget()->objectName(), u"shell_home"_s);
+    EXPECT_EQ(home->currentWidget()->objectName(), u"desktop_home"_s);
     EXPECT_EQ(shell->sidebar()->item(0)->countdown(), std::nullopt);
 }
 
