@@ -100,6 +100,8 @@ void MainShell::showSplash()
 
 void MainShell::refresh()
 {
+    if (PlatformCaps::isDesktop())
+        syncDesktopWindow();
     if (!ShellReads::hasUser(m_controller)) {
         showSplash();
         return;

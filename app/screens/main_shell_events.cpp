@@ -1,5 +1,6 @@
 #include "app_lifecycle.h"
 #include "desktop/desktop_window.h"
+#include "desktop/session/session_title.h"
 #include "navigation/navigator.h"
 #include "platform/platform_caps.h"
 #include "screens/block/blocked_interceptor_screen.h"
@@ -116,6 +117,22 @@ void MainShell::onSessionCompletedEvent()
             goToVorez(1);
         });
     navigator->pushRoute(RouteKind::page, screen);
+}
+
+void MainShell::syncDesktopWindow()
+{
+    DesktopWindow &window = DesktopWindow::instance();
+    if (sessionIsActive(m_controller)) {
+        // Rounded up, and sent only when it changes: the host hears about once a minute.
+        const int minutes = (m_controller.remainingSeconds() + 59) / 60;
+        window.setTrayStatus(
+            sessionTitle(*m_controller.activeSession()) + QStringLiteral(" · %1 min left").arg(minutes), true);
+        return;
+    }
+    window.setTrayStatus(QStringLiteral("No session running"), false);
+    // Mini mode ends with the session.
+    if (window.miniMode())
+        window.setMini(false);
 }
 
 void MainShell::goToVorez(int subTab)

@@ -9,6 +9,7 @@
 #include "screens/main_shell.h"
 #include "state/vorez_controller.h"
 #include "ui/app_theme.h"
+#include "ui/theme_fade.h"
 
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -44,6 +45,9 @@ void StellwickApp::applyTheme()
     const bool dark = m_controller.isDarkMode();
     if (dark == m_dark)
         return;
+    // The first theme is not a change; later ones cross-fade from the old colours.
+    if (m_dark && isVisible())
+        ThemeFade::over(this);
     m_dark = dark;
     const AppTheme &theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     setPalette(theme.palette());

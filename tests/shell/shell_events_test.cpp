@@ -1,5 +1,6 @@
 #include "app_lifecycle.h"
 #include "await.h"
+#include "desktop/desktop_window.h"
 #include "navigation/navigator.h"
 #include "screens/main_shell.h"
 #include "services/native_platform_service.h"
@@ -123,6 +124,39 @@ TEST_F(ShellEventsTest, ACompletedSessionShowsTheSummaryAndNotifiesOnlyInTheBack
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].arguments[u"title"].asString(), u"Session complete"_s);
     EXPECT_EQ(notices[0].arguments[u"body"].asString(), u"You focused for 25 min. Your programs are unblocked."_s);
+}
+
+TEST_F(ShellEventsTest, TrayStatusFollowsTheSessionAndMiniModeEndsWithIt)
+{
+    startSignedIn();
+    showShell();
+    const auto lastStatus = [&] {
+        const QList<MethodCall> sent = uiHost->callsOf(u"setTrayStatus"_s);
+        return sent.isEmpty() ? QString() : sent.last().arguments[u"status"].asString();
+    };
+    EXPECT_EQ(lastStatus(), u"No session running"_s);
+
+    awaitOrFail(controller().startSession(VorezActivityType::deepWork, {}, 25, VorezMode::normal));
+    drain();
+    EXPECT_EQ(lastStatus(), u"Deep work · 25 min left"_s);
+    EXPECT_TRUE(uiHost->callsOf(u"setTrayStatus"_s).last().arguments[u"session"].asBool());
+    // 24 minutes and one second left still reads 25.
+    clock->advance(59'000);
+    controller().tickSessionForTests();
+    drain();
+    EXPECT_EQ(lastStatus(), u"Deep work · 25 min left"_s);
+    clock->advance(2'000);
+    controller().tickSessionForTests();
+    drain();
+    EXPECT_EQ(lastStatus(), u"Deep work · 24 min left"_s);
+
+    awaitOrFail(DesktopWindow::instance().setMini(true));
+    uiHost->calls.clear();
+    endSession();
+    EXPECT_EQ(lastStatus(), u"No session running"_s);
+    const QList<MethodCall> mini = uiHost->callsOf(u"setMiniMode"_s);
+    ASSERT_EQ(mini.size(), 1);
+    EXPECT_FALSE(mini[0].arguments[u"enabled"].asBool());
 }
 
 } // namespace

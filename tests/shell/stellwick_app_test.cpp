@@ -9,6 +9,9 @@
 #include "shell_fixture.h"
 #include "state/vorez_controller.h"
 #include "ui/app_theme.h"
+#include "ui/theme_fade.h"
+
+#include <QChildEvent>
 
 #include <QVBoxLayout>
 
@@ -89,6 +92,36 @@ TEST_P(StellwickAppThemeTest, ThemeFollowsTheStoredChoice)
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, StellwickAppThemeTest, ::testing::Bool());
+
+// Notes each fade laid over the watched widget; the fade may be over before the test looks.
+class FadeWatch final : public QObject
+{
+public:
+    int fades = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished
+            && static_cast<QChildEvent *>(event)->child()->objectName() == u"theme_fade")
+            ++fades;
+        return false;
+    }
+};
+
+TEST_F(StellwickAppTest, OnlyAChangeOfThemeFades)
+{
+    startSignedIn(true);
+    StellwickApp *app = start();
+    ASSERT_NE(app, nullptr);
+    FadeWatch watch;
+    app->installEventFilter(&watch);
+    EXPECT_EQ(app->findChild<ThemeFade *>(), nullptr) << "the first theme is not a change";
+
+    awaitOrFail(controller().toggleDarkMode(false));
+    EXPECT_EQ(watch.fades, 1);
+    EXPECT_EQ(app->palette().color(QPalette::Window), AppTheme::lightTheme().palette().color(QPalette::Window));
+}
 
 TEST_F(StellwickAppTest, AccountDeletedByTheUserClosesPushedPagesAndSaysSoOnce)
 {

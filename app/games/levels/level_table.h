@@ -51,6 +51,27 @@ template <typename Level, typename Test> int firstLevelPassing(const Test &test)
     return 101;
 }
 
+// What the levels before a grid level already brought: its largest grid, its most surprise twists
+// and whether this level's mode came up.
+struct EarlierGridLevels
+{
+    int largestSize = 0;
+    int largestSurprise = 0;
+    bool modeMet = false;
+};
+
+template <typename Level> EarlierGridLevels earlierGridLevels(const Level &level)
+{
+    EarlierGridLevels earlier;
+    for (int number = 1; number < level.level; ++number) {
+        const Level before = Level::of(number);
+        earlier.largestSize = std::max(earlier.largestSize, before.size);
+        earlier.largestSurprise = std::max(earlier.largestSurprise, before.surpriseCount);
+        earlier.modeMet = earlier.modeMet || before.mode == level.mode;
+    }
+    return earlier;
+}
+
 template <typename T> bool holds(const std::vector<T> &items, const T &item)
 {
     return std::find(items.begin(), items.end(), item) != items.end();

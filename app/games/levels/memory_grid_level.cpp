@@ -178,15 +178,7 @@ QStringList GridLevel::newRules() const
     if (level <= 1) {
         return {};
     }
-    int largestSize = 0;
-    int largestSurprise = 0;
-    bool modeMet = false;
-    for (int earlier = 1; earlier < level; ++earlier) {
-        const GridLevel before = of(earlier);
-        largestSize = std::max(largestSize, before.size);
-        largestSurprise = std::max(largestSurprise, before.surpriseCount);
-        modeMet = modeMet || before.mode == mode;
-    }
+    const auto [largestSize, largestSurprise, modeMet] = earlierGridLevels(*this);
 
     QStringList rules;
     if (largestSize < size) {

@@ -4,7 +4,6 @@
 #include "desk_button_content.h"
 #include "desk_text.h"
 
-#include <cmath>
 #include <QPainter>
 
 namespace {
@@ -21,34 +20,11 @@ QColor faded(QColor color, float alpha)
 
 DeskButton::DeskButton(const QString &label, std::optional<char16_t> icon, std::function<void()> onPressed,
     std::optional<QColor> foreground, std::optional<QString> keyHint, int height, QWidget *parent)
-    : QAbstractButton(parent)
+    : DeskActionButton(label, std::move(onPressed), height, paddingX, parent)
     , m_icon(icon)
     , m_foreground(foreground)
     , m_keyHint(std::move(keyHint))
-    , m_height(height)
-{
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setLabel(label);
-    setOnPressed(std::move(onPressed));
-    connect(this, &QAbstractButton::clicked, this, [this]() {
-        if (m_onPressed)
-            m_onPressed();
-    });
-}
-
-void DeskButton::setLabel(const QString &label)
-{
-    setText(label);
-    setAccessibleName(label);
-    updateGeometry();
-}
-
-void DeskButton::setOnPressed(std::function<void()> onPressed)
-{
-    m_onPressed = std::move(onPressed);
-    setEnabled(static_cast<bool>(m_onPressed));
-}
+{ }
 
 QColor DeskButton::contentColor() const
 {
@@ -61,11 +37,6 @@ DeskButtonContent DeskButton::content() const
     return {m_icon, 18, 8, text(), deskButtonText(600, 13.5), false, m_keyHint, 8, false};
 }
 
-QSize DeskButton::sizeHint() const
-{
-    return QSize(static_cast<int>(std::ceil(content().naturalWidth() + 2 * paddingX)), m_height);
-}
-
 void DeskButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -74,5 +45,5 @@ void DeskButton::paintEvent(QPaintEvent *)
     painter.setPen(QPen(isEnabled() ? Desk::controlBorder() : faded(Desk::text(), 0.12f), 1));
     painter.setBrush(Desk::controlFill());
     painter.drawRoundedRect(box, radius, radius);
-    content().paint(painter, QRectF(rect()).adjusted(paddingX, 0, -paddingX, 0), contentColor());
+    content().paint(painter, contentBox(), contentColor());
 }
