@@ -341,6 +341,10 @@ TEST_F(SessionPageTest, ParkingSavesTheTrimmedTextAsANoteOfTheSession)
     start({}, 25);
     showPage();
     ParkThoughtCard *card = parkCard();
+    parkField()->clearFocus();
+    ASSERT_FALSE(parkField()->hasFocus());
+    page->focusParkField();
+    EXPECT_TRUE(parkField()->hasFocus());
     EXPECT_TRUE(parkField()->isEnabled());
     EXPECT_TRUE(parkField()->placeholderText().endsWith(u"…"_s));
 
