@@ -68,13 +68,13 @@ BlockedListRow::BlockedListRow(QWidget *parent)
 
 void BlockedListRow::set(const SessionApp &entry, int attemptsToday, bool perProgramTimes)
 {
-    m_icon->setDescription({
-        .package = entry.packageName,
-        .emoji = entry.app ? entry.app->iconEmoji : QString(),
-        .fallbackIcon = appCategoryIcon(entry.app ? entry.app->category : QString()),
-        .size = 28,
-        .radius = 7,
-    });
+    const QString emoji = entry.app ? entry.app->iconEmoji : QString();
+    const char16_t glyph = appCategoryIcon(entry.app ? entry.app->category : QString());
+    const AppIconDescription &shown = m_icon->description();
+    // Set once per look: the icon redraws on every description it is given.
+    if (shown.package != entry.packageName || shown.emoji != emoji || shown.fallbackIcon != glyph)
+        m_icon->setDescription(
+            {.package = entry.packageName, .emoji = emoji, .fallbackIcon = glyph, .size = 28, .radius = 7});
     const qint64 remainingMs = entry.remainingMs();
     const bool locked = remainingMs > 0;
     if (locked != m_locked) {
