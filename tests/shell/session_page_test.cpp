@@ -414,7 +414,7 @@ TEST_F(SessionPageTest, ParkingWaitsForTheNotesAndKeepsTheTextWhenTheDiskIsFull)
     EXPECT_FALSE(parkCard()->saving());
 }
 
-TEST_F(SessionPageTest, ANewEndRebuildsTheFrameAndKeepsTheParkFieldsText)
+TEST_F(SessionPageTest, ANewEndOrThemeRebuildsTheFrameAndKeepsTheParkFieldsText)
 {
     start({}, 25);
     showPage();
@@ -425,6 +425,11 @@ TEST_F(SessionPageTest, ANewEndRebuildsTheFrameAndKeepsTheParkFieldsText)
     EXPECT_EQ(parkField()->text(), u"half a thought"_s);
     EXPECT_TRUE(parkField()->isVisible());
     EXPECT_EQ(page->findChildren<SessionRing *>().size(), 1);
+
+    EXPECT_EQ(find<DeskPill>(u"session_blocking_pill"_s)->labelColor(), QColor::fromRgba(0xFF34D399));
+    AppColors::setDark(false);
+    EXPECT_EQ(find<DeskPill>(u"session_blocking_pill"_s)->labelColor(), QColor::fromRgba(0xFF047857));
+    EXPECT_EQ(parkField()->text(), u"half a thought"_s);
 
     awaitOrFail(controller().emergencyExitSession());
     EXPECT_EQ(find(u"session_ring"_s), nullptr) << "without a session the page is empty";

@@ -124,7 +124,7 @@ void DesktopSessionPage::dropFrame()
 {
     if (!m_page)
         return;
-    // The park card outlives the frame, with its text and focus.
+    // The park card outlives the frame, with the text typed into it.
     m_park->hide();
     m_park->setParent(this);
     delete m_page;

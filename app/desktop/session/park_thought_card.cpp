@@ -110,7 +110,7 @@ ParkThoughtCard::ParkThoughtCard(NotesService &notes, VorezController &controlle
     connect(&m_notes, &ChangeNotifier::changed, this, &ParkThoughtCard::refresh);
     connect(&AppColors::instance(), &AppColors::changed, this, &ParkThoughtCard::refreshColors);
     refreshColors();
-    refresh();
+    refreshField();
 }
 
 void ParkThoughtCard::focusField()
@@ -177,6 +177,9 @@ void ParkThoughtCard::refreshColors()
     QPalette palette = m_field->palette();
     palette.setColor(QPalette::PlaceholderText, Desk::mutedText());
     m_field->setPalette(palette);
+    // The listed notes' icons take the new colours when they are made again.
+    m_parkedShown.clear();
+    refreshParked();
 }
 
 QCoro::Task<void> ParkThoughtCard::park()
