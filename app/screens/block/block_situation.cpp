@@ -52,23 +52,6 @@ QString BlockSituation::explanation(qint64 nowMs) const
     return u"Stellwick minimized it. One of your rules blocks it right now."_s;
 }
 
-QString sessionTitle(const VorezSession &session)
-{
-    if (session.learningTopic && !session.learningTopic->isEmpty())
-        return *session.learningTopic;
-    switch (session.activityType) {
-    case VorezActivityType::aiLearning:
-        return u"Learning"_s;
-    case VorezActivityType::brainTraining:
-        return u"Brain training"_s;
-    case VorezActivityType::deepWork:
-        return u"Deep work"_s;
-    case VorezActivityType::silentVorez:
-        break;
-    }
-    return u"Silent vorez"_s;
-}
-
 QString formatRuleMinutes(int minutes)
 {
     const int hours = minutes / 60;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/session/session_title.h"
 #include "models/vorez_session.h"
 #include "services/rule_block_status.h"
 
@@ -29,7 +30,5 @@ struct BlockSituation
     QString explanation(qint64 nowMs) const;
 };
 
-// The running session's title: its topic, else its activity's name.
-QString sessionTitle(const VorezSession &session);
 // "0m", "45m", "1h", "1h 1m".
 QString formatRuleMinutes(int minutes);

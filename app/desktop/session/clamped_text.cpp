@@ -1,0 +1,73 @@
+#include "desktop/session/clamped_text.h"
+
+#include <cmath>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+ClampedText::ClampedText(
+    const QString &text, int maxLines, const QFont &font, std::function<QColor()> color, QWidget *parent)
+    : QWidget(parent)
+    , m_text(text)
+    , m_maxLines(qMax(1, maxLines))
+    , m_font(font)
+    , m_color(std::move(color))
+{
+    setAccessibleName(text);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QStringList ClampedText::linesFor(int width) const
+{
+    // Line breaks inside the text count as spaces: a preview is one run of words.
+    const QString flat = QString(m_text).replace(u'\n', u' ').simplified();
+    QTextLayout layout(flat, m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1, width));
+        if (lines.size() == m_maxLines - 1) {
+            const QString rest = flat.mid(line.textStart());
+            lines.append(QFontMetricsF(m_font).elidedText(rest, Qt::ElideRight, qMax(1, width)));
+            break;
+        }
+        lines.append(flat.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int ClampedText::heightForWidth(int width) const
+{
+    const qsizetype count = qMax<qsizetype>(1, linesFor(width).size());
+    return int(std::ceil(QFontMetricsF(m_font).lineSpacing() * double(count)));
+}
+
+QSize ClampedText::sizeHint() const
+{
+    const int width = int(std::ceil(QFontMetricsF(m_font).horizontalAdvance(m_text)));
+    return QSize(qMin(width, 320), heightForWidth(qMin(width, 320)));
+}
+
+QSize ClampedText::minimumSizeHint() const
+{
+    return QSize(0, int(std::ceil(QFontMetricsF(m_font).lineSpacing())));
+}
+
+void ClampedText::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(m_font);
+    painter.setPen(m_color());
+    const double spacing = QFontMetricsF(m_font).lineSpacing();
+    double top = 0;
+    for (const QString &line : linesFor(width())) {
+        painter.drawText(QRectF(0, top, width(), spacing), Qt::AlignLeft | Qt::AlignVCenter, line);
+        top += spacing;
+    }
+}

@@ -1,0 +1,95 @@
+#include "desktop/session/session_ring.h"
+
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "ui/tabular_label.h"
+#include "widgets/desk/desk.h"
+#include "widgets/desk/desk_text_label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr QRgb skyBlue = 0xFF38BDF8;
+
+QColor trackColor()
+{
+    return AppColors::pick(0xFF1E293B, 0xFFF1F5F9);
+}
+} // namespace
+
+void RingPainter::paint(QPainter &painter, const QSizeF &size) const
+{
+    const QRectF box = QRectF(QPointF(0, 0), size).adjusted(inset, inset, -inset, -inset);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(trackColor, strokeWidth));
+    painter.drawEllipse(box);
+    if (!(progress > 0))
+        return;
+    const double share = std::clamp(progress, 0.0, 1.0);
+    painter.setPen(QPen(arcColor, strokeWidth, Qt::SolidLine, Qt::RoundCap));
+    // Qt counts angles counter-clockwise from 3 o'clock in sixteenths of a degree.
+    painter.drawArc(box, 90 * 16, -int(std::lround(share * 360 * 16)));
+}
+
+bool RingPainter::shouldRepaint(const RingPainter &old) const
+{
+    return progress != old.progress || trackColor != old.trackColor;
+}
+
+SessionRing::SessionRing(QWidget *parent)
+    : QWidget(parent)
+    , m_countdown(new TabularLabel(this))
+    , m_caption(new DeskTextLabel(QString(), Fonts::text(14, 500), &Desk::mutedText, this))
+{
+    setObjectName(u"session_ring"_s);
+    setFixedSize(side, side);
+    m_countdown->setObjectName(u"session_countdown"_s);
+    m_countdown->setAlignment(Qt::AlignCenter);
+    m_countdown->setColor(Desk::text());
+    m_caption->setObjectName(u"session_countdown_caption"_s);
+    m_caption->setAlignment(Qt::AlignCenter);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 0, 24, 0);
+    column->setSpacing(2);
+    column->addStretch(1);
+    column->addWidget(m_countdown);
+    column->addWidget(m_caption);
+    column->addStretch(1);
+    m_painter.arcColor = QColor::fromRgba(skyBlue);
+    m_painter.trackColor = trackColor();
+}
+
+void SessionRing::set(double progress, const QString &countdown, const QString &endClock)
+{
+    const int size = countdown.size() <= 5 ? 64 : 52;
+    if (size != m_countdownSize) {
+        m_countdownSize = size;
+        m_countdown->setTextFont(Fonts::text(size, 800, -1.5));
+    }
+    m_countdown->setText(countdown);
+    m_caption->setText(u"left · ends "_s + endClock);
+    setAccessibleName(countdown + u" left, ends at "_s + endClock);
+
+    const RingPainter next{progress, trackColor(), m_painter.arcColor};
+    const bool repaint = next.shouldRepaint(m_painter);
+    m_painter = next;
+    if (repaint)
+        update();
+}
+
+QString SessionRing::countdown() const
+{
+    return m_countdown->text();
+}
+
+void SessionRing::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    m_painter.paint(painter, size());
+}
