@@ -2,6 +2,7 @@
 
 #include "desktop/desktop_sidebar.h"
 #include "desktop/home/desktop_home_page.h"
+#include "desktop/session/desktop_session_page.h"
 #include "desktop/shell_reads.h"
 #include "navigation/app_screens.h"
 #include "navigation/navigator.h"
@@ -62,7 +63,7 @@ QWidget *MainShell::buildShell()
     m_homeTab->addWidget(new DesktopHomePage(
         m_controller, m_startRequest, [this] { selectTab(schedule); }, [this] { goToVorez(0); },
         [this] { goToVorez(1); }));
-    m_homeTab->addWidget(place(QStringLiteral("shell_session")));
+    m_homeTab->addWidget(new DesktopSessionPage(m_controller));
     m_pages = {m_homeTab, place(QStringLiteral("shell_page_schedule")), place(QStringLiteral("shell_page_vorez")),
         place(QStringLiteral("shell_page_notes"))};
     for (QWidget *page : m_pages)

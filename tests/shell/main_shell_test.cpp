@@ -88,7 +88,7 @@ TEST_F(MainShellTest, HomeTabFollowsTheSessionAndTheSidebarCountsDown)
     EXPECT_EQ(shell->sidebar()->item(0)->countdown(), std::nullopt);
 
     awaitOrFail(controller().startSession(VorezActivityType::deepWork, {}, 25, VorezMode::normal));
-    EXPECT_EQ(home->currentWidget()->objectName(), u"shell_session"_s);
+    EXPECT_EQ(home->currentWidget()->objectName(), u"desktop_session_page"_s);
     EXPECT_EQ(shell->sidebar()->item(0)->countdown(), u"25:00"_s);
     EXPECT_EQ(shell->sidebar()->item(0)->accessibleName(), u"Home, session 25:00 left"_s);
     EXPECT_EQ(shell->tab(), MainShell::home);

@@ -19,8 +19,8 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    DeskActionButton(const QString &label, std::function<void()> onPressed, int height, double paddingX,
-        QWidget *parent);
+    DeskActionButton(
+        const QString &label, std::function<void()> onPressed, int height, double paddingX, QWidget *parent);
 
     virtual DeskButtonContent content() const = 0;
     // The content's box inside the button.

@@ -40,6 +40,5 @@ void DeskPrimaryButton::paintEvent(QPaintEvent *)
     painter.fillPath(shape, fillColor());
     if (isDown())
         painter.fillPath(shape, QColor(255, 255, 255, 40));
-    content().paint(painter, contentBox(),
-        isEnabled() ? QColor(Qt::white) : Desk::mutedText());
+    content().paint(painter, contentBox(), isEnabled() ? QColor(Qt::white) : Desk::mutedText());
 }
