@@ -33,22 +33,6 @@ QuizQuestion firstQuestion(int level, const std::vector<double> &draws)
     return rollWith(level, draws).questions.first();
 }
 
-// The draws of a shuffle of n elements that leaves them in place.
-std::vector<double> keep(int n)
-{
-    std::vector<double> draws;
-    for (int i = n - 1; i > 0; --i) {
-        draws.push_back(i);
-    }
-    return draws;
-}
-
-std::vector<double> operator+(std::vector<double> a, const std::vector<double> &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 QSet<QString> keySet(const OrderedTextMap &map)
 {
     const QStringList keys = map.keys();

@@ -7,21 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::vector<double> keep(int n)
-{
-    std::vector<double> draws;
-    for (int i = n - 1; i > 0; --i) {
-        draws.push_back(i);
-    }
-    return draws;
-}
-
-std::vector<double> operator+(std::vector<double> a, const std::vector<double> &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // The given draws, then seeded ones.
 ScriptedRandom scripted(const std::vector<double> &draws)
 {

@@ -139,7 +139,7 @@ TEST_F(ShellEventsTest, TrayStatusFollowsTheSessionAndMiniModeEndsWithIt)
     awaitOrFail(controller().startSession(VorezActivityType::deepWork, {}, 25, VorezMode::normal));
     drain();
     EXPECT_EQ(lastStatus(), u"Deep work · 25 min left"_s);
-    EXPECT_TRUE(uiHost->callsOf(u"setTrayStatus"_s).last().arguments[u"session"].asBool());
+    EXPECT_EQ(uiHost->callsOf(u"setTrayStatus"_s).last().arguments[u"session"].asBool(), true);
     // 24 minutes and one second left still reads 25.
     clock->advance(59'000);
     controller().tickSessionForTests();
@@ -156,7 +156,7 @@ TEST_F(ShellEventsTest, TrayStatusFollowsTheSessionAndMiniModeEndsWithIt)
     EXPECT_EQ(lastStatus(), u"No session running"_s);
     const QList<MethodCall> mini = uiHost->callsOf(u"setMiniMode"_s);
     ASSERT_EQ(mini.size(), 1);
-    EXPECT_FALSE(mini[0].arguments[u"enabled"].asBool());
+    EXPECT_EQ(mini[0].arguments[u"enabled"].asBool(), false);
 }
 
 } // namespace

@@ -160,6 +160,17 @@ TEST_F(DeskKitTest, PageHeaderWrapsActionsOnANarrowPage)
     EXPECT_GT(page.header()->heightForWidth(400), page.header()->heightForWidth(1200));
 }
 
+TEST_F(DeskKitTest, PageHeaderKeepsASubtitleLongerThanItsTitleOnOneLine)
+{
+    DeskPage page(u"Deep work"_s, u"Started 9:00 AM · ends 10:30 AM"_s, {}, new QWidget, false);
+    page.resize(1000, 600);
+    page.show();
+    auto *subtitle = page.findChild<QLabel *>(u"desk_page_subtitle"_s);
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_GE(subtitle->width(), subtitle->fontMetrics().horizontalAdvance(subtitle->text()));
+    EXPECT_LT(subtitle->height(), 2 * subtitle->fontMetrics().lineSpacing()) << "the subtitle wrapped";
+}
+
 TEST_F(DeskKitTest, CardWithoutTitleShowsOnlyItsChild)
 {
     auto *trailing = new QLabel(u"more"_s);

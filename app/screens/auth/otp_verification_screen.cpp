@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -35,10 +34,7 @@ OtpVerificationScreen::OtpVerificationScreen(QString phoneNumber, QString verifi
     , m_cooldown(new ResendCooldown(this))
 {
     setObjectName(u"otp_verification_screen"_s);
-    auto *body = new AuthPageBody;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(body);
+    AuthPageBody *body = AuthPageBody::filling(this);
 
     // Back and "Change" return to the number entry; nothing is sent.
     const auto leaving = [this]() { leave(); };

@@ -13,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -24,10 +23,7 @@ PhoneNumberView::PhoneNumberView(QWidget *parent)
     , m_send(new AuthPrimaryButton(u"Send code"_s, AuthIcons::arrowForward))
 {
     setObjectName(u"auth_phone_view"_s);
-    auto *body = new AuthPageBody;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(body);
+    AuthPageBody *body = AuthPageBody::filling(this);
 
     auto *back = new AuthBackButton([this]() { Q_EMIT backRequested(); });
     back->setObjectName(u"auth_phone_back"_s);

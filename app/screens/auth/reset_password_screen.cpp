@@ -44,10 +44,7 @@ ResetPasswordScreen::ResetPasswordScreen(QString email, QWidget *parent)
     , m_cooldown(new ResendCooldown(this))
 {
     setObjectName(u"reset_password_screen"_s);
-    auto *body = new AuthPageBody;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(body);
+    AuthPageBody *body = AuthPageBody::filling(this);
 
     body->addChild(authHeaderRow(new AuthBackButton([this]() { closeScreen(this); })));
     body->addChild(m_title, 24);

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -36,10 +35,7 @@ VerifyEmailScreen::VerifyEmailScreen(
     , m_cooldown(new ResendCooldown(this))
 {
     setObjectName(u"verify_email_screen"_s);
-    auto *body = new AuthPageBody;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(body);
+    AuthPageBody *body = AuthPageBody::filling(this);
 
     const auto leaving = [this]() { auto run = leave(); };
     body->addChild(authHeaderRow(new AuthBackButton(leaving)));

@@ -40,3 +40,12 @@ void AuthPageBody::addFooter(QWidget *footer, int spacingBefore)
         m_footerLayout->addSpacing(spacingBefore);
     m_footerLayout->addWidget(footer);
 }
+
+AuthPageBody *AuthPageBody::filling(QWidget *screen)
+{
+    auto *body = new AuthPageBody;
+    auto *layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(body);
+    return body;
+}

@@ -13,6 +13,8 @@ class AuthPageBody final : public QScrollArea
 
 public:
     explicit AuthPageBody(QMargins padding = QMargins(24, 16, 24, 24), QWidget *parent = nullptr);
+    // A body that fills the whole screen, edge to edge.
+    static AuthPageBody *filling(QWidget *screen);
 
     void addChild(QWidget *child, int spacingBefore = 0);
     void addFooter(QWidget *footer, int spacingBefore = 0);

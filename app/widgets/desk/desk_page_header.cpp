@@ -25,21 +25,30 @@ DeskPageHeader::DeskPageHeader(
     auto *block = new QVBoxLayout(m_titleBlock);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(4);
-    auto *titleLabel = new DeskTextLabel(title, Fonts::text(26, 800, -0.4), &Desk::text, m_titleBlock);
-    titleLabel->setObjectName(QStringLiteral("desk_page_title"));
-    titleLabel->setAccessibleName(title);
-    block->addWidget(titleLabel);
+    m_title = new DeskTextLabel(title, Fonts::text(26, 800, -0.4), &Desk::text, m_titleBlock);
+    m_title->setObjectName(QStringLiteral("desk_page_title"));
+    m_title->setAccessibleName(title);
+    block->addWidget(m_title);
     if (subtitle) {
-        auto *subtitleLabel = new DeskTextLabel(*subtitle, Fonts::text(14), &Desk::mutedText, m_titleBlock);
-        subtitleLabel->setObjectName(QStringLiteral("desk_page_subtitle"));
-        subtitleLabel->setWordWrap(true);
-        block->addWidget(subtitleLabel);
+        m_subtitle = new DeskTextLabel(*subtitle, Fonts::text(14), &Desk::mutedText, m_titleBlock);
+        m_subtitle->setObjectName(QStringLiteral("desk_page_subtitle"));
+        m_subtitle->setWordWrap(true);
+        block->addWidget(m_subtitle);
     }
     for (QWidget *action : m_actions)
         action->setParent(this);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+}
+
+int DeskPageHeader::titleBlockWidth() const
+{
+    // A word-wrapped label's size hint is narrower than its text: measure the text itself.
+    int width = m_title->sizeHint().width();
+    if (m_subtitle)
+        width = qMax(width, m_subtitle->fontMetrics().horizontalAdvance(m_subtitle->text()) + 1);
+    return width;
 }
 
 int DeskPageHeader::actionsWidth() const
@@ -53,7 +62,7 @@ int DeskPageHeader::actionsWidth() const
 bool DeskPageHeader::actionsBesideTitle(int width) const
 {
     const int room = width - padLeft - padRight;
-    return m_actions.isEmpty() || m_titleBlock->sizeHint().width() + runGap + actionsWidth() <= room;
+    return m_actions.isEmpty() || titleBlockWidth() + runGap + actionsWidth() <= room;
 }
 
 int DeskPageHeader::flowActions(int left, int top, int width, bool apply) const
@@ -105,14 +114,14 @@ int DeskPageHeader::heightForWidth(int width) const
 
 QSize DeskPageHeader::sizeHint() const
 {
-    const int width = padLeft + m_titleBlock->sizeHint().width() + runGap + actionsWidth() + padRight;
+    const int width = padLeft + titleBlockWidth() + runGap + actionsWidth() + padRight;
     return QSize(width, heightForWidth(width));
 }
 
 void DeskPageHeader::place()
 {
     const int room = width() - padLeft - padRight;
-    const int titleWidth = qMin(room, m_titleBlock->sizeHint().width());
+    const int titleWidth = qMin(room, titleBlockWidth());
     const int titleHeight = m_titleBlock->heightForWidth(titleWidth) > 0 ? m_titleBlock->heightForWidth(titleWidth)
                                                                          : m_titleBlock->sizeHint().height();
     if (actionsBesideTitle(width())) {

@@ -6,6 +6,8 @@
 
 // The head of a desk page: title and subtitle at the left, the actions at the right end of the
 // same run; on a narrow page the actions move under the title (12 below) and wrap, 10 apart.
+class QLabel;
+
 class DeskPageHeader final : public QWidget
 {
     Q_OBJECT
@@ -28,8 +30,12 @@ private:
     // Places the actions in runs inside the width from the origin; returns their height.
     int flowActions(int left, int top, int width, bool apply) const;
     int actionsWidth() const;
+    // Wide enough for the title and the whole subtitle on one line each.
+    int titleBlockWidth() const;
     void place();
 
     QWidget *m_titleBlock;
+    QLabel *m_title;
+    QLabel *m_subtitle = nullptr;
     QList<QWidget *> m_actions;
 };

@@ -81,3 +81,20 @@ private:
     std::deque<double> m_script;
     std::optional<SeededLevelRandom> m_rest;
 };
+
+// The draws of a shuffle of n elements that leaves them in place.
+inline std::vector<double> keep(int n)
+{
+    std::vector<double> draws;
+    for (int i = n - 1; i > 0; --i) {
+        draws.push_back(i);
+    }
+    return draws;
+}
+
+// One script after another.
+inline std::vector<double> operator+(std::vector<double> a, const std::vector<double> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
