@@ -1,9 +1,11 @@
 #include "widgets/dialog_surface.h"
 
+#include "navigation/navigator.h"
 #include "ui/app_colors.h"
 #include "widgets/desk/desk.h"
+#include "widgets/desk/desk_button.h"
 
-#include <QLayout>
+#include <QBoxLayout>
 #include <QPainter>
 
 DialogSurface::DialogSurface(int maxWidth, QWidget *parent)
@@ -27,4 +29,22 @@ void DialogSurface::paintEvent(QPaintEvent *)
     painter.setPen(QPen(Desk::hairline(), 1));
     painter.setBrush(Desk::surface());
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
+}
+
+void DialogSurface::addActions(QBoxLayout *column, const QString &cancelKey, QWidget *action)
+{
+    auto *cancel = new DeskButton(
+        QStringLiteral("Cancel"), std::nullopt,
+        [this] {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->pop();
+        },
+        std::nullopt, std::nullopt, 40);
+    cancel->setObjectName(cancelKey);
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    actions->addStretch(1);
+    actions->addWidget(cancel);
+    actions->addWidget(action);
+    column->addLayout(actions);
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QBoxLayout;
+
 // The card a desktop dialog is drawn on: the surface colour with a hairline border and round
 // corners, at most the given width; its height follows its layout.
 class DialogSurface : public QWidget
@@ -15,6 +17,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The dialog's closing row, right-aligned: "Cancel" (closes without a value) and its action.
+    void addActions(QBoxLayout *column, const QString &cancelKey, QWidget *action);
 
 private:
     int m_maxWidth;

@@ -18,24 +18,7 @@ namespace {
 class MainShellTest : public ShellFixture
 {
 protected:
-    // The shell as the root navigator's first page, in a window of desktop size.
-    MainShell *showShell()
-    {
-        navigator = std::make_unique<Navigator>();
-        auto *shell = new MainShell(controller());
-        navigator->setHome(shell);
-        navigator->resize(1200, 760);
-        navigator->show();
-        return shell;
-    }
-    void TearDown() override
-    {
-        navigator.reset();
-        ShellFixture::TearDown();
-    }
     QWidget *child(const QString &key) const { return navigator->findChild<QWidget *>(key); }
-
-    std::unique_ptr<Navigator> navigator;
 };
 
 TEST_F(MainShellTest, WithoutAUserTheWelcomeScreenShowsAndItsSignInOpensOverIt)

@@ -45,7 +45,6 @@ protected:
     void TearDown() override
     {
         NotesFileSystem::setFaultForTests({});
-        navigator.reset();
         ShellFixture::TearDown();
     }
 
@@ -108,7 +107,6 @@ protected:
             .session = NoteSessionLink::fromSession(*controller().activeSession())})));
     }
 
-    std::unique_ptr<Navigator> navigator;
     DesktopSessionPage *page = nullptr;
 };
 

@@ -20,17 +20,12 @@ class ShellEventsTest : public ShellFixture
 protected:
     MainShell *showShell()
     {
-        navigator = std::make_unique<Navigator>();
-        auto *shell = new MainShell(controller());
-        navigator->setHome(shell);
-        navigator->resize(1200, 760);
-        navigator->show();
+        MainShell *shell = ShellFixture::showShell();
         drain();
         return shell;
     }
     void TearDown() override
     {
-        navigator.reset();
         AppLifecycle::instance().setState(AppLifecycleState::resumed);
         ShellFixture::TearDown();
     }
@@ -55,8 +50,6 @@ protected:
         controller().tickSessionForTests();
         drain();
     }
-
-    std::unique_ptr<Navigator> navigator;
 };
 
 TEST_F(ShellEventsTest, ASecondInterceptionUpdatesTheOneScreenAndClosingClearsTheEvent)

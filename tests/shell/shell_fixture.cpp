@@ -3,8 +3,10 @@
 #include "await.h"
 #include "desktop/desktop_window.h"
 #include "models/user_profile.h"
+#include "navigation/navigator.h"
 #include "platform/desktop/extension_bridge.h"
 #include "platform/desktop/website_blocker.h"
+#include "screens/main_shell.h"
 #include "services/storage_service.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
@@ -25,6 +27,7 @@ void ShellFixture::SetUp()
 
 void ShellFixture::TearDown()
 {
+    navigator.reset();
     uiHost.reset();
     WebsiteBlocker::resetForTests(nullptr);
     ExtensionBridge::resetForTests();
@@ -54,6 +57,16 @@ void ShellFixture::startSignedOut()
 {
     awaitOrFail(controller().init());
     drain();
+}
+
+MainShell *ShellFixture::showShell()
+{
+    navigator = std::make_unique<Navigator>();
+    auto *shell = new MainShell(controller());
+    navigator->setHome(shell);
+    navigator->resize(1200, 760);
+    navigator->show();
+    return shell;
 }
 
 void ShellFixture::saveScreenshot(QWidget &widget, const QString &name)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <QString>
 
+class MainShell;
 class Navigator;
 class QWidget;
 
@@ -20,8 +21,11 @@ protected:
     // A signed-in, onboarded user with the given stored theme, then the state object's start.
     void startSignedIn(bool dark = true, const QString &name = QStringLiteral("Ada"));
     void startSignedOut();
+    // The shell as the root navigator's first page, in a window of desktop size.
+    MainShell *showShell();
     // Saves the widget's picture as out/screenshots/<name>.png for a person to look at.
     static void saveScreenshot(QWidget &widget, const QString &name);
 
     std::unique_ptr<FakeUiHost> uiHost;
+    std::unique_ptr<Navigator> navigator;
 };

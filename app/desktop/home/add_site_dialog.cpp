@@ -6,12 +6,10 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/desk/desk.h"
-#include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_heading.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text_label.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -44,23 +42,10 @@ AddSiteDialog::AddSiteDialog(QWidget *parent)
     m_error->hide();
     column->addWidget(m_error);
 
-    auto *cancel = new DeskButton(
-        QStringLiteral("Cancel"), std::nullopt,
-        [this] {
-            if (Navigator *navigator = Navigator::of(this))
-                navigator->pop();
-        },
-        std::nullopt, std::nullopt, 40);
-    cancel->setObjectName(QStringLiteral("add_site_cancel"));
     auto *add = new DeskPrimaryButton(
         QStringLiteral("Add"), MaterialIcons::add, [this] { submit(); }, std::nullopt, 40, Desk::primary());
     add->setObjectName(QStringLiteral("add_site_add"));
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(10);
-    actions->addStretch(1);
-    actions->addWidget(cancel);
-    actions->addWidget(add);
-    column->addLayout(actions);
+    addActions(column, QStringLiteral("add_site_cancel"), add);
 }
 
 QCoro::Task<std::optional<QString>> AddSiteDialog::show(QWidget *context)

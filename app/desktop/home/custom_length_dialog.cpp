@@ -6,12 +6,10 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/desk/desk.h"
-#include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_heading.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text_label.h"
 
-#include <QHBoxLayout>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -41,14 +39,6 @@ CustomLengthDialog::CustomLengthDialog(int startMinutes, QWidget *parent)
     column->addWidget(m_slider);
     connect(m_slider, &QSlider::valueChanged, this, [this](int division) { setValue(shortest + division * step); });
 
-    auto *cancel = new DeskButton(
-        QStringLiteral("Cancel"), std::nullopt,
-        [this] {
-            if (Navigator *navigator = Navigator::of(this))
-                navigator->pop();
-        },
-        std::nullopt, std::nullopt, 40);
-    cancel->setObjectName(QStringLiteral("custom_length_cancel"));
     auto *set = new DeskPrimaryButton(
         QStringLiteral("Set length"), MaterialIcons::check,
         [this] {
@@ -57,12 +47,7 @@ CustomLengthDialog::CustomLengthDialog(int startMinutes, QWidget *parent)
         },
         std::nullopt, 40, Desk::primary());
     set->setObjectName(QStringLiteral("custom_length_set"));
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(10);
-    actions->addStretch(1);
-    actions->addWidget(cancel);
-    actions->addWidget(set);
-    column->addLayout(actions);
+    addActions(column, QStringLiteral("custom_length_cancel"), set);
 
     const int start = HomeTexts::customLengthStart(startMinutes);
     m_slider->setValue((start - shortest) / step);
