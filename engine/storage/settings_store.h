@@ -34,6 +34,8 @@ public:
     QCoro::Task<bool> clear();
 
     QString filePath() const { return m_path; }
+    // True while a change is still being written.
+    bool isWriting() const { return m_pendingWrites > 0; }
 
 Q_SIGNALS:
     void writeFinished();

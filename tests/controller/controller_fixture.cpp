@@ -14,6 +14,7 @@
 #include "services/stored_credential.h"
 #include "services/sync_queue_service.h"
 #include "state/vorez_controller.h"
+#include "storage/settings_store.h"
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
@@ -116,7 +117,8 @@ void ControllerFixture::drain()
             ADD_FAILURE() << "the controller's background work did not settle";
             return;
         }
-        const bool busy = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents) || requestsOpen();
+        const bool busy = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents) || requestsOpen()
+            || SettingsStore::instance().isWriting();
         if (busy)
             quiet.restart();
         else

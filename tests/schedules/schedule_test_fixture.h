@@ -48,9 +48,3 @@ protected:
 private:
     std::optional<LocalTimeZone> m_zone;
 };
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}

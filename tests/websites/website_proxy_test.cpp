@@ -176,10 +176,13 @@ TEST_F(WebsiteProxyTest, TakenPortMovesToTheNext)
     ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, first));
     awaitOrFail(blocker().start());
     ASSERT_TRUE(blocker().port());
-    EXPECT_EQ(*blocker().port(), first + 1);
-    EXPECT_EQ(blocker().pacUrl(), u"http://127.0.0.1:%1/stellwick.pac?v=0"_s.arg(first + 1));
+    // Other test processes may hold the following ports too: any later one in the range will do.
+    const quint16 moved = *blocker().port();
+    EXPECT_GT(moved, first);
+    EXPECT_LE(moved, WebsiteBlocker::lastPort);
+    EXPECT_EQ(blocker().pacUrl(), u"http://127.0.0.1:%1/stellwick.pac?v=0"_s.arg(moved));
     EXPECT_TRUE(WebsiteBlocker::isOurPac(blocker().pacUrl()));
-    EXPECT_TRUE(blocker().pacScript().contains(u"PROXY 127.0.0.1:%1\";"_s.arg(first + 1)));
+    EXPECT_TRUE(blocker().pacScript().contains(u"PROXY 127.0.0.1:%1\";"_s.arg(moved)));
 }
 
 TEST_F(WebsiteProxyTest, NoFreePortLeavesTheBlockerUnavailable)

@@ -2,11 +2,8 @@
 
 #include "auth_style.h"
 #include "ui/app_colors.h"
-#include "ui/fonts.h"
-#include "widgets/icon_view.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,40 +12,15 @@ QRgb tone(bool isError)
 {
     return isError ? 0xFFEF4444 : 0xFF10B981;
 }
-QColor foreground(bool isError)
-{
-    return isError ? AuthColors::error() : AuthColors::success();
-}
 } // namespace
 
 AuthBanner::AuthBanner(bool isError, QWidget *parent)
-    : QWidget(parent)
+    : AuthMessageRow(isError ? AuthIcons::errorOutline : AuthIcons::checkCircle, 13,
+        isError ? AuthColors::error() : AuthColors::success(), parent)
     , m_isError(isError)
-    , m_text(authLabel(QString(), Fonts::text(13), foreground(isError)))
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(10);
-    auto *icon = new IconView(isError ? AuthIcons::errorOutline : AuthIcons::checkCircle, 18, foreground(isError));
-    row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(m_text, 1);
-    hide();
-}
-
-void AuthBanner::setText(const QString &text)
-{
-    if (text == m_text->text())
-        return;
-    m_text->setText(text);
-    setAccessibleName(text);
-    setVisible(!text.isEmpty());
-    if (!text.isEmpty())
-        announceLive(this);
-}
-
-QString AuthBanner::text() const
-{
-    return m_text->text();
+    layout()->setContentsMargins(14, 12, 14, 12);
+    layout()->setSpacing(10);
 }
 
 void AuthBanner::paintEvent(QPaintEvent *)

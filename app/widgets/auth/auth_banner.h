@@ -1,20 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include "auth_message_row.h"
 
-class QLabel;
-class IconView;
-
-// An error or information box; hidden while its text is empty. A new text is announced at once.
-class AuthBanner final : public QWidget
+// An error or information message in a tinted, outlined box.
+class AuthBanner final : public AuthMessageRow
 {
     Q_OBJECT
 
 public:
     explicit AuthBanner(bool isError, QWidget *parent = nullptr);
 
-    void setText(const QString &text);
-    QString text() const;
     bool isError() const { return m_isError; }
 
 protected:
@@ -22,5 +17,4 @@ protected:
 
 private:
     bool m_isError;
-    QLabel *m_text;
 };

@@ -1,21 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "auth_message_row.h"
 
-class QLabel;
-
-// An error icon and a message in the kit's error colour, without a box (under the code boxes);
-// hidden while its text is empty. A new text is announced at once.
-class AuthErrorLine final : public QWidget
+// An error icon and a message in the kit's error colour, without a box (under the code boxes).
+class AuthErrorLine final : public AuthMessageRow
 {
     Q_OBJECT
 
 public:
     explicit AuthErrorLine(QWidget *parent = nullptr);
-
-    void setText(const QString &text);
-    QString text() const;
-
-private:
-    QLabel *m_text;
 };
