@@ -1,54 +1,29 @@
-#include "await.h"
-#include "fake_desktop_host.h"
-#include "platform/desktop/desktop_blocking_channel.h"
-#include "platform/platform_caps.h"
+#include "engine_fixture.h"
 #include "storage/settings_store.h"
-#include "test_environment.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class DesktopBlockingChannelTest : public TestEnvironment
+class DesktopBlockingChannelTest : public EngineFixture
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::SetUp();
-        PlatformCaps::forceFormForTests(DesktopOs::windows);
-        DesktopBlockingChannel::resetForTests();
-        host = std::make_unique<FakeDesktopHost>();
-    }
-    void TearDown() override
-    {
-        settle();
-        flushStore();
-        DesktopBlockingChannel::resetForTests();
-        host.reset();
-        TestEnvironment::TearDown();
-    }
+    DesktopBlockingChannelTest()
+        : EngineFixture(DesktopOs::windows)
+    { }
 
     DesktopBlockingChannel &start()
     {
-        DesktopBlockingChannel &engine = DesktopBlockingChannel::instance();
-        engine.setNotify([this](QString title, QString body) -> QCoro::Task<> {
+        engine().setNotify([this](QString title, QString body) -> QCoro::Task<> {
             notices.append(title + u'|' + body);
             co_return;
         });
-        engine.setMethodCallHandler([this](const MethodCall &event) { events.append(event); });
-        settle();
-        return engine;
-    }
-    EncodableValue call(const QString &method, const EncodableValue &arguments = {})
-    {
-        const MethodResult result = awaitOrFail(DesktopBlockingChannel::instance().invokeMethod(method, arguments));
-        EXPECT_TRUE(result.isSuccess()) << method.toStdString();
-        settle();
-        return result.value();
+        recordEvents();
+        return engine();
     }
     void tick()
     {
-        awaitOrFail(DesktopBlockingChannel::instance().tick());
+        awaitOrFail(engine().tick());
         settle();
     }
     void startSession(const QStringList &packages, qint64 lengthMs, bool strict = false)
@@ -71,8 +46,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<FakeDesktopHost> host;
-    QList<MethodCall> events;
     QStringList notices;
 };
 

@@ -1,9 +1,5 @@
-#include "await.h"
-#include "fake_desktop_host.h"
+#include "engine_fixture.h"
 #include "fake_proc_tree.h"
-#include "platform/desktop/desktop_blocking_channel.h"
-#include "platform/platform_caps.h"
-#include "test_environment.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,15 +8,15 @@ namespace {
 constexpr uint me = 1000;
 
 // The engine's Linux scan over a fake process folder; the signal function only records.
-class DesktopProcessScanTest : public TestEnvironment
+class DesktopProcessScanTest : public EngineFixture
 {
 protected:
+    DesktopProcessScanTest()
+        : EngineFixture(DesktopOs::linux)
+    { }
     void SetUp() override
     {
-        TestEnvironment::SetUp();
-        PlatformCaps::forceFormForTests(DesktopOs::linux);
-        DesktopBlockingChannel::resetForTests();
-        host = std::make_unique<FakeDesktopHost>();
+        EngineFixture::SetUp();
         const QString root = tempDir() + u"/proc"_s;
         addFakeProcess(root, 1, u"/sbin/init"_s, u"systemd"_s, 0, 0);
         addFakeProcess(root, 10, u"/usr/bin/gnome-session-binary"_s, u"gnome-session-b"_s, me, 1);
@@ -32,22 +28,7 @@ protected:
             signalled.append(pid);
             return true;
         }));
-        engine().setMethodCallHandler([this](const MethodCall &event) { events.append(event); });
-        settle();
-    }
-    void TearDown() override
-    {
-        settle();
-        flushStore();
-        DesktopBlockingChannel::resetForTests();
-        host.reset();
-        TestEnvironment::TearDown();
-    }
-    static DesktopBlockingChannel &engine() { return DesktopBlockingChannel::instance(); }
-    void call(const QString &method, const EncodableValue &arguments)
-    {
-        EXPECT_TRUE(awaitOrFail(engine().invokeMethod(method, arguments)).isSuccess());
-        settle();
+        recordEvents();
     }
     // Runs passes until an even one (the scan's) has run.
     void scanPass()
@@ -58,9 +39,7 @@ protected:
         }
     }
 
-    std::unique_ptr<FakeDesktopHost> host;
     QList<qint64> signalled;
-    QList<MethodCall> events;
 };
 
 TEST_F(DesktopProcessScanTest, SessionEndsOnlyItsPrograms)

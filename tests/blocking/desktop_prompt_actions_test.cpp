@@ -1,41 +1,20 @@
-#include "await.h"
-#include "fake_desktop_host.h"
-#include "platform/desktop/desktop_blocking_channel.h"
-#include "platform/platform_caps.h"
+#include "engine_fixture.h"
 #include "storage/settings_store.h"
-#include "test_environment.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class DesktopPromptActionsTest : public TestEnvironment
+class DesktopPromptActionsTest : public EngineFixture
 {
 protected:
+    DesktopPromptActionsTest()
+        : EngineFixture(DesktopOs::windows)
+    { }
     void SetUp() override
     {
-        TestEnvironment::SetUp();
-        PlatformCaps::forceFormForTests(DesktopOs::windows);
-        DesktopBlockingChannel::resetForTests();
-        host = std::make_unique<FakeDesktopHost>();
-        engine().setMethodCallHandler([this](const MethodCall &event) { events.append(event); });
-        settle();
-    }
-    void TearDown() override
-    {
-        settle();
-        flushStore();
-        DesktopBlockingChannel::resetForTests();
-        host.reset();
-        TestEnvironment::TearDown();
-    }
-    static DesktopBlockingChannel &engine() { return DesktopBlockingChannel::instance(); }
-    EncodableValue call(const QString &method, const EncodableValue &arguments)
-    {
-        const MethodResult result = awaitOrFail(engine().invokeMethod(method, arguments));
-        EXPECT_TRUE(result.isSuccess());
-        settle();
-        return result.value();
+        EngineFixture::SetUp();
+        recordEvents();
     }
     void gate(const char *json) { call(u"setGateApps"_s, EncodableMap{{u"appsJson"_s, QString::fromUtf8(json)}}); }
     void budget(const char *json)
@@ -48,12 +27,8 @@ protected:
         DesktopBlockingChannel::resetForTests();
         awaitOrFail(SettingsStore::instance().setString(u"desktop_usage_v2"_s,
             QStringLiteral(R"({"day":"2025-03-03","ms":{"%1":%2}})").arg(id).arg(minutes * 60'000)));
-        engine().setMethodCallHandler([this](const MethodCall &event) { events.append(event); });
-        settle();
+        recordEvents();
     }
-
-    std::unique_ptr<FakeDesktopHost> host;
-    QList<MethodCall> events;
 };
 
 TEST_F(DesktopPromptActionsTest, AnotherProgramsGatePromptRecordsASkip)
