@@ -1,14 +1,10 @@
-#include "await.h"
 #include "desktop/block_prompt_budget_view.h"
 #include "desktop/block_prompt_countdown.h"
 #include "desktop/block_prompt_gate_view.h"
 #include "desktop/block_prompt_overlay.h"
 #include "desktop/block_prompt_ring.h"
-#include "fake_desktop_host.h"
-#include "platform/desktop/desktop_blocking_channel.h"
-#include "platform/platform_caps.h"
+#include "engine_fixture.h"
 #include "storage/settings_store.h"
-#include "test_environment.h"
 #include "widgets/desk/desk_button.h"
 
 #include <QLabel>
@@ -18,34 +14,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class BlockPromptOverlayTest : public TestEnvironment
+class BlockPromptOverlayTest : public EngineFixture
 {
 protected:
+    BlockPromptOverlayTest()
+        : EngineFixture(DesktopOs::windows)
+    { }
     void SetUp() override
     {
-        TestEnvironment::SetUp();
-        PlatformCaps::forceFormForTests(DesktopOs::windows);
-        DesktopBlockingChannel::resetForTests();
-        host = std::make_unique<FakeDesktopHost>();
-        engine().setMethodCallHandler([](const MethodCall &) {});
-        settle();
+        EngineFixture::SetUp();
+        recordEvents();
     }
     void TearDown() override
     {
         window.reset();
-        settle();
-        flushStore();
-        DesktopBlockingChannel::resetForTests();
-        host.reset();
-        TestEnvironment::TearDown();
+        EngineFixture::TearDown();
     }
-    static DesktopBlockingChannel &engine() { return DesktopBlockingChannel::instance(); }
     void call(const QString &method, const QString &key, const char *json)
     {
-        const MethodResult result
-            = awaitOrFail(engine().invokeMethod(method, EncodableMap{{key, QString::fromUtf8(json)}}));
-        EXPECT_TRUE(result.isSuccess());
-        settle();
+        EngineFixture::call(method, EncodableMap{{key, QString::fromUtf8(json)}});
     }
     // A shown window whose only content is the layer.
     DesktopPromptLayer *showLayer()
@@ -64,7 +51,6 @@ protected:
     }
     template <typename T> static T *child(QWidget *view, const QString &name) { return view->findChild<T *>(name); }
 
-    std::unique_ptr<FakeDesktopHost> host;
     std::unique_ptr<QWidget> window;
 };
 
