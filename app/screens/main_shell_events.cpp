@@ -1,6 +1,6 @@
 #include "app_lifecycle.h"
 #include "desktop/desktop_window.h"
-#include "desktop/session/session_title.h"
+#include "models/session_title.h"
 #include "navigation/navigator.h"
 #include "platform/platform_caps.h"
 #include "screens/block/blocked_interceptor_screen.h"

@@ -1,3 +1,4 @@
+#include "models/session_title.h"
 #include "screens/block/block_situation.h"
 #include "screens/block/rule_detail_card.h"
 #include "test_environment.h"

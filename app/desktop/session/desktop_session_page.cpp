@@ -3,7 +3,7 @@
 #include "desktop/session/blocked_list.h"
 #include "desktop/session/park_thought_card.h"
 #include "desktop/session/session_timer_card.h"
-#include "desktop/session/session_title.h"
+#include "models/session_title.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/material_icons.h"

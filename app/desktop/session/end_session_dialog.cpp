@@ -11,7 +11,6 @@
 #include "widgets/desk/desk_text_label.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,7 +33,7 @@ QPushButton *dialogButton(const QString &text, const QString &key, const QString
 } // namespace
 
 EndSessionDialog::EndSessionDialog(QWidget *parent)
-    : QWidget(parent)
+    : DialogSurface(contentWidth, parent)
 {
     setObjectName(u"end_session_dialog"_s);
     auto *column = new QVBoxLayout(this);
@@ -75,20 +74,6 @@ QCoro::Task<bool> EndSessionDialog::ask(QWidget *context)
     auto answered = navigator->showDialog<bool>(new EndSessionDialog);
     const std::optional<bool> solve = co_await std::move(answered);
     co_return solve.value_or(false);
-}
-
-QSize EndSessionDialog::sizeHint() const
-{
-    return {contentWidth, heightForWidth(contentWidth)};
-}
-
-void EndSessionDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Desk::hairline(), 1));
-    painter.setBrush(Desk::surface());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
 }
 
 bool canEndSessionEarly(const VorezController &controller)

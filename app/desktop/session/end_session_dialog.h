@@ -1,13 +1,14 @@
 #pragma once
 
+#include "widgets/dialog_surface.h"
+
 #include <QCoro/QCoroTask>
-#include <QWidget>
 
 class VorezController;
 
 // The question before a session is ended early: ending costs XP and the streak, and a puzzle
 // has to be solved first.
-class EndSessionDialog final : public QWidget
+class EndSessionDialog final : public DialogSurface
 {
     Q_OBJECT
 
@@ -16,11 +17,6 @@ public:
 
     // Asks over the navigator that holds the context; true only for "Solve the puzzle".
     static QCoro::Task<bool> ask(QWidget *context);
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };
 
 // Whether the controller's session may still be ended early: held, effectively active, not strict.

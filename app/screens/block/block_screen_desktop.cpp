@@ -1,6 +1,7 @@
 #include "screens/block/block_screen_desktop.h"
 
 #include "models/format_countdown.h"
+#include "models/session_title.h"
 #include "screens/block/block_option_tiles.h"
 #include "screens/block/rule_detail_card.h"
 #include "ui/app_colors.h"

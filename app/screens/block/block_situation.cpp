@@ -1,5 +1,7 @@
 #include "screens/block/block_situation.h"
 
+#include "models/session_title.h"
+
 using namespace Qt::StringLiterals;
 
 BlockSituation BlockSituation::of(std::optional<VorezSession> session, qint64 remainingSeconds,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "desktop/session/session_title.h"
 #include "models/vorez_session.h"
 #include "services/rule_block_status.h"
 

@@ -1,4 +1,4 @@
-#include "desktop/session/session_title.h"
+#include "models/session_title.h"
 
 #include "models/vorez_session.h"
 
