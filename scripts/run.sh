@@ -5,7 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-release}
-BUILD_TYPE=RelWithDebInfo SANITIZE=OFF "$root/scripts/setup.sh" "$build"
+# Only what runs: the program, its library and the stand-in back end; no tests in this folder.
+BUILD_TYPE=RelWithDebInfo SANITIZE=OFF TESTS=OFF "$root/scripts/setup.sh" "$build" \
+  stellwick_app app stellwick_test_backend
 app="$build/out/stellwick_app"
 
 backend_port=$(sed -n 's/^STELLWICK_TEST_BACKEND_PORT:STRING=//p' "$build/CMakeCache.txt")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project uses, then configures and builds.
-# Usage: scripts/setup.sh [build-dir]   (BUILD_TYPE, SANITIZE=ON|OFF honoured)
+# Usage: scripts/setup.sh [build-dir] [target...]
+#   BUILD_TYPE, SANITIZE=ON|OFF and TESTS=ON|OFF are honoured; without targets, everything is built.
 set -euo pipefail
 
 packages=(
@@ -31,8 +32,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 export CCACHE_BASEDIR="$root"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+# Precompiled headers are cached only with these; the folder is not hashed so a clone elsewhere hits.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" \
   -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
-  -DSTELLWICK_SANITIZE="${SANITIZE:-ON}"
-cmake --build "$build"
+  -DSTELLWICK_SANITIZE="${SANITIZE:-ON}" \
+  -DSTELLWICK_TESTS="${TESTS:-ON}"
+shift $(($# > 0 ? 1 : 0))
+cmake --build "$build" ${1:+--target "$@"}

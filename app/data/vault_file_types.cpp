@@ -92,7 +92,7 @@ std::optional<VaultFileType> fromSignature(const QByteArray &head)
     return std::nullopt;
 }
 
-bool containsAny(const QString &text, std::initializer_list<QLatin1StringView> parts)
+bool typeContainsAny(const QString &text, std::initializer_list<QLatin1StringView> parts)
 {
     for (const QLatin1StringView part : parts) {
         if (text.contains(part))
@@ -154,13 +154,13 @@ VaultFileKind VaultFileTypes::kindForMime(const QString &mime)
         return K::audio;
     if (mime.startsWith(u"video/"))
         return K::video;
-    if (containsAny(mime, {QLatin1StringView("spreadsheet"), QLatin1StringView("excel")}))
+    if (typeContainsAny(mime, {QLatin1StringView("spreadsheet"), QLatin1StringView("excel")}))
         return K::spreadsheet;
-    if (containsAny(mime, {QLatin1StringView("presentation"), QLatin1StringView("powerpoint")}))
+    if (typeContainsAny(mime, {QLatin1StringView("presentation"), QLatin1StringView("powerpoint")}))
         return K::presentation;
-    if (containsAny(mime, {QLatin1StringView("word"), QLatin1StringView("document"), QLatin1StringView("rtf")}))
+    if (typeContainsAny(mime, {QLatin1StringView("word"), QLatin1StringView("document"), QLatin1StringView("rtf")}))
         return K::document;
-    if (containsAny(mime, {QLatin1StringView("zip"), QLatin1StringView("compressed"), QLatin1StringView("tar")}))
+    if (typeContainsAny(mime, {QLatin1StringView("zip"), QLatin1StringView("compressed"), QLatin1StringView("tar")}))
         return K::archive;
     return K::other;
 }

@@ -1,4 +1,5 @@
 #include "desktop/block_prompt_budget_view.h"
+#include "widgets/accent.h"
 
 #include "desktop/block_prompt_countdown.h"
 #include "desktop/block_prompt_frame.h"
@@ -19,8 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QRgb amber = 0xFFF59E0B;
-
 DesktopBlockingChannel &engine()
 {
     return DesktopBlockingChannel::instance();
@@ -35,7 +34,7 @@ BlockPromptBudgetView::BlockPromptBudgetView(DesktopBudgetPrompt prompt, QWidget
     setObjectName(u"prompt_budget"_s);
     auto *ring = new BlockPromptRing;
     ring->setObjectName(u"prompt_ring"_s);
-    ring->set(1, u"USED TODAY"_s, DailyBudget::format(m_prompt.status.usedMinutes), QColor::fromRgba(amber));
+    ring->set(1, u"USED TODAY"_s, DailyBudget::format(m_prompt.status.usedMinutes), QColor::fromRgba(Accent::amber));
     auto *ringRow = new QWidget;
     auto *ringLayout = new QHBoxLayout(ringRow);
     ringLayout->setContentsMargins(0, 0, 0, 0);
@@ -72,7 +71,7 @@ BlockPromptBudgetView::BlockPromptBudgetView(DesktopBudgetPrompt prompt, QWidget
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new BlockPromptFrame(u"Daily limit"_s, amber, body, [] { engine().budgetClose(); }));
+    layout->addWidget(new BlockPromptFrame(u"Daily limit"_s, Accent::amber, body, [] { engine().budgetClose(); }));
     if (m_countdown) {
         connect(m_countdown, &BlockPromptCountdown::ticked, this, &BlockPromptBudgetView::refresh);
         m_countdown->start();

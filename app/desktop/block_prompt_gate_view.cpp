@@ -1,4 +1,5 @@
 #include "desktop/block_prompt_gate_view.h"
+#include "widgets/accent.h"
 
 #include "desktop/block_prompt_countdown.h"
 #include "desktop/block_prompt_frame.h"
@@ -19,9 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QRgb sky = 0xFF38BDF8;
-
-DesktopBlockingChannel &engine()
+DesktopBlockingChannel &gateEngine()
 {
     return DesktopBlockingChannel::instance();
 }
@@ -29,7 +28,7 @@ DesktopBlockingChannel &engine()
 QWidget *goBackButton()
 {
     auto *button = new DeskPrimaryButton(
-        u"Go back"_s, MaterialIcons::undo, [] { engine().gateGoBack(); }, u"Esc"_s, 54, QColor(0xFF0066FF));
+        u"Go back"_s, MaterialIcons::undo, [] { gateEngine().gateGoBack(); }, u"Esc"_s, 54, QColor(0xFF0066FF));
     button->setObjectName(u"prompt_go_back"_s);
     return button;
 }
@@ -71,7 +70,8 @@ BlockPromptGateView::BlockPromptGateView(DesktopGatePrompt prompt, QWidget *pare
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new BlockPromptFrame(u"Pause before opening"_s, sky, body, [] { engine().gateGoBack(); }));
+    layout->addWidget(
+        new BlockPromptFrame(u"Pause before opening"_s, Accent::sky, body, [] { gateEngine().gateGoBack(); }));
     if (m_countdown) {
         connect(m_countdown, &BlockPromptCountdown::ticked, this, &BlockPromptGateView::refresh);
         m_countdown->start();
@@ -83,7 +83,7 @@ QList<QWidget *> BlockPromptGateView::closedChoices()
 {
     return {goBackButton(), BlockPromptParts::gap(12),
         brainGameButton(
-            u"Play a brain game instead"_s, [] { engine().playBrainGame(); }, u"prompt_brain_game"_s)};
+            u"Play a brain game instead"_s, [] { gateEngine().playBrainGame(); }, u"prompt_brain_game"_s)};
 }
 
 QList<QWidget *> BlockPromptGateView::pauseChoices(const GatePause &pause)
@@ -97,7 +97,8 @@ QList<QWidget *> BlockPromptGateView::pauseChoices(const GatePause &pause)
     m_open->setObjectName(u"prompt_open"_s);
     return {centred(m_ring), BlockPromptParts::gap(32), goBackButton(), BlockPromptParts::gap(12),
         brainGameButton(
-            u"Earn %1 min \u00b7 play 1 puzzle"_s.arg(earnMinutes), [] { engine().gatePuzzle(); }, u"prompt_puzzle"_s),
+            u"Earn %1 min \u00b7 play 1 puzzle"_s.arg(earnMinutes), [] { gateEngine().gatePuzzle(); },
+            u"prompt_puzzle"_s),
         BlockPromptParts::gap(12), m_open};
 }
 
@@ -105,10 +106,10 @@ void BlockPromptGateView::refresh()
 {
     const bool done = m_countdown->isDone();
     m_ring->set(m_countdown->leftMs() / double(waitMs), done ? u"YOUR CALL"_s : u"TAKE A BREATH"_s,
-        done ? u"\u2713"_s : QString::number(m_countdown->secondsLeft()), QColor::fromRgba(sky));
+        done ? u"\u2713"_s : QString::number(m_countdown->secondsLeft()), QColor::fromRgba(Accent::sky));
     if (done) {
         m_open->setLabel(u"Open for %1 min"_s.arg(m_openMinutes));
-        m_open->setOnPressed([] { engine().gateOpen(); });
+        m_open->setOnPressed([] { gateEngine().gateOpen(); });
     } else {
         m_open->setLabel(u"Open in %1s"_s.arg(m_countdown->secondsLeft()));
         m_open->setOnPressed({});

@@ -19,14 +19,14 @@
 
 namespace {
 
-struct Entry
+struct SidebarEntry
 {
     NavGlyph glyph;
     const char16_t *label;
     const char16_t *key;
 };
 
-constexpr Entry entries[] = {
+constexpr SidebarEntry sidebarEntries[] = {
     {NavGlyph::home, u"Home", u"home"},
     {NavGlyph::schedule, u"Schedule", u"schedule"},
     {NavGlyph::vorez, u"Games & progress", u"vorez"},
@@ -96,7 +96,7 @@ DesktopSidebar::DesktopSidebar(std::function<void(int pageIndex)> onSelect, QWid
     column->addSpacing(26);
 
     for (int index = 0; index < static_cast<int>(m_items.size()); ++index) {
-        const Entry &entry = entries[index];
+        const SidebarEntry &entry = sidebarEntries[index];
         auto *item = new SidebarNavItem(entry.glyph, QString::fromUtf16(entry.label), index);
         item->setObjectName(QStringLiteral("sidebar_item_") + QString::fromUtf16(entry.key));
         connect(item, &QAbstractButton::clicked, this, [onSelect, index] {

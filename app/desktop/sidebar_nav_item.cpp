@@ -14,15 +14,15 @@
 
 namespace {
 constexpr int itemHeight = 42;
-constexpr double paddingX = 9;
-constexpr double radius = 10;
-constexpr double glyphSize = 20;
-constexpr double iconGap = 10;
+constexpr double navPaddingX = 9;
+constexpr double navRadius = 10;
+constexpr double navGlyphSize = 20;
+constexpr double navIconGap = 10;
 constexpr double hintGap = 6;
 constexpr double chipPaddingX = 7;
 constexpr double chipPaddingY = 2;
 
-QFont labelFont(bool selected)
+QFont navLabelFont(bool selected)
 {
     return Fonts::text(13.5, selected ? 700 : 500);
 }
@@ -58,11 +58,11 @@ SidebarNavItem::SidebarNavItem(NavGlyph glyph, const QString &label, int pageInd
     : QAbstractButton(parent)
     , m_label(label)
     , m_keyHint(SidebarText::keyHint(pageIndex))
-    , m_icon(new NavIcon(glyph, Desk::mutedText(), static_cast<int>(glyphSize), this))
+    , m_icon(new NavIcon(glyph, Desk::mutedText(), static_cast<int>(navGlyphSize), this))
     , m_fill(new QVariantAnimation(this))
 {
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_icon->move(static_cast<int>(paddingX), (itemHeight - static_cast<int>(glyphSize)) / 2);
+    m_icon->move(static_cast<int>(navPaddingX), (itemHeight - static_cast<int>(navGlyphSize)) / 2);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -137,7 +137,7 @@ QSize SidebarNavItem::sizeHint() const
 
 QSize SidebarNavItem::minimumSizeHint() const
 {
-    return QSize(static_cast<int>(2 * paddingX + glyphSize), itemHeight);
+    return QSize(static_cast<int>(2 * navPaddingX + navGlyphSize), itemHeight);
 }
 
 void SidebarNavItem::paintEvent(QPaintEvent *)
@@ -146,7 +146,7 @@ void SidebarNavItem::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
     QPainterPath shape;
-    shape.addRoundedRect(box, radius, radius);
+    shape.addRoundedRect(box, navRadius, navRadius);
     painter.fillPath(shape, m_fillColor);
     if (isDown())
         painter.fillPath(shape, AppColors::overlay(0.08));
@@ -156,7 +156,7 @@ void SidebarNavItem::paintEvent(QPaintEvent *)
         painter.strokePath(shape, QPen(Desk::primary(), 1.5));
 
     const double midY = box.height() / 2;
-    double right = box.width() - paddingX;
+    double right = box.width() - navPaddingX;
     if (m_countdown) {
         const QSizeF chip = chipSize(*m_countdown);
         const QRectF chipBox(right - chip.width(), midY - chip.height() / 2, chip.width(), chip.height());
@@ -177,9 +177,9 @@ void SidebarNavItem::paintEvent(QPaintEvent *)
         right = hintBox.left() - hintGap;
     }
 
-    const double labelLeft = paddingX + glyphSize + iconGap;
+    const double labelLeft = navPaddingX + navGlyphSize + navIconGap;
     const QRectF labelBox(labelLeft, 0, qMax(0.0, right - labelLeft), box.height());
-    const QFont font = labelFont(selected());
+    const QFont font = navLabelFont(selected());
     painter.setFont(font);
     painter.setPen(selected() ? Desk::accentText() : Desk::text());
     const QString shown = QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, labelBox.width());

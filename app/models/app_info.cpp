@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::string_view recordName = "AppInfo";
+constexpr std::string_view appInfoRecord = "AppInfo";
 
 QList<AppInfo> phoneDefaultApps()
 {
@@ -50,10 +50,10 @@ QList<AppInfo> phoneDefaultApps()
 AppInfo AppInfo::fromJson(const Json &object)
 {
     AppInfo app;
-    app.id = record::requireString(object, "id", recordName);
-    app.name = record::requireString(object, "name", recordName);
-    app.packageName = record::requireString(object, "packageName", recordName);
-    app.category = record::requireString(object, "category", recordName);
+    app.id = record::requireString(object, "id", appInfoRecord);
+    app.name = record::requireString(object, "name", appInfoRecord);
+    app.packageName = record::requireString(object, "packageName", appInfoRecord);
+    app.category = record::requireString(object, "category", appInfoRecord);
     app.iconEmoji = json::readString(object, "iconEmoji", app.iconEmoji);
     app.isSystemApp = json::readBool(object, "isSystemApp");
     app.isBlocked = json::readBool(object, "isBlocked");

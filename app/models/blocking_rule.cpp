@@ -6,18 +6,18 @@
 
 namespace {
 
-constexpr std::string_view recordName = "BlockingRule";
+constexpr std::string_view ruleRecordName = "BlockingRule";
 
 std::optional<QTime> readTime(const Json &object, std::string_view hourKey, std::string_view minuteKey)
 {
-    const std::optional<qint64> hour = record::strictOptInt(object, hourKey, recordName);
-    const qint64 minute = record::strictOptInt(object, minuteKey, recordName).value_or(0);
+    const std::optional<qint64> hour = record::strictOptInt(object, hourKey, ruleRecordName);
+    const qint64 minute = record::strictOptInt(object, minuteKey, ruleRecordName).value_or(0);
     if (!hour)
         return std::nullopt;
     if (*hour < 0 || *hour > 23)
-        record::fail(recordName, hourKey, "is not an hour of the day");
+        record::fail(ruleRecordName, hourKey, "is not an hour of the day");
     if (minute < 0 || minute > 59)
-        record::fail(recordName, minuteKey, "is not a minute of the hour");
+        record::fail(ruleRecordName, minuteKey, "is not a minute of the hour");
     return QTime(int(*hour), int(minute));
 }
 
@@ -33,7 +33,7 @@ QList<bool> readActiveDays(const Json &object)
         else if (day.is_boolean())
             days.append(day.get<bool>());
         else
-            record::fail(recordName, "activeDays", "holds a value that is not a boolean");
+            record::fail(ruleRecordName, "activeDays", "holds a value that is not a boolean");
     }
     return days.size() < 7 ? QList<bool>(7, true) : days;
 }
@@ -62,18 +62,18 @@ QDateTime BlockingRule::defaultCreatedAt()
 BlockingRule BlockingRule::fromJson(const Json &object)
 {
     BlockingRule rule;
-    rule.id = record::requireString(object, "id", recordName);
-    rule.appPackageName = record::requireString(object, "appPackageName", recordName);
-    rule.appName = record::requireString(object, "appName", recordName);
-    rule.appEmoji = record::strictOptString(object, "appEmoji", recordName).value_or(rule.appEmoji);
+    rule.id = record::requireString(object, "id", ruleRecordName);
+    rule.appPackageName = record::requireString(object, "appPackageName", ruleRecordName);
+    rule.appName = record::requireString(object, "appName", ruleRecordName);
+    rule.appEmoji = record::strictOptString(object, "appEmoji", ruleRecordName).value_or(rule.appEmoji);
     rule.type = readEnum(object, "type", RuleType::schedule);
     rule.startTime = readTime(object, "startHour", "startMinute");
     rule.endTime = readTime(object, "endHour", "endMinute");
     rule.activeDays = readActiveDays(object);
-    if (const std::optional<qint64> limit = record::strictOptInt(object, "dailyLimitMinutes", recordName))
+    if (const std::optional<qint64> limit = record::strictOptInt(object, "dailyLimitMinutes", ruleRecordName))
         rule.dailyLimitMinutes = record::saturatedInt(*limit);
-    rule.isEnabled = record::strictOptBool(object, "isEnabled", recordName).value_or(true);
-    const std::optional<QString> created = record::strictOptString(object, "createdAt", recordName);
+    rule.isEnabled = record::strictOptBool(object, "isEnabled", ruleRecordName).value_or(true);
+    const std::optional<QString> created = record::strictOptString(object, "createdAt", ruleRecordName);
     if (const std::optional<QDateTime> parsed = created ? parseInstantText(*created) : std::nullopt)
         rule.createdAt = *parsed;
     return rule;

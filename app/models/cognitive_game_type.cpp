@@ -16,8 +16,8 @@ struct GameRow
 using D = CognitiveDomain;
 using G = CognitiveGameType;
 
-// One table serves names both ways and every derived property; rows follow the enumeration order.
-constexpr std::array<GameRow, 13> rows{{
+// One table serves names both ways and every derived property; gameRows follow the enumeration order.
+constexpr std::array<GameRow, 13> gameRows{{
     {G::memoryGrid, u"memoryGrid", u"Memory Grid", u"M01", D::memory},
     {G::reactionTest, u"reactionTest", u"Reaction Test", u"S01", D::speed},
     {G::stroop, u"stroop", u"Stroop Test", u"F02", D::vorez},
@@ -35,17 +35,17 @@ constexpr std::array<GameRow, 13> rows{{
 
 constexpr bool rowsFollowEnumeration()
 {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (std::size_t(rows[i].type) != i)
+    for (std::size_t i = 0; i < gameRows.size(); ++i) {
+        if (std::size_t(gameRows[i].type) != i)
             return false;
     }
     return true;
 }
 static_assert(rowsFollowEnumeration());
 
-const GameRow &rowOf(CognitiveGameType type)
+const GameRow &gameRowOf(CognitiveGameType type)
 {
-    return rows[std::size_t(type)];
+    return gameRows[std::size_t(type)];
 }
 
 } // namespace
@@ -54,8 +54,8 @@ const std::array<CognitiveGameType, 13> &allCognitiveGameTypes()
 {
     static const std::array<CognitiveGameType, 13> types = [] {
         std::array<CognitiveGameType, 13> out{};
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            out[i] = rows[i].type;
+        for (std::size_t i = 0; i < gameRows.size(); ++i)
+            out[i] = gameRows[i].type;
         return out;
     }();
     return types;
@@ -63,12 +63,12 @@ const std::array<CognitiveGameType, 13> &allCognitiveGameTypes()
 
 QString memberName(CognitiveGameType type)
 {
-    return rowOf(type).name.toString();
+    return gameRowOf(type).name.toString();
 }
 
 std::optional<CognitiveGameType> cognitiveGameTypeFromName(const QString &name)
 {
-    for (const GameRow &row : rows) {
+    for (const GameRow &row : gameRows) {
         if (row.name == name)
             return row.type;
     }
@@ -77,15 +77,15 @@ std::optional<CognitiveGameType> cognitiveGameTypeFromName(const QString &name)
 
 QString displayName(CognitiveGameType type)
 {
-    return rowOf(type).displayName.toString();
+    return gameRowOf(type).displayName.toString();
 }
 
 QString code(CognitiveGameType type)
 {
-    return rowOf(type).code.toString();
+    return gameRowOf(type).code.toString();
 }
 
 CognitiveDomain domainOf(CognitiveGameType type)
 {
-    return rowOf(type).domain;
+    return gameRowOf(type).domain;
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::string_view recordName = "GatedApp";
+constexpr std::string_view gatedAppRecord = "GatedApp";
 
 } // namespace
 
@@ -14,8 +14,8 @@ GatedApp GatedApp::fromJson(const Json &object)
     if (!object.is_object())
         throw RecordFormatError(QStringLiteral("GatedApp: not an object"));
     GatedApp app;
-    app.packageName = record::strictOptString(object, "packageName", recordName).value_or(QString());
-    app.appName = record::strictOptString(object, "appName", recordName).value_or(QString());
+    app.packageName = record::strictOptString(object, "packageName", gatedAppRecord).value_or(QString());
+    app.appName = record::strictOptString(object, "appName", gatedAppRecord).value_or(QString());
     const std::optional<int> opens = record::readTruncatedInt(object, "dailyOpenLimit");
     if (opens && *opens > 0)
         app.dailyOpenLimit = opens;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::string_view recordName = "ProgressStats";
+constexpr std::string_view progressStatsRecord = "ProgressStats";
 constexpr qint64 blockedDaysKeptSeconds = 14 * 86'400;
 constexpr qint64 activeDaysKeptSeconds = 400 * 86'400;
 
@@ -36,9 +36,9 @@ OrderedCounts readOrderedCounts(const Json &value)
     return counts;
 }
 
-int counter(const Json &object, std::string_view key, int fallback)
+int statCounter(const Json &object, std::string_view key, int fallback)
 {
-    return record::saturatedInt(record::strictOptInt(object, key, recordName).value_or(fallback));
+    return record::saturatedInt(record::strictOptInt(object, key, progressStatsRecord).value_or(fallback));
 }
 
 const Json *presentOfKind(
@@ -46,7 +46,7 @@ const Json *presentOfKind(
 {
     const Json *value = record::present(object, key);
     if (value && !(value->*isKind)())
-        record::fail(recordName, key, problem);
+        record::fail(progressStatsRecord, key, problem);
     return value;
 }
 
@@ -76,17 +76,17 @@ ProgressStats ProgressStats::fromJson(const Json &object)
                 stats.sessionHistory.append(session);
         }
     }
-    stats.streakDays = counter(object, "streakDays", 1);
-    stats.totalXp = counter(object, "totalXp", 100);
-    stats.totalVorezMinutes = counter(object, "totalVorezMinutes", 0);
-    stats.totalSessions = counter(object, "totalSessions", 0);
-    stats.distractionsBlocked = counter(object, "distractionsBlocked", 0);
-    stats.totalLearningMinutes = counter(object, "totalLearningMinutes", 0);
-    stats.totalChallengesSolved = counter(object, "totalChallengesSolved", 0);
-    stats.memorySessions = counter(object, "memorySessions", 0);
-    stats.mathSessions = counter(object, "mathSessions", 0);
-    stats.logicSessions = counter(object, "logicSessions", 0);
-    stats.attentionSessions = counter(object, "attentionSessions", 0);
+    stats.streakDays = statCounter(object, "streakDays", 1);
+    stats.totalXp = statCounter(object, "totalXp", 100);
+    stats.totalVorezMinutes = statCounter(object, "totalVorezMinutes", 0);
+    stats.totalSessions = statCounter(object, "totalSessions", 0);
+    stats.distractionsBlocked = statCounter(object, "distractionsBlocked", 0);
+    stats.totalLearningMinutes = statCounter(object, "totalLearningMinutes", 0);
+    stats.totalChallengesSolved = statCounter(object, "totalChallengesSolved", 0);
+    stats.memorySessions = statCounter(object, "memorySessions", 0);
+    stats.mathSessions = statCounter(object, "mathSessions", 0);
+    stats.logicSessions = statCounter(object, "logicSessions", 0);
+    stats.attentionSessions = statCounter(object, "attentionSessions", 0);
     if (const Json *days = json::member(object, "activeDays"); days && days->is_array()) {
         for (const Json &day : *days)
             stats.activeDayKeys.insert(day.is_string() ? json::qstr(day.get<std::string>()) : json::dump(day));

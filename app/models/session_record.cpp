@@ -4,23 +4,23 @@
 
 namespace {
 
-constexpr std::string_view recordName = "SessionRecord";
+constexpr std::string_view historyRecordName = "SessionRecord";
 
 } // namespace
 
 SessionRecord SessionRecord::fromJson(const Json &object)
 {
     SessionRecord entry;
-    entry.id = record::requireString(object, "id", recordName);
-    entry.timestamp = record::requireInt(object, "timestamp", recordName);
-    entry.durationMinutes = record::saturatedInt(record::requireInt(object, "durationMinutes", recordName));
-    entry.topic = record::strictOptString(object, "topic", recordName);
+    entry.id = record::requireString(object, "id", historyRecordName);
+    entry.timestamp = record::requireInt(object, "timestamp", historyRecordName);
+    entry.durationMinutes = record::saturatedInt(record::requireInt(object, "durationMinutes", historyRecordName));
+    entry.topic = record::strictOptString(object, "topic", historyRecordName);
     entry.blockedAttempts
-        = record::saturatedInt(record::strictOptInt(object, "blockedAttempts", recordName).value_or(0));
+        = record::saturatedInt(record::strictOptInt(object, "blockedAttempts", historyRecordName).value_or(0));
     entry.challengesSolved
-        = record::saturatedInt(record::strictOptInt(object, "challengesSolved", recordName).value_or(0));
-    entry.completed = record::strictOptBool(object, "completed", recordName).value_or(true);
-    entry.platform = record::strictOptString(object, "platform", recordName);
+        = record::saturatedInt(record::strictOptInt(object, "challengesSolved", historyRecordName).value_or(0));
+    entry.completed = record::strictOptBool(object, "completed", historyRecordName).value_or(true);
+    entry.platform = record::strictOptString(object, "platform", historyRecordName);
     return entry;
 }
 

@@ -6,12 +6,12 @@
 namespace {
 
 // A value's text form: text as it is, anything else as its JSON text.
-QString textForm(const Json &value)
+QString profileTextForm(const Json &value)
 {
     return value.is_string() ? json::qstr(value.get<std::string>()) : json::dump(value);
 }
 
-int number(const Json &object, std::string_view key, int fallback)
+int profileNumber(const Json &object, std::string_view key, int fallback)
 {
     return record::readTruncatedInt(object, key).value_or(fallback);
 }
@@ -26,18 +26,18 @@ UserProfile UserProfile::fromJson(const Json &object)
     profile.phoneNumber = json::readOptString(object, "phoneNumber");
     profile.name = json::readString(object, "name", profile.name);
     profile.avatarUrl = json::readOptString(object, "avatarUrl");
-    profile.streakDays = number(object, "streakDays", profile.streakDays);
-    profile.totalVorezMin = number(object, "totalVorezMin", profile.totalVorezMin);
-    profile.totalXp = number(object, "totalXp", profile.totalXp);
-    profile.xpSpent = number(object, "xpSpent", profile.xpSpent);
+    profile.streakDays = profileNumber(object, "streakDays", profile.streakDays);
+    profile.totalVorezMin = profileNumber(object, "totalVorezMin", profile.totalVorezMin);
+    profile.totalXp = profileNumber(object, "totalXp", profile.totalXp);
+    profile.xpSpent = profileNumber(object, "xpSpent", profile.xpSpent);
     profile.age = json::readOptString(object, "age");
     if (const Json *improvements = json::member(object, "improvements"); improvements && improvements->is_array()) {
         for (const Json &entry : *improvements)
-            profile.improvements.append(textForm(entry));
+            profile.improvements.append(profileTextForm(entry));
     }
     profile.isOnboarded = json::readBool(object, "isOnboarded");
     if (const Json *created = record::present(object, "createdAt"))
-        profile.createdAt = parseInstantText(textForm(*created));
+        profile.createdAt = parseInstantText(profileTextForm(*created));
     return profile;
 }
 

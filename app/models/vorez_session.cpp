@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::string_view recordName = "VorezSession";
+constexpr std::string_view sessionRecordName = "VorezSession";
 
 // Any value that is not an object gives an empty map; entries whose value is not a number are skipped.
 QMap<QString, qint64> readOffsets(const Json &object, std::string_view key)
@@ -37,10 +37,10 @@ Json offsetsToJson(const QMap<QString, qint64> &offsets)
 VorezSession VorezSession::fromJson(const Json &object)
 {
     VorezSession session;
-    session.id = record::requireString(object, "id", recordName);
-    session.startedAt = record::requireInt(object, "startedAt", recordName);
-    session.expiresAt = record::requireInt(object, "expiresAt", recordName);
-    session.durationMinutes = record::saturatedInt(record::requireInt(object, "durationMinutes", recordName));
+    session.id = record::requireString(object, "id", sessionRecordName);
+    session.startedAt = record::requireInt(object, "startedAt", sessionRecordName);
+    session.expiresAt = record::requireInt(object, "expiresAt", sessionRecordName);
+    session.durationMinutes = record::saturatedInt(record::requireInt(object, "durationMinutes", sessionRecordName));
     session.blockedPackageNames = json::readStringList(object, "blockedPackageNames");
     session.mode = readEnum(object, "mode", VorezMode::force);
     session.activityType = readEnum(object, "activityType", VorezActivityType::aiLearning);

@@ -3,29 +3,29 @@
 #include "platform/cloud_service_not_configured.h"
 
 namespace {
-const std::string service = "The cloud document store";
+const std::string storeService = "The cloud document store";
 }
 
 QCoro::Task<std::optional<Json>> NotConfiguredCloudDocumentStore::get(QString)
 {
-    throw CloudServiceNotConfigured(service);
+    throw CloudServiceNotConfigured(storeService);
     co_return std::nullopt;
 }
 
 QCoro::Task<void> NotConfiguredCloudDocumentStore::set(QString, Json, bool)
 {
-    throw CloudServiceNotConfigured(service);
+    throw CloudServiceNotConfigured(storeService);
     co_return;
 }
 
 QCoro::Task<QStringList> NotConfiguredCloudDocumentStore::list(QString)
 {
-    throw CloudServiceNotConfigured(service);
+    throw CloudServiceNotConfigured(storeService);
     co_return QStringList{};
 }
 
 QCoro::Task<void> NotConfiguredCloudDocumentStore::remove(QString)
 {
-    throw CloudServiceNotConfigured(service);
+    throw CloudServiceNotConfigured(storeService);
     co_return;
 }

@@ -3,23 +3,23 @@
 #include "platform/cloud_service_not_configured.h"
 
 namespace {
-const std::string service = "The Google sign-in client";
+const std::string signInService = "The Google sign-in client";
 }
 
 QCoro::Task<std::optional<GoogleAccount>> NotConfiguredGoogleSignInClient::signIn()
 {
-    throw CloudServiceNotConfigured(service);
+    throw CloudServiceNotConfigured(signInService);
     co_return std::nullopt;
 }
 
 QCoro::Task<void> NotConfiguredGoogleSignInClient::signOut()
 {
-    throw CloudServiceNotConfigured(service);
+    throw CloudServiceNotConfigured(signInService);
     co_return;
 }
 
 QCoro::Task<void> NotConfiguredGoogleSignInClient::disconnect()
 {
-    throw CloudServiceNotConfigured(service);
+    throw CloudServiceNotConfigured(signInService);
     co_return;
 }

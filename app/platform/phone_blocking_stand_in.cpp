@@ -9,13 +9,13 @@
 
 namespace {
 
-std::unique_ptr<PhoneBlockingStandIn> &slot()
+std::unique_ptr<PhoneBlockingStandIn> &standInSlot()
 {
     static std::unique_ptr<PhoneBlockingStandIn> standIn;
     return standIn;
 }
 
-QString textOf(const EncodableValue &arguments, QStringView key)
+QString standInTextOf(const EncodableValue &arguments, QStringView key)
 {
     return arguments[key].asString().value_or(QString());
 }
@@ -24,14 +24,14 @@ QString textOf(const EncodableValue &arguments, QStringView key)
 
 PhoneBlockingStandIn &PhoneBlockingStandIn::instance()
 {
-    if (!slot())
-        slot().reset(new PhoneBlockingStandIn());
-    return *slot();
+    if (!standInSlot())
+        standInSlot().reset(new PhoneBlockingStandIn());
+    return *standInSlot();
 }
 
 void PhoneBlockingStandIn::resetForTests()
 {
-    slot().reset();
+    standInSlot().reset();
 }
 
 PhoneBlockingStandIn::PhoneBlockingStandIn()
@@ -69,19 +69,19 @@ EncodableValue PhoneBlockingStandIn::answer(const MethodCall &call)
         return {};
     }
     if (method == u"setBlockingRules") {
-        m_rulesJson = textOf(arguments, u"rulesJson");
+        m_rulesJson = standInTextOf(arguments, u"rulesJson");
         return {};
     }
     if (method == u"setGateApps") {
-        m_gateAppsJson = textOf(arguments, u"appsJson");
+        m_gateAppsJson = standInTextOf(arguments, u"appsJson");
         return {};
     }
     if (method == u"setDailyBudget") {
-        m_budgetJson = textOf(arguments, u"budgetJson");
+        m_budgetJson = standInTextOf(arguments, u"budgetJson");
         return {};
     }
     if (method == u"scheduleVorezAlarms") {
-        m_alarmsJson = textOf(arguments, u"entriesJson");
+        m_alarmsJson = standInTextOf(arguments, u"entriesJson");
         return {};
     }
     if (method == u"updateWidgetData") {
@@ -116,7 +116,7 @@ EncodableValue PhoneBlockingStandIn::answer(const MethodCall &call)
         return days;
     }
     if (method == u"grantGateUnlock" || method == u"grantEmergencyPass")
-        return !textOf(arguments, u"packageName").isEmpty();
+        return !standInTextOf(arguments, u"packageName").isEmpty();
     if (method == u"setPhoneOnlyAllowed")
         return arguments[u"packages"];
     if (method == u"getAppIcons" || method == u"getReelCounts")

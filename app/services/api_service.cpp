@@ -20,7 +20,7 @@
 
 namespace {
 
-std::unique_ptr<ApiService> &slot()
+std::unique_ptr<ApiService> &apiSlot()
 {
     static std::unique_ptr<ApiService> instance;
     return instance;
@@ -32,14 +32,14 @@ constexpr auto keepAliveInterval = std::chrono::seconds(300);
 
 ApiService &ApiService::instance()
 {
-    if (!slot())
-        slot().reset(new ApiService(backend_build_settings::baseUrl(), {}));
-    return *slot();
+    if (!apiSlot())
+        apiSlot().reset(new ApiService(backend_build_settings::baseUrl(), {}));
+    return *apiSlot();
 }
 
 void ApiService::resetForTests(const QString &buildBaseUrl, ApiTimeLimits limits)
 {
-    slot().reset(new ApiService(buildBaseUrl, limits));
+    apiSlot().reset(new ApiService(buildBaseUrl, limits));
 }
 
 ApiService::ApiService(QString buildBaseUrl, ApiTimeLimits limits)

@@ -12,7 +12,7 @@ QByteArray bodyText(const Json &body)
     return json::dump(body).toUtf8();
 }
 
-QString errorText(const std::exception &error)
+QString accountErrorText(const std::exception &error)
 {
     return QString::fromStdString(error.what());
 }
@@ -58,7 +58,7 @@ QCoro::Task<Json> ApiService::firebaseLogin(FirebaseIdentity identity, bool crea
             error.isEmpty() ? QStringLiteral("Firebase authentication failed") : error,
             reply.is_object() ? json::readOptString(reply, "code") : std::nullopt);
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("API firebaseLogin error: ") + errorText(error));
+        debugLog(QStringLiteral("API firebaseLogin error: ") + accountErrorText(error));
         throw;
     }
 }
@@ -77,7 +77,7 @@ QCoro::Task<MeResult> ApiService::fetchMe()
             throw std::runtime_error("The profile reply is not a JSON object");
         co_return MeResult{200, *reply};
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("API getMe error: ") + errorText(error));
+        debugLog(QStringLiteral("API getMe error: ") + accountErrorText(error));
         co_return MeResult{};
     }
 }
@@ -97,7 +97,7 @@ QCoro::Task<EmailAuthReply> ApiService::emailAuth(QString path, Json body)
         }
         co_return reply;
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[ApiService] auth/%1 failed: %2").arg(path, errorText(error)));
+        debugLog(QStringLiteral("[ApiService] auth/%1 failed: %2").arg(path, accountErrorText(error)));
         co_return EmailAuthReply{};
     }
 }
@@ -164,7 +164,7 @@ QCoro::Task<Json> ApiService::submitOnboarding(QString age, QStringList improvem
         throw std::runtime_error(
             (error.isEmpty() ? QStringLiteral("Failed to submit onboarding") : error).toStdString());
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("API submitOnboarding error: ") + errorText(error));
+        debugLog(QStringLiteral("API submitOnboarding error: ") + accountErrorText(error));
         throw;
     }
 }
@@ -201,7 +201,7 @@ QCoro::Task<DeleteAccountResult> ApiService::deleteAccount(std::optional<QString
             QStringLiteral("The server could not delete your account (error %1). Please try again.")
                 .arg(response.statusCode)};
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("API deleteAccount error: ") + errorText(error));
+        debugLog(QStringLiteral("API deleteAccount error: ") + accountErrorText(error));
         co_return unreachable;
     }
 }

@@ -9,12 +9,12 @@
 
 namespace {
 
-QByteArray bodyText(const Json &body)
+QByteArray activityBodyText(const Json &body)
 {
     return json::dump(body).toUtf8();
 }
 
-void logFailure(const char *operation, const std::exception &error)
+void logActivityFailure(const char *operation, const std::exception &error)
 {
     debugLog(QStringLiteral("API %1 error: %2").arg(QLatin1String(operation), QString::fromStdString(error.what())));
 }
@@ -78,13 +78,13 @@ QCoro::Task<std::optional<Json>> ApiService::startSession(
         const Json body{{"durationMinutes", durationMinutes}, {"targetGoal", json::str(targetGoal)},
             {"blockedApps", json::fromStringList(blockedApps)}, {"activityType", json::str(activityType)},
             {"platform", json::str(PlatformCaps::serverPlatform())}};
-        auto sending = safePost(url(QStringLiteral("/sessions/start")), bodyText(body), headers());
+        auto sending = safePost(url(QStringLiteral("/sessions/start")), activityBodyText(body), headers());
         const HttpResponse response = co_await sending;
         if (response.statusCode != 201)
             co_return std::nullopt;
         co_return replyObject(response);
     } catch (const std::exception &error) {
-        logFailure("startSession", error);
+        logActivityFailure("startSession", error);
         co_return std::nullopt;
     }
 }
@@ -97,13 +97,13 @@ QCoro::Task<std::optional<Json>> ApiService::completeSession(
             {"tzOffsetMinutes", tzOffsetMinutes()}};
         if (emergencyExit)
             body["emergencyExit"] = true;
-        auto sending = safePost(url(QStringLiteral("/sessions/complete")), bodyText(body), headers());
+        auto sending = safePost(url(QStringLiteral("/sessions/complete")), activityBodyText(body), headers());
         const HttpResponse response = co_await sending;
         if (response.statusCode != 200)
             co_return std::nullopt;
         co_return replyObject(response);
     } catch (const std::exception &error) {
-        logFailure("completeSession", error);
+        logActivityFailure("completeSession", error);
         co_return std::nullopt;
     }
 }
@@ -117,7 +117,7 @@ QCoro::Task<QList<Json>> ApiService::getSessionHistory()
             co_return QList<Json>{};
         co_return replyList(response, "sessions");
     } catch (const std::exception &error) {
-        logFailure("getSessionHistory", error);
+        logActivityFailure("getSessionHistory", error);
         co_return QList<Json>{};
     }
 }
@@ -132,7 +132,7 @@ QCoro::Task<std::optional<Json>> ApiService::getWeeklyProgress()
             co_return std::nullopt;
         co_return replyObject(response);
     } catch (const std::exception &error) {
-        logFailure("getWeeklyProgress", error);
+        logActivityFailure("getWeeklyProgress", error);
         co_return std::nullopt;
     }
 }
@@ -146,7 +146,7 @@ QCoro::Task<QList<Json>> ApiService::getActivityFeed()
             co_return QList<Json>{};
         co_return replyList(response, "feed");
     } catch (const std::exception &error) {
-        logFailure("getActivityFeed", error);
+        logActivityFailure("getActivityFeed", error);
         co_return QList<Json>{};
     }
 }
@@ -160,7 +160,7 @@ QCoro::Task<std::optional<QList<Json>>> ApiService::getBrainHistory()
             co_return std::nullopt;
         co_return replyList(response, "logs");
     } catch (const std::exception &error) {
-        logFailure("getBrainHistory", error);
+        logActivityFailure("getBrainHistory", error);
         co_return std::nullopt;
     }
 }
@@ -169,14 +169,14 @@ QCoro::Task<std::optional<int>> ApiService::logBrainTrainingForXp(BrainTrainingL
 {
     const Json body = brainLogBody(log);
     try {
-        auto sending = safePost(url(QStringLiteral("/brain/log")), bodyText(body), headers());
+        auto sending = safePost(url(QStringLiteral("/brain/log")), activityBodyText(body), headers());
         const HttpResponse response = co_await sending;
         if (response.statusCode != 201)
             co_return std::nullopt;
         const Json reply = replyObject(response);
         co_return int(json::readOptInt(reply, "xpGained").value_or(log.xpEarned.value_or(0)));
     } catch (const std::exception &error) {
-        logFailure("logBrainTraining", error);
+        logActivityFailure("logBrainTraining", error);
     }
     if (queueOnFailure) {
         auto queueing = SyncQueueService::instance().enqueue(QStringLiteral("brain_log"), body);
@@ -200,11 +200,11 @@ QCoro::Task<bool> ApiService::logInterception(
         {"actionTaken", json::str(actionTaken)}, {"sessionId", sessionId ? Json(json::str(*sessionId)) : Json()},
         {"platform", json::str(PlatformCaps::serverPlatform())}};
     try {
-        auto sending = safePost(url(QStringLiteral("/interceptions/log")), bodyText(body), headers());
+        auto sending = safePost(url(QStringLiteral("/interceptions/log")), activityBodyText(body), headers());
         const HttpResponse response = co_await sending;
         co_return response.statusCode == 201;
     } catch (const std::exception &error) {
-        logFailure("logInterception", error);
+        logActivityFailure("logInterception", error);
     }
     if (queueOnFailure) {
         auto queueing = SyncQueueService::instance().enqueue(QStringLiteral("interception_log"), body);
@@ -217,11 +217,11 @@ QCoro::Task<bool> ApiService::logAdReward(QString rewardType, int rewardUnit, bo
 {
     const Json body{{"rewardType", json::str(rewardType)}, {"rewardUnit", rewardUnit}};
     try {
-        auto sending = safePost(url(QStringLiteral("/interceptions/reward")), bodyText(body), headers());
+        auto sending = safePost(url(QStringLiteral("/interceptions/reward")), activityBodyText(body), headers());
         const HttpResponse response = co_await sending;
         co_return response.statusCode == 201;
     } catch (const std::exception &error) {
-        logFailure("logAdReward", error);
+        logActivityFailure("logAdReward", error);
     }
     if (queueOnFailure) {
         auto queueing = SyncQueueService::instance().enqueue(QStringLiteral("ad_reward_log"), body);
@@ -234,13 +234,13 @@ QCoro::Task<std::optional<int>> ApiService::claimDoubleXp()
 {
     try {
         const Json body{{"rewardType", "double_xp"}, {"rewardUnit", 1}};
-        auto sending = safePost(url(QStringLiteral("/interceptions/reward")), bodyText(body), headers());
+        auto sending = safePost(url(QStringLiteral("/interceptions/reward")), activityBodyText(body), headers());
         const HttpResponse response = co_await sending;
         if (response.statusCode != 200 && response.statusCode != 201)
             co_return std::nullopt;
         co_return int(json::readInt(replyObject(response), "xpGranted", 0));
     } catch (const std::exception &error) {
-        logFailure("claimDoubleXp", error);
+        logActivityFailure("claimDoubleXp", error);
         co_return std::nullopt;
     }
 }
@@ -256,7 +256,7 @@ QCoro::Task<std::optional<Json>> ApiService::getXpWallet()
             co_return std::nullopt;
         co_return replyObject(response);
     } catch (const std::exception &error) {
-        logFailure("getXpWallet", error);
+        logActivityFailure("getXpWallet", error);
         co_return std::nullopt;
     }
 }
@@ -267,7 +267,7 @@ QCoro::Task<XpSpendResult> ApiService::spendXp(QString clientEventId, QString it
         co_return XpSpendResult{XpSpendStatus::offline, std::nullopt};
     try {
         const Json body{{"item", json::str(item)}, {"clientEventId", json::str(clientEventId)}};
-        auto sending = safePost(url(QStringLiteral("/xp/spend")), bodyText(body), headers());
+        auto sending = safePost(url(QStringLiteral("/xp/spend")), activityBodyText(body), headers());
         const HttpResponse response = co_await sending;
         const std::optional<Json> reply = json::parse(response.body);
         const Json object = reply && reply->is_object() ? *reply : Json::object();
@@ -284,7 +284,7 @@ QCoro::Task<XpSpendResult> ApiService::spendXp(QString clientEventId, QString it
             result.status = XpSpendStatus::notForSale;
         co_return result;
     } catch (const std::exception &error) {
-        logFailure("spendXp", error);
+        logActivityFailure("spendXp", error);
         co_return XpSpendResult{XpSpendStatus::offline, std::nullopt};
     }
 }
@@ -295,13 +295,13 @@ QCoro::Task<std::optional<Json>> ApiService::claimAdXp(QString clientEventId)
         co_return std::nullopt;
     try {
         const Json body{{"clientEventId", json::str(clientEventId)}, {"tzOffsetMinutes", tzOffsetMinutes()}};
-        auto sending = safePost(url(QStringLiteral("/xp/ad-reward")), bodyText(body), headers());
+        auto sending = safePost(url(QStringLiteral("/xp/ad-reward")), activityBodyText(body), headers());
         const HttpResponse response = co_await sending;
         if (response.statusCode != 200 && response.statusCode != 201)
             co_return std::nullopt;
         co_return replyObject(response);
     } catch (const std::exception &error) {
-        logFailure("claimAdXp", error);
+        logActivityFailure("claimAdXp", error);
         co_return std::nullopt;
     }
 }
@@ -309,13 +309,13 @@ QCoro::Task<std::optional<Json>> ApiService::claimAdXp(QString clientEventId)
 QCoro::Task<std::optional<Json>> ApiService::saveRule(Json rule)
 {
     try {
-        auto sending = safePost(url(QStringLiteral("/rules")), bodyText(rule), headers());
+        auto sending = safePost(url(QStringLiteral("/rules")), activityBodyText(rule), headers());
         const HttpResponse response = co_await sending;
         if (response.statusCode != 200 && response.statusCode != 201)
             co_return std::nullopt;
         co_return replyObject(response);
     } catch (const std::exception &error) {
-        logFailure("saveRule", error);
+        logActivityFailure("saveRule", error);
         co_return std::nullopt;
     }
 }
@@ -329,7 +329,7 @@ QCoro::Task<bool> ApiService::deleteRule(QString id)
         const HttpResponse response = co_await sending;
         co_return response.statusCode == 200;
     } catch (const std::exception &error) {
-        logFailure("deleteRule", error);
+        logActivityFailure("deleteRule", error);
         co_return false;
     }
 }

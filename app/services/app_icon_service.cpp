@@ -7,7 +7,7 @@
 
 namespace {
 
-std::unique_ptr<AppIconService> &holder()
+std::unique_ptr<AppIconService> &iconServiceHolder()
 {
     static std::unique_ptr<AppIconService> service;
     return service;
@@ -17,14 +17,14 @@ std::unique_ptr<AppIconService> &holder()
 
 AppIconService &AppIconService::instance()
 {
-    if (!holder())
-        holder().reset(new AppIconService());
-    return *holder();
+    if (!iconServiceHolder())
+        iconServiceHolder().reset(new AppIconService());
+    return *iconServiceHolder();
 }
 
 void AppIconService::resetForTests()
 {
-    holder().reset(new AppIconService());
+    iconServiceHolder().reset(new AppIconService());
 }
 
 AppIconService::AppIconService() = default;

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::unique_ptr<AuthService> &slot()
+std::unique_ptr<AuthService> &authSlot()
 {
     static std::unique_ptr<AuthService> instance;
     return instance;
@@ -41,20 +41,20 @@ EmailAuthException EmailAuthException::from(const EmailAuthReply &reply)
 
 AuthService &AuthService::instance()
 {
-    if (!slot())
-        slot().reset(new AuthService(
+    if (!authSlot())
+        authSlot().reset(new AuthService(
             std::make_unique<NotConfiguredCloudIdentity>(), std::make_unique<NotConfiguredGoogleSignInClient>()));
-    return *slot();
+    return *authSlot();
 }
 
 void AuthService::resetForTests()
 {
-    slot().reset();
+    authSlot().reset();
 }
 
 void AuthService::resetForTests(std::unique_ptr<CloudIdentity> identity, std::unique_ptr<GoogleSignInClient> google)
 {
-    slot().reset(new AuthService(std::move(identity), std::move(google)));
+    authSlot().reset(new AuthService(std::move(identity), std::move(google)));
 }
 
 AuthService::AuthService(std::unique_ptr<CloudIdentity> identity, std::unique_ptr<GoogleSignInClient> google)

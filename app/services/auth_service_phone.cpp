@@ -22,7 +22,7 @@ namespace {
 
 const QString enterManually = QStringLiteral("Sign-in failed. Please enter the code manually.");
 
-QString errorText(const std::exception &error)
+QString phoneErrorText(const std::exception &error)
 {
     return QString::fromStdString(error.what());
 }
@@ -151,7 +151,7 @@ QCoro::Task<void> AuthService::linkPendingGoogle(CloudIdentityUser user)
     } catch (const CloudIdentityException &refused) {
         debugLog(QStringLiteral("[AuthService] Could not link Google: ") + refused.code);
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[AuthService] Could not link Google: ") + errorText(error));
+        debugLog(QStringLiteral("[AuthService] Could not link Google: ") + phoneErrorText(error));
     }
 }
 
@@ -187,7 +187,7 @@ QCoro::Task<bool> AuthService::signInWithGoogleOnPhone()
         co_await adopting;
         co_return true;
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[AuthService] signInWithGoogle error: ") + errorText(error));
+        debugLog(QStringLiteral("[AuthService] signInWithGoogle error: ") + phoneErrorText(error));
         throw;
     }
 }
@@ -220,9 +220,9 @@ QCoro::Task<void> AuthService::sendPhoneOtp(
         auto asking = m_identity->verifyPhoneNumber(phoneNumber, resendToken, std::move(handlers));
         co_await asking;
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[AuthService] sendPhoneOtp error: ") + errorText(error));
+        debugLog(QStringLiteral("[AuthService] sendPhoneOtp error: ") + phoneErrorText(error));
         if (reactions.onError)
-            reactions.onError(errorText(error));
+            reactions.onError(phoneErrorText(error));
     }
 }
 
@@ -238,7 +238,7 @@ QCoro::Task<void> AuthService::completeAutoVerification(CloudCredential credenti
             signedIn = true;
         }
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[AuthService] Auto-sign in error: ") + errorText(error));
+        debugLog(QStringLiteral("[AuthService] Auto-sign in error: ") + phoneErrorText(error));
     } catch (...) {
         debugLog(QStringLiteral("[AuthService] Auto-sign in error: unknown error"));
     }
@@ -264,7 +264,7 @@ QCoro::Task<bool> AuthService::verifyOtp(QString code, QString verificationId)
         co_await adopting;
         co_return true;
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[AuthService] verifyOtp error: ") + errorText(error));
+        debugLog(QStringLiteral("[AuthService] verifyOtp error: ") + phoneErrorText(error));
         throw;
     }
 }
@@ -294,7 +294,7 @@ QCoro::Task<bool> AuthService::refreshPhoneSession(bool createIfMissing)
                      .arg(refused.code.value_or(QString())));
         accountDeleted = refused.isAccountDeleted();
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[AuthService] Session refresh deferred: ") + errorText(error));
+        debugLog(QStringLiteral("[AuthService] Session refresh deferred: ") + phoneErrorText(error));
     }
     if (identityRefusal == u"user-token-expired") {
         auto signingOut = signOut();
@@ -330,7 +330,7 @@ QCoro::Task<void> AuthService::removeCloudUser(QString uid, QString serverOutcom
         auto deleting = FirestoreService::instance().deleteUserData(uid);
         co_await deleting;
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[AuthService] Firestore delete note: ") + errorText(error));
+        debugLog(QStringLiteral("[AuthService] Firestore delete note: ") + phoneErrorText(error));
     }
     if (serverOutcome == u"deleted" || serverOutcome == u"not_found")
         co_return;
@@ -338,7 +338,7 @@ QCoro::Task<void> AuthService::removeCloudUser(QString uid, QString serverOutcom
         auto removing = m_identity->deleteCurrentUser();
         co_await removing;
     } catch (const std::exception &error) {
-        debugLog(
-            QStringLiteral("[AuthService] Firebase sign-in could not be removed from the device: ") + errorText(error));
+        debugLog(QStringLiteral("[AuthService] Firebase sign-in could not be removed from the device: ")
+            + phoneErrorText(error));
     }
 }

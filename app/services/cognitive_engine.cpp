@@ -34,7 +34,7 @@ void sortByCompletion(QList<CognitiveGameResult> &results)
 }
 
 // Readers of one back-end log: null counts as missing, any other wrong kind fails the replay.
-const Json *present(const Json &log, std::string_view key)
+const Json *presentInLog(const Json &log, std::string_view key)
 {
     const Json *value = json::member(log, key);
     return value && !value->is_null() ? value : nullptr;
@@ -47,7 +47,7 @@ const Json *present(const Json &log, std::string_view key)
 
 double realField(const Json &log, std::string_view key, double fallback)
 {
-    const Json *value = present(log, key);
+    const Json *value = presentInLog(log, key);
     if (!value)
         return fallback;
     if (!value->is_number())
@@ -57,7 +57,7 @@ double realField(const Json &log, std::string_view key, double fallback)
 
 int intField(const Json &log, std::string_view key, int fallback)
 {
-    const Json *value = present(log, key);
+    const Json *value = presentInLog(log, key);
     if (!value)
         return fallback;
     if (!value->is_number())
@@ -67,7 +67,7 @@ int intField(const Json &log, std::string_view key, int fallback)
 
 std::optional<QString> textField(const Json &log, std::string_view key)
 {
-    const Json *value = present(log, key);
+    const Json *value = presentInLog(log, key);
     if (!value)
         return std::nullopt;
     if (!value->is_string())
@@ -77,7 +77,7 @@ std::optional<QString> textField(const Json &log, std::string_view key)
 
 Json objectField(const Json &log, std::string_view key)
 {
-    const Json *value = present(log, key);
+    const Json *value = presentInLog(log, key);
     if (!value)
         return Json::object();
     if (!value->is_object())
@@ -87,7 +87,7 @@ Json objectField(const Json &log, std::string_view key)
 
 std::optional<PreciseDateTime> createdAtOf(const Json &log)
 {
-    const Json *value = present(log, "createdAt");
+    const Json *value = presentInLog(log, "createdAt");
     if (!value)
         return std::nullopt;
     return PreciseDateTime::parseIso(value->is_string() ? json::qstr(value->get<std::string>()) : json::dump(*value));

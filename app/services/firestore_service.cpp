@@ -7,13 +7,13 @@
 
 namespace {
 
-std::unique_ptr<FirestoreService> &slot()
+std::unique_ptr<FirestoreService> &firestoreSlot()
 {
     static std::unique_ptr<FirestoreService> instance;
     return instance;
 }
 
-QString errorText(const std::exception &error)
+QString storeErrorText(const std::exception &error)
 {
     return QString::fromStdString(error.what());
 }
@@ -37,7 +37,7 @@ UserProfile freshProfile(const QString &uid, const std::optional<QString> &email
     return profile; // streak 1, 0 minutes, 100 XP, not onboarded by default
 }
 
-bool present(const std::optional<QString> &value)
+bool presentField(const std::optional<QString> &value)
 {
     return value && !value->isEmpty();
 }
@@ -46,15 +46,15 @@ bool present(const std::optional<QString> &value)
 
 FirestoreService &FirestoreService::instance()
 {
-    if (!slot())
-        slot().reset(
+    if (!firestoreSlot())
+        firestoreSlot().reset(
             new FirestoreService(std::make_unique<NotConfiguredCloudDocumentStore>(), std::chrono::seconds(4)));
-    return *slot();
+    return *firestoreSlot();
 }
 
 void FirestoreService::resetForTests(std::unique_ptr<CloudDocumentStore> store, std::chrono::milliseconds shortLimit)
 {
-    slot().reset(new FirestoreService(std::move(store), shortLimit));
+    firestoreSlot().reset(new FirestoreService(std::move(store), shortLimit));
 }
 
 FirestoreService::FirestoreService(std::unique_ptr<CloudDocumentStore> store, std::chrono::milliseconds shortLimit)
@@ -85,14 +85,14 @@ QCoro::Task<UserProfile> FirestoreService::syncUserOnAuth(QString authProvider, 
         if (stored && stored->is_object() && !stored->empty()) {
             Json update{
                 {"lastLoginAt", CloudDocumentStore::serverTimestamp()}, {"authProvider", json::str(authProvider)}};
-            if (present(email))
+            if (presentField(email))
                 update["email"] = json::str(*email);
-            if (present(phoneNumber))
+            if (presentField(phoneNumber))
                 update["phoneNumber"] = json::str(*phoneNumber);
             const std::optional<QString> storedName = json::readOptString(*stored, "name");
-            if (present(name) && (!storedName || *storedName == QStringLiteral("User")))
+            if (presentField(name) && (!storedName || *storedName == QStringLiteral("User")))
                 update["name"] = json::str(*name);
-            if (present(avatarUrl))
+            if (presentField(avatarUrl))
                 update["avatarUrl"] = json::str(*avatarUrl);
             auto merging = withinTimeLimit(completed(m_store->set(path, update, true)), longLimit);
             co_await merging; // a write past its limit goes on without an error
@@ -103,7 +103,7 @@ QCoro::Task<UserProfile> FirestoreService::syncUserOnAuth(QString authProvider, 
             }
             co_return UserProfile::fromJson(merged);
         }
-        QString chosen = present(name) ? *name : QString();
+        QString chosen = presentField(name) ? *name : QString();
         if (chosen.isEmpty() && email && email->contains(QLatin1Char('@')))
             chosen = email->section(QLatin1Char('@'), 0, 0);
         if (chosen.isEmpty())
@@ -117,9 +117,9 @@ QCoro::Task<UserProfile> FirestoreService::syncUserOnAuth(QString authProvider, 
         co_await writing;
         co_return profile;
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[FirestoreService] syncUserOnAuth error: ") + errorText(error));
+        debugLog(QStringLiteral("[FirestoreService] syncUserOnAuth error: ") + storeErrorText(error));
     }
-    co_return freshProfile(uid, email, phoneNumber, present(name) ? *name : QStringLiteral("User"), avatarUrl);
+    co_return freshProfile(uid, email, phoneNumber, presentField(name) ? *name : QStringLiteral("User"), avatarUrl);
 }
 
 QCoro::Task<void> FirestoreService::updateOnboarding(QString age, QStringList improvements, QString name, QString uid)
@@ -131,7 +131,7 @@ QCoro::Task<void> FirestoreService::updateOnboarding(QString age, QStringList im
         auto writing = writeWithin(usersRef() + QLatin1Char('/') + uid, update, true, m_shortLimit);
         co_await writing;
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[FirestoreService] updateOnboarding error: ") + errorText(error));
+        debugLog(QStringLiteral("[FirestoreService] updateOnboarding error: ") + storeErrorText(error));
     }
 }
 
@@ -143,7 +143,7 @@ QCoro::Task<void> FirestoreService::updateUserStats(int streakDays, int totalVor
         auto writing = writeWithin(usersRef() + QLatin1Char('/') + uid, update, true, m_shortLimit * 2);
         co_await writing;
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[FirestoreService] updateUserStats error: ") + errorText(error));
+        debugLog(QStringLiteral("[FirestoreService] updateUserStats error: ") + storeErrorText(error));
     }
 }
 
@@ -154,7 +154,7 @@ QCoro::Task<void> FirestoreService::recordVorezSession(QString uid, VorezSession
             session.toJson(), false, m_shortLimit * 2);
         co_await writing;
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[FirestoreService] recordVorezSession error: ") + errorText(error));
+        debugLog(QStringLiteral("[FirestoreService] recordVorezSession error: ") + storeErrorText(error));
     }
 }
 

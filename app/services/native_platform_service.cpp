@@ -17,7 +17,7 @@ namespace {
 
 const QString missingAnswererCode = QStringLiteral("missing-answerer");
 
-std::unique_ptr<NativePlatformService> &slot()
+std::unique_ptr<NativePlatformService> &platformSlot()
 {
     static std::unique_ptr<NativePlatformService> service;
     return service;
@@ -29,7 +29,7 @@ struct BadAnswer : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-qint64 truncated(const EncodableValue &value)
+qint64 truncatedValue(const EncodableValue &value)
 {
     if (const std::optional<qint64> whole = value.asInt())
         return *whole;
@@ -42,7 +42,7 @@ qint64 truncated(const EncodableValue &value)
 // Missing counts as 0; another kind than a number spoils the answer.
 qint64 numberOrZero(const EncodableValue &value)
 {
-    return value.isNull() ? 0 : truncated(value);
+    return value.isNull() ? 0 : truncatedValue(value);
 }
 
 QString keyText(const EncodableValue &key)
@@ -98,14 +98,14 @@ std::optional<QString> nonEmptyText(const EncodableValue &value)
 
 NativePlatformService &NativePlatformService::instance()
 {
-    if (!slot())
-        slot().reset(new NativePlatformService());
-    return *slot();
+    if (!platformSlot())
+        platformSlot().reset(new NativePlatformService());
+    return *platformSlot();
 }
 
 void NativePlatformService::resetForTests()
 {
-    slot().reset();
+    platformSlot().reset();
 }
 
 NativePlatformService::NativePlatformService()
@@ -315,7 +315,7 @@ QCoro::Task<DailyBudgetStatus> NativePlatformService::getDailyBudgetStatus()
     try {
         numberOrZero((*answer)[u"extensions"]);
         co_return DailyBudgetStatus{
-            int(truncated((*answer)[u"usedMinutes"])), int(numberOrZero((*answer)[u"extraMinutes"])), true};
+            int(truncatedValue((*answer)[u"usedMinutes"])), int(numberOrZero((*answer)[u"extraMinutes"])), true};
     } catch (const BadAnswer &error) {
         logFailure(LogForm::error, QStringLiteral("getDailyBudgetStatus"), QString::fromUtf8(error.what()));
         co_return DailyBudgetStatus();
@@ -351,7 +351,7 @@ QCoro::Task<std::optional<qint64>> NativePlatformService::getSessionRemainingMs(
     if (!answer || !answer->asDouble())
         co_return std::nullopt;
     try {
-        co_return truncated(*answer);
+        co_return truncatedValue(*answer);
     } catch (const BadAnswer &) {
         co_return std::nullopt;
     }

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<StorageService> &holder()
+std::unique_ptr<StorageService> &storageHolder()
 {
     static std::unique_ptr<StorageService> service;
     return service;
@@ -29,7 +29,7 @@ QString describe(std::string_view key)
 
 StorageService &StorageService::instance()
 {
-    auto &service = holder();
+    auto &service = storageHolder();
     if (!service)
         service.reset(new StorageService);
     return *service;
@@ -37,7 +37,7 @@ StorageService &StorageService::instance()
 
 void StorageService::resetForTests()
 {
-    holder().reset();
+    storageHolder().reset();
 }
 
 // ---- loading and writing

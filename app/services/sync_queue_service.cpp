@@ -9,13 +9,13 @@
 
 namespace {
 
-std::unique_ptr<SyncQueueService> &slot()
+std::unique_ptr<SyncQueueService> &syncQueueSlot()
 {
     static std::unique_ptr<SyncQueueService> instance;
     return instance;
 }
 
-QString errorText(const std::exception &error)
+QString syncErrorText(const std::exception &error)
 {
     return QString::fromStdString(error.what());
 }
@@ -45,7 +45,7 @@ std::optional<qint64> optWhole(const Json &payload, const char *key)
     if (!value || value->is_null())
         return std::nullopt;
     if (!value->is_number())
-        throw std::runtime_error(std::string("\"") + key + "\" is not a number");
+        throw std::runtime_error(std::string("\"") + key + "\" is not a queueNumber");
     return value->is_number_float() ? qint64(value->get<double>()) : value->get<qint64>();
 }
 
@@ -54,13 +54,13 @@ qint64 whole(const Json &payload, const char *key, qint64 fallback)
     return optWhole(payload, key).value_or(fallback);
 }
 
-double number(const Json &payload, const char *key, double fallback)
+double queueNumber(const Json &payload, const char *key, double fallback)
 {
     const Json *value = json::member(payload, key);
     if (!value || value->is_null())
         return fallback;
     if (!value->is_number())
-        throw std::runtime_error(std::string("\"") + key + "\" is not a number");
+        throw std::runtime_error(std::string("\"") + key + "\" is not a queueNumber");
     return value->get<double>();
 }
 
@@ -68,14 +68,14 @@ double number(const Json &payload, const char *key, double fallback)
 
 SyncQueueService &SyncQueueService::instance()
 {
-    if (!slot())
-        slot().reset(new SyncQueueService);
-    return *slot();
+    if (!syncQueueSlot())
+        syncQueueSlot().reset(new SyncQueueService);
+    return *syncQueueSlot();
 }
 
 void SyncQueueService::resetForTests()
 {
-    slot().reset();
+    syncQueueSlot().reset();
 }
 
 QCoro::Task<void> SyncQueueService::enqueue(QString endpoint, Json payload)
@@ -93,7 +93,7 @@ QCoro::Task<void> SyncQueueService::enqueue(QString endpoint, Json payload)
             throw std::runtime_error("The settings store could not be written");
         debugLog(QStringLiteral("📥 Enqueued offline sync event: %1 (Queue size: %2)").arg(endpoint).arg(queue.size()));
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("Error enqueuing sync event: ") + errorText(error));
+        debugLog(QStringLiteral("Error enqueuing sync event: ") + syncErrorText(error));
     }
 }
 
@@ -120,7 +120,7 @@ QCoro::Task<void> SyncQueueService::flushQueue(ApiService &api)
                     auto sending = send(api, json::qstr(endpoint->get<std::string>()), *payload);
                     sent = co_await sending;
                 } catch (const std::exception &error) {
-                    debugLog(QStringLiteral("Failed to sync item from queue: ") + errorText(error));
+                    debugLog(QStringLiteral("Failed to sync item from queue: ") + syncErrorText(error));
                 }
                 auto settling = settle(settings, entry, sent);
                 co_await settling;
@@ -129,7 +129,7 @@ QCoro::Task<void> SyncQueueService::flushQueue(ApiService &api)
                          .arg(settings.getStringList(queueKey).value_or(QStringList{}).size()));
         }
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("Error flushing sync queue: ") + errorText(error));
+        debugLog(QStringLiteral("Error flushing sync queue: ") + syncErrorText(error));
     }
     m_flushing = false;
 }
@@ -141,7 +141,7 @@ QCoro::Task<bool> SyncQueueService::send(ApiService &api, QString endpoint, Json
         log.gameType = text(payload, "gameType", QStringLiteral("unknown"));
         log.score = int(whole(payload, "score", 0));
         log.reactionTimeMs = int(whole(payload, "reactionTimeMs", 0));
-        log.accuracy = number(payload, "accuracy", 1.0);
+        log.accuracy = queueNumber(payload, "accuracy", 1.0);
         log.difficulty = int(whole(payload, "difficulty", 1));
         if (const std::optional<qint64> xp = optWhole(payload, "xpEarned"))
             log.xpEarned = int(*xp);

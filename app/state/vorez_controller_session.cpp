@@ -18,7 +18,7 @@ namespace {
 
 constexpr qint64 tickMs = 1000;
 constexpr qint64 clockJumpMs = 5000;
-constexpr qint64 minuteMs = 60'000;
+constexpr qint64 sessionMinuteMs = 60'000;
 constexpr int emergencyExitXp = 50;
 constexpr int maxAddedApps = 999;
 constexpr std::array streakMilestones{3, 7, 14, 30, 60, 100};
@@ -47,7 +47,7 @@ SessionRecord historyRecord(const VorezSession &session, int durationMinutes, bo
     return record;
 }
 
-QString errorText(const std::exception &error)
+QString sessionErrorText(const std::exception &error)
 {
     return QString::fromUtf8(error.what());
 }
@@ -62,7 +62,7 @@ QCoro::Task<void> VorezController::startSession(VorezActivityType activityType, 
     VorezSession session;
     session.id = QStringLiteral("sess_") + QString::number(now);
     session.startedAt = now;
-    session.expiresAt = now + qint64(minutes) * minuteMs;
+    session.expiresAt = now + qint64(minutes) * sessionMinuteMs;
     session.durationMinutes = minutes;
     session.blockedPackageNames = packages;
     session.mode = mode;
@@ -113,7 +113,7 @@ QCoro::Task<void> VorezController::registerBackendSession(VorezSession session, 
         auto storingId = storage().saveActiveSession(*m_activeSession);
         co_await storingId;
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("Error starting session on the server: ") + errorText(error));
+        debugLog(QStringLiteral("Error starting session on the server: ") + sessionErrorText(error));
     }
 }
 
@@ -315,7 +315,7 @@ QCoro::Task<void> VorezController::onSessionExpired()
                 co_await rereading;
             }
         } catch (const std::exception &error) {
-            debugLog(QStringLiteral("Error completing session in API: ") + errorText(error));
+            debugLog(QStringLiteral("Error completing session in API: ") + sessionErrorText(error));
         }
         if (!self)
             co_return;
@@ -374,7 +374,7 @@ QCoro::Task<void> VorezController::emergencyExitSession()
     m_stats.totalXp = std::max(0, m_stats.totalXp - emergencyExitXp);
     m_stats.streakDays = 0;
     // A session shorter than a minute would make the bounds cross.
-    const int elapsedMinutes = int((Clock::nowMs() - session.startedAt) / minuteMs);
+    const int elapsedMinutes = int((Clock::nowMs() - session.startedAt) / sessionMinuteMs);
     const int recorded = std::clamp(elapsedMinutes, 1, std::max(1, session.durationMinutes));
     m_stats.sessionHistory.prepend(historyRecord(session, recorded, false));
 
@@ -395,7 +395,7 @@ QCoro::Task<void> VorezController::emergencyExitSession()
             co_await rereading;
         }
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("Error cancelling session in API: ") + errorText(error));
+        debugLog(QStringLiteral("Error cancelling session in API: ") + sessionErrorText(error));
     }
 }
 
@@ -415,7 +415,7 @@ QCoro::Task<bool> VorezController::addAppsToSession(QStringList packages, int mi
     const VorezSession &old = *m_activeSession;
     const qint64 now = Clock::nowMs();
     const qint64 oldEnd = old.expiresAt;
-    const qint64 askedEnd = now + qint64(minutes) * minuteMs;
+    const qint64 askedEnd = now + qint64(minutes) * sessionMinuteMs;
     const qint64 newEnd = std::max(oldEnd, askedEnd);
 
     QMap<QString, qint64> earlyEnds;
@@ -434,7 +434,7 @@ QCoro::Task<bool> VorezController::addAppsToSession(QStringList packages, int mi
 
     VorezSession extended = old;
     extended.expiresAt = newEnd;
-    extended.durationMinutes = int(std::llround(double(newEnd - old.startedAt) / double(minuteMs)));
+    extended.durationMinutes = int(std::llround(double(newEnd - old.startedAt) / double(sessionMinuteMs)));
     for (const QString &package : packages) {
         if (!extended.blockedPackageNames.contains(package))
             extended.blockedPackageNames.append(package);

@@ -28,7 +28,7 @@ QColor textColor()
     return AppColors::pick(0xFFFFFFFF, 0xFF0F172A);
 }
 
-QColor mutedText()
+QColor sheetMutedText()
 {
     return AppColors::pick(0xFF94A3B8, 0xFF64748B);
 }
@@ -76,7 +76,7 @@ protected:
         const QFont dialFont = Fonts::text(14, 700);
         const double dialWidth = QFontMetricsF(dialFont).horizontalAdvance(m_country.dialCode);
         painter.setFont(dialFont);
-        painter.setPen(m_current ? QColor::fromRgba(0xFF818CF8) : mutedText());
+        painter.setPen(m_current ? QColor::fromRgba(0xFF818CF8) : sheetMutedText());
         painter.drawText(room, Qt::AlignRight | Qt::AlignVCenter, m_country.dialCode);
 
         const QFont nameFont = Fonts::text(15, m_current ? 800 : 600);
@@ -127,7 +127,7 @@ protected:
     }
 };
 
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color)
+QLabel *plainSheetLabel(const QString &text, const QFont &font, const QColor &color)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -143,7 +143,7 @@ CountryPickerSheet::CountryPickerSheet(Country current, QWidget *parent)
     : QWidget(parent)
     , m_current(std::move(current))
     , m_search(new QLineEdit)
-    , m_noMatch(plainLabel(QStringLiteral("No match"), Fonts::text(14), mutedText()))
+    , m_noMatch(plainSheetLabel(QStringLiteral("No match"), Fonts::text(14), sheetMutedText()))
     , m_scroll(new QScrollArea)
 {
     setObjectName(QStringLiteral("country_picker_sheet"));
@@ -155,7 +155,7 @@ CountryPickerSheet::CountryPickerSheet(Country current, QWidget *parent)
     handle->setFixedSize(44, 4);
     column->addWidget(handle, 0, Qt::AlignHCenter);
 
-    auto *title = plainLabel(QStringLiteral("Choose your country"), Fonts::text(18, 900), textColor());
+    auto *title = plainSheetLabel(QStringLiteral("Choose your country"), Fonts::text(18, 900), textColor());
     title->setContentsMargins(20, 16, 20, 4);
     column->addWidget(title);
 
@@ -163,7 +163,7 @@ CountryPickerSheet::CountryPickerSheet(Country current, QWidget *parent)
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(14, 0, 14, 0);
     boxRow->setSpacing(8);
-    boxRow->addWidget(new IconView(MaterialIcons::search, 20, mutedText()));
+    boxRow->addWidget(new IconView(MaterialIcons::search, 20, sheetMutedText()));
     m_search->setObjectName(QStringLiteral("country_search"));
     m_search->setPlaceholderText(QStringLiteral("Search country or code"));
     m_search->setFrame(false);
@@ -172,7 +172,7 @@ CountryPickerSheet::CountryPickerSheet(Country current, QWidget *parent)
     QPalette fieldPalette = m_search->palette();
     fieldPalette.setColor(QPalette::Base, Qt::transparent);
     fieldPalette.setColor(QPalette::Text, textColor());
-    fieldPalette.setColor(QPalette::PlaceholderText, mutedText());
+    fieldPalette.setColor(QPalette::PlaceholderText, sheetMutedText());
     m_search->setPalette(fieldPalette);
     boxRow->addWidget(m_search, 1);
     auto *boxMargin = new QVBoxLayout;

@@ -12,13 +12,13 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int buttonHeight = 54;
-constexpr double paddingX = 20;
-constexpr double radius = 16;
-constexpr double glyphSize = 20;
+constexpr int customButtonHeight = 54;
+constexpr double buttonPaddingX = 20;
+constexpr double buttonRadius = 16;
+constexpr double buttonGlyphSize = 20;
 constexpr double glyphGap = 10;
 
-QFont labelFont()
+QFont buttonLabelFont()
 {
     return Fonts::text(16, 700, 0.2);
 }
@@ -56,13 +56,14 @@ QColor CustomButton::contentColor() const
 
 QSize CustomButton::sizeHint() const
 {
-    const double label = QFontMetricsF(labelFont()).horizontalAdvance(text());
-    return QSize(static_cast<int>(std::ceil(2 * paddingX + glyphSize + glyphGap + label)), buttonHeight);
+    const double label = QFontMetricsF(buttonLabelFont()).horizontalAdvance(text());
+    return QSize(
+        static_cast<int>(std::ceil(2 * buttonPaddingX + buttonGlyphSize + glyphGap + label)), customButtonHeight);
 }
 
 QSize CustomButton::minimumSizeHint() const
 {
-    return QSize(static_cast<int>(2 * paddingX + glyphSize), buttonHeight);
+    return QSize(static_cast<int>(2 * buttonPaddingX + buttonGlyphSize), customButtonHeight);
 }
 
 void CustomButton::paintEvent(QPaintEvent *)
@@ -71,7 +72,7 @@ void CustomButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(box, radius, radius);
+    shape.addRoundedRect(box, buttonRadius, buttonRadius);
     if (m_secondary) {
         QColor fill = AppColors::pick(0xFF1E293B, 0xFFF1F5F9);
         fill.setAlphaF(0.6F);
@@ -87,16 +88,17 @@ void CustomButton::paintEvent(QPaintEvent *)
     if (isDown())
         painter.fillPath(shape, AppColors::overlay(0.2));
 
-    const QFont font = labelFont();
+    const QFont font = buttonLabelFont();
     const QFontMetricsF metrics(font);
-    const double room = qMax(0.0, width() - 2 * paddingX - glyphSize - glyphGap);
+    const double room = qMax(0.0, width() - 2 * buttonPaddingX - buttonGlyphSize - glyphGap);
     const QString label = metrics.elidedText(text(), Qt::ElideRight, room);
-    const double contentWidth = glyphSize + glyphGap + metrics.horizontalAdvance(label);
+    const double contentWidth = buttonGlyphSize + glyphGap + metrics.horizontalAdvance(label);
     const double left = (width() - contentWidth) / 2;
     const QColor color = contentColor();
-    MaterialIcons::paint(painter, QRectF(left, 0, glyphSize, height()), m_icon, glyphSize, color);
+    MaterialIcons::paint(painter, QRectF(left, 0, buttonGlyphSize, height()), m_icon, buttonGlyphSize, color);
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(QRectF(left + glyphSize + glyphGap, 0, contentWidth - glyphSize - glyphGap + 1, height()),
+    painter.drawText(
+        QRectF(left + buttonGlyphSize + glyphGap, 0, contentWidth - buttonGlyphSize - glyphGap + 1, height()),
         Qt::AlignLeft | Qt::AlignVCenter, label);
 }

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double radius = 20;
+constexpr double cardRadius = 20;
 }
 
 GlassCard::GlassCard(
@@ -45,5 +45,5 @@ void GlassCard::paintEvent(QPaintEvent *)
     const double inset = pen.style() == Qt::NoPen ? 0 : pen.widthF() / 2;
     painter.setPen(pen);
     painter.setBrush(fillColor());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), cardRadius, cardRadius);
 }

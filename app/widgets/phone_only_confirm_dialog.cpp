@@ -1,4 +1,5 @@
 #include "phone_only_confirm_dialog.h"
+#include "widgets/accent.h"
 
 #include "clock.h"
 #include "icon_view.h"
@@ -16,14 +17,13 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr QRgb blue = 0xFF0066FF;
 
 QColor mutedText()
 {
     return AppColors::pick(0xFF94A3B8, 0xFF64748B);
 }
 
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color)
+QLabel *plainDialogLabel(const QString &text, const QFont &font, const QColor &color)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -42,7 +42,7 @@ QWidget *point(char16_t icon, const QString &text)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addWidget(new IconView(icon, 18, mutedText()), 0, Qt::AlignTop);
-    layout->addWidget(plainLabel(text, Fonts::text(13), mutedText()), 1);
+    layout->addWidget(plainDialogLabel(text, Fonts::text(13), mutedText()), 1);
     return row;
 }
 } // namespace
@@ -55,8 +55,8 @@ PhoneOnlyConfirmDialog::PhoneOnlyConfirmDialog(const QDateTime &end, QWidget *pa
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(16);
-    column->addWidget(new IconView(MaterialIcons::phone, 32, QColor::fromRgba(blue)), 0, Qt::AlignHCenter);
-    auto *title = plainLabel(QStringLiteral("Block all apps?"), Fonts::text(19, 800), text);
+    column->addWidget(new IconView(MaterialIcons::phone, 32, QColor::fromRgba(Accent::blue)), 0, Qt::AlignHCenter);
+    auto *title = plainDialogLabel(QStringLiteral("Block all apps?"), Fonts::text(19, 800), text);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
 
@@ -64,7 +64,7 @@ PhoneOnlyConfirmDialog::PhoneOnlyConfirmDialog(const QDateTime &end, QWidget *pa
     auto *points = new QVBoxLayout(body);
     points->setContentsMargins(0, 0, 0, 0);
     points->setSpacing(10);
-    points->addWidget(plainLabel(
+    points->addWidget(plainDialogLabel(
         QStringLiteral("Until ") + endLabel(end) + QStringLiteral(", only Phone, Camera and payment apps will open."),
         Fonts::text(15, 600), text));
     points->addWidget(

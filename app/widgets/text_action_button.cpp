@@ -8,9 +8,9 @@
 #include <QPainter>
 
 namespace {
-constexpr double paddingX = 8;
+constexpr double actionPaddingX = 8;
 
-QFont labelFont()
+QFont actionLabelFont()
 {
     return Fonts::text(13, 600);
 }
@@ -27,8 +27,8 @@ TextActionButton::TextActionButton(const QString &label, QWidget *parent)
 
 QSize TextActionButton::sizeHint() const
 {
-    const QFontMetricsF metrics(labelFont());
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()) + 2 * paddingX)), 28};
+    const QFontMetricsF metrics(actionLabelFont());
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()) + 2 * actionPaddingX)), 28};
 }
 
 void TextActionButton::paintEvent(QPaintEvent *)
@@ -40,7 +40,7 @@ void TextActionButton::paintEvent(QPaintEvent *)
         painter.setBrush(AppColors::overlay(isDown() ? 0.1 : 0.05));
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
     }
-    painter.setFont(labelFont());
+    painter.setFont(actionLabelFont());
     painter.setPen(Desk::accentText());
     painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
 }

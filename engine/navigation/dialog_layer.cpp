@@ -1,7 +1,7 @@
 #include "dialog_layer.h"
 
 namespace {
-constexpr int margin = 40;
+constexpr int dialogMargin = 40;
 }
 
 DialogLayer::DialogLayer(QWidget *content, QWidget *parent)
@@ -12,7 +12,7 @@ DialogLayer::DialogLayer(QWidget *content, QWidget *parent)
 
 QRect DialogLayer::contentGeometry() const
 {
-    const QRect room = rect().adjusted(margin, margin, -margin, -margin);
+    const QRect room = rect().adjusted(dialogMargin, dialogMargin, -dialogMargin, -dialogMargin);
     const QSize hint = content()->sizeHint().expandedTo(content()->minimumSizeHint());
     const int width = qMin(hint.width(), room.width());
     const int height

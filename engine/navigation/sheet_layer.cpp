@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 
 namespace {
-constexpr int maxWidth = 640;
+constexpr int sheetMaxWidth = 640;
 // Dragged below this share of its start height, a dismissible sheet closes.
 constexpr double dismissShare = 0.25;
 } // namespace
@@ -28,7 +28,7 @@ int SheetLayer::startHeight() const
 {
     if (m_heightFactor > 0)
         return qMin(static_cast<int>(height() * m_heightFactor), maxHeight());
-    const int width = qMin(this->width(), maxWidth);
+    const int width = qMin(this->width(), sheetMaxWidth);
     const int wanted
         = content()->hasHeightForWidth() ? content()->heightForWidth(width) : content()->sizeHint().height();
     return qMin(wanted, maxHeight());
@@ -41,7 +41,7 @@ int SheetLayer::sheetHeight() const
 
 QRect SheetLayer::contentGeometry() const
 {
-    const int width = qMin(this->width(), maxWidth);
+    const int width = qMin(this->width(), sheetMaxWidth);
     const int sheet = sheetHeight();
     return QRect((this->width() - width) / 2, height() - sheet, width, sheet);
 }

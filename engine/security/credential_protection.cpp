@@ -15,7 +15,7 @@ const QString protectedMark = QStringLiteral("enc:");
 const QString secretServicePrefix = QStringLiteral("enc:v1:secretservice:");
 const QString keyFilePrefix = QStringLiteral("enc:v1:keyfile:");
 
-std::unique_ptr<CredentialProtection> &holder()
+std::unique_ptr<CredentialProtection> &protectionHolder()
 {
     static std::unique_ptr<CredentialProtection> protection;
     return protection;
@@ -43,7 +43,7 @@ std::optional<QString> open(const QString &prefix, const std::optional<QByteArra
 
 CredentialProtection &CredentialProtection::instance()
 {
-    auto &protection = holder();
+    auto &protection = protectionHolder();
     if (!protection) {
         std::unique_ptr<SecretServiceClient> secretService;
         if (!QStandardPaths::isTestModeEnabled())
@@ -56,7 +56,7 @@ CredentialProtection &CredentialProtection::instance()
 void CredentialProtection::resetForTests(
     std::unique_ptr<SecretServiceClient> secretService, std::chrono::milliseconds timeLimit)
 {
-    holder().reset(new CredentialProtection(std::move(secretService), timeLimit));
+    protectionHolder().reset(new CredentialProtection(std::move(secretService), timeLimit));
 }
 
 CredentialProtection::CredentialProtection(

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString address = u"ann@example.com"_s;
+const QString resetAddress = u"ann@example.com"_s;
 
 class ResetPasswordScreenTest : public AuthFixture
 {
@@ -21,11 +21,11 @@ protected:
     void SetUp() override
     {
         AuthFixture::SetUp();
-        backend->addVerifiedUser(address, u"old-password"_s, u"Ann"_s);
+        backend->addVerifiedUser(resetAddress, u"old-password"_s, u"Ann"_s);
     }
     void open()
     {
-        screen = new ResetPasswordScreen(address);
+        screen = new ResetPasswordScreen(resetAddress);
         outcome = navigator->push<QString>(screen);
     }
     std::optional<QString> result()
@@ -40,7 +40,7 @@ protected:
     {
         open();
         ASSERT_TRUE(waitUntil([&]() { return codeShown(); }));
-        typeInto(u"reset_password_code_field"_s, backend->lastCode(address).value());
+        typeInto(u"reset_password_code_field"_s, backend->lastCode(resetAddress).value());
         ASSERT_TRUE(waitUntil([&]() { return title() == u"Set a new password"_s; }));
     }
     void setPasswords(const QString &first, const QString &second)
@@ -78,7 +78,7 @@ TEST_F(ResetPasswordScreenTest, WrongCodeEmptiesTheBoxes)
 {
     open();
     ASSERT_TRUE(waitUntil([&]() { return codeShown(); }));
-    const QString wrong = backend->lastCode(address).value() == u"000000"_s ? u"111111"_s : u"000000"_s;
+    const QString wrong = backend->lastCode(resetAddress).value() == u"000000"_s ? u"111111"_s : u"000000"_s;
     typeInto(u"reset_password_code_field"_s, wrong);
     ASSERT_TRUE(waitForBanner(u"reset_password_error"_s, u"That code is not right."_s));
     EXPECT_EQ(onTop<QLineEdit>(u"reset_password_code_field"_s)->text(), QString());

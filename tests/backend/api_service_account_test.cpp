@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Keys = QStringList;
+using KeyList = QStringList;
 
 class AccountEndpoints : public BackendFixture
 {
@@ -35,7 +35,7 @@ TEST_F(AccountEndpoints, EmailEndpointsSendTheirBodiesInOrder)
     awaitOrFail(api.sendPasswordResetCode(e));
     awaitOrFail(api.verifyPasswordResetCode(e, QStringLiteral("1")));
     awaitOrFail(api.completePasswordReset(e, QStringLiteral("1"), p));
-    const std::vector<std::pair<QString, Keys>> expected{
+    const std::vector<std::pair<QString, KeyList>> expected{
         {QStringLiteral("/api/auth/register"), {u"email"_s, u"password"_s, u"name"_s}},
         {QStringLiteral("/api/auth/login"), {u"email"_s, u"password"_s}},
         {QStringLiteral("/api/auth/email-code/send"), {u"email"_s, u"password"_s}},
@@ -68,7 +68,7 @@ TEST_F(AccountEndpoints, FirebaseLoginBodyAndResults)
     EXPECT_EQ(refused.error, u"Blocked here"_s);
     EXPECT_EQ(refused.code, u"REGION"_s);
     EXPECT_EQ(bodyKeys(last(u"/api/auth/firebase-login"_s)),
-        (Keys{u"firebaseUid"_s, u"authProvider"_s, u"idToken"_s, u"createIfMissing"_s, u"email"_s, u"avatarUrl"_s}));
+        (KeyList{u"firebaseUid"_s, u"authProvider"_s, u"idToken"_s, u"createIfMissing"_s, u"email"_s, u"avatarUrl"_s}));
     EXPECT_TRUE(loggedStartingWith(u"API firebaseLogin error: "_s));
 
     backend->script("POST", u"/api/auth/firebase-login"_s, {500, Json::object()});
@@ -132,7 +132,8 @@ TEST_F(AccountEndpoints, FetchMeOnboardingAndDeletion)
     const Json onboarded
         = awaitOrFail(api.submitOnboarding(QStringLiteral("25-34"), {u"focus"_s}, QStringLiteral("Ada L")));
     EXPECT_TRUE(json::readBool(onboarded["user"], "isOnboarded"));
-    EXPECT_EQ(bodyKeys(last(QStringLiteral("/api/auth/onboarding"))), (Keys{u"name"_s, u"age"_s, u"improvements"_s}));
+    EXPECT_EQ(
+        bodyKeys(last(QStringLiteral("/api/auth/onboarding"))), (KeyList{u"name"_s, u"age"_s, u"improvements"_s}));
 
     int gone = 0;
     api.setOnAccountGone([&gone] { ++gone; });

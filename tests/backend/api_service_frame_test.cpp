@@ -4,6 +4,8 @@
 #include "services/api_service.h"
 #include "storage/settings_store.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString email = QStringLiteral("ada@example.com");

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString dummyApiKey = u"AIzaTEST_key-0123456789abcdefghijklmnop"_s;
+const QString signInApiKey = u"AIzaTEST_key-0123456789abcdefghijklmnop"_s;
 
 class GoogleSession : public BackendFixture
 {
@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         BackendFixture::SetUp();
-        GoogleDesktopSignIn::resetForTests(backend->rootUrl(), dummyApiKey, std::chrono::milliseconds(800));
+        GoogleDesktopSignIn::resetForTests(backend->rootUrl(), signInApiKey, std::chrono::milliseconds(800));
     }
     static std::optional<QString> storedToken()
     {
@@ -48,7 +48,7 @@ TEST_F(GoogleSession, RenewalRotatesTheStoredTokenAndSendsTheForm)
     EXPECT_EQ(fresh->uid, u"g1"_s);
     EXPECT_NE(storedToken(), before);
     const BackendRequest request = backend->requestsTo(u"/v1/token"_s).first();
-    EXPECT_EQ(request.query, u"key="_s + dummyApiKey);
+    EXPECT_EQ(request.query, u"key="_s + signInApiKey);
     EXPECT_EQ(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
     EXPECT_EQ(request.body, (u"grant_type=refresh_token&refresh_token="_s + before).toUtf8());
 

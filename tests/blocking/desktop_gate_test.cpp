@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString today = u"2025-03-03"_s;
+const QString gateToday = u"2025-03-03"_s;
 const QString tomorrow = u"2025-03-04"_s;
 const qint64 nineAm = QDateTime(QDate(2025, 3, 3), QTime(9, 0)).toMSecsSinceEpoch();
 
@@ -26,21 +26,21 @@ const DesktopGateApp &steam(const DesktopGate &gate)
 TEST(DesktopGate, Decisions)
 {
     DesktopGate gate = gateWith(std::nullopt, 30);
-    EXPECT_EQ(gate.decide(steam(gate), nineAm, today, 29), GateDecision(GatePause{1, std::nullopt, 1}));
-    ASSERT_TRUE(gate.unlock(u"steam.exe"_s, 10, nineAm, today, 29));
-    EXPECT_EQ(gate.decide(steam(gate), nineAm + 1000, today, 29), std::nullopt);
+    EXPECT_EQ(gate.decide(steam(gate), nineAm, gateToday, 29), GateDecision(GatePause{1, std::nullopt, 1}));
+    ASSERT_TRUE(gate.unlock(u"steam.exe"_s, 10, nineAm, gateToday, 29));
+    EXPECT_EQ(gate.decide(steam(gate), nineAm + 1000, gateToday, 29), std::nullopt);
     // The minute limit holds even while an unlock runs.
-    EXPECT_EQ(gate.decide(steam(gate), nineAm + 1000, today, 30), GateDecision(GateTimeUp{30}));
+    EXPECT_EQ(gate.decide(steam(gate), nineAm + 1000, gateToday, 30), GateDecision(GateTimeUp{30}));
 }
 
 TEST(DesktopGate, OpenLimitRollsOverAtMidnight)
 {
     DesktopGate gate = gateWith(3, std::nullopt);
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(gate.unlock(u"steam.exe"_s, 1, nineAm + i * 120'000, today, 0));
+        ASSERT_TRUE(gate.unlock(u"steam.exe"_s, 1, nineAm + i * 120'000, gateToday, 0));
     const qint64 later = nineAm + 3600'000;
-    EXPECT_EQ(gate.decide(steam(gate), later, today, 0), GateDecision(GateLimitReached{3}));
-    EXPECT_FALSE(gate.unlock(u"steam.exe"_s, 5, later, today, 0));
+    EXPECT_EQ(gate.decide(steam(gate), later, gateToday, 0), GateDecision(GateLimitReached{3}));
+    EXPECT_FALSE(gate.unlock(u"steam.exe"_s, 5, later, gateToday, 0));
     EXPECT_EQ(gate.decide(steam(gate), later + 86'400'000, tomorrow, 0), GateDecision(GatePause{1, 3, std::nullopt}));
 }
 
@@ -48,19 +48,19 @@ TEST(DesktopGate, UnlockClampsMinutesAndCountsOpens)
 {
     for (const auto &[asked, granted] : {std::pair{0, 1}, {5, 5}, {90, 60}}) {
         DesktopGate gate = gateWith(std::nullopt, std::nullopt);
-        ASSERT_TRUE(gate.unlock(u"steam.exe"_s, asked, nineAm, today, 0));
+        ASSERT_TRUE(gate.unlock(u"steam.exe"_s, asked, nineAm, gateToday, 0));
         EXPECT_EQ(gate.unlocks().value(u"steam.exe"_s), nineAm + granted * 60'000) << asked;
         EXPECT_EQ(gate.opens().value(u"steam.exe"_s), 1);
     }
     DesktopGate gate = gateWith(std::nullopt, std::nullopt);
-    EXPECT_FALSE(gate.unlock(u"other.exe"_s, 5, nineAm, today, 0));
+    EXPECT_FALSE(gate.unlock(u"other.exe"_s, 5, nineAm, gateToday, 0));
 }
 
 TEST(DesktopGate, RefusedUnlockDropsTheRunningOne)
 {
     DesktopGate gate = gateWith(std::nullopt, 30);
-    ASSERT_TRUE(gate.unlock(u"steam.exe"_s, 10, nineAm, today, 0));
-    EXPECT_FALSE(gate.unlock(u"steam.exe"_s, 10, nineAm + 1000, today, 30));
+    ASSERT_TRUE(gate.unlock(u"steam.exe"_s, 10, nineAm, gateToday, 0));
+    EXPECT_FALSE(gate.unlock(u"steam.exe"_s, 10, nineAm + 1000, gateToday, 30));
     EXPECT_FALSE(gate.unlocks().contains(u"steam.exe"_s));
 }
 
@@ -82,13 +82,13 @@ TEST(DesktopGate, ParseApps)
 
 TEST(DesktopGate, CaptionsAndOrdinals)
 {
-    EXPECT_EQ(DesktopGate::caption(GatePause{2, 5, 25}), u"2nd open today (limit 5) · 25 min left today"_s);
-    EXPECT_EQ(DesktopGate::caption(GatePause{2, std::nullopt, std::nullopt}), u"2nd open today"_s);
-    EXPECT_EQ(DesktopGate::caption(GatePause{1, std::nullopt, -3}), u"1st open today · 1 min left today"_s);
+    EXPECT_EQ(DesktopGate::caption(GatePause{2, 5, 25}), u"2nd open gateToday (limit 5) · 25 min left gateToday"_s);
+    EXPECT_EQ(DesktopGate::caption(GatePause{2, std::nullopt, std::nullopt}), u"2nd open gateToday"_s);
+    EXPECT_EQ(DesktopGate::caption(GatePause{1, std::nullopt, -3}), u"1st open gateToday · 1 min left gateToday"_s);
     EXPECT_EQ(
-        DesktopGate::caption(GateTimeUp{90}), u"You've used your 1 h 30 min for today. It opens again tomorrow."_s);
-    EXPECT_EQ(
-        DesktopGate::caption(GateLimitReached{3}), u"You've used all 3 opens for today. It opens again tomorrow."_s);
+        DesktopGate::caption(GateTimeUp{90}), u"You've used your 1 h 30 min for gateToday. It opens again tomorrow."_s);
+    EXPECT_EQ(DesktopGate::caption(GateLimitReached{3}),
+        u"You've used all 3 opens for gateToday. It opens again tomorrow."_s);
     const QStringList ordinals{DesktopGate::ordinal(1), DesktopGate::ordinal(2), DesktopGate::ordinal(3),
         DesktopGate::ordinal(4), DesktopGate::ordinal(11), DesktopGate::ordinal(12), DesktopGate::ordinal(13),
         DesktopGate::ordinal(21), DesktopGate::ordinal(112)};
@@ -106,8 +106,8 @@ TEST(DesktopGate, DecisionKeys)
 TEST(DesktopGate, StoredStateRoundTripsAndRestoresOnlyToday)
 {
     DesktopGate gate = gateWith(std::nullopt, std::nullopt);
-    ASSERT_TRUE(gate.unlock(u"steam.exe"_s, 10, nineAm, today, 0));
-    gate.recordSkip(u"steam.exe"_s, today);
+    ASSERT_TRUE(gate.unlock(u"steam.exe"_s, 10, nineAm, gateToday, 0));
+    gate.recordSkip(u"steam.exe"_s, gateToday);
     const QString stored = gate.toStateJson();
     EXPECT_EQ(stored,
         QStringLiteral(
@@ -115,9 +115,9 @@ TEST(DesktopGate, StoredStateRoundTripsAndRestoresOnlyToday)
             .arg(nineAm + 600'000));
 
     DesktopGate same;
-    same.loadState(stored, nineAm, today);
+    same.loadState(stored, nineAm, gateToday);
     EXPECT_EQ(same.toStateJson(), stored);
-    EXPECT_EQ(same.stats(today).dump(), R"({"day":"2025-03-03","opens":{"steam.exe":1},"skips":{"steam.exe":1}})");
+    EXPECT_EQ(same.stats(gateToday).dump(), R"({"day":"2025-03-03","opens":{"steam.exe":1},"skips":{"steam.exe":1}})");
 
     // Another day keeps only the running unlock; a passed unlock is dropped.
     DesktopGate next;
@@ -125,12 +125,12 @@ TEST(DesktopGate, StoredStateRoundTripsAndRestoresOnlyToday)
     EXPECT_TRUE(next.opens().isEmpty());
     EXPECT_EQ(next.unlocks().value(u"steam.exe"_s), nineAm + 600'000);
     DesktopGate late;
-    late.loadState(stored, nineAm + 600'000, today);
+    late.loadState(stored, nineAm + 600'000, gateToday);
     EXPECT_TRUE(late.unlocks().isEmpty());
 
     DesktopGate broken;
-    broken.loadState(u"{not json"_s, nineAm, today);
-    EXPECT_EQ(broken.day(), today);
+    broken.loadState(u"{not json"_s, nineAm, gateToday);
+    EXPECT_EQ(broken.day(), gateToday);
     EXPECT_TRUE(broken.opens().isEmpty());
 }
 

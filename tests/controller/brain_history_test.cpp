@@ -10,7 +10,7 @@ namespace {
 
 using Game = CognitiveGameType;
 
-const QString historyPath = u"/api/brain/history"_s;
+const QString brainHistoryPath = u"/api/brain/history"_s;
 
 // Logs as the back end keeps them; the clock stands at 2025-03-03 09:00 local time.
 Json serverLogs()
@@ -33,7 +33,7 @@ class BrainHistoryTest : public BrainFixture
 
 TEST_F(BrainHistoryTest, RestoresOnceAndKeepsResultsPlayedMeanwhile)
 {
-    backend->script("GET", historyPath, ScriptedReply{200, Json{{"logs", serverLogs()}}, 300});
+    backend->script("GET", brainHistoryPath, ScriptedReply{200, Json{{"logs", serverLogs()}}, 300});
     prepareSignedIn();
     awaitOrFail(controller().init());
 
@@ -46,7 +46,7 @@ TEST_F(BrainHistoryTest, RestoresOnceAndKeepsResultsPlayedMeanwhile)
     awaitOrFail(std::move(playing));
     drain();
 
-    EXPECT_EQ(requestCount(historyPath), 1);
+    EXPECT_EQ(requestCount(brainHistoryPath), 1);
     EXPECT_TRUE(controller().historyRestored());
     QList<Game> games;
     for (const CognitiveGameResult &result : controller().cognitiveEngine().history())
@@ -59,7 +59,7 @@ TEST_F(BrainHistoryTest, RestoresOnceAndKeepsResultsPlayedMeanwhile)
     EXPECT_TRUE(controller().isDailyChallengeDone());
 
     awaitOrFail(controller().restoreCognitiveHistoryIfEmpty());
-    EXPECT_EQ(requestCount(historyPath), 1);
+    EXPECT_EQ(requestCount(brainHistoryPath), 1);
 }
 
 TEST_F(BrainHistoryTest, UnreachableBackEndIsTriedAgain)
@@ -73,7 +73,7 @@ TEST_F(BrainHistoryTest, UnreachableBackEndIsTriedAgain)
 
     ApiService::resetForTests(backend->baseUrl());
     awaitOrFail(ApiService::instance().init());
-    backend->script("GET", historyPath, ScriptedReply{200, Json{{"logs", serverLogs()}}});
+    backend->script("GET", brainHistoryPath, ScriptedReply{200, Json{{"logs", serverLogs()}}});
     awaitOrFail(controller().restoreCognitiveHistoryIfEmpty());
     EXPECT_TRUE(controller().historyRestored());
     EXPECT_EQ(controller().cognitiveEngine().history().size(), 2);
@@ -84,7 +84,7 @@ TEST_F(BrainHistoryTest, NothingToRestore)
     // Without a user nothing is asked.
     start();
     awaitOrFail(controller().restoreCognitiveHistoryIfEmpty());
-    EXPECT_EQ(requestCount(historyPath), 0);
+    EXPECT_EQ(requestCount(brainHistoryPath), 0);
     EXPECT_FALSE(controller().historyRestored());
 }
 
@@ -93,17 +93,17 @@ TEST_F(BrainHistoryTest, ALocalHistoryIsKept)
     startSignedIn();
     makeUnreachable();
     awaitOrFail(controller().recordCognitiveGameResult(resultOf(Game::reactionTest, 10)));
-    const int asked = requestCount(historyPath);
+    const int asked = requestCount(brainHistoryPath);
     ApiService::resetForTests(backend->baseUrl());
     awaitOrFail(ApiService::instance().init());
     awaitOrFail(controller().restoreCognitiveHistoryIfEmpty());
-    EXPECT_EQ(requestCount(historyPath), asked);
+    EXPECT_EQ(requestCount(brainHistoryPath), asked);
     EXPECT_EQ(controller().cognitiveEngine().history().size(), 1);
 }
 
 TEST_F(BrainHistoryTest, EmptyServerHistoryCountsAsRestored)
 {
-    backend->script("GET", historyPath, ScriptedReply{200, Json::object(), 0, false, 5});
+    backend->script("GET", brainHistoryPath, ScriptedReply{200, Json::object(), 0, false, 5});
     startSignedIn();
     awaitOrFail(controller().restoreCognitiveHistoryIfEmpty());
     EXPECT_TRUE(controller().historyRestored());
@@ -115,15 +115,15 @@ TEST_F(BrainHistoryTest, MalformedLogsFailTheRestore)
 {
     Json logs = serverLogs();
     logs.push_back(Json{{"gameType", "stroop"}, {"score", "high"}, {"createdAt", "2025-03-01T09:00:00"}});
-    backend->script("GET", historyPath, ScriptedReply{200, Json{{"logs", logs}}, 0, false, 5});
+    backend->script("GET", brainHistoryPath, ScriptedReply{200, Json{{"logs", logs}}, 0, false, 5});
     startSignedIn();
     awaitOrFail(controller().restoreCognitiveHistoryIfEmpty());
     EXPECT_TRUE(loggedStartingWith(u"Brain history restore failed: "_s));
     EXPECT_TRUE(controller().cognitiveEngine().history().isEmpty());
     // The fetch itself succeeded: not tried again in this process.
-    const int asked = requestCount(historyPath);
+    const int asked = requestCount(brainHistoryPath);
     awaitOrFail(controller().restoreCognitiveHistoryIfEmpty());
-    EXPECT_EQ(requestCount(historyPath), asked);
+    EXPECT_EQ(requestCount(brainHistoryPath), asked);
 }
 
 } // namespace

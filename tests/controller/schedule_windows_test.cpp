@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 minute = 60'000;
+constexpr qint64 minuteMs = 60'000;
 
 class ScheduleWindows : public ControllerFixture
 {
@@ -95,7 +95,7 @@ TEST_F(ScheduleWindows, WindowDuringASessionExtendsIt)
 {
     at(QTime(9, 20));
     awaitOrFail(controller().startSession(VorezActivityType::deepWork, {u"a.exe"_s}, 10, VorezMode::normal));
-    clock->advance(5 * minute);
+    clock->advance(5 * minuteMs);
     const qint64 startedAt = controller().activeSession()->startedAt;
     add(scheduleOf(u"window"_s, QTime(9, 25), QTime(10, 0), {u"x.exe"_s}));
     check();
@@ -118,7 +118,7 @@ TEST_F(ScheduleWindows, PhoneOnlyWindowMakesTheSessionStrictAndBlockAll)
     at(QTime(9, 20));
     awaitOrFail(controller().startSession(VorezActivityType::deepWork, {u"a.exe"_s}, 120, VorezMode::normal));
     const qint64 end = controller().activeSession()->expiresAt;
-    clock->advance(5 * minute);
+    clock->advance(5 * minuteMs);
     VorezSchedule phoneOnly = scheduleOf(u"phone"_s, QTime(9, 25), QTime(10, 0), {});
     phoneOnly.phoneOnly = true;
     add(phoneOnly);

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 minute = 60'000;
+constexpr qint64 oneMinute = 60'000;
 
 class SessionLifecycle : public ControllerFixture
 {
@@ -179,7 +179,7 @@ TEST_F(SessionLifecycle, EmergencyExitRecordsElapsedMinutesAndTakesXp)
         int recorded;
     };
     for (const Case &c :
-        {Case{25, 10'000, 1}, Case{25, 7 * minute + 50'000, 7}, Case{25, 40 * minute, 25}, Case{0, 10'000, 1}}) {
+        {Case{25, 10'000, 1}, Case{25, 7 * oneMinute + 50'000, 7}, Case{25, 40 * oneMinute, 25}, Case{0, 10'000, 1}}) {
         SCOPED_TRACE(c.afterMs);
         makeUnreachable();
         ProgressStats stats = controller().stats();
@@ -213,27 +213,27 @@ TEST_F(SessionLifecycle, AddingProgramsKeepsEachProgramsOwnEnd)
     makeUnreachable();
     // 5 minutes left, one program added for 10: the session grows by 5 minutes.
     start(25, VorezMode::normal, {u"a.exe"_s});
-    clock->advance(20 * minute);
+    clock->advance(20 * oneMinute);
     const qint64 now = clock->nowMs();
     const qint64 startedAt = controller().activeSession()->startedAt;
     EXPECT_TRUE(awaitOrFail(controller().addAppsToSession({u"b.exe"_s}, 10)));
     VorezSession session = *controller().activeSession();
-    EXPECT_EQ(session.expiresAt, now + 10 * minute);
+    EXPECT_EQ(session.expiresAt, now + 10 * oneMinute);
     EXPECT_EQ(session.durationMinutes, 30);
     EXPECT_EQ(session.blockedPackageNames, (QStringList{u"a.exe"_s, u"b.exe"_s}));
-    EXPECT_EQ(session.appEarlyEndMs, (QMap<QString, qint64>{{u"a.exe"_s, 5 * minute}}));
+    EXPECT_EQ(session.appEarlyEndMs, (QMap<QString, qint64>{{u"a.exe"_s, 5 * oneMinute}}));
     EXPECT_EQ(session.appLateStartMs, (QMap<QString, qint64>{{u"b.exe"_s, now - startedAt}}));
     EXPECT_EQ(controller().sessionLockedPackages(), (QStringList{u"a.exe"_s, u"b.exe"_s}));
 
     // 30 minutes left, one program for 10: the end stays, the new one ends 20 minutes early.
     awaitOrFail(controller().emergencyExitSession());
     start(40, VorezMode::normal, {u"a.exe"_s});
-    clock->advance(10 * minute);
+    clock->advance(10 * oneMinute);
     const qint64 end = controller().activeSession()->expiresAt;
     EXPECT_TRUE(awaitOrFail(controller().addAppsToSession({u"c.exe"_s}, 10)));
     session = *controller().activeSession();
     EXPECT_EQ(session.expiresAt, end);
-    EXPECT_EQ(session.appEarlyEndMs, (QMap<QString, qint64>{{u"c.exe"_s, 20 * minute}}));
+    EXPECT_EQ(session.appEarlyEndMs, (QMap<QString, qint64>{{u"c.exe"_s, 20 * oneMinute}}));
     // The watch follows the change: the next tick sees no clock jump.
     tick();
     EXPECT_EQ(controller().activeSession()->expiresAt, end);

@@ -12,9 +12,9 @@ using enum GridTwist;
 
 namespace {
 
-using Twists = std::vector<GridTwist>;
+using GridTwists = std::vector<GridTwist>;
 
-std::set<GridTwist> asSet(const Twists &twists)
+std::set<GridTwist> asSet(const GridTwists &twists)
 {
     return {twists.begin(), twists.end()};
 }
@@ -32,7 +32,7 @@ TEST(GridLevel, OfClampsToTheTable)
 
 TEST(GridLevel, TableHoldsItsInvariants)
 {
-    std::set<std::tuple<int, int, GridMode, Twists, int>> distinct;
+    std::set<std::tuple<int, int, GridMode, GridTwists, int>> distinct;
     for (int level = 1; level <= 100; ++level) {
         const GridLevel row = GridLevel::of(level);
         SCOPED_TRACE(level);
@@ -52,8 +52,8 @@ TEST(GridLevel, TableHoldsItsInvariants)
         distinct.insert({row.size, row.targets, row.mode, row.twists, row.surpriseCount});
     }
     EXPECT_EQ(distinct.size(), 90u);
-    EXPECT_EQ(GridLevel::of(49).twists, (Twists{rotate, decoy}));
-    EXPECT_EQ(GridLevel::of(59).twists, (Twists{decoy, rotate}));
+    EXPECT_EQ(GridLevel::of(49).twists, (GridTwists{rotate, decoy}));
+    EXPECT_EQ(GridLevel::of(59).twists, (GridTwists{decoy, rotate}));
 }
 
 TEST(GridLevel, FirstLevelsOfEachKind)
@@ -123,7 +123,7 @@ TEST(GridLevel, EveryRuleLineAppearsOnceAtItsFirstLevel)
 
 TEST(GridLevel, PreviewTimes)
 {
-    const std::vector<std::tuple<int, Twists, int>> cases{
+    const std::vector<std::tuple<int, GridTwists, int>> cases{
         {1, {}, 1200},
         {18, {twoColour}, 2200},
         {21, {}, 1620},
@@ -142,11 +142,11 @@ TEST(GridLevel, PreviewTimes)
 
 TEST(GridLevel, RandomPools)
 {
-    EXPECT_EQ(GridLevel::of(19).randomPool(), (Twists{decoy, rotate, twoColour}));
-    EXPECT_EQ(GridLevel::of(18).randomPool(), (Twists{decoy, rotate}));
-    EXPECT_EQ(GridLevel::of(13).randomPool(), (Twists{decoy}));
-    EXPECT_EQ(GridLevel::of(8).randomPool(), Twists{});
-    EXPECT_EQ(GridLevel::of(49).randomPool(), (Twists{twoColour}));
+    EXPECT_EQ(GridLevel::of(19).randomPool(), (GridTwists{decoy, rotate, twoColour}));
+    EXPECT_EQ(GridLevel::of(18).randomPool(), (GridTwists{decoy, rotate}));
+    EXPECT_EQ(GridLevel::of(13).randomPool(), (GridTwists{decoy}));
+    EXPECT_EQ(GridLevel::of(8).randomPool(), GridTwists{});
+    EXPECT_EQ(GridLevel::of(49).randomPool(), (GridTwists{twoColour}));
     for (int level = 1; level <= 100; ++level) {
         const GridLevel row = GridLevel::of(level);
         for (const GridTwist twist : row.randomPool()) {
@@ -163,15 +163,15 @@ TEST(GridLevel, RollTwistsShufflesThePoolFromTheLastElementDown)
 {
     // Level 100: no fixed twists, two drawn from decoy, rotate, twoColour.
     ScriptedRandom swapFirst{0, 0};
-    EXPECT_EQ(GridLevel::of(100).rollTwists(swapFirst), (Twists{rotate, twoColour}));
+    EXPECT_EQ(GridLevel::of(100).rollTwists(swapFirst), (GridTwists{rotate, twoColour}));
     ScriptedRandom keep{2, 1};
-    EXPECT_EQ(GridLevel::of(100).rollTwists(keep), (Twists{decoy, rotate}));
+    EXPECT_EQ(GridLevel::of(100).rollTwists(keep), (GridTwists{decoy, rotate}));
     // Level 19 draws one; the pool is shuffled whole before the first is taken.
     ScriptedRandom middleFirst{2, 0};
-    EXPECT_EQ(GridLevel::of(19).rollTwists(middleFirst), (Twists{rotate}));
+    EXPECT_EQ(GridLevel::of(19).rollTwists(middleFirst), (GridTwists{rotate}));
     // Fixed twists come first, in row order; a one-element pool needs no draw.
     ScriptedRandom none{};
-    EXPECT_EQ(GridLevel::of(49).rollTwists(none), (Twists{rotate, decoy}));
+    EXPECT_EQ(GridLevel::of(49).rollTwists(none), (GridTwists{rotate, decoy}));
     EXPECT_EQ(none.remaining(), 0);
 }
 
@@ -181,10 +181,10 @@ TEST(GridLevel, RolledTwistsOverManySeeds)
         SeededLevelRandom random(seed);
         for (int level = 1; level <= 100; ++level) {
             const GridLevel row = GridLevel::of(level);
-            const Twists pool = row.randomPool();
-            const Twists rolled = row.rollTwists(random);
+            const GridTwists pool = row.randomPool();
+            const GridTwists rolled = row.rollTwists(random);
             ASSERT_EQ(rolled.size(), row.twists.size() + static_cast<std::size_t>(row.surpriseCount)) << level;
-            EXPECT_EQ(Twists(rolled.begin(), rolled.begin() + static_cast<long>(row.twists.size())), row.twists);
+            EXPECT_EQ(GridTwists(rolled.begin(), rolled.begin() + static_cast<long>(row.twists.size())), row.twists);
             EXPECT_EQ(asSet(rolled).size(), rolled.size()) << level;
             for (auto it = rolled.begin() + static_cast<long>(row.twists.size()); it != rolled.end(); ++it) {
                 EXPECT_TRUE(holds(pool, *it)) << level;

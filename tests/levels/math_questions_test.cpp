@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Leaves the level's surprise pool in its order, hands out the given draws, then seeded ones.
-ScriptedRandom scripted(const MathLevel &level, const std::vector<double> &draws)
+ScriptedRandom scriptedMath(const MathLevel &level, const std::vector<double> &draws)
 {
     ScriptedRandom random;
     random.addKeepOrder(static_cast<int>(level.randomPool().size()));
@@ -24,7 +24,7 @@ ScriptedRandom scripted(const MathLevel &level, const std::vector<double> &draws
 QuizAttempt rollWith(int level, const std::vector<double> &draws)
 {
     const MathLevel math = MathLevel::of(level);
-    ScriptedRandom random = scripted(math, draws);
+    ScriptedRandom random = scriptedMath(math, draws);
     return math.roll(random);
 }
 
@@ -172,7 +172,7 @@ TEST(MathQuestions, NearMissesStayAboveZeroAndSwapOnlyDifferentDigits)
     for (unsigned int seed = 1; seed <= 50; ++seed) {
         // 2 + 3 = 5: 5 - 10 is dropped and nothing reaches 0
         MathLevel level = MathLevel::of(1);
-        ScriptedRandom random = scripted(level, {0, 0, 1});
+        ScriptedRandom random = scriptedMath(level, {0, 0, 1});
         random.continueWith(seed);
         const QuizQuestion small = level.roll(random).questions.first();
         EXPECT_EQ(keySet(small.whyWrong), (QSet<QString>{u"6"_s, u"4"_s, u"15"_s, u"7"_s}));

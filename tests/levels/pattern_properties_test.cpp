@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr unsigned int seedCount = 30;
+constexpr unsigned int patternSeedCount = 30;
 
 std::optional<PatternTwist> twistLabelled(const QString &label)
 {
@@ -121,7 +121,7 @@ TEST(PatternProperties, EveryTryOfEveryLevelIsWellFormed)
 {
     for (int number = 1; number <= 100; ++number) {
         const PatternLevel level = PatternLevel::of(number);
-        for (unsigned int seed = 1; seed <= seedCount; ++seed) {
+        for (unsigned int seed = 1; seed <= patternSeedCount; ++seed) {
             SCOPED_TRACE(testing::Message() << "level " << number << " seed " << seed);
             SeededLevelRandom random(seed * 104729 + number);
             const QuizAttempt attempt = level.roll(random);

@@ -13,7 +13,7 @@ using enum RecallTwist;
 
 namespace {
 
-using Twists = std::vector<RecallTwist>;
+using RecallTwists = std::vector<RecallTwist>;
 
 TEST(RecallLevel, OfClampsToTheTable)
 {
@@ -44,7 +44,7 @@ TEST(RecallLevel, ItemListsAreWholeAndDistinct)
 
 TEST(RecallLevel, TableHoldsItsInvariants)
 {
-    std::set<std::tuple<int, int, RecallMode, Twists, int>> distinct;
+    std::set<std::tuple<int, int, RecallMode, RecallTwists, int>> distinct;
     for (int level = 1; level <= 100; ++level) {
         const RecallLevel row = RecallLevel::of(level);
         SCOPED_TRACE(level);
@@ -69,8 +69,8 @@ TEST(RecallLevel, TableHoldsItsInvariants)
         distinct.insert({row.items, row.choices, row.mode, row.twists, row.surpriseCount});
     }
     EXPECT_EQ(distinct.size(), 95u);
-    EXPECT_EQ(RecallLevel::of(88).twists, (Twists{interference, oneByOne}));
-    EXPECT_EQ(RecallLevel::of(93).twists, (Twists{oneByOne, inOrder}));
+    EXPECT_EQ(RecallLevel::of(88).twists, (RecallTwists{interference, oneByOne}));
+    EXPECT_EQ(RecallLevel::of(93).twists, (RecallTwists{oneByOne, inOrder}));
 }
 
 TEST(RecallLevel, FirstLevelsOfEachKind)
@@ -133,25 +133,25 @@ TEST(RecallLevel, StudyTimes)
 
 TEST(RecallLevel, RandomPoolsAndDraws)
 {
-    EXPECT_EQ(RecallLevel::of(19).randomPool(), (Twists{oneByOne, inOrder, interference}));
-    EXPECT_EQ(RecallLevel::of(26).randomPool(), (Twists{interference}));
-    EXPECT_EQ(RecallLevel::of(97).randomPool(), Twists{});
-    EXPECT_EQ(RecallLevel::of(9).randomPool(), (Twists{inOrder}));
+    EXPECT_EQ(RecallLevel::of(19).randomPool(), (RecallTwists{oneByOne, inOrder, interference}));
+    EXPECT_EQ(RecallLevel::of(26).randomPool(), (RecallTwists{interference}));
+    EXPECT_EQ(RecallLevel::of(97).randomPool(), RecallTwists{});
+    EXPECT_EQ(RecallLevel::of(9).randomPool(), (RecallTwists{inOrder}));
 
     ScriptedRandom swapFirst{0, 0};
-    EXPECT_EQ(RecallLevel::of(41).rollTwists(swapFirst), (Twists{inOrder, interference}));
+    EXPECT_EQ(RecallLevel::of(41).rollTwists(swapFirst), (RecallTwists{inOrder, interference}));
     ScriptedRandom keep{2, 1};
-    EXPECT_EQ(RecallLevel::of(19).rollTwists(keep), (Twists{oneByOne}));
+    EXPECT_EQ(RecallLevel::of(19).rollTwists(keep), (RecallTwists{oneByOne}));
     ScriptedRandom none{};
-    EXPECT_EQ(RecallLevel::of(97).rollTwists(none), (Twists{inOrder, oneByOne, interference}));
+    EXPECT_EQ(RecallLevel::of(97).rollTwists(none), (RecallTwists{inOrder, oneByOne, interference}));
     EXPECT_EQ(none.remaining(), 0);
 
     for (unsigned seed = 1; seed <= 100; ++seed) {
         SeededLevelRandom random(seed);
         for (int level = 1; level <= 100; ++level) {
             const RecallLevel row = RecallLevel::of(level);
-            const Twists pool = row.randomPool();
-            const Twists rolled = row.rollTwists(random);
+            const RecallTwists pool = row.randomPool();
+            const RecallTwists rolled = row.rollTwists(random);
             ASSERT_EQ(rolled.size(), row.twists.size() + static_cast<std::size_t>(row.surpriseCount)) << level;
             for (auto it = rolled.begin() + static_cast<long>(row.twists.size()); it != rolled.end(); ++it) {
                 EXPECT_TRUE(holds(pool, *it)) << level;

@@ -9,7 +9,7 @@ using enum TrackingTwist;
 
 namespace {
 
-using Twists = std::vector<TrackingTwist>;
+using TrackingTwists = std::vector<TrackingTwist>;
 
 // The draw that puts a coordinate at `at` for a ball of radius r (x = r + d × (1 − 2r)).
 double drawFor(double at, double r)
@@ -156,12 +156,12 @@ TEST(TrackingLevel, TwistChancesAndPools)
     for (const auto &[level, chance] : chances) {
         EXPECT_DOUBLE_EQ(TrackingLevel::of(level).twistChance(), chance) << "level " << level;
     }
-    EXPECT_EQ(TrackingLevel::of(14).randomPool(), Twists{});
-    EXPECT_EQ(TrackingLevel::of(15).randomPool(), Twists{speedSurge});
-    EXPECT_EQ(TrackingLevel::of(19).randomPool(), (Twists{speedSurge, blink}));
-    EXPECT_EQ(TrackingLevel::of(24).randomPool(), (Twists{speedSurge, blink}));
-    EXPECT_EQ(TrackingLevel::of(25).randomPool(), (Twists{speedSurge, blink, decoyFlash}));
-    EXPECT_EQ(TrackingLevel::of(30).randomPool(), (Twists{speedSurge, blink, decoyFlash}));
+    EXPECT_EQ(TrackingLevel::of(14).randomPool(), TrackingTwists{});
+    EXPECT_EQ(TrackingLevel::of(15).randomPool(), TrackingTwists{speedSurge});
+    EXPECT_EQ(TrackingLevel::of(19).randomPool(), (TrackingTwists{speedSurge, blink}));
+    EXPECT_EQ(TrackingLevel::of(24).randomPool(), (TrackingTwists{speedSurge, blink}));
+    EXPECT_EQ(TrackingLevel::of(25).randomPool(), (TrackingTwists{speedSurge, blink, decoyFlash}));
+    EXPECT_EQ(TrackingLevel::of(30).randomPool(), (TrackingTwists{speedSurge, blink, decoyFlash}));
 }
 
 TEST(TrackingLevel, RollTwistDrawsOnlyWhenItMust)

@@ -13,7 +13,7 @@ Json minimal()
     return Json::parse(R"({"id":"sess_1","startedAt":1000,"expiresAt":61000,"durationMinutes":1})");
 }
 
-Json with(Json object, const char *key, Json value)
+Json withMember(Json object, const char *key, Json value)
 {
     object[key] = std::move(value);
     return object;
@@ -23,8 +23,9 @@ TEST_F(VorezSessionTest, RequiredValuesFailTheRead)
 {
     Json withoutId = minimal();
     withoutId.erase("id");
-    for (const Json &stored : {withoutId, with(minimal(), "id", 5), with(minimal(), "startedAt", "1000"),
-             with(minimal(), "expiresAt", 1.5), with(minimal(), "durationMinutes", nullptr), Json::array(), Json()}) {
+    for (const Json &stored : {withoutId, withMember(minimal(), "id", 5), withMember(minimal(), "startedAt", "1000"),
+             withMember(minimal(), "expiresAt", 1.5), withMember(minimal(), "durationMinutes", nullptr), Json::array(),
+             Json()}) {
         SCOPED_TRACE(stored.dump());
         EXPECT_THROW(VorezSession::fromJson(stored), RecordFormatError);
     }
@@ -33,7 +34,8 @@ TEST_F(VorezSessionTest, RequiredValuesFailTheRead)
 TEST_F(VorezSessionTest, MissingAndUnknownValuesReadAsDefaults)
 {
     const VorezSession session = VorezSession::fromJson(
-        with(with(with(minimal(), "status", "done"), "activityType", "DeepWork"), "blockedPackageNames", "steam"));
+        withMember(withMember(withMember(minimal(), "status", "done"), "activityType", "DeepWork"),
+            "blockedPackageNames", "steam"));
     EXPECT_EQ(session.mode, VorezMode::force);
     EXPECT_EQ(session.activityType, VorezActivityType::aiLearning);
     EXPECT_EQ(session.status, SessionStatus::active);
@@ -42,9 +44,9 @@ TEST_F(VorezSessionTest, MissingAndUnknownValuesReadAsDefaults)
     EXPECT_EQ(session.creditMinutes, std::nullopt);
     EXPECT_FALSE(session.blockAllApps);
 
-    EXPECT_EQ(VorezSession::fromJson(with(minimal(), "mode", "normal")).mode, VorezMode::normal);
-    EXPECT_EQ(VorezSession::fromJson(with(minimal(), "mode", "Normal")).mode, VorezMode::force);
-    EXPECT_EQ(VorezSession::fromJson(with(minimal(), "status", "cancelled")).status, SessionStatus::cancelled);
+    EXPECT_EQ(VorezSession::fromJson(withMember(minimal(), "mode", "normal")).mode, VorezMode::normal);
+    EXPECT_EQ(VorezSession::fromJson(withMember(minimal(), "mode", "Normal")).mode, VorezMode::force);
+    EXPECT_EQ(VorezSession::fromJson(withMember(minimal(), "status", "cancelled")).status, SessionStatus::cancelled);
 }
 
 TEST_F(VorezSessionTest, OffsetMapsReadOnlyNumbers)
@@ -61,8 +63,8 @@ TEST_F(VorezSessionTest, OffsetMapsReadOnlyNumbers)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored.dump());
-        EXPECT_EQ(VorezSession::fromJson(with(minimal(), "appEarlyEndMs", c.stored)).appEarlyEndMs, c.read);
-        EXPECT_EQ(VorezSession::fromJson(with(minimal(), "appLateStartMs", c.stored)).appLateStartMs, c.read);
+        EXPECT_EQ(VorezSession::fromJson(withMember(minimal(), "appEarlyEndMs", c.stored)).appEarlyEndMs, c.read);
+        EXPECT_EQ(VorezSession::fromJson(withMember(minimal(), "appLateStartMs", c.stored)).appLateStartMs, c.read);
     }
 }
 
@@ -132,8 +134,8 @@ TEST_F(VorezSessionTest, PerAppTimes)
         bool perApp;
     } cases[] = {
         {"no programs", {}, {}, {}, false},
-        {"one program with offsets", {QStringLiteral("a")}, {{QStringLiteral("a"), 5}}, {{QStringLiteral("a"), 5}},
-            false},
+        {"one program withMember offsets", {QStringLiteral("a")}, {{QStringLiteral("a"), 5}},
+            {{QStringLiteral("a"), 5}}, false},
         {"shared ends", {QStringLiteral("a"), QStringLiteral("b")},
             {{QStringLiteral("a"), 5}, {QStringLiteral("b"), 5}}, {}, false},
         {"one ends early", {QStringLiteral("a"), QStringLiteral("b")}, {{QStringLiteral("a"), 5}}, {}, true},

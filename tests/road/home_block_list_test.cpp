@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-AppInfo program(const QString &name, const QString &package, const QString &category, bool blocked = false)
+AppInfo listedProgram(const QString &name, const QString &package, const QString &category, bool blocked = false)
 {
     return {.id = package, .name = name, .packageName = package, .category = category, .isBlocked = blocked};
 }
@@ -45,19 +45,21 @@ TEST(HomeBlockList, GridColumnsFollowTheWidth)
 
 TEST(HomeBlockList, GridShowsPickedThenSuggestedUpToEleven)
 {
-    const QList<AppInfo> apps{program(u"Notepad"_s, u"notepad.exe"_s, u"Tools"_s),
-        program(u"Steam"_s, u"steam.exe"_s, u"Games"_s), program(u"Slack"_s, u"slack.exe"_s, u"Messaging"_s, true),
-        program(u"Lower"_s, u"lower.exe"_s, u"games"_s), program(u"Spotify"_s, u"spotify.exe"_s, u"Entertainment"_s)};
+    const QList<AppInfo> apps{listedProgram(u"Notepad"_s, u"notepad.exe"_s, u"Tools"_s),
+        listedProgram(u"Steam"_s, u"steam.exe"_s, u"Games"_s),
+        listedProgram(u"Slack"_s, u"slack.exe"_s, u"Messaging"_s, true),
+        listedProgram(u"Lower"_s, u"lower.exe"_s, u"games"_s),
+        listedProgram(u"Spotify"_s, u"spotify.exe"_s, u"Entertainment"_s)};
     EXPECT_EQ(namesOf(HomeBlockList::picked(apps)), QStringList{u"Slack"_s});
     // Categories match exactly: "games" is not "Games".
     EXPECT_EQ(namesOf(HomeBlockList::gridContent(apps)), (QStringList{u"Slack"_s, u"Steam"_s, u"Spotify"_s}));
 
-    EXPECT_TRUE(HomeBlockList::gridContent({program(u"Notepad"_s, u"notepad.exe"_s, u"Tools"_s)}).isEmpty());
+    EXPECT_TRUE(HomeBlockList::gridContent({listedProgram(u"Notepad"_s, u"notepad.exe"_s, u"Tools"_s)}).isEmpty());
 
     QList<AppInfo> many;
     for (int i = 0; i < 15; ++i)
-        many.append(program(u"P%1"_s.arg(i), u"p%1.exe"_s.arg(i), u"Tools"_s, true));
-    many.append(program(u"Steam"_s, u"steam.exe"_s, u"Games"_s));
+        many.append(listedProgram(u"P%1"_s.arg(i), u"p%1.exe"_s.arg(i), u"Tools"_s, true));
+    many.append(listedProgram(u"Steam"_s, u"steam.exe"_s, u"Games"_s));
     const QList<AppInfo> grid = HomeBlockList::gridContent(many);
     ASSERT_EQ(grid.size(), 11);
     EXPECT_EQ(grid.first().name, u"P0"_s);
@@ -66,9 +68,10 @@ TEST(HomeBlockList, GridShowsPickedThenSuggestedUpToEleven)
 
 TEST(HomeBlockList, PickerFiltersAndOrders)
 {
-    const QList<AppInfo> apps{program(u"zed"_s, u"zed.exe"_s, u"Tools"_s),
-        program(u"Microsoft Teams"_s, u"ms-teams.exe"_s, u"Work"_s), program(u"Steam"_s, u"steam.exe"_s, u"Games"_s),
-        program(u"Alpha"_s, u"alpha.exe"_s, u"Tools"_s), program(u"Yarn"_s, u"yarn.exe"_s, u"Tools"_s, true)};
+    const QList<AppInfo> apps{listedProgram(u"zed"_s, u"zed.exe"_s, u"Tools"_s),
+        listedProgram(u"Microsoft Teams"_s, u"ms-teams.exe"_s, u"Work"_s),
+        listedProgram(u"Steam"_s, u"steam.exe"_s, u"Games"_s), listedProgram(u"Alpha"_s, u"alpha.exe"_s, u"Tools"_s),
+        listedProgram(u"Yarn"_s, u"yarn.exe"_s, u"Tools"_s, true)};
     // Marked first, then known distracting programs, then by lower-case name.
     EXPECT_EQ(namesOf(HomeBlockList::pickerRows(apps, u""_s)),
         (QStringList{u"Yarn"_s, u"Steam"_s, u"Alpha"_s, u"Microsoft Teams"_s, u"zed"_s}));
@@ -82,8 +85,8 @@ TEST(HomeBlockList, PickerFiltersAndOrders)
 TEST(HomeTexts, StartButtonAndChoiceLabels)
 {
     const std::tuple<int, int, int, QString> buttons[]
-        = {{0, 0, 25, u"Pick a program or website to block"_s}, {0, 1, 25, u"Block 1 site for 25 min"_s},
-            {1, 0, 60, u"Block 1 program for 1 hr"_s}, {2, 1, 25, u"Block 2 programs and 1 site for 25 min"_s},
+        = {{0, 0, 25, u"Pick a listedProgram or website to block"_s}, {0, 1, 25, u"Block 1 site for 25 min"_s},
+            {1, 0, 60, u"Block 1 listedProgram for 1 hr"_s}, {2, 1, 25, u"Block 2 programs and 1 site for 25 min"_s},
             {3, 4, 90, u"Block 3 programs and 4 sites for 1 hr 30 min"_s}};
     for (const auto &[programs, sites, minutes, label] : buttons)
         EXPECT_EQ(HomeTexts::startButtonLabel(programs, sites, minutes), label) << label.toStdString();
@@ -137,9 +140,9 @@ TEST_F(HomeBlockListViews, GridKeepsItsTilesAndEndsWithTheAddTile)
     EXPECT_TRUE(grid.tiles().isEmpty());
     EXPECT_EQ(grid.heightForWidth(700), ProgramTile::tileHeight);
 
-    grid.setPrograms(
-        {program(u"Steam"_s, u"steam.exe"_s, u"Games"_s, true), program(u"Slack"_s, u"slack.exe"_s, u"Messaging"_s),
-            program(u"X"_s, u"x.exe"_s, u"Social Media"_s), program(u"VLC"_s, u"vlc.exe"_s, u"Entertainment"_s)});
+    grid.setPrograms({listedProgram(u"Steam"_s, u"steam.exe"_s, u"Games"_s, true),
+        listedProgram(u"Slack"_s, u"slack.exe"_s, u"Messaging"_s), listedProgram(u"X"_s, u"x.exe"_s, u"Social Media"_s),
+        listedProgram(u"VLC"_s, u"vlc.exe"_s, u"Entertainment"_s)});
     ASSERT_EQ(grid.tiles().size(), 4);
     // Four tiles and the add tile: two rows of four columns.
     EXPECT_EQ(grid.heightForWidth(700), 2 * ProgramTile::tileHeight + ProgramGrid::gap);
@@ -159,7 +162,7 @@ TEST_F(HomeBlockListViews, GridKeepsItsTilesAndEndsWithTheAddTile)
     EXPECT_EQ(added, 1);
 
     ProgramTile *kept = grid.tiles().first();
-    grid.setPrograms({program(u"Steam"_s, u"steam.exe"_s, u"Games"_s, false)});
+    grid.setPrograms({listedProgram(u"Steam"_s, u"steam.exe"_s, u"Games"_s, false)});
     EXPECT_EQ(grid.tiles().first(), kept);
     EXPECT_EQ(kept->accessibleName(), u"Steam, not blocked"_s);
 }

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Json parse(const char *text)
+Json parseJson(const char *text)
 {
     return json::parse(QByteArray(text)).value();
 }
@@ -17,7 +17,7 @@ class VorezScheduleJson : public ScheduleTest
 
 TEST_F(VorezScheduleJson, IdAloneGivesTheDefaults)
 {
-    const auto read = VorezSchedule::fromJson(parse(R"({"id": "a"})"));
+    const auto read = VorezSchedule::fromJson(parseJson(R"({"id": "a"})"));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->id, u"a"_s);
     EXPECT_EQ(read->name, u"Vorez"_s);
@@ -120,7 +120,7 @@ TEST_F(VorezScheduleJson, ReadsLenientValues)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const auto read = VorezSchedule::fromJson(parse(c.json));
+        const auto read = VorezSchedule::fromJson(parseJson(c.json));
         ASSERT_TRUE(read);
         c.check(*read);
     }
@@ -142,7 +142,7 @@ TEST_F(VorezScheduleJson, RefusesEntriesOfTheWrongKinds)
              R"({"id":"a","onceDate":20250305})",
              R"({"id":"a","lastFiredAt":true})",
          }) {
-        EXPECT_FALSE(VorezSchedule::fromJson(parse(entry))) << entry;
+        EXPECT_FALSE(VorezSchedule::fromJson(parseJson(entry))) << entry;
     }
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double paddingX = 12;
+constexpr double menuPaddingX = 12;
 
 QFont boxFont()
 {
@@ -90,7 +90,7 @@ void ActivityButton::setActivityLabel(const QString &label)
 
 QSize ActivityButton::sizeHint() const
 {
-    const double width = QFontMetricsF(boxFont()).horizontalAdvance(text()) + 4 + 20 + 2 * paddingX;
+    const double width = QFontMetricsF(boxFont()).horizontalAdvance(text()) + 4 + 20 + 2 * menuPaddingX;
     return {static_cast<int>(std::ceil(width)), 34};
 }
 
@@ -104,7 +104,7 @@ void ActivityButton::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(box, 10, 10);
     painter.setFont(boxFont());
     painter.setPen(Desk::text());
-    const QRectF room = QRectF(rect()).adjusted(paddingX, 0, -paddingX, 0);
+    const QRectF room = QRectF(rect()).adjusted(menuPaddingX, 0, -menuPaddingX, 0);
     painter.drawText(room.adjusted(0, 0, -24, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
     MaterialIcons::paint(painter, QRectF(room.right() - 20, (height() - 20) / 2.0, 20, 20),
         MaterialIcons::arrowDropDown, 20, Desk::mutedText());

@@ -1,4 +1,5 @@
 #include "desktop/home/home_brain_card.h"
+#include "widgets/accent.h"
 
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int gamesForScore = 3;
-constexpr QRgb green = 0xFF10B981;
 
 // The bordered row around the daily challenge.
 class ChallengeRow final : public QWidget
@@ -45,7 +45,7 @@ HomeBrainCard::HomeBrainCard(std::function<void()> openProgress, std::function<v
     , m_index(new DeskStat(QString(), QStringLiteral("training index"), 28))
     , m_trainNext(new DeskTextLabel(QString(), Fonts::text(13, 600), [this] { return domainColor(m_weakest); }))
     , m_challengeLine(new DeskTextLabel(QString(), Fonts::text(12.5),
-          [this] { return m_challengeDone ? QColor::fromRgba(green) : Desk::mutedText(); }))
+          [this] { return m_challengeDone ? QColor::fromRgba(Accent::green) : Desk::mutedText(); }))
     , m_challengeButton(new DeskButton(QStringLiteral("Play"), std::nullopt, {}, std::nullopt, std::nullopt, 40))
 {
     m_hint->setObjectName(QStringLiteral("home_brain_hint"));

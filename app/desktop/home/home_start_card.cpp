@@ -1,4 +1,5 @@
 #include "desktop/home/home_start_card.h"
+#include "widgets/accent.h"
 
 #include "desktop/home/activity_menu.h"
 #include "desktop/home/custom_length_dialog.h"
@@ -33,7 +34,6 @@
 namespace {
 
 const QString logPrefix = QStringLiteral("[DesktopHome] ");
-constexpr QRgb blue = 0xFF0066FF;
 
 void setChoiceLabel(DeskChoice *choice, const QString &label)
 {
@@ -61,7 +61,7 @@ HomeStartCard::HomeStartCard(VorezController &controller, std::function<void()> 
             logPrefix + QStringLiteral("strict mode error: "));
     }))
     , m_start(new DeskPrimaryButton(
-          QString(), MaterialIcons::lock, {}, QStringLiteral("Ctrl Enter"), 52, QColor::fromRgba(blue)))
+          QString(), MaterialIcons::lock, {}, QStringLiteral("Ctrl Enter"), 52, QColor::fromRgba(Accent::blue)))
 {
     setObjectName(QStringLiteral("home_start_card"));
     m_pickedCount->setObjectName(QStringLiteral("home_picked_count"));

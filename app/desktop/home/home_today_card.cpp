@@ -1,4 +1,5 @@
 #include "desktop/home/home_today_card.h"
+#include "widgets/accent.h"
 
 #include "clock.h"
 #include "desktop/elided_line.h"
@@ -17,7 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr QRgb green = 0xFF10B981;
 constexpr double dot = 22;
 constexpr std::array<char16_t, 7> letters{u'M', u'T', u'W', u'T', u'F', u'S', u'S'};
 } // namespace
@@ -102,7 +102,7 @@ void WeekDots::paintEvent(QPaintEvent *)
         const double centre = cell * day + cell / 2;
         const QRectF circle(centre - dot / 2, 2, dot, dot);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_active.at(day) ? QColor::fromRgba(green) : Desk::sunkenFill());
+        painter.setBrush(m_active.at(day) ? QColor::fromRgba(Accent::green) : Desk::sunkenFill());
         painter.drawEllipse(circle);
         if (day == m_today) {
             painter.setBrush(Qt::NoBrush);

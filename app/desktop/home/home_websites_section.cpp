@@ -22,14 +22,14 @@
 
 namespace {
 
-const QString logPrefix = QStringLiteral("[DesktopHome] websites error: ");
+const QString websitesLogPrefix = QStringLiteral("[DesktopHome] websites error: ");
 
 QColor amberColor()
 {
     return QColor::fromRgba(0xFFF59E0B);
 }
 
-QFont chipFont()
+QFont siteChipFont()
 {
     return Fonts::text(13, 600);
 }
@@ -57,7 +57,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(14, 0, 6, 0);
         row->setSpacing(4);
-        row->addWidget(new DeskTextLabel(domain, chipFont(), &Desk::text));
+        row->addWidget(new DeskTextLabel(domain, siteChipFont(), &Desk::text));
         auto *remove = new QToolButton;
         remove->setObjectName(QStringLiteral("home_site_remove"));
         remove->setToolTip(QStringLiteral("Stop blocking ") + domain);
@@ -96,7 +96,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {static_cast<int>(std::ceil(QFontMetricsF(chipFont()).horizontalAdvance(text()))) + 16 + 6 + 28, 34};
+        return {static_cast<int>(std::ceil(QFontMetricsF(siteChipFont()).horizontalAdvance(text()))) + 16 + 6 + 28, 34};
     }
 
 protected:
@@ -106,7 +106,7 @@ protected:
         QPainter painter(this);
         MaterialIcons::paint(
             painter, QRectF(12, (height() - 16) / 2.0, 16, 16), MaterialIcons::add, 16, Desk::accentText());
-        painter.setFont(chipFont());
+        painter.setFont(siteChipFont());
         painter.setPen(Desk::accentText());
         painter.drawText(QRectF(34, 0, width() - 34, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
@@ -163,8 +163,9 @@ HomeWebsitesSection::HomeWebsitesSection(QWidget *parent)
     m_chips->addWidget(m_add);
     column->addWidget(chips);
 
-    connect(m_warning, &QAbstractButton::clicked, this, [this] { guarded(showWebsitesUnavailable(this), logPrefix); });
-    connect(m_add, &QAbstractButton::clicked, this, [this] { guarded(addSite(this), logPrefix); });
+    connect(m_warning, &QAbstractButton::clicked, this,
+        [this] { guarded(showWebsitesUnavailable(this), websitesLogPrefix); });
+    connect(m_add, &QAbstractButton::clicked, this, [this] { guarded(addSite(this), websitesLogPrefix); });
     connect(&ExtensionBridge::instance(), &ChangeNotifier::changed, this, &HomeWebsitesSection::refresh);
     connect(&WebsiteBlocker::instance(), &ChangeNotifier::changed, this, &HomeWebsitesSection::refresh);
     refresh();
@@ -193,7 +194,7 @@ void HomeWebsitesSection::refresh()
     }
     m_siteChips.clear();
     for (const QString &domain : sites) {
-        auto *chip = new SiteChip(domain, [domain] { guarded(removeSite(domain), logPrefix); });
+        auto *chip = new SiteChip(domain, [domain] { guarded(removeSite(domain), websitesLogPrefix); });
         m_chips->addWidget(chip);
         m_chips->moveWidget(chip, static_cast<int>(m_siteChips.size()));
         m_siteChips.append(chip);

@@ -1,4 +1,5 @@
 #include "desktop/home/program_tile.h"
+#include "widgets/accent.h"
 
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
@@ -10,12 +11,11 @@
 
 namespace {
 
-constexpr QRgb blue = 0xFF0066FF;
-constexpr double radius = 12;
+constexpr double tileRadius = 12;
 
 QColor blueAt(double alpha)
 {
-    QColor color = QColor::fromRgba(blue);
+    QColor color = QColor::fromRgba(Accent::blue);
     color.setAlphaF(static_cast<float>(alpha));
     return color;
 }
@@ -101,16 +101,16 @@ void ProgramTile::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(borderColor(), 1));
     painter.setBrush(fillColor());
-    painter.drawRoundedRect(box, radius, radius);
+    painter.drawRoundedRect(box, tileRadius, tileRadius);
     if (underMouse()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppColors::overlay(0.04));
-        painter.drawRoundedRect(box, radius, radius);
+        painter.drawRoundedRect(box, tileRadius, tileRadius);
     }
     const QRectF mark(width() - 10 - 20, (height() - 20) / 2.0, 20, 20);
     MaterialIcons::paint(painter, mark,
         m_app.isBlocked ? MaterialIcons::checkCircle : MaterialIcons::radioButtonUnchecked, 20,
-        m_app.isBlocked ? QColor::fromRgba(blue) : Desk::mutedText());
+        m_app.isBlocked ? QColor::fromRgba(Accent::blue) : Desk::mutedText());
     const QRectF name(10 + 28 + 10, 0, mark.left() - 8 - (10 + 28 + 10), height());
     const QFont font = Fonts::text(13.5, 600);
     painter.setFont(font);
@@ -141,7 +141,7 @@ void AddTile::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(Desk::controlBorder(), 1));
     painter.setBrush(underMouse() ? AppColors::overlay(0.04) : QColor(Qt::transparent));
-    painter.drawRoundedRect(box, radius, radius);
+    painter.drawRoundedRect(box, tileRadius, tileRadius);
     const QFont font = Fonts::text(13.5, 600);
     const QFontMetricsF metrics(font);
     const double textWidth = metrics.horizontalAdvance(text());

@@ -1,4 +1,5 @@
 #include "desktop/home/strict_row.h"
+#include "widgets/accent.h"
 
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
@@ -11,9 +12,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-constexpr QRgb amber = 0xFFF59E0B;
-} // namespace
+namespace { } // namespace
 
 StrictRow::StrictRow(std::function<void(bool strict)> onSwitch, QWidget *parent)
     : QWidget(parent)
@@ -46,7 +45,7 @@ StrictRow::StrictRow(std::function<void(bool strict)> onSwitch, QWidget *parent)
 void StrictRow::setStrict(bool strict)
 {
     m_switch->setChecked(strict);
-    m_lock->setColor(strict ? QColor::fromRgba(amber) : Desk::mutedText());
+    m_lock->setColor(strict ? QColor::fromRgba(Accent::amber) : Desk::mutedText());
     m_explanation->setText(strict
             ? QStringLiteral("No way to end early, and Stellwick can't be quit until the timer ends.")
             : QStringLiteral("You can end early by solving a short puzzle (costs XP)."));

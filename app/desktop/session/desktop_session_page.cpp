@@ -1,4 +1,5 @@
 #include "desktop/session/desktop_session_page.h"
+#include "widgets/accent.h"
 
 #include "desktop/session/blocked_list.h"
 #include "desktop/session/park_thought_card.h"
@@ -18,15 +19,13 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr QRgb green = 0xFF10B981;
-constexpr QRgb amber = 0xFFF59E0B;
 
 DeskPill *blockingPill(bool blockAllApps)
 {
-    QColor tint = QColor::fromRgba(green);
+    QColor tint = QColor::fromRgba(Accent::green);
     tint.setAlphaF(AppColors::isDark() ? 0.12f : 0.08f);
     auto *pill = new DeskPill(blockAllApps ? u"Everything is blocked"_s : u"Blocking is on"_s,
-        {.dotColor = QColor::fromRgba(green),
+        {.dotColor = QColor::fromRgba(Accent::green),
             .background = tint,
             .textColor = AppColors::pick(0xFF34D399, 0xFF047857)});
     pill->setObjectName(u"session_blocking_pill"_s);
@@ -35,7 +34,7 @@ DeskPill *blockingPill(bool blockAllApps)
 
 DeskPill *strictPill()
 {
-    auto *pill = new DeskPill(u"Strict"_s, {.icon = MaterialIcons::lock, .iconColor = QColor::fromRgba(amber)});
+    auto *pill = new DeskPill(u"Strict"_s, {.icon = MaterialIcons::lock, .iconColor = QColor::fromRgba(Accent::amber)});
     pill->setObjectName(u"session_strict_pill"_s);
     return pill;
 }

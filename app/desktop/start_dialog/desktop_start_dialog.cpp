@@ -1,4 +1,5 @@
 #include "desktop/start_dialog/desktop_start_dialog.h"
+#include "widgets/accent.h"
 
 #include "clock.h"
 #include "desktop/start_dialog/length_label.h"
@@ -26,12 +27,9 @@
 
 namespace {
 
-constexpr QRgb blue = 0xFF0066FF;
-constexpr QRgb amber = 0xFFF59E0B;
-
-QColor amberColor()
+QColor warningAmber()
 {
-    return QColor::fromRgba(amber);
+    return QColor::fromRgba(Accent::amber);
 }
 
 // One line of the summary box: icon, a muted label column, the value at the right and an
@@ -62,7 +60,7 @@ public:
     }
 };
 
-// The amber link under the websites value while the website blocker cannot work.
+// The Accent::amber link under the websites value while the website blocker cannot work.
 class WarningLink final : public QAbstractButton
 {
 public:
@@ -87,7 +85,7 @@ protected:
         QFont underlined = Fonts::text(12.5, 600);
         underlined.setUnderline(true);
         painter.setFont(underlined);
-        painter.setPen(amberColor());
+        painter.setPen(warningAmber());
         painter.drawText(QRectF(rect()), Qt::AlignRight | Qt::AlignVCenter, text());
     }
     void changeEvent(QEvent *event) override
@@ -150,17 +148,17 @@ protected:
     }
 };
 
-// The lock-with-clock icon on a blue tint.
+// The lock-with-clock icon on a Accent::blue tint.
 QWidget *headerIcon()
 {
     auto *badge = new QWidget;
     badge->setFixedSize(44, 44);
     auto *layout = new QHBoxLayout(badge);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new IconView(MaterialIcons::lockClock, 24, QColor::fromRgba(blue)), 0, Qt::AlignCenter);
+    layout->addWidget(new IconView(MaterialIcons::lockClock, 24, QColor::fromRgba(Accent::blue)), 0, Qt::AlignCenter);
     badge->setAutoFillBackground(true);
     QPalette palette = badge->palette();
-    QColor tint = QColor::fromRgba(blue);
+    QColor tint = QColor::fromRgba(Accent::blue);
     tint.setAlphaF(AppColors::isDark() ? 0.18F : 0.10F);
     palette.setColor(QPalette::Window, tint);
     badge->setPalette(palette);
@@ -214,7 +212,7 @@ DesktopStartDialog::DesktopStartDialog(
     }
     rows->addWidget(new Divider);
     auto *endingRow = strict ? new SummaryRow(MaterialIcons::lock, QStringLiteral("Ending early"),
-                          QStringLiteral("Not possible (Strict)"), &amberColor)
+                          QStringLiteral("Not possible (Strict)"), &warningAmber)
                              : new SummaryRow(MaterialIcons::lock, QStringLiteral("Ending early"),
                                  QStringLiteral("With a short puzzle"), &Desk::text);
     endingRow->setObjectName(QStringLiteral("desktop_start_ending"));
@@ -235,7 +233,7 @@ DesktopStartDialog::DesktopStartDialog(
     cancel->setObjectName(QStringLiteral("desktop_start_cancel"));
     auto *start = new DeskPrimaryButton(
         QStringLiteral("Start session"), MaterialIcons::lock, [this] { finish(true); }, QStringLiteral("Enter"), 42,
-        QColor::fromRgba(blue));
+        QColor::fromRgba(Accent::blue));
     start->setObjectName(QStringLiteral("desktop_start_confirm"));
     auto *actions = new QHBoxLayout;
     actions->setSpacing(10);

@@ -1,4 +1,5 @@
 #include "desktop/website_status/website_warning_card.h"
+#include "widgets/accent.h"
 
 #include "desktop/website_status/websites_unavailable_dialog.h"
 #include "platform/desktop/website_blocker.h"
@@ -14,12 +15,10 @@
 
 namespace {
 
-constexpr QRgb amber = 0xFFF59E0B;
-
 const QString titleText = QStringLiteral("Websites aren't blocked");
 const QString lineText = QStringLiteral("Click to see why");
 constexpr int padding = 12;
-constexpr int glyphSize = 18;
+constexpr int warningGlyphSize = 18;
 constexpr int gap = 10;
 
 QFont titleFont()
@@ -32,7 +31,7 @@ QFont lineFont()
     return Fonts::text(12);
 }
 
-// The tappable amber row: globe, two lines (the title wraps in the narrow sidebar), chevron.
+// The tappable Accent::amber row: globe, two lines (the title wraps in the narrow sidebar), chevron.
 class WarningRow final : public QAbstractButton
 {
 public:
@@ -52,7 +51,7 @@ public:
     int heightForWidth(int width) const override
     {
         const int lines = titleRect(width).height() + 2 + QFontMetrics(lineFont()).height();
-        return 2 * padding + qMax(glyphSize, lines);
+        return 2 * padding + qMax(warningGlyphSize, lines);
     }
 
 protected:
@@ -70,9 +69,9 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = QColor::fromRgba(amber);
+        QColor fill = QColor::fromRgba(Accent::amber);
         fill.setAlphaF(AppColors::isDark() ? 0.10F : 0.07F);
-        QColor border = QColor::fromRgba(amber);
+        QColor border = QColor::fromRgba(Accent::amber);
         border.setAlphaF(0.35F);
         const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setPen(QPen(border, 1));
@@ -85,11 +84,13 @@ protected:
         }
         const QColor amberText = AppColors::pick(0xFFFBBF24, 0xFF92400E);
         const double middle = height() / 2.0;
-        MaterialIcons::paint(painter, QRectF(padding, middle - glyphSize / 2.0, glyphSize, glyphSize),
-            MaterialIcons::publicGlobe, glyphSize, amberText);
         MaterialIcons::paint(painter,
-            QRectF(width() - padding - glyphSize, middle - glyphSize / 2.0, glyphSize, glyphSize),
-            MaterialIcons::chevronRight, glyphSize, Desk::mutedText());
+            QRectF(padding, middle - warningGlyphSize / 2.0, warningGlyphSize, warningGlyphSize),
+            MaterialIcons::publicGlobe, warningGlyphSize, amberText);
+        MaterialIcons::paint(painter,
+            QRectF(width() - padding - warningGlyphSize, middle - warningGlyphSize / 2.0, warningGlyphSize,
+                warningGlyphSize),
+            MaterialIcons::chevronRight, warningGlyphSize, Desk::mutedText());
         const QRect title = titleRect(width());
         const int lineHeight = QFontMetrics(lineFont()).height();
         const int top = static_cast<int>(middle - (title.height() + 2 + lineHeight) / 2.0);
@@ -106,8 +107,8 @@ private:
     // The title's box at the given row width, its top at 0.
     static QRect titleRect(int width)
     {
-        const int left = padding + glyphSize + gap;
-        const int textWidth = qMax(1, width - left - gap - glyphSize - padding);
+        const int left = padding + warningGlyphSize + gap;
+        const int textWidth = qMax(1, width - left - gap - warningGlyphSize - padding);
         const QRect bounds
             = QFontMetrics(titleFont()).boundingRect(QRect(0, 0, textWidth, 10'000), Qt::TextWordWrap, titleText);
         return {left, 0, textWidth, bounds.height()};

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr LevelEnumTexts texts[] = {
+constexpr LevelEnumTexts gridModeTexts[] = {
     {u"flash", u"", u""},
     {u"sequence", u"In order", u"In order: the tiles light up one at a time. Tap them in the same order."},
     {u"reverse", u"Backwards", u"Backwards: the tiles light up one at a time. Tap them from last to first."},
@@ -14,15 +14,15 @@ constexpr LevelEnumTexts texts[] = {
 
 QString label(GridMode member)
 {
-    return textsOf(texts, member).label.toString();
+    return textsOf(gridModeTexts, member).label.toString();
 }
 
 QString rule(GridMode member)
 {
-    return textsOf(texts, member).rule.toString();
+    return textsOf(gridModeTexts, member).rule.toString();
 }
 
 QString memberName(GridMode member)
 {
-    return textsOf(texts, member).name.toString();
+    return textsOf(gridModeTexts, member).name.toString();
 }

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int levelCount = 100;
+constexpr int mathLevelCount = 100;
 
 QString joinLabels(const QStringList &labels)
 {
@@ -36,7 +36,7 @@ MathLevel::MathLevel(const MathLevelRow &row)
 
 MathLevel MathLevel::of(int level)
 {
-    return MathLevel(mathLevelTable().at(std::clamp(level, 1, levelCount) - 1));
+    return MathLevel(mathLevelTable().at(std::clamp(level, 1, mathLevelCount) - 1));
 }
 
 int MathLevel::firstLevel(const std::function<bool(const MathLevelRow &)> &test)
@@ -46,7 +46,7 @@ int MathLevel::firstLevel(const std::function<bool(const MathLevelRow &)> &test)
             return row.level;
         }
     }
-    return levelCount + 1;
+    return mathLevelCount + 1;
 }
 
 int MathLevel::introducedAt(MathTwist twist)

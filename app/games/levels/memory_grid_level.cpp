@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct G
+struct GridRow
 {
     int level;
     int size;
@@ -18,12 +18,12 @@ struct G
     int surpriseCount;
 };
 
-const G &row(int level)
+const GridRow &gridRow(int level)
 {
     using enum GridMode;
     using enum GridTwist;
     // level, size, targets, mode, fixed twists (in intro-card order), surprise count
-    static constexpr std::array<G, 100> rows{{
+    static constexpr std::array<GridRow, 100> rows{{
         {1, 3, 3, flash, {}, 0},
         {2, 3, 4, flash, {}, 0},
         {3, 4, 4, flash, {}, 0},
@@ -133,7 +133,7 @@ const G &row(int level)
 
 GridLevel GridLevel::of(int level)
 {
-    const G &r = row(std::clamp(level, 1, 100));
+    const GridRow &r = gridRow(std::clamp(level, 1, 100));
     return {r.level, r.size, r.targets, r.mode, r.twists.toVector(), r.surpriseCount};
 }
 

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString num(qint64 value)
+QString seqNum(qint64 value)
 {
     return QString::number(value);
 }
@@ -29,12 +29,12 @@ qint64 power(qint64 base, int exponent)
 // Built by joining: QString::arg would read a "²" after a placeholder as a digit of its number.
 QString powersRule(const QString &name, qint64 from, const QString &exponent)
 {
-    return name + u" numbers, "_s + num(from) + exponent + u" onwards"_s;
+    return name + u" numbers, "_s + seqNum(from) + exponent + u" onwards"_s;
 }
 
 QString interleaveRule(qint64 up, qint64 down)
 {
-    return u"Two patterns take turns, one going up by %1 and one going down by %2"_s.arg(num(up), num(down));
+    return u"Two patterns take turns, one going up by %1 and one going down by %2"_s.arg(seqNum(up), seqNum(down));
 }
 
 } // namespace
@@ -94,10 +94,10 @@ PatternRow PatternLevel::make(LevelRandom &random, PatternKind kind, int n)
     case PatternKind::oddOne: {
         const qint64 s = 2 + random.below(8);
         const qint64 first = 1 + random.below(20);
-        return row(build({first}, n, adding(s)), u"Add %1 each time:"_s.arg(num(s)),
+        return row(build({first}, n, adding(s)), u"Add %1 each time:"_s.arg(seqNum(s)),
             {
-                {u"Add %1 each time"_s.arg(num(s + 1)), build({first}, n, adding(s + 1))},
-                {u"The gap grows by 1 each time (+%1, +%2, +%3 …)"_s.arg(num(s), num(s + 1), num(s + 2)),
+                {u"Add %1 each time"_s.arg(seqNum(s + 1)), build({first}, n, adding(s + 1))},
+                {u"The gap grows by 1 each time (+%1, +%2, +%3 …)"_s.arg(seqNum(s), seqNum(s + 1), seqNum(s + 2)),
                     build({first}, n, [s](const QList<qint64> &t, qsizetype i) { return t.last() + s + i - 1; })},
                 {u"Multiply by 2 each time"_s, build({first}, n, multiplying(2))},
             });
@@ -105,25 +105,25 @@ PatternRow PatternLevel::make(LevelRandom &random, PatternKind kind, int n)
     case PatternKind::sub: {
         const qint64 s = 2 + random.below(8);
         const qint64 first = s * n + random.below(36) + 5;
-        return row(build({first}, n, adding(-s)), u"Take away %1 each time:"_s.arg(num(s)),
+        return row(build({first}, n, adding(-s)), u"Take away %1 each time:"_s.arg(seqNum(s)),
             {
-                {u"Take away %1 each time"_s.arg(num(s + 1)), build({first}, n, adding(-(s + 1)))},
-                {u"Take away %1, then %2, taking turns"_s.arg(num(s), num(s + 1)),
+                {u"Take away %1 each time"_s.arg(seqNum(s + 1)), build({first}, n, adding(-(s + 1)))},
+                {u"Take away %1, then %2, taking turns"_s.arg(seqNum(s), seqNum(s + 1)),
                     build({first}, n,
                         [s](const QList<qint64> &t, qsizetype i) { return t.last() - (odd(i) ? s : s + 1); })},
-                {u"Take away %1 each time"_s.arg(num(s - 1)), build({first}, n, adding(-(s - 1)))},
+                {u"Take away %1 each time"_s.arg(seqNum(s - 1)), build({first}, n, adding(-(s - 1)))},
             });
     }
     case PatternKind::mul: {
         const bool two = random.coin();
         const qint64 m = two ? 2 : 3;
         const qint64 first = two ? 1 + random.below(5) : 1 + random.below(3);
-        return row(build({first}, n, multiplying(m)), u"Multiply by %1 each time:"_s.arg(num(m)),
+        return row(build({first}, n, multiplying(m)), u"Multiply by %1 each time:"_s.arg(seqNum(m)),
             {
-                {u"Multiply by %1 each time"_s.arg(num(two ? 3 : 2)), build({first}, n, multiplying(two ? 3 : 2))},
-                {u"Multiply by %1, then add 1"_s.arg(num(m)),
+                {u"Multiply by %1 each time"_s.arg(seqNum(two ? 3 : 2)), build({first}, n, multiplying(two ? 3 : 2))},
+                {u"Multiply by %1, then add 1"_s.arg(seqNum(m)),
                     build({first}, n, [m](const QList<qint64> &t, qsizetype) { return t.last() * m + 1; })},
-                {u"Add %1 each time"_s.arg(num(first * (m - 1))), build({first}, n, adding(first * (m - 1)))},
+                {u"Add %1 each time"_s.arg(seqNum(first * (m - 1))), build({first}, n, adding(first * (m - 1)))},
             });
     }
     case PatternKind::alt: {
@@ -137,18 +137,18 @@ PatternRow PatternLevel::make(LevelRandom &random, PatternKind kind, int n)
             return [oddStep, evenStep](
                        const QList<qint64> &t, qsizetype i) { return t.last() + (odd(i) ? oddStep : evenStep); };
         };
-        return row(build({first}, n, turns(s1, s2)), u"Add %1, then %2, taking turns:"_s.arg(num(s1), num(s2)),
+        return row(build({first}, n, turns(s1, s2)), u"Add %1, then %2, taking turns:"_s.arg(seqNum(s1), seqNum(s2)),
             {
-                {u"Add %1, then %2, taking turns"_s.arg(num(s2), num(s1)), build({first}, n, turns(s2, s1))},
-                {u"Add %1 each time"_s.arg(num(s1)), build({first}, n, adding(s1))},
-                {u"Add %1 each time"_s.arg(num(s2)), build({first}, n, adding(s2))},
+                {u"Add %1, then %2, taking turns"_s.arg(seqNum(s2), seqNum(s1)), build({first}, n, turns(s2, s1))},
+                {u"Add %1 each time"_s.arg(seqNum(s1)), build({first}, n, adding(s1))},
+                {u"Add %1 each time"_s.arg(seqNum(s2)), build({first}, n, adding(s2))},
             });
     }
     case PatternKind::squares: {
         const qint64 c = 1 + random.below(7);
         return row(powers(c, 2), powersRule(u"Square"_s, c, u"²"_s) + u':',
             {
-                {u"Add %1 each time"_s.arg(num(2 * c + 1)), build({c * c}, n, adding(2 * c + 1))},
+                {u"Add %1 each time"_s.arg(seqNum(2 * c + 1)), build({c * c}, n, adding(2 * c + 1))},
                 {u"Multiply by 2 each time"_s, build({c * c}, n, multiplying(2))},
                 {powersRule(u"Cube"_s, c, u"³"_s), powers(c, 3)},
             });
@@ -161,12 +161,13 @@ PatternRow PatternLevel::make(LevelRandom &random, PatternKind kind, int n)
             return [g, step](const QList<qint64> &t, qsizetype i) { return t.last() + g + (i - 1) * step; };
         };
         return row(build({first}, n, growingBy(d)),
-            u"The gap grows by %1 each time (+%2, +%3, +%4 …):"_s.arg(num(d), num(g), num(g + d), num(g + 2 * d)),
+            u"The gap grows by %1 each time (+%2, +%3, +%4 …):"_s.arg(
+                seqNum(d), seqNum(g), seqNum(g + d), seqNum(g + 2 * d)),
             {
                 {u"The gap grows by %1 each time (+%2, +%3, +%4 …)"_s.arg(
-                     num(d + 1), num(g), num(g + d + 1), num(g + 2 * d + 2)),
+                     seqNum(d + 1), seqNum(g), seqNum(g + d + 1), seqNum(g + 2 * d + 2)),
                     build({first}, n, growingBy(d + 1))},
-                {u"Add %1 each time"_s.arg(num(g)), build({first}, n, adding(g))},
+                {u"Add %1 each time"_s.arg(seqNum(g)), build({first}, n, adding(g))},
                 {u"Add the two numbers before"_s, build({first, first + g}, n, sumOfTwo(0))},
             });
     }
@@ -174,10 +175,10 @@ PatternRow PatternLevel::make(LevelRandom &random, PatternKind kind, int n)
         const qint64 s = 1 + random.below(3);
         const qint64 first = random.below(static_cast<int>(26 - s * (n - 1)));
         return row(build({first}, n, adding(s)),
-            s == 1 ? u"Next letter each time:"_s : u"Move %1 letters on each time:"_s.arg(num(s)),
+            s == 1 ? u"Next letter each time:"_s : u"Move %1 letters on each time:"_s.arg(seqNum(s)),
             {
-                {u"Move %1 letters on each time"_s.arg(num(s + 1)), build({first}, n, adding(s + 1))},
-                {u"Move %1, then %2 letters on, taking turns"_s.arg(num(s), num(s + 1)),
+                {u"Move %1 letters on each time"_s.arg(seqNum(s + 1)), build({first}, n, adding(s + 1))},
+                {u"Move %1, then %2 letters on, taking turns"_s.arg(seqNum(s), seqNum(s + 1)),
                     build({first}, n,
                         [s](const QList<qint64> &t, qsizetype i) { return t.last() + (odd(i) ? s : s + 1); })},
             },
@@ -215,9 +216,9 @@ PatternRow PatternLevel::make(LevelRandom &random, PatternKind kind, int n)
         const qint64 first = 1 + random.below(4);
         const auto doubleAdd
             = [](qint64 extra) { return [extra](const QList<qint64> &t, qsizetype) { return t.last() * 2 + extra; }; };
-        return row(build({first}, n, doubleAdd(k)), u"Multiply by 2, then add %1:"_s.arg(num(k)),
+        return row(build({first}, n, doubleAdd(k)), u"Multiply by 2, then add %1:"_s.arg(seqNum(k)),
             {
-                {u"Multiply by 2, then add %1"_s.arg(num(k + 1)), build({first}, n, doubleAdd(k + 1))},
+                {u"Multiply by 2, then add %1"_s.arg(seqNum(k + 1)), build({first}, n, doubleAdd(k + 1))},
                 {u"Multiply by 2 each time"_s, build({first}, n, multiplying(2))},
                 {u"Multiply by 3 each time"_s, build({first}, n, multiplying(3))},
             });
@@ -228,10 +229,10 @@ PatternRow PatternLevel::make(LevelRandom &random, PatternKind kind, int n)
         const qint64 other = v == 2 ? 3 : 2;
         const auto dividing
             = [](qint64 by) { return [by](const QList<qint64> &t, qsizetype) { return t.last() / by; }; };
-        return row(build({first}, n, dividing(v)), u"Divide by %1 each time:"_s.arg(num(v)),
+        return row(build({first}, n, dividing(v)), u"Divide by %1 each time:"_s.arg(seqNum(v)),
             {
-                {u"Divide by %1 each time"_s.arg(num(other)), build({first}, n, dividing(other))},
-                {u"Take away %1 each time"_s.arg(num(first - first / v)),
+                {u"Divide by %1 each time"_s.arg(seqNum(other)), build({first}, n, dividing(other))},
+                {u"Take away %1 each time"_s.arg(seqNum(first - first / v)),
                     build({first}, n, adding(-(first - first / v)))},
             });
     }
@@ -240,7 +241,7 @@ PatternRow PatternLevel::make(LevelRandom &random, PatternKind kind, int n)
         const qint64 cube = c * c * c;
         return row(powers(c, 3), powersRule(u"Cube"_s, c, u"³"_s) + u':',
             {
-                {u"Add %1 each time"_s.arg(num((c + 1) * (c + 1) * (c + 1) - cube)),
+                {u"Add %1 each time"_s.arg(seqNum((c + 1) * (c + 1) * (c + 1) - cube)),
                     build({cube}, n, adding((c + 1) * (c + 1) * (c + 1) - cube))},
                 {u"Multiply by 2 each time"_s, build({cube}, n, multiplying(2))},
                 {powersRule(u"Square"_s, c, u"²"_s), powers(c, 2)},
@@ -252,11 +253,12 @@ PatternRow PatternLevel::make(LevelRandom &random, PatternKind kind, int n)
         const auto takingTurns = [](qint64 change) {
             return [change](const QList<qint64> &t, qsizetype i) { return odd(i) ? t.last() * 2 : t.last() + change; };
         };
-        return row(build({first}, n, takingTurns(-k)), u"Multiply by 2, then take away %1, taking turns:"_s.arg(num(k)),
+        return row(build({first}, n, takingTurns(-k)),
+            u"Multiply by 2, then take away %1, taking turns:"_s.arg(seqNum(k)),
             {
-                {u"Multiply by 2, then take away %1, taking turns"_s.arg(num(k + 1)),
+                {u"Multiply by 2, then take away %1, taking turns"_s.arg(seqNum(k + 1)),
                     build({first}, n, takingTurns(-(k + 1)))},
-                {u"Multiply by 2, then add %1, taking turns"_s.arg(num(k)), build({first}, n, takingTurns(k))},
+                {u"Multiply by 2, then add %1, taking turns"_s.arg(seqNum(k)), build({first}, n, takingTurns(k))},
             });
     }
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr LevelEnumTexts texts[] = {
+constexpr LevelEnumTexts recallModeTexts[] = {
     {u"words", u"Words", u""},
     {u"pictures", u"Pictures", u"Pictures: remember the pictures, then pick them out."},
     {u"lookalike", u"Look-alike words", u"Look-alikes: the wrong words look like the right ones. Read carefully."},
@@ -14,15 +14,15 @@ constexpr LevelEnumTexts texts[] = {
 
 QString label(RecallMode member)
 {
-    return textsOf(texts, member).label.toString();
+    return textsOf(recallModeTexts, member).label.toString();
 }
 
 QString rule(RecallMode member)
 {
-    return textsOf(texts, member).rule.toString();
+    return textsOf(recallModeTexts, member).rule.toString();
 }
 
 QString memberName(RecallMode member)
 {
-    return textsOf(texts, member).name.toString();
+    return textsOf(recallModeTexts, member).name.toString();
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr LevelEnumTexts texts[] = {
+constexpr LevelEnumTexts recallTwistTexts[] = {
     {u"oneByOne", u"One at a time", u"One at a time: each one shows on its own, then is gone."},
     {u"inOrder", u"In order", u"In order: pick them in the order you saw them. Right one, wrong place: half a miss."},
     {u"interference", u"Distraction", u"Distraction: answer a quick sum before you pick."},
@@ -14,15 +14,15 @@ constexpr LevelEnumTexts texts[] = {
 
 QString label(RecallTwist member)
 {
-    return textsOf(texts, member).label.toString();
+    return textsOf(recallTwistTexts, member).label.toString();
 }
 
 QString rule(RecallTwist member)
 {
-    return textsOf(texts, member).rule.toString();
+    return textsOf(recallTwistTexts, member).rule.toString();
 }
 
 QString memberName(RecallTwist member)
 {
-    return textsOf(texts, member).name.toString();
+    return textsOf(recallTwistTexts, member).name.toString();
 }

@@ -18,7 +18,7 @@ struct S
     int surpriseCount;
 };
 
-const S &row(int level)
+const S &schulteRow(int level)
 {
     using enum SchulteMode;
     using enum SchultePace;
@@ -183,7 +183,7 @@ QString letter(int index)
 
 SchulteLevel SchulteLevel::of(int level)
 {
-    const S &r = row(std::clamp(level, 1, 100));
+    const S &r = schulteRow(std::clamp(level, 1, 100));
     return {r.level, r.size, r.mode, r.pace, r.twists.toVector(), r.surpriseCount};
 }
 

@@ -4,11 +4,11 @@
 
 namespace {
 
-constexpr QStringView names[] = {u"countDown", u"colorNoise", u"rotated", u"reshuffle"};
+constexpr QStringView schulteTwistNames[] = {u"countDown", u"colorNoise", u"rotated", u"reshuffle"};
 
 } // namespace
 
 QString memberName(SchulteTwist twist)
 {
-    return names[static_cast<int>(twist)].toString();
+    return schulteTwistNames[static_cast<int>(twist)].toString();
 }

@@ -21,7 +21,7 @@ struct T
     bool surprise;
 };
 
-const T &row(int level)
+const T &trackingRow(int level)
 {
     using enum TrackingTwist;
     constexpr bool yes = true;
@@ -167,7 +167,7 @@ TrackingWall wallAt(double centre, bool vertical, LevelRandom &random)
 
 TrackingLevel TrackingLevel::of(int level)
 {
-    const T &r = row(std::clamp(level, 1, 100));
+    const T &r = trackingRow(std::clamp(level, 1, 100));
     const int tier = tierIndex(r.level);
     return {
         .level = r.level,

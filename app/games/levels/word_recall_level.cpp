@@ -19,7 +19,7 @@ struct W
     int surpriseCount;
 };
 
-const W &row(int level)
+const W &recallRow(int level)
 {
     using enum RecallMode;
     using enum RecallTwist;
@@ -153,7 +153,7 @@ void drawLookalikes(LevelRandom &random, int items, int choices, QStringList &ta
 
 RecallLevel RecallLevel::of(int level)
 {
-    const W &r = row(std::clamp(level, 1, 100));
+    const W &r = recallRow(std::clamp(level, 1, 100));
     return {r.level, r.items, r.choices, r.mode, r.twists.toVector(), r.surpriseCount};
 }
 

@@ -20,7 +20,7 @@ const Json *present(const Json &object, std::string_view key)
     return value && !value->is_null() ? value : nullptr;
 }
 
-qint64 truncated(const Json &value, std::string_view key)
+qint64 truncatedNumber(const Json &value, std::string_view key)
 {
     if (value.is_number_integer())
         return value.get<qint64>();
@@ -52,7 +52,7 @@ std::optional<qint64> optInteger(const Json &object, std::string_view key)
     const Json *value = present(object, key);
     if (!value)
         return std::nullopt;
-    return truncated(*value, key);
+    return truncatedNumber(*value, key);
 }
 
 std::optional<int> optInt32(const Json &object, std::string_view key)

@@ -26,7 +26,7 @@ const QString gateKey = QStringLiteral("desktop_gate_v1");
 const QString budgetDayKey = QStringLiteral("desktop_budget_day_v1");
 constexpr int historyDays = 35;
 
-std::unique_ptr<DesktopBlockingChannel> &slot()
+std::unique_ptr<DesktopBlockingChannel> &channelSlot()
 {
     static std::unique_ptr<DesktopBlockingChannel> engine;
     return engine;
@@ -49,15 +49,15 @@ void store(const QString &key, const QString &text)
 
 DesktopBlockingChannel &DesktopBlockingChannel::instance()
 {
-    if (!slot())
-        slot().reset(new DesktopBlockingChannel());
-    return *slot();
+    if (!channelSlot())
+        channelSlot().reset(new DesktopBlockingChannel());
+    return *channelSlot();
 }
 
 void DesktopBlockingChannel::resetForTests()
 {
     testMode = true;
-    slot().reset();
+    channelSlot().reset();
 }
 
 DesktopBlockingChannel::DesktopBlockingChannel()

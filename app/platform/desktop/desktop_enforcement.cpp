@@ -33,7 +33,7 @@ EncodableValue windowArguments(const EncodableValue &window)
     return EncodableMap{{QStringLiteral("hwnd"), window[u"hwnd"]}, {QStringLiteral("pid"), window[u"pid"]}};
 }
 
-QString errorText(const std::exception &error)
+QString enforcementErrorText(const std::exception &error)
 {
     return logText(QString::fromUtf8(error.what()));
 }
@@ -71,7 +71,7 @@ QCoro::Task<> DesktopBlockingChannel::tick()
         QCoro::Task<> tray = updateTray();
         co_await tray;
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[DesktopBlocking] pass: ") + errorText(error));
+        debugLog(QStringLiteral("[DesktopBlocking] pass: ") + enforcementErrorText(error));
     }
 }
 
@@ -84,7 +84,7 @@ QCoro::Task<> DesktopBlockingChannel::onOsCall(MethodCall call)
         QCoro::Task<> deciding = enforce();
         co_await deciding;
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[DesktopBlocking] onForeground: ") + errorText(error));
+        debugLog(QStringLiteral("[DesktopBlocking] onForeground: ") + enforcementErrorText(error));
     }
 }
 
@@ -268,7 +268,7 @@ QCoro::Task<> DesktopBlockingChannel::closeBlockedProcesses()
             return decision && !std::holds_alternative<GatePause>(*decision);
         });
     } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[DesktopBlocking] process scan: ") + errorText(error));
+        debugLog(QStringLiteral("[DesktopBlocking] process scan: ") + enforcementErrorText(error));
         co_return;
     }
 

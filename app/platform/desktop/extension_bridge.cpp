@@ -13,7 +13,7 @@
 
 namespace {
 
-std::unique_ptr<ExtensionBridge> &holder()
+std::unique_ptr<ExtensionBridge> &bridgeHolder()
 {
     static std::unique_ptr<ExtensionBridge> bridge;
     return bridge;
@@ -46,14 +46,14 @@ const QStringList ExtensionBridge::defaultSites{QStringLiteral("instagram.com"),
 
 ExtensionBridge &ExtensionBridge::instance()
 {
-    if (!holder())
-        holder().reset(new ExtensionBridge());
-    return *holder();
+    if (!bridgeHolder())
+        bridgeHolder().reset(new ExtensionBridge());
+    return *bridgeHolder();
 }
 
 void ExtensionBridge::resetForTests()
 {
-    holder().reset(new ExtensionBridge());
+    bridgeHolder().reset(new ExtensionBridge());
 }
 
 ExtensionBridge::ExtensionBridge()

@@ -4,10 +4,10 @@
 
 namespace {
 
-const QByteArray headEnd = QByteArrayLiteral("\r\n\r\n");
+const QByteArray upgradeHeadEnd = QByteArrayLiteral("\r\n\r\n");
 constexpr int headTimeoutMs = 10'000;
 
-std::optional<QString> headerValue(const QStringList &lines, QStringView name)
+std::optional<QString> upgradeHeaderValue(const QStringList &lines, QStringView name)
 {
     for (const QString &line : lines) {
         const qsizetype colon = line.indexOf(u':');
@@ -54,19 +54,19 @@ bool ExtensionUpgradeGate::requestAllowed(const QByteArray &head, const QString 
     if (parts.size() < 3 || parts[0] != u"GET" || parts[1] != u"/stellwick")
         return false;
     const QStringList headers = lines.mid(1);
-    const QString upgrade = headerValue(headers, u"upgrade").value_or(QString());
-    const QString connection = headerValue(headers, u"connection").value_or(QString());
+    const QString upgrade = upgradeHeaderValue(headers, u"upgrade").value_or(QString());
+    const QString connection = upgradeHeaderValue(headers, u"connection").value_or(QString());
     if (upgrade.compare(u"websocket", Qt::CaseInsensitive) != 0
         || !connection.contains(QStringLiteral("upgrade"), Qt::CaseInsensitive)
-        || !headerValue(headers, u"sec-websocket-key"))
+        || !upgradeHeaderValue(headers, u"sec-websocket-key"))
         return false;
-    return originAllowed(headerValue(headers, u"origin"), allowedExtensionId);
+    return originAllowed(upgradeHeaderValue(headers, u"origin"), allowedExtensionId);
 }
 
 void ExtensionUpgradeGate::inspect()
 {
-    const QByteArray seen = m_socket->peek(maxHeadBytes + headEnd.size());
-    const qsizetype end = seen.indexOf(headEnd);
+    const QByteArray seen = m_socket->peek(maxHeadBytes + upgradeHeadEnd.size());
+    const qsizetype end = seen.indexOf(upgradeHeadEnd);
     if (end < 0) {
         if (seen.size() > maxHeadBytes)
             refuse();

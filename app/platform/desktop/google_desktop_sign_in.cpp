@@ -15,7 +15,7 @@
 
 namespace {
 
-std::unique_ptr<GoogleDesktopSignIn> &slot()
+std::unique_ptr<GoogleDesktopSignIn> &googleSlot()
 {
     static std::unique_ptr<GoogleDesktopSignIn> instance;
     return instance;
@@ -38,16 +38,16 @@ bool validApiKey(const QString &key)
 
 GoogleDesktopSignIn &GoogleDesktopSignIn::instance()
 {
-    if (!slot())
-        slot().reset(new GoogleDesktopSignIn(
+    if (!googleSlot())
+        googleSlot().reset(new GoogleDesktopSignIn(
             backend_build_settings::tokenHost(), backend_build_settings::cloudApiKey(), std::chrono::seconds(30)));
-    return *slot();
+    return *googleSlot();
 }
 
 void GoogleDesktopSignIn::resetForTests(
     const QString &tokenHost, const QString &apiKey, std::chrono::milliseconds timeLimit)
 {
-    slot().reset(new GoogleDesktopSignIn(tokenHost, apiKey, timeLimit));
+    googleSlot().reset(new GoogleDesktopSignIn(tokenHost, apiKey, timeLimit));
 }
 
 GoogleDesktopSignIn::GoogleDesktopSignIn(QString tokenHost, QString apiKey, std::chrono::milliseconds timeLimit)

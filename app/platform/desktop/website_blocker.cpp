@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<WebsiteBlocker> &holder()
+std::unique_ptr<WebsiteBlocker> &blockerHolder()
 {
     static std::unique_ptr<WebsiteBlocker> blocker;
     return blocker;
@@ -33,14 +33,14 @@ constexpr qint64 noticeIntervalSeconds = 600;
 
 WebsiteBlocker &WebsiteBlocker::instance()
 {
-    if (!holder())
-        holder().reset(new WebsiteBlocker(SystemProxy::forPlatform()));
-    return *holder();
+    if (!blockerHolder())
+        blockerHolder().reset(new WebsiteBlocker(SystemProxy::forPlatform()));
+    return *blockerHolder();
 }
 
 void WebsiteBlocker::resetForTests(std::unique_ptr<SystemProxy> proxy)
 {
-    holder().reset(new WebsiteBlocker(std::move(proxy)));
+    blockerHolder().reset(new WebsiteBlocker(std::move(proxy)));
 }
 
 WebsiteBlocker::WebsiteBlocker(std::unique_ptr<SystemProxy> proxy)

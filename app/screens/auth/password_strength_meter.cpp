@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int labelWidth = 64;
-constexpr double gap = 6;
+constexpr double meterGap = 6;
 } // namespace
 
 PasswordStrengthMeter::PasswordStrengthMeter(QWidget *parent)
@@ -67,10 +67,10 @@ void PasswordStrengthMeter::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double track = width() - labelWidth - 10;
-    const double segment = (track - 3 * gap) / 4;
+    const double segment = (track - 3 * meterGap) / 4;
     for (int i = 0; i < 4; ++i) {
         QPainterPath bar;
-        bar.addRoundedRect(QRectF(i * (segment + gap), height() / 2.0 - 2, segment, 4), 2, 2);
+        bar.addRoundedRect(QRectF(i * (segment + meterGap), height() / 2.0 - 2, segment, 4), 2, 2);
         painter.fillPath(bar, i < m_score ? scoreColor() : AppColors::overlay(0.12));
     }
 }

@@ -1,4 +1,5 @@
 #include "screens/block/block_screen_desktop.h"
+#include "widgets/accent.h"
 
 #include "models/format_countdown.h"
 #include "models/session_title.h"
@@ -27,9 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QRgb sky = 0xFF38BDF8;
-constexpr QRgb red = 0xFFEF4444;
-
 // The program's icon with a small lock badge on its lower right corner.
 class LockedIcon final : public QWidget
 {
@@ -49,7 +47,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF badge(54, 54, 26, 26);
         painter.setPen(QPen(AppColors::pick(0xFF080D1A, 0xFFF8FAFC), 2));
-        painter.setBrush(QColor::fromRgba(red));
+        painter.setBrush(QColor::fromRgba(Accent::red));
         painter.drawEllipse(badge);
         MaterialIcons::paint(painter, badge, MaterialIcons::lock, 14, Qt::white);
     }
@@ -68,8 +66,8 @@ BlockScreenDesktop::BlockScreenDesktop(
     const bool sessionMode = situation.mode == BlockSituation::Mode::session;
     auto *header = sessionMode ? new BrandHeaderBar(sessionTitle(*situation.session) + u" \u00b7 "_s
                            + formatCountdown(situation.countdownSeconds) + u" left"_s,
-                       sky)
-                               : new BrandHeaderBar(u"Blocked by a rule"_s, red);
+                       Accent::sky)
+                               : new BrandHeaderBar(u"Blocked by a rule"_s, Accent::red);
 
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);

@@ -1,4 +1,5 @@
 #include "screens/block/rule_detail_card.h"
+#include "widgets/accent.h"
 
 #include "screens/block/block_situation.h"
 #include "ui/fonts.h"
@@ -15,11 +16,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QRgb red = 0xFFEF4444;
-
 QColor redColor()
 {
-    return QColor::fromRgba(red);
+    return QColor::fromRgba(Accent::red);
 }
 
 DeskTextLabel *text(const QString &name, const QString &value, const QFont &font, std::function<QColor()> color)

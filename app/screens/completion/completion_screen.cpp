@@ -1,4 +1,5 @@
 #include "screens/completion/completion_screen.h"
+#include "widgets/accent.h"
 
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
@@ -19,9 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QRgb green = 0xFF10B981;
-
-struct SummaryRow
+struct CompletionSummaryRow
 {
     QString label;
     QString value;
@@ -44,7 +43,7 @@ QWidget *tintedIcon(char16_t icon, QRgb tint, int side, double iconSize, bool ro
     return square;
 }
 
-QWidget *summaryRow(const SummaryRow &row)
+QWidget *summaryRow(const CompletionSummaryRow &row)
 {
     auto *widget = new QWidget;
     widget->setObjectName(u"completion_row"_s);
@@ -70,7 +69,7 @@ QWidget *divider()
     return line;
 }
 
-DeskTextLabel *centred(const QString &name, const QString &text, const QFont &font, std::function<QColor()> color)
+DeskTextLabel *centredRow(const QString &name, const QString &text, const QFont &font, std::function<QColor()> color)
 {
     auto *label = new DeskTextLabel(text, font, std::move(color));
     label->setObjectName(name);
@@ -92,13 +91,13 @@ CompletionScreen::CompletionScreen(
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 40, 0, 40);
     layout->setSpacing(12);
-    layout->addWidget(tintedIcon(MaterialIcons::emojiEvents, green, 88, 44, true), 0, Qt::AlignHCenter);
+    layout->addWidget(tintedIcon(MaterialIcons::emojiEvents, Accent::green, 88, 44, true), 0, Qt::AlignHCenter);
     layout->addSpacing(8);
-    layout->addWidget(centred(u"completion_kicker"_s, u"VOREZ SESSION COMPLETE"_s, Fonts::text(12, 800, 2.0),
-        [] { return QColor::fromRgba(green); }));
-    layout->addWidget(centred(u"completion_title"_s, u"You protected %1 minutes."_s.arg(m_session.durationMinutes),
+    layout->addWidget(centredRow(u"completion_kicker"_s, u"VOREZ SESSION COMPLETE"_s, Fonts::text(12, 800, 2.0),
+        [] { return QColor::fromRgba(Accent::green); }));
+    layout->addWidget(centredRow(u"completion_title"_s, u"You protected %1 minutes."_s.arg(m_session.durationMinutes),
         Fonts::text(30, 800), &Desk::text));
-    layout->addWidget(centred(u"completion_subtitle"_s, u"Nice work. Everything you blocked is open again."_s,
+    layout->addWidget(centredRow(u"completion_subtitle"_s, u"Nice work. Everything you blocked is open again."_s,
         Fonts::text(15), &Desk::mutedText));
     layout->addSpacing(12);
     layout->addWidget(summaryCard());
@@ -118,7 +117,7 @@ CompletionScreen::CompletionScreen(
 
 QWidget *CompletionScreen::summaryCard() const
 {
-    QList<SummaryRow> rows{
+    QList<CompletionSummaryRow> rows{
         {u"Vorez Protected"_s, u"%1 min"_s.arg(m_session.durationMinutes), MaterialIcons::timer, 0xFF0066FF}};
     if (m_session.learningMinutes > 0)
         rows.append(

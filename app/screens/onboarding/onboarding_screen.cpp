@@ -89,7 +89,7 @@ private:
     bool m_ready;
 };
 
-QLabel *centred(QLabel *label)
+QLabel *centredBlock(QLabel *label)
 {
     label->setAlignment(Qt::AlignHCenter);
     return label;
@@ -243,9 +243,9 @@ QWidget *OnboardingScreen::buildReadyPage()
     emblemLayout->setContentsMargins(0, 40, 0, 0);
     emblemLayout->addWidget(emblem, 0, Qt::AlignHCenter);
     body->addChild(emblemRow);
-    m_readyTitle = centred(authTitle(QString(), u"onboarding_ready_title"_s));
+    m_readyTitle = centredBlock(authTitle(QString(), u"onboarding_ready_title"_s));
     body->addChild(m_readyTitle, 28);
-    body->addChild(centred(authSubtitle(u"Your personalised vorez space is ready."_s)), 8);
+    body->addChild(centredBlock(authSubtitle(u"Your personalised vorez space is ready."_s)), 8);
     m_chips = new ChipFlow;
     m_chips->setObjectName(u"onboarding_ready_goals"_s);
     body->addChild(m_chips, 20);

@@ -21,9 +21,9 @@ void paintTileFrame(QPainter &painter, const QRectF &box, bool selected, double 
 }
 
 constexpr double chipPadX = 12;
-constexpr double chipHeight = 30;
+constexpr double tileChipHeight = 30;
 constexpr double chipGap = 8;
-QFont chipFont()
+QFont tileChipFont()
 {
     return Fonts::text(13, 600);
 }
@@ -128,7 +128,7 @@ void ChipFlow::setChips(const QStringList &chips)
 
 QList<QRectF> ChipFlow::layoutChips(double width) const
 {
-    const QFontMetricsF metrics(chipFont());
+    const QFontMetricsF metrics(tileChipFont());
     QList<QList<QRectF>> rows{{}};
     QList<double> rowWidths{0};
     for (const QString &chip : m_chips) {
@@ -139,7 +139,7 @@ QList<QRectF> ChipFlow::layoutChips(double width) const
             rowWidths.append(0);
         }
         const double x = rowWidths.last() == 0 ? 0 : rowWidths.last() + chipGap;
-        rows.last().append(QRectF(x, (rows.size() - 1) * (chipHeight + chipGap), chipWidth, chipHeight));
+        rows.last().append(QRectF(x, (rows.size() - 1) * (tileChipHeight + chipGap), chipWidth, tileChipHeight));
         rowWidths.last() = x + chipWidth;
     }
     QList<QRectF> placed;
@@ -166,11 +166,11 @@ void ChipFlow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(chipFont());
+    painter.setFont(tileChipFont());
     const QList<QRectF> placed = layoutChips(width());
     for (qsizetype i = 0; i < placed.size(); ++i) {
         QPainterPath chip;
-        chip.addRoundedRect(placed.at(i), chipHeight / 2, chipHeight / 2);
+        chip.addRoundedRect(placed.at(i), tileChipHeight / 2, tileChipHeight / 2);
         painter.fillPath(chip, AuthColors::selectedFill());
         painter.setPen(QColor::fromRgba(AuthColors::primary));
         painter.drawText(placed.at(i), Qt::AlignCenter, m_chips.at(i));

@@ -38,7 +38,7 @@ QString cutToBytes(const QString &text, qsizetype budget)
     return text.left(end);
 }
 
-QString trimmedEnd(const QString &text)
+QString trimmedNameEnd(const QString &text)
 {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1).isSpace())
@@ -87,7 +87,7 @@ QString sanitizeFileName(const QString &name)
     if (dot > 0 && out.size() - dot - 1 <= maxExtensionUnits)
         extension = out.mid(dot);
     const QString stem = extension.isEmpty() ? out : out.left(dot);
-    QString kept = trimmedEnd(cutToBytes(stem, maxNameBytes - utf8Length(extension)));
+    QString kept = trimmedNameEnd(cutToBytes(stem, maxNameBytes - utf8Length(extension)));
     if (kept.isEmpty())
         kept = QStringLiteral("file");
     return kept + extension;

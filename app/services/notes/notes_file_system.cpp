@@ -34,7 +34,7 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
-[[noreturn]] void fail(const char *operation, const QString &path, int code = errno)
+[[noreturn]] void failWith(const char *operation, const QString &path, int code = errno)
 {
     throw NotesFileError(operation, path, code);
 }
@@ -73,7 +73,7 @@ void writeAll(int fd, const QString &path, const char *data, qint64 size)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail("write", path);
+            failWith("write", path);
         }
         data += n;
         size -= n;
@@ -84,16 +84,16 @@ int openForWriting(const QString &path)
 {
     const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        fail("open", path);
+        failWith("open", path);
     return fd;
 }
 
 void finishWriting(Descriptor &fd, const QString &path)
 {
     if (::fsync(fd.get()) != 0)
-        fail("fsync", path);
+        failWith("fsync", path);
     if (fd.release() != 0)
-        fail("close", path);
+        failWith("close", path);
 }
 
 } // namespace
@@ -120,7 +120,7 @@ NotesFileStatus NotesFileSystem::status(const QString &path)
     if (::lstat(native(path).constData(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return {};
-        fail("stat", path);
+        failWith("stat", path);
     }
     NotesFileStatus status;
     if (S_ISREG(info.st_mode))
@@ -144,21 +144,21 @@ void NotesFileSystem::makePath(const QString &dir)
     struct stat info = {};
     if (::stat(path.constData(), &info) == 0) {
         if (!S_ISDIR(info.st_mode))
-            fail("mkdir", dir, ENOTDIR);
+            failWith("mkdir", dir, ENOTDIR);
         return;
     }
     const qsizetype slash = dir.lastIndexOf(u'/');
     if (slash > 0)
         makePath(dir.left(slash));
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        fail("mkdir", dir);
+        failWith("mkdir", dir);
 }
 
 void NotesFileSystem::writeFile(const QString &path, const QByteArray &bytes)
 {
     Descriptor fd(openForWriting(path));
     if (const int code = injectedFault(Operation::write, path))
-        fail("write", path, code);
+        failWith("write", path, code);
     writeAll(fd.get(), path, bytes.constData(), bytes.size());
     finishWriting(fd, path);
 }
@@ -167,17 +167,17 @@ void NotesFileSystem::copyFile(const QString &from, const QString &to)
 {
     Descriptor in(::open(native(from).constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
-        fail("open", from);
+        failWith("open", from);
     Descriptor out(openForWriting(to));
     if (const int code = injectedFault(Operation::write, to))
-        fail("write", to, code);
+        failWith("write", to, code);
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
         const ssize_t n = ::read(in.get(), buffer.data(), size_t(buffer.size()));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail("read", from);
+            failWith("read", from);
         }
         if (n == 0)
             break;
@@ -189,9 +189,9 @@ void NotesFileSystem::copyFile(const QString &from, const QString &to)
 void NotesFileSystem::rename(const QString &from, const QString &to)
 {
     if (const int code = injectedFault(Operation::rename, from))
-        fail("rename", from, code);
+        failWith("rename", from, code);
     if (::rename(native(from).constData(), native(to).constData()) != 0)
-        fail("rename", from);
+        failWith("rename", from);
 }
 
 void NotesFileSystem::syncDir(const QString &dir)
@@ -206,12 +206,12 @@ void NotesFileSystem::syncDir(const QString &dir)
 bool NotesFileSystem::remove(const QString &path)
 {
     if (const int code = injectedFault(Operation::remove, path))
-        fail("unlink", path, code);
+        failWith("unlink", path, code);
     if (::unlink(native(path).constData()) == 0)
         return true;
     if (errno == ENOENT)
         return false;
-    fail("unlink", path);
+    failWith("unlink", path);
 }
 
 void NotesFileSystem::removeTree(const QString &path)
@@ -226,16 +226,16 @@ void NotesFileSystem::removeTree(const QString &path)
     for (const QString &name : list(path))
         removeTree(path + u'/' + name);
     if (const int code = injectedFault(Operation::remove, path))
-        fail("rmdir", path, code);
+        failWith("rmdir", path, code);
     if (::rmdir(native(path).constData()) != 0 && errno != ENOENT)
-        fail("rmdir", path);
+        failWith("rmdir", path);
 }
 
 QStringList NotesFileSystem::list(const QString &dir)
 {
     DIR *handle = ::opendir(native(dir).constData());
     if (!handle)
-        fail("opendir", dir);
+        failWith("opendir", dir);
     QStringList names;
     errno = 0;
     while (const dirent *entry = ::readdir(handle)) {
@@ -246,7 +246,7 @@ QStringList NotesFileSystem::list(const QString &dir)
     const int code = errno;
     ::closedir(handle);
     if (code != 0)
-        fail("readdir", dir, code);
+        failWith("readdir", dir, code);
     return names;
 }
 
@@ -290,12 +290,12 @@ NotesFileSystem::Reader::Reader(const QString &path)
     , m_fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC))
 {
     if (m_fd < 0)
-        fail("open", path);
+        failWith("open", path);
     struct stat info = {};
     if (::fstat(m_fd, &info) != 0) {
         const int code = errno;
         ::close(m_fd);
-        fail("stat", path, code);
+        failWith("stat", path, code);
     }
     m_size = info.st_size;
 }
@@ -314,7 +314,7 @@ QByteArray NotesFileSystem::Reader::readAt(qint64 offset, qint64 length)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail("read", m_path);
+            failWith("read", m_path);
         }
         if (n == 0)
             break;

@@ -22,7 +22,7 @@ qint64 usedBytesSync(const QString &root)
     return NotesFileSystem::treeSize(root);
 }
 
-void removeQuietly(const QString &path)
+void removeFileQuietly(const QString &path)
 {
     try {
         NotesFileSystem::remove(path);
@@ -49,7 +49,7 @@ void moveIntoPlace(const QString &source, const QString &target)
         NotesFileSystem::syncDir(parentOf(target));
         NotesFileSystem::remove(source);
     } catch (const NotesFileError &error) {
-        removeQuietly(partial);
+        removeFileQuietly(partial);
         if (NotesFileSystem::isStorageFull(error.code()))
             throw NotesStorageFullException(target);
         throw;

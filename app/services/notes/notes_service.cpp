@@ -19,7 +19,7 @@ namespace {
 
 const QString logPrefix = QStringLiteral("[NotesService] ");
 
-QString errorText(const std::exception_ptr &error)
+QString notesErrorText(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
@@ -118,7 +118,7 @@ QCoro::Task<void> NotesService::openAccount(QString key)
         } catch (const NotesUnavailableError &) {
             m_status = NotesStatus::unavailable;
         } catch (...) {
-            debugLog(logPrefix + QStringLiteral("load failed: ") + errorText(failure));
+            debugLog(logPrefix + QStringLiteral("load failed: ") + notesErrorText(failure));
             m_status = NotesStatus::error;
         }
     }

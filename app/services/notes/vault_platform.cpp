@@ -31,7 +31,7 @@ QString failureText(const QString &method, const MethodResult &result)
 }
 
 // A member that may be missing or null, else must be text.
-std::optional<QString> optionalText(const EncodableMap &map, QStringView key)
+std::optional<QString> optionalVaultText(const EncodableMap &map, QStringView key)
 {
     const EncodableValue *value = map.find(key);
     if (!value || value->isNull())
@@ -65,8 +65,8 @@ PickedFiles readPicked(const EncodableMap &reply)
             const auto path = pathValue->asString();
             if (!path)
                 wrongShape("a path that is not text");
-            const QString name = optionalText(*file, u"name").value_or(path->section(u'/', -1));
-            picked.files.append(IncomingFile{*path, name, optionalText(*file, u"mimeType")});
+            const QString name = optionalVaultText(*file, u"name").value_or(path->section(u'/', -1));
+            picked.files.append(IncomingFile{*path, name, optionalVaultText(*file, u"mimeType")});
         }
     }
     if (const EncodableList *rejected = optionalList(reply, u"rejected")) {
@@ -74,8 +74,8 @@ PickedFiles readPicked(const EncodableMap &reply)
             const EncodableMap *entry = element.asMap();
             if (!entry)
                 continue;
-            picked.rejected.insert(optionalText(*entry, u"name").value_or(QStringLiteral("file")),
-                optionalText(*entry, u"reason").value_or(QStringLiteral("Could not be read")));
+            picked.rejected.insert(optionalVaultText(*entry, u"name").value_or(QStringLiteral("file")),
+                optionalVaultText(*entry, u"reason").value_or(QStringLiteral("Could not be read")));
         }
     }
     return picked;

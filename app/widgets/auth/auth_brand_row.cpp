@@ -9,7 +9,7 @@
 
 namespace {
 constexpr int logoSide = 40;
-constexpr int gap = 10;
+constexpr int brandGap = 10;
 QFont nameFont()
 {
     return Fonts::text(18, 700, -0.3);
@@ -27,7 +27,7 @@ AuthBrandRow::AuthBrandRow(QWidget *parent)
 QSize AuthBrandRow::sizeHint() const
 {
     const int nameWidth = QFontMetrics(nameFont()).horizontalAdvance(QStringLiteral("Stellwick"));
-    return QSize(logoSide + gap + nameWidth + 2, logoSide);
+    return QSize(logoSide + brandGap + nameWidth + 2, logoSide);
 }
 
 void AuthBrandRow::paintEvent(QPaintEvent *)
@@ -41,6 +41,6 @@ void AuthBrandRow::paintEvent(QPaintEvent *)
     MaterialIcons::paint(painter, QRectF(0, 0, logoSide, logoSide), AuthIcons::shield, 22, Qt::white);
     painter.setFont(nameFont());
     painter.setPen(AuthColors::titleColor());
-    painter.drawText(QRectF(logoSide + gap, 0, width() - logoSide - gap, logoSide), Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("Stellwick"));
+    painter.drawText(QRectF(logoSide + brandGap, 0, width() - logoSide - brandGap, logoSide),
+        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Stellwick"));
 }

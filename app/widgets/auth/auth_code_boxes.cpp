@@ -11,7 +11,7 @@
 #include <QPainterPath>
 
 namespace {
-constexpr double gap = 10;
+constexpr double boxGap = 10;
 } // namespace
 
 AuthCodeBoxes::AuthCodeBoxes(const QString &fieldKey, const QString &semanticLabel, QWidget *parent)
@@ -86,12 +86,12 @@ void AuthCodeBoxes::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double boxWidth = (width() - gap * (length - 1)) / length;
+    const double boxWidth = (width() - boxGap * (length - 1)) / length;
     const QString typed = code();
     painter.setFont(Fonts::text(26, 700));
     for (int i = 0; i < length; ++i) {
         const Box state = box(i);
-        const QRectF cell(i * (boxWidth + gap), 0, boxWidth, height());
+        const QRectF cell(i * (boxWidth + boxGap), 0, boxWidth, height());
         QPainterPath shape;
         shape.addRoundedRect(cell.adjusted(1, 1, -1, -1), 14, 14);
         QColor fill = AuthColors::fieldFill();

@@ -11,8 +11,8 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int buttonHeight = 54;
-QFont labelFont()
+constexpr int primaryButtonHeight = 54;
+QFont primaryLabelFont()
 {
     return Fonts::text(16, 700);
 }
@@ -101,13 +101,13 @@ void AuthPrimaryButton::refreshLook()
 
 QSize AuthPrimaryButton::sizeHint() const
 {
-    const double label = QFontMetricsF(labelFont()).horizontalAdvance(text());
-    return QSize(static_cast<int>(label) + 48 + (m_icon ? 28 : 0), buttonHeight);
+    const double label = QFontMetricsF(primaryLabelFont()).horizontalAdvance(text());
+    return QSize(static_cast<int>(label) + 48 + (m_icon ? 28 : 0), primaryButtonHeight);
 }
 
 QSize AuthPrimaryButton::minimumSizeHint() const
 {
-    return QSize(80, buttonHeight);
+    return QSize(80, primaryButtonHeight);
 }
 
 void AuthPrimaryButton::paintEvent(QPaintEvent *)
@@ -123,7 +123,7 @@ void AuthPrimaryButton::paintEvent(QPaintEvent *)
         AuthProgressRing::paintRing(painter, ring, 2.5, Qt::white, m_turn.currentValue().toInt());
         return;
     }
-    const QFont font = labelFont();
+    const QFont font = primaryLabelFont();
     const QFontMetricsF metrics(font);
     const double iconWidth = m_icon ? 28 : 0;
     const QString shown = metrics.elidedText(text(), Qt::ElideRight, box.width() - 32 - iconWidth);

@@ -10,11 +10,11 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int buttonHeight = 52;
+constexpr int socialButtonHeight = 52;
 constexpr int ringSide = 20;
 constexpr double glyphSide = 22;
-constexpr double iconGap = 10;
-QFont labelFont()
+constexpr double socialIconGap = 10;
+QFont socialLabelFont()
 {
     return Fonts::text(15, 600);
 }
@@ -45,8 +45,8 @@ void AuthSocialButton::setBusy(bool busy)
 
 QSize AuthSocialButton::sizeHint() const
 {
-    const double label = QFontMetricsF(labelFont()).horizontalAdvance(text());
-    return QSize(static_cast<int>(label + glyphSide + iconGap) + 32, buttonHeight);
+    const double label = QFontMetricsF(socialLabelFont()).horizontalAdvance(text());
+    return QSize(static_cast<int>(label + glyphSide + socialIconGap) + 32, socialButtonHeight);
 }
 
 void AuthSocialButton::resizeEvent(QResizeEvent *event)
@@ -70,15 +70,15 @@ void AuthSocialButton::paintEvent(QPaintEvent *)
     if (m_busy)
         return;
     const QColor ink = white ? QColor::fromRgba(0xFF1F2937) : AuthColors::titleColor();
-    const QFont font = labelFont();
+    const QFont font = socialLabelFont();
     const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(text(), Qt::ElideRight, box.width() - 24 - glyphSide - iconGap);
+    const QString shown = metrics.elidedText(text(), Qt::ElideRight, box.width() - 24 - glyphSide - socialIconGap);
     const double textWidth = metrics.horizontalAdvance(shown);
-    const double left = box.center().x() - (glyphSide + iconGap + textWidth) / 2;
+    const double left = box.center().x() - (glyphSide + socialIconGap + textWidth) / 2;
     MaterialIcons::paint(painter, QRectF(left, box.center().y() - glyphSide / 2, glyphSide, glyphSide), m_icon,
         glyphSide, white ? QColor::fromRgba(0xFF4285F4) : ink);
     painter.setFont(font);
     painter.setPen(ink);
-    painter.drawText(
-        QRectF(left + glyphSide + iconGap, 0, textWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.drawText(QRectF(left + glyphSide + socialIconGap, 0, textWidth + 1, box.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, shown);
 }

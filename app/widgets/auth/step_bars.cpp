@@ -8,7 +8,7 @@
 
 namespace {
 constexpr int barHeight = 5;
-constexpr int gap = 6;
+constexpr int barGap = 6;
 } // namespace
 
 StepBars::StepBars(int current, int total, int barWidth, QWidget *parent)
@@ -35,7 +35,7 @@ QColor StepBars::barColor(int index) const
 
 QSize StepBars::sizeHint() const
 {
-    return QSize(std::max(0, m_total * m_barWidth + (m_total - 1) * gap), barHeight);
+    return QSize(std::max(0, m_total * m_barWidth + (m_total - 1) * barGap), barHeight);
 }
 
 void StepBars::paintEvent(QPaintEvent *)
@@ -44,7 +44,7 @@ void StepBars::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < m_total; ++i) {
         QPainterPath bar;
-        bar.addRoundedRect(QRectF(i * (m_barWidth + gap), 0, m_barWidth, barHeight), 3, 3);
+        bar.addRoundedRect(QRectF(i * (m_barWidth + barGap), 0, m_barWidth, barHeight), 3, 3);
         painter.fillPath(bar, barColor(i));
     }
 }

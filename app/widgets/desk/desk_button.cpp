@@ -7,8 +7,8 @@
 #include <QPainter>
 
 namespace {
-constexpr double paddingX = 14;
-constexpr double radius = 10;
+constexpr double deskButtonPaddingX = 14;
+constexpr double deskButtonRadius = 10;
 
 // The usual disabled look of an outlined button: content at 38 %, outline at 12 %.
 QColor faded(QColor color, float alpha)
@@ -20,7 +20,7 @@ QColor faded(QColor color, float alpha)
 
 DeskButton::DeskButton(const QString &label, std::optional<char16_t> icon, std::function<void()> onPressed,
     std::optional<QColor> foreground, std::optional<QString> keyHint, int height, QWidget *parent)
-    : DeskActionButton(label, std::move(onPressed), height, paddingX, parent)
+    : DeskActionButton(label, std::move(onPressed), height, deskButtonPaddingX, parent)
     , m_icon(icon)
     , m_foreground(foreground)
     , m_keyHint(std::move(keyHint))
@@ -44,6 +44,6 @@ void DeskButton::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(isEnabled() ? Desk::controlBorder() : faded(Desk::text(), 0.12f), 1));
     painter.setBrush(Desk::controlFill());
-    painter.drawRoundedRect(box, radius, radius);
+    painter.drawRoundedRect(box, deskButtonRadius, deskButtonRadius);
     content().paint(painter, contentBox(), contentColor());
 }

@@ -9,8 +9,8 @@
 #include <QPainter>
 
 namespace {
-constexpr int chipHeight = 38;
-constexpr double paddingX = 16;
+constexpr int choiceHeight = 38;
+constexpr double choicePaddingX = 16;
 
 QColor withAlpha(QColor color, double alpha)
 {
@@ -61,7 +61,7 @@ QColor DeskChoice::contentColor() const
 QSize DeskChoice::sizeHint() const
 {
     const DeskButtonContent content{m_icon, 16, 6, text(), Fonts::text(13.5, 600), true, std::nullopt, 0, false};
-    return QSize(static_cast<int>(std::ceil(content.naturalWidth() + 2 * paddingX)), chipHeight);
+    return QSize(static_cast<int>(std::ceil(content.naturalWidth() + 2 * choicePaddingX)), choiceHeight);
 }
 
 void DeskChoice::paintEvent(QPaintEvent *)
@@ -73,5 +73,5 @@ void DeskChoice::paintEvent(QPaintEvent *)
     painter.setBrush(fillColor());
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     const DeskButtonContent content{m_icon, 16, 6, text(), Fonts::text(13.5, 600), true, std::nullopt, 0, false};
-    content.paint(painter, QRectF(rect()).adjusted(paddingX, 0, -paddingX, 0), contentColor());
+    content.paint(painter, QRectF(rect()).adjusted(choicePaddingX, 0, -choicePaddingX, 0), contentColor());
 }

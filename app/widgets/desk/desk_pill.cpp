@@ -10,13 +10,13 @@
 
 namespace {
 constexpr int pillHeight = 32;
-constexpr double paddingX = 12;
-constexpr double dot = 8;
+constexpr double pillPaddingX = 12;
+constexpr double pillDot = 8;
 constexpr double dotGap = 8;
 constexpr double iconSize = 16;
-constexpr double iconGap = 6;
+constexpr double pillIconGap = 6;
 
-QFont labelFont()
+QFont pillLabelFont()
 {
     return Fonts::text(13, 600);
 }
@@ -57,11 +57,11 @@ QColor DeskPill::fillColor() const
 
 QSize DeskPill::sizeHint() const
 {
-    double width = 2 * paddingX + TabularFigures::width(labelFont(), m_label);
+    double width = 2 * pillPaddingX + TabularFigures::width(pillLabelFont(), m_label);
     if (m_style.dotColor)
-        width += dot + dotGap;
+        width += pillDot + dotGap;
     if (m_style.icon)
-        width += iconSize + iconGap;
+        width += iconSize + pillIconGap;
     return QSize(static_cast<int>(std::ceil(width)), pillHeight);
 }
 
@@ -74,20 +74,20 @@ void DeskPill::paintEvent(QPaintEvent *)
     painter.setBrush(fillColor());
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
 
-    double x = paddingX;
+    double x = pillPaddingX;
     const double midY = pillHeight / 2.0;
     if (m_style.dotColor) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(*m_style.dotColor);
-        painter.drawEllipse(QRectF(x, midY - dot / 2, dot, dot));
-        x += dot + dotGap;
+        painter.drawEllipse(QRectF(x, midY - pillDot / 2, pillDot, pillDot));
+        x += pillDot + dotGap;
     }
     if (m_style.icon) {
         MaterialIcons::paint(
             painter, QRectF(x, midY - iconSize / 2, iconSize, iconSize), *m_style.icon, iconSize, iconPaintColor());
-        x += iconSize + iconGap;
+        x += iconSize + pillIconGap;
     }
     painter.setPen(labelColor());
     TabularFigures::paint(
-        painter, QRectF(x, 0, width() - x, pillHeight), Qt::AlignLeft | Qt::AlignVCenter, labelFont(), m_label);
+        painter, QRectF(x, 0, width() - x, pillHeight), Qt::AlignLeft | Qt::AlignVCenter, pillLabelFont(), m_label);
 }

@@ -8,13 +8,13 @@
 #include <QPainterPath>
 
 namespace {
-constexpr double paddingX = 20;
-constexpr double radius = 14;
+constexpr double primaryPaddingX = 20;
+constexpr double primaryRadius = 14;
 } // namespace
 
 DeskPrimaryButton::DeskPrimaryButton(const QString &label, char16_t icon, std::function<void()> onPressed,
     std::optional<QString> keyHint, int height, QColor color, QWidget *parent)
-    : DeskActionButton(label, std::move(onPressed), height, paddingX, parent)
+    : DeskActionButton(label, std::move(onPressed), height, primaryPaddingX, parent)
     , m_icon(icon)
     , m_keyHint(std::move(keyHint))
     , m_color(color)
@@ -36,7 +36,7 @@ void DeskPrimaryButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    shape.addRoundedRect(QRectF(rect()), primaryRadius, primaryRadius);
     painter.fillPath(shape, fillColor());
     if (isDown())
         painter.fillPath(shape, QColor(255, 255, 255, 40));

@@ -8,7 +8,7 @@
 #include <QPainter>
 
 namespace {
-constexpr double paddingX = 6;
+constexpr double keyPaddingX = 6;
 constexpr double paddingY = 2;
 constexpr double border = 1;
 constexpr double textSize = 11;
@@ -33,7 +33,7 @@ KeyCap::KeyCap(const QString &label, bool onAccent, QWidget *parent)
 QSizeF KeyCap::sizeFor(const QString &label)
 {
     const double width = QFontMetricsF(capFont()).horizontalAdvance(label);
-    return QSizeF(width + 2 * (paddingX + border), textSize * lineHeight + 2 * (paddingY + border));
+    return QSizeF(width + 2 * (keyPaddingX + border), textSize * lineHeight + 2 * (paddingY + border));
 }
 
 void KeyCap::paint(QPainter &painter, const QPointF &topLeft, const QString &label, bool onAccent)

@@ -1,4 +1,5 @@
 #include "games/views/micro_challenge/micro_challenge_playing_view.h"
+#include "widgets/accent.h"
 
 #include "games/views/micro_challenge/micro_challenge_run.h"
 #include "games/views/micro_challenge/micro_choice_tile.h"
@@ -17,13 +18,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QRgb red = 0xFFEF4444;
-constexpr QRgb green = 0xFF10B981;
 constexpr QRgb grey = 0xFF94A3B8;
 constexpr int boardSide = 240;
 constexpr int cellGap = 8;
 
-QLabel *plainLabel(const QFont &font, QWidget *parent)
+QLabel *plainGameLabel(const QFont &font, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -31,7 +30,7 @@ QLabel *plainLabel(const QFont &font, QWidget *parent)
     return label;
 }
 
-void setTextColor(QWidget *widget, const QColor &color)
+void setPlayingTextColor(QWidget *widget, const QColor &color)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -76,11 +75,11 @@ private:
 MicroChallengePlayingView::MicroChallengePlayingView(MicroChallengeRun *run, QWidget *parent)
     : QWidget(parent)
     , m_run(run)
-    , m_tag(plainLabel(Fonts::text(13, 800, 1.2), this))
+    , m_tag(plainGameLabel(Fonts::text(13, 800, 1.2), this))
     , m_countdown(new TabularLabel(this))
     , m_bar(new MicroTimeBar(this))
-    , m_instruction(plainLabel(Fonts::text(15, 600), this))
-    , m_correct(plainLabel(Fonts::text(13, 500), this))
+    , m_instruction(plainGameLabel(Fonts::text(15, 600), this))
+    , m_correct(plainGameLabel(Fonts::text(13, 500), this))
     , m_boards(new QStackedWidget(this))
 {
     setObjectName(u"micro_challenge_playing"_s);
@@ -89,7 +88,7 @@ MicroChallengePlayingView::MicroChallengePlayingView(MicroChallengeRun *run, QWi
     m_countdown->setTextFont(Fonts::text(15, 700));
     m_countdown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_correct->setObjectName(u"micro_challenge_correct"_s);
-    setTextColor(m_correct, QColor::fromRgba(grey));
+    setPlayingTextColor(m_correct, QColor::fromRgba(grey));
 
     auto *header = new QHBoxLayout;
     header->addWidget(m_tag, 1);
@@ -115,7 +114,7 @@ MicroChallengePlayingView::MicroChallengePlayingView(MicroChallengeRun *run, QWi
 QWidget *MicroChallengePlayingView::buildColorBoard()
 {
     auto *board = new QWidget;
-    m_word = plainLabel(Fonts::text(44, 900, 2), board);
+    m_word = plainGameLabel(Fonts::text(44, 900, 2), board);
     m_word->setObjectName(u"micro_challenge_word"_s);
     m_word->setAlignment(Qt::AlignCenter);
     m_word->setMinimumHeight(120);
@@ -141,7 +140,7 @@ QWidget *MicroChallengePlayingView::buildColorBoard()
 QWidget *MicroChallengePlayingView::buildMathBoard()
 {
     auto *board = new QWidget;
-    m_question = plainLabel(Fonts::text(40, 800), board);
+    m_question = plainGameLabel(Fonts::text(40, 800), board);
     m_question->setObjectName(u"micro_challenge_question"_s);
     m_question->setAlignment(Qt::AlignCenter);
     m_question->setMinimumHeight(120);
@@ -169,7 +168,7 @@ QWidget *MicroChallengePlayingView::buildMathBoard()
 QWidget *MicroChallengePlayingView::buildFlashBoard()
 {
     auto *board = new QWidget;
-    m_flashStatus = plainLabel(Fonts::text(14, 800, 1.5), board);
+    m_flashStatus = plainGameLabel(Fonts::text(14, 800, 1.5), board);
     m_flashStatus->setObjectName(u"micro_challenge_flash_status"_s);
     m_flashStatus->setAlignment(Qt::AlignCenter);
     m_grid = new QWidget(board);
@@ -194,10 +193,10 @@ void MicroChallengePlayingView::refresh()
     const MicroChallengeKindInfo kind = info(m_run->kind());
     const QColor accent = QColor::fromRgba(kind.accent);
     m_tag->setText(kind.code + u" \u2022 "_s + kind.name.toUpper());
-    setTextColor(m_tag, accent);
+    setPlayingTextColor(m_tag, accent);
     const int left = m_run->secondsLeft();
     m_countdown->setText(u"0:%1"_s.arg(left, 2, 10, QLatin1Char('0')));
-    m_countdown->setColor(left <= 5 ? QColor::fromRgba(red) : palette().color(QPalette::WindowText));
+    m_countdown->setColor(left <= 5 ? QColor::fromRgba(Accent::red) : palette().color(QPalette::WindowText));
     m_bar->set(left / double(MicroChallengeRun::durationSeconds), accent);
     m_instruction->setText(kind.instruction);
     m_correct->setText(u"%1 correct"_s.arg(m_run->correct()));
@@ -241,7 +240,7 @@ void MicroChallengePlayingView::refreshFlashBoard()
     const QColor accent = QColor::fromRgba(info(MicroChallengeKind::flashRecall).accent);
     const bool memorising = m_run->isMemorising();
     m_flashStatus->setText(memorising ? u"MEMORISE"_s : u"TAP THE TILES"_s);
-    setTextColor(m_flashStatus, memorising ? accent : QColor::fromRgba(grey));
+    setPlayingTextColor(m_flashStatus, memorising ? accent : QColor::fromRgba(grey));
 
     const int size = m_run->gridSize();
     const double side = (boardSide - cellGap * (size - 1)) / double(size);
@@ -253,9 +252,9 @@ void MicroChallengePlayingView::refreshFlashBoard()
         cell->setGeometry(QRectF((i % size) * (side + cellGap), (i / size) * (side + cellGap), side, side).toRect());
         QColor fill = AppColors::overlay(0.08);
         if (m_run->wrong().contains(i))
-            fill = QColor::fromRgba(red);
+            fill = QColor::fromRgba(Accent::red);
         else if (m_run->found().contains(i))
-            fill = QColor::fromRgba(green);
+            fill = QColor::fromRgba(Accent::green);
         else if (memorising && m_run->targets().contains(i))
             fill = accent;
         cell->setFill(fill);

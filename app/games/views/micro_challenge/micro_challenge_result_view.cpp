@@ -1,4 +1,5 @@
 #include "games/views/micro_challenge/micro_challenge_result_view.h"
+#include "widgets/accent.h"
 
 #include "games/views/micro_challenge/micro_challenge_run.h"
 #include "ui/app_colors.h"
@@ -14,9 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr QRgb green = 0xFF10B981;
-constexpr QRgb amber = 0xFFF59E0B;
 
 QLabel *centredLabel(const QString &name, const QFont &font, QWidget *parent)
 {
@@ -96,10 +94,10 @@ void MicroChallengeResultView::refresh()
 
     if (!gated) {
         m_headline->setText(u"URGE CONVERTED"_s);
-        setTextColor(m_headline, QColor::fromRgba(green));
+        setTextColor(m_headline, QColor::fromRgba(Accent::green));
     } else {
         m_headline->setText(solved ? u"PUZZLE SOLVED"_s : u"NOT SOLVED YET"_s);
-        setTextColor(m_headline, QColor::fromRgba(solved ? green : amber));
+        setTextColor(m_headline, QColor::fromRgba(solved ? Accent::green : Accent::amber));
     }
     m_score->setText(QString::number(result.score));
     m_summary->setText(u"%1 correct \u2022 %2% accuracy \u2022 +%3 XP"_s.arg(m_run->correct())
