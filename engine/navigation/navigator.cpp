@@ -210,6 +210,11 @@ void Navigator::hideCurrentSnackBar()
     m_snackBars->hideCurrent();
 }
 
+void Navigator::removeCurrentSnackBar()
+{
+    m_snackBars->removeCurrent();
+}
+
 QString Navigator::currentSnackBarText() const
 {
     return m_snackBars->currentText();

@@ -5,10 +5,12 @@
 
 #include <deque>
 #include <memory>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 
 // Shows queued snack bars one at a time at the bottom of its parent, above everything.
 class SnackBarHost final : public QWidget
@@ -20,8 +22,9 @@ public:
     ~SnackBarHost() override;
 
     std::shared_ptr<Completion> enqueue(const SnackBar &bar);
-    // Closes the one shown; the next queued bar shows.
+    // Close the one shown (with hidden or removed); the next queued bar shows.
     void hideCurrent();
+    void removeCurrent();
     // The text shown, empty when none.
     QString currentText() const;
 
@@ -36,10 +39,17 @@ private:
         SnackBar bar;
         std::shared_ptr<Completion> completion;
     };
+    // Used through start, stop and timeout only; closing a bar stops it, so it needs no single shot.
+    using TimeoutTimer = QTimer;
+
     void showNext();
     void closeCurrent(SnackBarClosedReason reason);
+    void applyColours();
 
     std::deque<Entry> m_queue;
     QLabel *m_label;
-    QTimer m_timer;
+    QPushButton *m_action;
+    // Where a keyboard user was before tabbing to the action; focus goes back there.
+    QPointer<QWidget> m_focusBefore;
+    TimeoutTimer m_timer;
 };
