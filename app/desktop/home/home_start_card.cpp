@@ -170,7 +170,7 @@ QCoro::Task<void> HomeStartCard::openProgramPicker()
 QCoro::Task<void> HomeStartCard::chooseActivity()
 {
     VorezController &controller = m_controller;
-    auto choosing = ActivityMenu::show(this, controller.quickStartSettings().activityType);
+    auto choosing = ActivityMenu::show(m_activity, controller.quickStartSettings().activityType);
     const std::optional<VorezActivityType> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;
