@@ -9,6 +9,7 @@
 #include "games/views/micro_challenge/micro_challenge_screen.h"
 #include "models/session_title.h"
 #include "navigation/navigator.h"
+#include "platform/clock_format.h"
 #include "services/notes/notes_file_system.h"
 #include "services/notes/notes_service.h"
 #include "shell_fixture.h"
@@ -137,6 +138,18 @@ TEST_F(SessionPageTest, ShowsTheSessionAndItsCountdownAndOpensTheMiniTimer)
     EXPECT_TRUE(DesktopWindow::instance().miniMode());
     ASSERT_TRUE(waitUntil([this] { return uiHost->callsOf(u"setMiniMode"_s).size() == 1; }));
     EXPECT_EQ(uiHost->callsOf(u"setMiniMode"_s).first().arguments[u"enabled"].asBool(), true);
+}
+
+TEST_F(SessionPageTest, TheDesktopsClockFormatChangesTheTimesInPlace)
+{
+    start({}, 25);
+    showPage();
+    parkField()->setText(u"half a thought"_s);
+    EXPECT_EQ(text(u"desk_page_subtitle"_s), u"Started 9:00 AM · ends 9:25 AM"_s);
+    ClockFormat::instance().setUses24Hour(true);
+    EXPECT_EQ(text(u"desk_page_subtitle"_s), u"Started 09:00 · ends 09:25"_s);
+    EXPECT_EQ(text(u"session_countdown_caption"_s), u"left · ends 09:25"_s);
+    EXPECT_EQ(parkField()->text(), u"half a thought"_s);
 }
 
 TEST_F(SessionPageTest, TheCountdownShrinksFromAnHourAndTheRingEmptiesAtTheEnd)

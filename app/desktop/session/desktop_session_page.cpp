@@ -4,6 +4,7 @@
 #include "desktop/session/park_thought_card.h"
 #include "desktop/session/session_timer_card.h"
 #include "models/session_title.h"
+#include "platform/clock_format.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/material_icons.h"
@@ -52,6 +53,7 @@ DesktopSessionPage::DesktopSessionPage(VorezController &controller, QWidget *par
     m_park->hide();
     connect(&m_controller, &ChangeNotifier::changed, this, &DesktopSessionPage::refresh);
     connect(&AppColors::instance(), &AppColors::changed, this, &DesktopSessionPage::refresh);
+    connect(&ClockFormat::instance(), &ClockFormat::changed, this, &DesktopSessionPage::refresh);
     refresh();
 }
 
