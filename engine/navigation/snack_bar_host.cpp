@@ -46,7 +46,7 @@ SnackBarHost::SnackBarHost(QWidget *parent)
             m_focusBefore = old;
     });
     connect(&AppColors::instance(), &AppColors::changed, this, &SnackBarHost::applyColours);
-    connect(&m_timer, &TimeoutTimer::timeout, this, [this]() { closeCurrent(SnackBarClosedReason::timeout); });
+    connect(&m_timer, &ClockTimer::timeout, this, [this]() { closeCurrent(SnackBarClosedReason::timeout); });
     hide();
 }
 

@@ -6,7 +6,7 @@
 #include <deque>
 #include <memory>
 #include <QPointer>
-#include <QTimer>
+#include "clock_timer.h"
 #include <QWidget>
 
 class QLabel;
@@ -39,9 +39,6 @@ private:
         SnackBar bar;
         std::shared_ptr<Completion> completion;
     };
-    // Used through start, stop and timeout only; closing a bar stops it, so it needs no single shot.
-    using TimeoutTimer = QTimer;
-
     void showNext();
     void closeCurrent(SnackBarClosedReason reason);
     void applyColours();
@@ -51,5 +48,6 @@ private:
     QPushButton *m_action;
     // Where a keyboard user was before tabbing to the action; focus goes back there.
     QPointer<QWidget> m_focusBefore;
-    TimeoutTimer m_timer;
+    // Follows the engine's clock, so a test moves time instead of waiting; closing a bar stops it.
+    ClockTimer m_timer;
 };
