@@ -5,6 +5,7 @@
 #include "desktop/shell_reads.h"
 #include "navigation/account_removed_notice.h"
 #include "navigation/startup_step.h"
+#include "platform/clock_format.h"
 #include "platform/platform_caps.h"
 #include "screens/main_shell.h"
 #include "screens/onboarding/onboarding_screen.h"
@@ -74,4 +75,7 @@ QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
     }
     if (host)
         mount(host, controller);
+    // The locale stays en_US for the texts that are fixed in English; only clock times take the
+    // system's 24-hour preference.
+    ClockFormat::instance().followSystem();
 }

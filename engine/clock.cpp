@@ -1,5 +1,7 @@
 #include "clock.h"
 
+#include "manual_clock_timers.h"
+
 #include <QElapsedTimer>
 
 namespace {
@@ -50,6 +52,11 @@ void Clock::setSource(const ClockSource *source)
     current() = source ? source : &systemClock();
 }
 
+const ManualClock *ManualClockTimers::installedClock()
+{
+    return dynamic_cast<const ManualClock *>(current());
+}
+
 ManualClock::ManualClock(const QDateTime &start)
     : m_nowMs(start.toMSecsSinceEpoch())
 {
@@ -58,6 +65,7 @@ ManualClock::ManualClock(const QDateTime &start)
 
 ManualClock::~ManualClock()
 {
+    ManualClockTimers::forget(*this);
     Clock::setSource(nullptr);
 }
 
@@ -68,6 +76,12 @@ void ManualClock::set(const QDateTime &when)
 
 void ManualClock::advance(qint64 ms)
 {
-    m_nowMs += ms;
-    m_monotonicMs += ms;
+    const qint64 end = m_monotonicMs + ms;
+    // Wall time moves by the same steps, so a timer's callback sees both clocks at its due time.
+    const auto moveTo = [this](qint64 monotonic) {
+        m_nowMs += monotonic - m_monotonicMs;
+        m_monotonicMs = monotonic;
+    };
+    ManualClockTimers::fireDue(*this, end, moveTo);
+    moveTo(end);
 }

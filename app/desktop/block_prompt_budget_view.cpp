@@ -1,5 +1,4 @@
 #include "desktop/block_prompt_budget_view.h"
-#include "widgets/accent.h"
 
 #include "desktop/block_prompt_countdown.h"
 #include "desktop/block_prompt_frame.h"
@@ -9,6 +8,7 @@
 #include "platform/desktop/desktop_blocking_channel.h"
 #include "platform/platform_caps.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_primary_button.h"
 

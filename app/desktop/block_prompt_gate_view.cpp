@@ -1,5 +1,4 @@
 #include "desktop/block_prompt_gate_view.h"
-#include "widgets/accent.h"
 
 #include "desktop/block_prompt_countdown.h"
 #include "desktop/block_prompt_frame.h"
@@ -8,6 +7,7 @@
 #include "platform/desktop/desktop_blocking_channel.h"
 #include "platform/desktop/desktop_gate.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_primary_button.h"
 

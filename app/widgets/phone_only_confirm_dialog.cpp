@@ -1,16 +1,16 @@
 #include "phone_only_confirm_dialog.h"
-#include "widgets/accent.h"
 
 #include "clock.h"
 #include "icon_view.h"
 #include "navigation/navigator.h"
+#include "platform/clock_format.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -115,7 +115,7 @@ QCoro::Task<bool> PhoneOnlyConfirmDialog::show(QWidget *context, int minutes)
 
 QString PhoneOnlyConfirmDialog::endLabel(const QDateTime &end)
 {
-    QString label = QLocale().toString(end.time(), QLocale::ShortFormat);
+    QString label = ClockFormat::text(end.time());
     if (end.date() != Clock::today())
         label += QStringLiteral(" tomorrow");
     return label;

@@ -1,6 +1,7 @@
 #include "navigator.h"
 
 #include "dialog_layer.h"
+#include "menu_layer.h"
 #include "page_layer.h"
 #include "sheet_layer.h"
 #include "snack_bar_host.h"
@@ -53,6 +54,9 @@ Route *Navigator::makeRoute(RouteKind kind, QWidget *content, RouteOptions optio
         break;
     case RouteKind::bottomSheet:
         layer = new SheetLayer(content, options.heightFactor, options.maxHeightFactor, options.dismissible, this);
+        break;
+    case RouteKind::menu:
+        layer = new MenuLayer(content, options.anchor, this);
         break;
     }
     auto *route = new Route(kind, options, layer, content);
@@ -208,6 +212,11 @@ QCoro::Task<SnackBarClosedReason> Navigator::showSnackBar(SnackBar bar)
 void Navigator::hideCurrentSnackBar()
 {
     m_snackBars->hideCurrent();
+}
+
+void Navigator::removeCurrentSnackBar()
+{
+    m_snackBars->removeCurrent();
 }
 
 QString Navigator::currentSnackBarText() const

@@ -80,7 +80,10 @@ public:
     // Ends a route anywhere in the stack without a value.
     void removeRoute(Route *route);
 
+    // Close the bar shown, with hidden or removed; a bar shown later queues behind the one
+    // shown, so a caller that replaces it calls one of these first.
     void hideCurrentSnackBar();
+    void removeCurrentSnackBar();
     QString currentSnackBarText() const;
 
 Q_SIGNALS:

@@ -6,11 +6,12 @@
 #include <memory>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 class QWidget;
 
 // How a route is shown inside the navigator.
-enum class RouteKind { page, dialog, bottomSheet };
+enum class RouteKind { page, dialog, bottomSheet, menu };
 
 struct RouteOptions
 {
@@ -21,6 +22,9 @@ struct RouteOptions
     // own height. The sheet can be dragged up to maxHeightFactor.
     double heightFactor = 0;
     double maxHeightFactor = 0.9;
+    // Menus: the rectangle, in the navigator's coordinates, the menu opens under (or above, when it
+    // does not fit below and there is more room above); a point is an empty rectangle at it.
+    QRect anchor;
 };
 
 // One entry of a navigator's stack: its layer widget (which owns the content) and its outcome.

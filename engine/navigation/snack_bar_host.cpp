@@ -3,10 +3,13 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 
 namespace {
 constexpr int margin = 16;
@@ -16,17 +19,34 @@ constexpr int maxWidth = 560;
 SnackBarHost::SnackBarHost(QWidget *parent)
     : QWidget(parent)
     , m_label(new QLabel(this))
+    , m_action(new QPushButton(this))
 {
     setObjectName(QStringLiteral("snack_bar"));
     m_label->setObjectName(QStringLiteral("snack_bar_text"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setFont(Fonts::text(14, 500));
+    m_label->setContentsMargins(0, 14, 8, 14);
+    m_action->setObjectName(QStringLiteral("snack_bar_action"));
+    m_action->setFont(Fonts::text(14, 600));
+    m_action->setCursor(Qt::PointingHandCursor);
+    // Reached with Tab; a click leaves the focus where the user was typing.
+    m_action->setFocusPolicy(Qt::TabFocus);
+    // Enter presses it too, as Space does, though it is not in a dialog.
+    m_action->setAutoDefault(true);
+    m_action->hide();
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 14);
-    layout->addWidget(m_label);
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this]() { closeCurrent(SnackBarClosedReason::timeout); });
+    layout->setContentsMargins(16, 0, 8, 0);
+    layout->setSpacing(8);
+    layout->addWidget(m_label, 1);
+    layout->addWidget(m_action);
+    connect(m_action, &QPushButton::clicked, this, [this]() { closeCurrent(SnackBarClosedReason::action); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now == m_action && old && !isAncestorOf(old))
+            m_focusBefore = old;
+    });
+    connect(&AppColors::instance(), &AppColors::changed, this, &SnackBarHost::applyColours);
+    connect(&m_timer, &ClockTimer::timeout, this, [this]() { closeCurrent(SnackBarClosedReason::timeout); });
     hide();
 }
 
@@ -50,6 +70,11 @@ void SnackBarHost::hideCurrent()
     closeCurrent(SnackBarClosedReason::hidden);
 }
 
+void SnackBarHost::removeCurrent()
+{
+    closeCurrent(SnackBarClosedReason::removed);
+}
+
 QString SnackBarHost::currentText() const
 {
     return m_queue.empty() ? QString() : m_queue.front().bar.text;
@@ -60,6 +85,9 @@ void SnackBarHost::closeCurrent(SnackBarClosedReason reason)
     if (m_queue.empty())
         return;
     m_timer.stop();
+    // Before the bar hides, or Qt would move the focus on to whatever follows it.
+    if (m_action->hasFocus() && m_focusBefore && m_focusBefore->isVisible())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
     const auto completion = m_queue.front().completion;
     m_queue.pop_front();
     completion->complete(std::any(reason));
@@ -75,21 +103,46 @@ void SnackBarHost::showNext()
     const SnackBar &bar = m_queue.front().bar;
     m_label->setText(bar.text);
     setAccessibleName(bar.text);
-    QPalette palette = m_label->palette();
-    palette.setColor(
-        QPalette::WindowText, bar.background.isValid() ? QColor(Qt::white) : AppColors::pick(0xFF0F172A, 0xFFFFFFFF));
-    m_label->setPalette(palette);
+    m_action->setText(bar.actionLabel);
+    m_action->setAccessibleName(bar.actionLabel);
+    m_action->setAccessibleDescription(bar.text);
+    m_action->setVisible(!bar.actionLabel.isEmpty());
+    applyColours();
     place();
     show();
     raise();
-    m_timer.start(bar.durationMs);
+    // The message is not focused, so a screen reader learns of it only from this.
+    QAccessibleEvent shown(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&shown);
+    if (bar.durationMs)
+        m_timer.start(*bar.durationMs);
+}
+
+void SnackBarHost::applyColours()
+{
+    if (m_queue.empty())
+        return;
+    const bool given = m_queue.front().bar.background.isValid();
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, given ? QColor(Qt::white) : AppColors::pick(0xFF0F172A, 0xFFFFFFFF));
+    m_label->setPalette(palette);
+    const QColor action = given ? QColor(Qt::white) : AppColors::pick(0xFF0066FF, 0xFF00D2FF);
+    // The tint under the label on hover and focus is the action's colour at 16 %.
+    m_action->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 4px; padding: 0 8px;"
+                                           " min-height: 36px; color: %1; background: transparent; }"
+                                           " QPushButton:hover, QPushButton:focus, QPushButton:pressed"
+                                           " { background: rgba(%2, %3, %4, 41); }")
+                                .arg(action.name())
+                                .arg(action.red())
+                                .arg(action.green())
+                                .arg(action.blue()));
 }
 
 void SnackBarHost::place()
 {
     const QWidget *host = parentWidget();
     const int width = qMin(maxWidth, host->width() - 2 * margin);
-    const int height = qMax(48, m_label->heightForWidth(width - 32) + 28);
+    const int height = qMax(48, layout()->totalHeightForWidth(width));
     setGeometry((host->width() - width) / 2, host->height() - margin - height, width, height);
 }
 

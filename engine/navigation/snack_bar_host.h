@@ -3,12 +3,14 @@
 #include "completion.h"
 #include "snack_bar.h"
 
+#include "clock_timer.h"
 #include <deque>
 #include <memory>
-#include <QTimer>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 
 // Shows queued snack bars one at a time at the bottom of its parent, above everything.
 class SnackBarHost final : public QWidget
@@ -20,8 +22,9 @@ public:
     ~SnackBarHost() override;
 
     std::shared_ptr<Completion> enqueue(const SnackBar &bar);
-    // Closes the one shown; the next queued bar shows.
+    // Close the one shown (with hidden or removed); the next queued bar shows.
     void hideCurrent();
+    void removeCurrent();
     // The text shown, empty when none.
     QString currentText() const;
 
@@ -38,8 +41,13 @@ private:
     };
     void showNext();
     void closeCurrent(SnackBarClosedReason reason);
+    void applyColours();
 
     std::deque<Entry> m_queue;
     QLabel *m_label;
-    QTimer m_timer;
+    QPushButton *m_action;
+    // Where a keyboard user was before tabbing to the action; focus goes back there.
+    QPointer<QWidget> m_focusBefore;
+    // Follows the engine's clock, so a test moves time instead of waiting; closing a bar stops it.
+    ClockTimer m_timer;
 };

@@ -20,6 +20,7 @@ inline constexpr char16_t cancel = 0xe5c9;
 inline constexpr char16_t chatBubble = 0xe0ca;
 inline constexpr char16_t check = 0xe5ca;
 inline constexpr char16_t checkCircle = 0xe86c;
+inline constexpr char16_t chevronLeft = 0xe5cb;
 inline constexpr char16_t chevronRight = 0xe5cc;
 inline constexpr char16_t close = 0xe5cd;
 inline constexpr char16_t emojiEvents = 0xea23;

@@ -235,7 +235,7 @@ TEST_F(DesktopBlockingChannelTest, ProgramListAndIds)
     ASSERT_TRUE(DesktopBlockingChannel::instance().prompt());
     EXPECT_EQ(promptPackage(*DesktopBlockingChannel::instance().prompt()), u"acme.exe"_s);
 
-    host->failing = u"listApps"_s;
+    host->fail(u"listApps"_s);
     EXPECT_EQ(call(u"getInstalledApps"_s), EncodableValue(EncodableList()));
     EXPECT_TRUE(logged(u"[DesktopBlocking] listApps: hostfailure"_s));
 }

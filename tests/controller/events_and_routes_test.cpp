@@ -1,6 +1,7 @@
 #include "await.h"
 #include "controller_fixture.h"
 #include "platform/desktop/desktop_blocking_channel.h"
+#include "scripted_blocking_service.h"
 #include "services/native_platform_service.h"
 #include "services/storage_service.h"
 #include "services/sync_queue_service.h"
@@ -36,6 +37,31 @@ protected:
     }
 };
 
+// The same state object in the phone form, where the events come over the channel from the
+// platform's service instead of from the engine in process.
+class PhoneEventsAndRoutes : public EventsAndRoutes
+{
+protected:
+    void SetUp() override
+    {
+        ControllerFixture::SetUp();
+        usePhoneForm();
+        controller(); // builds the client and its stand-in, whose answerer the script replaces
+        phone = std::make_unique<ScriptedBlockingService>();
+        signIn();
+        awaitOrFail(controller().init());
+        drain();
+        backend->clearRequests();
+    }
+    void TearDown() override
+    {
+        ControllerFixture::TearDown();
+        phone.reset();
+    }
+
+    std::unique_ptr<ScriptedBlockingService> phone;
+};
+
 TEST_F(EventsAndRoutes, BlockedAttemptsAreCountedAtMostOncePerThreeSeconds)
 {
     awaitOrFail(controller().startSession(VorezActivityType::deepWork, {u"steam.exe"_s}, 25, VorezMode::force));
@@ -61,6 +87,27 @@ TEST_F(EventsAndRoutes, BlockedAttemptsAreCountedAtMostOncePerThreeSeconds)
     foreground(u"steam.exe"_s);
     EXPECT_EQ(controller().stats().distractionsBlocked, 2);
     EXPECT_EQ(controller().activeSession()->distractionsBlockedCount, 2);
+}
+
+TEST_F(PhoneEventsAndRoutes, ServiceEventsReachTheStateObject)
+{
+    awaitOrFail(controller().startSession(VorezActivityType::deepWork, {u"com.game"_s}, 25, VorezMode::force));
+    int routeChanges = 0;
+    QObject::connect(
+        &controller().deepLinkRoute(), &ValueNotifierBase::changed, &controller(), [&routeChanges] { ++routeChanges; });
+
+    phone->raise(u"onBlockedAppLaunched"_s, EncodableMap{{u"package"_s, u"com.game"_s}, {u"name"_s, u"Game"_s}});
+    drain();
+    EXPECT_EQ(controller().interceptedEvent().value(), (InterceptedAppEvent{u"Game"_s, u"com.game"_s}));
+    EXPECT_EQ(controller().activeSession()->distractionsBlockedCount, 1);
+    EXPECT_EQ(controller().stats().distractionsBlocked, 1);
+    ASSERT_EQ(interceptionLogs().size(), 1);
+    EXPECT_EQ(interceptionLogs().first().value("packageName", ""), "com.game");
+
+    phone->raise(u"onDeepLinkNavigate"_s, EncodableMap{{u"route"_s, u"gate_puzzle"_s}, {u"package"_s, u"com.game"_s}});
+    drain();
+    EXPECT_EQ(controller().deepLinkRoute().value(), u"gate_puzzle:com.game"_s);
+    EXPECT_EQ(routeChanges, 1);
 }
 
 TEST_F(EventsAndRoutes, ActionsOtherThanShownAreReportedNotCounted)

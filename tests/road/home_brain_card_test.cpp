@@ -1,6 +1,5 @@
 #include "desktop/home/home_brain_card.h"
 #include "services/cognitive_engine.h"
-#include "ui/app_colors.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -40,20 +39,6 @@ TEST(HomeBrainCard, IndexWaitsForThreeScoredGames)
     EXPECT_EQ(HomeBrainCard::trainNextLine(*scored), u"Train next: Speed 451"_s);
 
     EXPECT_EQ(HomeBrainCard::trainNextLine(*engineWith({})), std::nullopt);
-}
-
-TEST(HomeBrainCard, DomainColoursFollowTheTheme)
-{
-    const std::tuple<CognitiveDomain, QRgb, QRgb> colours[]
-        = {{CognitiveDomain::vorez, 0xFFA855F7, 0xFF7C3AED}, {CognitiveDomain::memory, 0xFF06B6D4, 0xFF0891B2},
-            {CognitiveDomain::speed, 0xFFEF4444, 0xFFDC2626}, {CognitiveDomain::logic, 0xFFF59E0B, 0xFFD97706}};
-    for (const auto &[domain, dark, light] : colours) {
-        AppColors::setDark(true);
-        EXPECT_EQ(HomeBrainCard::domainColor(domain).rgba(), dark);
-        AppColors::setDark(false);
-        EXPECT_EQ(HomeBrainCard::domainColor(domain).rgba(), light);
-    }
-    AppColors::setDark(true);
 }
 
 } // namespace

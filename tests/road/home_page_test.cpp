@@ -10,6 +10,7 @@
 #include "desktop/home/program_tile.h"
 #include "desktop/start_dialog/desktop_start_dialog.h"
 #include "navigation/navigator.h"
+#include "navigation/popup_menu.h"
 #include "platform/desktop/extension_bridge.h"
 #include "platform/desktop/website_blocker.h"
 #include "services/storage_service.h"
@@ -252,8 +253,10 @@ TEST_F(HomePageTest, ActivityMenuAndStrictSwitch)
     EXPECT_EQ(activity->text(), u"Activity: Graphs"_s);
 
     QTest::mouseClick(activity, Qt::LeftButton);
-    auto *menu = find<ActivityMenu>(u"home_activity_menu"_s);
+    auto *menu = find<PopupMenu>(u"home_activity_menu"_s);
     ASSERT_NE(menu, nullptr);
+    const QPoint under = activity->mapTo(window.get(), QPoint(0, activity->height()));
+    EXPECT_EQ(menu->mapTo(window.get(), QPoint(0, 0)), under + QPoint(0, 6)) << "the menu opens under the button";
     QStringList offered;
     for (auto *row : menu->findChildren<QAbstractButton *>())
         offered.append(row->text());

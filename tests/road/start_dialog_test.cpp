@@ -1,8 +1,11 @@
 #include "await.h"
 #include "desktop/start_dialog/desktop_start_dialog.h"
 #include "desktop/start_dialog/length_label.h"
+#include "platform/clock_format.h"
+#include "platform/desktop/gnome_clock_format.h"
 #include "platform/desktop/website_blocker.h"
 #include "platform/platform_caps.h"
+#include "private_gnome_settings.h"
 #include "road_view_fixture.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_primary_button.h"
@@ -82,12 +85,28 @@ TEST_F(StartDialogTest, SummarisesLengthEndAndWhatIsBlocked)
     DesktopStartDialog *dialog = open(45, {}, {u"youtube.com"_s}, false);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(text(dialog, u"desktop_start_title"_s), u"Start a 45 min session?"_s);
-    EXPECT_EQ(
-        text(dialog, u"desktop_start_ends"_s), u"Ends at "_s + QLocale().toString(QTime(0, 25), QLocale::ShortFormat));
+    EXPECT_EQ(text(dialog, u"desktop_start_ends"_s), u"Ends at 12:25 AM"_s);
     EXPECT_EQ(rowValues(dialog), (QStringList{u"None"_s, u"youtube.com"_s, u"With a short puzzle"_s}));
     EXPECT_EQ(dialog->findChild<QWidget *>(u"desktop_start_strict_note"_s), nullptr);
     EXPECT_EQ(dialog->sizeHint().width(), 460);
     EXPECT_EQ(window->focusWidget(), dialog);
+}
+
+TEST_F(StartDialogTest, TheEndTimeFollowsTheDesktopsClockSetting)
+{
+    const PrivateGnomeSettings settings(tempDir());
+    const auto write = [](const QString &value) {
+        return PrivateGnomeSettings::write(GnomeClockFormat::schema, GnomeClockFormat::key, value);
+    };
+    ASSERT_TRUE(write(u"24h"_s));
+    awaitOrFail(ClockFormat::instance().readSystem());
+    clock->set(QDateTime(QDate(2025, 3, 3), QTime(23, 40)));
+    DesktopStartDialog *dialog = open(45, {}, {}, false);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(text(dialog, u"desktop_start_ends"_s), u"Ends at 00:25"_s);
+
+    ASSERT_TRUE(write(u"12h"_s));
+    EXPECT_TRUE(waitUntil([&] { return text(dialog, u"desktop_start_ends"_s) == u"Ends at 12:25 AM"_s; }));
 }
 
 TEST_F(StartDialogTest, StrictSessionSaysItCannotEndEarly)

@@ -1,7 +1,6 @@
 #include "await.h"
 #include "desktop/desktop_window.h"
 #include "desktop/session/blocked_list_row.h"
-#include "desktop/session/clamped_text.h"
 #include "desktop/session/desktop_session_page.h"
 #include "desktop/session/park_thought_card.h"
 #include "desktop/session/session_ring.h"
@@ -9,12 +8,14 @@
 #include "games/views/micro_challenge/micro_challenge_screen.h"
 #include "models/session_title.h"
 #include "navigation/navigator.h"
+#include "platform/clock_format.h"
 #include "services/notes/notes_file_system.h"
 #include "services/notes/notes_service.h"
 #include "shell_fixture.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/tabular_label.h"
+#include "widgets/clamped_text.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_pill.h"
 #include "widgets/desk/desk_text.h"
@@ -137,6 +138,18 @@ TEST_F(SessionPageTest, ShowsTheSessionAndItsCountdownAndOpensTheMiniTimer)
     EXPECT_TRUE(DesktopWindow::instance().miniMode());
     ASSERT_TRUE(waitUntil([this] { return uiHost->callsOf(u"setMiniMode"_s).size() == 1; }));
     EXPECT_EQ(uiHost->callsOf(u"setMiniMode"_s).first().arguments[u"enabled"].asBool(), true);
+}
+
+TEST_F(SessionPageTest, TheDesktopsClockFormatChangesTheTimesInPlace)
+{
+    start({}, 25);
+    showPage();
+    parkField()->setText(u"half a thought"_s);
+    EXPECT_EQ(text(u"desk_page_subtitle"_s), u"Started 9:00 AM · ends 9:25 AM"_s);
+    ClockFormat::instance().setUses24Hour(true);
+    EXPECT_EQ(text(u"desk_page_subtitle"_s), u"Started 09:00 · ends 09:25"_s);
+    EXPECT_EQ(text(u"session_countdown_caption"_s), u"left · ends 09:25"_s);
+    EXPECT_EQ(parkField()->text(), u"half a thought"_s);
 }
 
 TEST_F(SessionPageTest, TheCountdownShrinksFromAnHourAndTheRingEmptiesAtTheEnd)

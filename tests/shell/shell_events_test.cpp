@@ -2,6 +2,7 @@
 #include "await.h"
 #include "desktop/desktop_window.h"
 #include "navigation/navigator.h"
+#include "platform/clock_format.h"
 #include "screens/main_shell.h"
 #include "services/native_platform_service.h"
 #include "shell_fixture.h"
@@ -35,12 +36,13 @@ protected:
         drain();
     }
     QString topObjectName() const { return navigator->topRoute()->content()->objectName(); }
-    QString blockTitle() const
+    QString blockTitle() const { return visibleText(u"block_title"_s); }
+    QString visibleText(const QString &key) const
     {
         // A replaced view may still wait for its deletion, hidden.
-        for (const QLabel *title : navigator->topRoute()->content()->findChildren<QLabel *>(u"block_title"_s)) {
-            if (title->isVisible())
-                return title->text();
+        for (const QLabel *label : navigator->topRoute()->content()->findChildren<QLabel *>(key)) {
+            if (label->isVisible())
+                return label->text();
         }
         return {};
     }
@@ -75,6 +77,18 @@ TEST_F(ShellEventsTest, ASecondInterceptionUpdatesTheOneScreenAndClosingClearsTh
     // With the screen gone, the next interception opens a new one.
     intercept(u"Slack"_s, u"slack"_s);
     EXPECT_EQ(navigator->routes().size(), 2);
+}
+
+TEST_F(ShellEventsTest, TheBlockScreenFollowsTheDesktopsClockFormat)
+{
+    startSignedIn();
+    showShell();
+    awaitOrFail(controller().startSession(VorezActivityType::deepWork, {u"slack"_s}, 25, VorezMode::normal));
+    intercept(u"Slack"_s, u"slack"_s);
+    EXPECT_EQ(visibleText(u"block_ends_at"_s), u"Ends at 9:25 AM"_s);
+    ClockFormat::instance().setUses24Hour(true);
+    drain();
+    EXPECT_EQ(visibleText(u"block_ends_at"_s), u"Ends at 09:25"_s);
 }
 
 TEST_F(ShellEventsTest, BackToWorkClosesTheScreenAndKeepsTheSessionPage)

@@ -4,6 +4,7 @@
 #include "channels/binary_messenger.h"
 #include "storage/settings_store.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 
 FakeDesktopHost::FakeDesktopHost()
@@ -11,26 +12,68 @@ FakeDesktopHost::FakeDesktopHost()
 {
     m_channel.setMethodCallHandler([this](const MethodCall &call, MethodReply reply) {
         calls.append(call);
-        if (call.method == failing)
-            reply.error(QStringLiteral("failed"), QStringLiteral("host\nfailure"));
-        else if (call.method == u"getForeground")
-            reply.success(foreground);
-        else if (call.method == u"getIdleSeconds")
-            reply.success(idleSeconds);
-        else if (call.method == u"blockWindow" || call.method == u"showWindow" || call.method == u"launchApp")
-            reply.success(true);
-        else if (call.method == u"restoreWindow")
-            reply.success(restoreAnswer);
-        else if (call.method == u"listApps")
-            reply.success(listApps);
+        const MethodResult result = answer(call);
+        if (m_holding.contains(call.method))
+            m_held.push_back(HeldAnswer{call.method, std::move(reply), result});
         else
-            reply.success();
+            reply.reply(result);
     });
 }
 
 FakeDesktopHost::~FakeDesktopHost()
 {
     m_channel.setMethodCallHandler({});
+}
+
+MethodResult FakeDesktopHost::answer(const MethodCall &call)
+{
+    const QString &method = call.method;
+    if (const auto failure = m_failures.constFind(method); failure != m_failures.cend())
+        return MethodResult::error(*failure, QStringLiteral("host\nfailure"));
+    if (method == u"getForeground")
+        return MethodResult::success(foreground);
+    if (method == u"getIdleSeconds")
+        return MethodResult::success(idleSeconds);
+    if (method == u"blockWindow" || method == u"showWindow" || method == u"launchApp")
+        return MethodResult::success(true);
+    if (method == u"restoreWindow")
+        return MethodResult::success(restoreAnswer);
+    if (method == u"listApps")
+        return MethodResult::success(listApps);
+    if (method == u"isPackaged")
+        return MethodResult::success(packaged);
+    // A packaged install starts through its package: the host neither reports nor writes an entry.
+    if (method == u"getLaunchAtStartup")
+        return MethodResult::success(!packaged && launchAtStartup);
+    if (method == u"setLaunchAtStartup") {
+        if (packaged)
+            return MethodResult::success(false);
+        launchAtStartup = call.arguments[u"enabled"].asBool().value_or(false);
+        return MethodResult::success(true);
+    }
+    return MethodResult::success();
+}
+
+void FakeDesktopHost::fail(const QString &method, const QString &code)
+{
+    m_failures.insert(method, code);
+}
+
+void FakeDesktopHost::hold(const QString &method)
+{
+    m_holding.insert(method);
+}
+
+bool FakeDesktopHost::release(const QString &method)
+{
+    const auto held = std::find_if(
+        m_held.begin(), m_held.end(), [&method](const HeldAnswer &kept) { return kept.method == method; });
+    if (held == m_held.end())
+        return false;
+    const HeldAnswer kept = *held;
+    m_held.erase(held);
+    kept.reply.reply(kept.result);
+    return true;
 }
 
 QList<MethodCall> FakeDesktopHost::callsOf(const QString &method) const

@@ -3,6 +3,7 @@
 #include "app_paths.h"
 #include "channels/binary_messenger.h"
 #include "debug_log.h"
+#include "platform/clock_format.h"
 #include "storage/settings_store.h"
 
 void TestEnvironment::SetUp()
@@ -12,6 +13,7 @@ void TestEnvironment::SetUp()
     AppPaths::setTestRoot(m_root->path());
     SettingsStore::resetForTests();
     BinaryMessenger::resetForTests();
+    ClockFormat::resetForTests();
     clock = std::make_unique<ManualClock>(defaultStart());
     DebugLog::setSink([this](const QString &line) { m_log.append(line); });
 }
@@ -21,6 +23,7 @@ void TestEnvironment::TearDown()
     DebugLog::setSink({});
     BinaryMessenger::resetForTests();
     SettingsStore::resetForTests();
+    ClockFormat::resetForTests();
     clock.reset();
     AppPaths::setTestRoot({});
     m_root.reset();

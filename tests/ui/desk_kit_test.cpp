@@ -91,6 +91,9 @@ TEST_F(DeskKitTest, PrimaryButtonWithoutActionIsSunkenAndHidesItsHint)
     DeskButton off(u"Edit"_s, std::nullopt, {}, std::nullopt, u"Ctrl N"_s, 36);
     EXPECT_TRUE(off.keyHintShown()) << "an outlined button keeps its hint while disabled";
     EXPECT_EQ(off.sizeHint().height(), 36);
+    DeskButton iconOnly(
+        QString(), MaterialIcons::chevronLeft, []() {}, std::nullopt, std::nullopt, 36);
+    EXPECT_EQ(iconOnly.sizeHint().width(), 18 + 2 * 14) << "an icon alone leaves no gap for a label";
 
     QWidget row;
     auto *layout = new QHBoxLayout(&row);

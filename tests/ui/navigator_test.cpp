@@ -1,8 +1,13 @@
 #include "await.h"
+#include "clock.h"
 #include "navigation/navigator.h"
 #include "navigation/sheet_layer.h"
 #include "test_environment.h"
 
+#include <functional>
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -231,6 +236,94 @@ TEST_F(NavigatorTest, SnackBarsQueueAndReportWhyTheyClosed)
     navigator->hideCurrentSnackBar();
     EXPECT_EQ(awaitOrFail(std::move(second)), SnackBarClosedReason::hidden);
     EXPECT_FALSE(bar->isVisible());
+}
+
+class SnackBarTest : public NavigatorTest
+{
+protected:
+    void SetUp() override
+    {
+        NavigatorTest::SetUp();
+        field = new QLineEdit(navigator->findChild<QWidget *>(QStringLiteral("home")));
+        field->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        field->setFocus();
+    }
+
+    QPushButton *action() const { return navigator->findChild<QPushButton *>(QStringLiteral("snack_bar_action")); }
+
+    // Tab from the page wraps round to the bar's action, the only other stop.
+    void tabThenPress(Qt::Key key)
+    {
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), action());
+        QTest::keyClick(action(), key);
+    }
+
+    QLineEdit *field = nullptr;
+    ManualClock clock{QDateTime(QDate(2025, 3, 4), QTime(9, 0))};
+};
+
+TEST_F(SnackBarTest, EachWayOfClosingGivesItsReasonAndTheQueuedBarFollows)
+{
+    struct Case
+    {
+        const char *way;
+        std::optional<int> durationMs;
+        std::function<void()> close;
+        SnackBarClosedReason reason;
+    };
+    const Case cases[] = {
+        {"hidden", 4000, [this]() { navigator->hideCurrentSnackBar(); }, SnackBarClosedReason::hidden},
+        {"removed", 4000, [this]() { navigator->removeCurrentSnackBar(); }, SnackBarClosedReason::removed},
+        {"timed out", 4000, [this]() { clock.advance(4000); }, SnackBarClosedReason::timeout},
+        {"clicked", 4000, [this]() { QTest::mouseClick(action(), Qt::LeftButton); }, SnackBarClosedReason::action},
+        {"Tab, Enter", 4000, [this]() { tabThenPress(Qt::Key_Enter); }, SnackBarClosedReason::action},
+        {"Tab, Return", 4000, [this]() { tabThenPress(Qt::Key_Return); }, SnackBarClosedReason::action},
+        {"Tab, Space", 4000, [this]() { tabThenPress(Qt::Key_Space); }, SnackBarClosedReason::action},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.way);
+        auto first = navigator->showSnackBar({u"Note archived"_s, {}, c.durationMs, u"Undo"_s});
+        auto next = navigator->showSnackBar({u"Next."_s, {}, std::nullopt});
+        ASSERT_TRUE(action()->isVisible());
+        EXPECT_EQ(action()->text(), u"Undo"_s);
+        c.close();
+        EXPECT_EQ(awaitOrFail(std::move(first)), c.reason);
+        EXPECT_EQ(navigator->currentSnackBarText(), u"Next."_s);
+        EXPECT_FALSE(action()->isVisible()) << "a bar without an action shows no button";
+        EXPECT_EQ(QApplication::focusWidget(), field) << "the focus stays with, or goes back to, the page";
+        navigator->removeCurrentSnackBar();
+        EXPECT_EQ(awaitOrFail(std::move(next)), SnackBarClosedReason::removed);
+        EXPECT_FALSE(navigator->findChild<QWidget *>(QStringLiteral("snack_bar"))->isVisible());
+    }
+}
+
+TEST_F(SnackBarTest, BarWithoutDurationStaysUntilItsAction)
+{
+    auto stays = navigator->showSnackBar({u"Deleted 3 checked items"_s, {}, std::nullopt, u"Undo"_s});
+    clock.advance(60'000);
+    EXPECT_EQ(navigator->currentSnackBarText(), u"Deleted 3 checked items"_s);
+    QTest::mouseClick(action(), Qt::LeftButton);
+    EXPECT_EQ(awaitOrFail(std::move(stays)), SnackBarClosedReason::action);
+}
+
+TEST_F(SnackBarTest, ScreenReaderHearsTheTextAndTheActionIsLaidBesideIt)
+{
+    const QString longText = u"This account no longer exists, so you have been signed out. "_s.repeated(4);
+    auto shown = navigator->showSnackBar({longText, {}, 4000, u"Undo"_s});
+    auto *bar = navigator->findChild<QWidget *>(QStringLiteral("snack_bar"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name), longText);
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(action());
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), u"Undo"_s);
+    EXPECT_EQ(button->text(QAccessible::Description), longText);
+    const QRect text = bar->findChild<QLabel *>(QStringLiteral("snack_bar_text"))->geometry();
+    EXPECT_LE(text.right(), action()->geometry().left()) << "the wrapped text leaves room for the action";
+    EXPECT_TRUE(bar->rect().contains(text));
+    navigator->hideCurrentSnackBar();
+    awaitOrFail(std::move(shown));
 }
 
 TEST_F(NavigatorTest, DestroyedNavigatorEndsWaitingRoutesWithoutValues)

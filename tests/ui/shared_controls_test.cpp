@@ -1,6 +1,7 @@
 #include "await.h"
 #include "clock.h"
 #include "navigation/navigator.h"
+#include "platform/clock_format.h"
 #include "test_environment.h"
 #include "ui/app_colors.h"
 #include "ui/material_icons.h"
@@ -124,6 +125,9 @@ TEST_F(SharedControlsTest, PhoneOnlyConfirmation)
     const QDateTime end = Clock::now().addSecs(60 * 60);
     EXPECT_EQ(
         PhoneOnlyConfirmDialog::endLabel(end), QLocale().toString(QTime(0, 30), QLocale::ShortFormat) + u" tomorrow"_s);
+    ClockFormat::instance().setUses24Hour(true);
+    EXPECT_EQ(PhoneOnlyConfirmDialog::endLabel(end), u"00:30 tomorrow"_s);
+    ClockFormat::instance().setUses24Hour(false);
 
     auto started = PhoneOnlyConfirmDialog::show(home, 60);
     auto *dialog = top<PhoneOnlyConfirmDialog>();

@@ -1,7 +1,7 @@
 #include "desktop/home/activity_menu.h"
 
 #include "desktop/home/home_texts.h"
-#include "navigation/navigator.h"
+#include "navigation/popup_menu.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -26,44 +25,6 @@ QString nameOf(VorezActivityType type)
     settings.activityType = type;
     return HomeTexts::activityLabel(settings);
 }
-
-// One row of the menu: the name, and a check at the end on the current activity.
-class MenuRow final : public QAbstractButton
-{
-public:
-    MenuRow(const QString &label, bool current)
-        : m_current(current)
-    {
-        setText(label);
-        setAccessibleName(label);
-        setCheckable(true);
-        setChecked(current);
-        setCursor(Qt::PointingHandCursor);
-        setFixedHeight(48);
-    }
-
-protected:
-    void nextCheckState() override { }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (underMouse() || hasFocus()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(AppColors::overlay(0.06));
-            painter.drawRoundedRect(QRectF(rect()), 10, 10);
-        }
-        painter.setFont(Fonts::text(14, m_current ? 700 : 500));
-        painter.setPen(m_current ? Desk::accentText() : Desk::text());
-        painter.drawText(QRectF(rect()).adjusted(14, 0, -40, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
-        if (m_current)
-            MaterialIcons::paint(painter, QRectF(width() - 34, (height() - 20) / 2.0, 20, 20), MaterialIcons::check, 20,
-                Desk::accentText());
-    }
-
-private:
-    bool m_current;
-};
 
 } // namespace
 
@@ -110,30 +71,16 @@ void ActivityButton::paintEvent(QPaintEvent *)
         MaterialIcons::arrowDropDown, 20, Desk::mutedText());
 }
 
-ActivityMenu::ActivityMenu(VorezActivityType current, QWidget *parent)
-    : DialogSurface(260, parent)
+QCoro::Task<std::optional<VorezActivityType>> ActivityMenu::show(QWidget *anchor, VorezActivityType current)
 {
-    setObjectName(QStringLiteral("home_activity_menu"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(0);
-    for (const VorezActivityType type : offered) {
-        auto *row = new MenuRow(nameOf(type), type == current);
-        row->setObjectName(QStringLiteral("home_activity_") + enumText(type));
-        connect(row, &QAbstractButton::clicked, this, [this, type] {
-            if (Navigator *navigator = Navigator::of(this))
-                navigator->pop(type);
-        });
-        column->addWidget(row);
-    }
-}
-
-QCoro::Task<std::optional<VorezActivityType>> ActivityMenu::show(QWidget *context, VorezActivityType current)
-{
-    Navigator *navigator = context ? Navigator::of(context) : nullptr;
-    if (!navigator)
-        co_return std::nullopt;
-    auto chosen = navigator->showDialog<VorezActivityType>(new ActivityMenu(current));
-    const std::optional<VorezActivityType> type = co_await std::move(chosen);
+    QList<MenuItem> items;
+    for (const VorezActivityType type : offered)
+        items.append({.value = type,
+            .text = nameOf(type),
+            .checked = type == current,
+            .key = QStringLiteral("home_activity_") + enumText(type)});
+    auto choosing
+        = PopupMenu::showUnder<VorezActivityType>(anchor, std::move(items), QStringLiteral("home_activity_menu"));
+    const std::optional<VorezActivityType> type = co_await std::move(choosing);
     co_return type;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/vorez_activity_type.h"
-#include "widgets/dialog_surface.h"
 
 #include <array>
 #include <optional>
@@ -24,18 +23,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// The activities a quick start offers, 48 high each, the current one marked. Learning is never
+// The menu of the activities a quick start offers, the current one checked. Learning is never
 // offered here.
-class ActivityMenu final : public DialogSurface
+class ActivityMenu final
 {
-    Q_OBJECT
-
 public:
+    ActivityMenu() = delete;
+
     static constexpr std::array<VorezActivityType, 3> offered{
         VorezActivityType::deepWork, VorezActivityType::silentVorez, VorezActivityType::brainTraining};
 
-    explicit ActivityMenu(VorezActivityType current, QWidget *parent = nullptr);
-
-    // The chosen activity, or none when dismissed.
-    static QCoro::Task<std::optional<VorezActivityType>> show(QWidget *context, VorezActivityType current);
+    // Opens under the anchor; the chosen activity, or none when dismissed.
+    static QCoro::Task<std::optional<VorezActivityType>> show(QWidget *anchor, VorezActivityType current);
 };

@@ -1,15 +1,16 @@
 #include "desktop/home/home_brain_card.h"
-#include "widgets/accent.h"
 
+#include "models/skill_map_scores.h"
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
-#include "ui/app_colors.h"
 #include "ui/fonts.h"
+#include "widgets/accent.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_card.h"
 #include "widgets/desk/desk_stat.h"
 #include "widgets/desk/desk_text_label.h"
+#include "widgets/domain_colors.h"
 #include "widgets/text_action_button.h"
 
 #include <cmath>
@@ -18,8 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int gamesForScore = 3;
 
 // The bordered row around the daily challenge.
 class ChallengeRow final : public QWidget
@@ -121,10 +120,7 @@ void HomeBrainCard::refresh(const VorezController &controller)
 
 std::optional<int> HomeBrainCard::shownIndex(const CognitiveEngine &engine)
 {
-    int scored = 0;
-    for (const auto &[game, score] : engine.gameScores())
-        scored += score.has_value() ? 1 : 0;
-    if (scored < gamesForScore)
+    if (!SkillMapScores::canDraw(engine.gameScores()))
         return std::nullopt;
     return engine.trainingIndexAt();
 }
@@ -139,19 +135,4 @@ std::optional<QString> HomeBrainCard::trainNextLine(const CognitiveEngine &engin
         return std::nullopt;
     return QStringLiteral("Train next: ") + label(*weakest) + QLatin1Char(' ')
         + QString::number(static_cast<int>(std::lround(**score)));
-}
-
-QColor HomeBrainCard::domainColor(CognitiveDomain domain)
-{
-    switch (domain) {
-    case CognitiveDomain::vorez:
-        return AppColors::pick(0xFFA855F7, 0xFF7C3AED);
-    case CognitiveDomain::memory:
-        return AppColors::pick(0xFF06B6D4, 0xFF0891B2);
-    case CognitiveDomain::speed:
-        return AppColors::pick(0xFFEF4444, 0xFFDC2626);
-    case CognitiveDomain::logic:
-        return AppColors::pick(0xFFF59E0B, 0xFFD97706);
-    }
-    return Desk::text();
 }

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <optional>
-#include <QColor>
 #include <QWidget>
 
 class CognitiveEngine;
@@ -28,7 +27,6 @@ public:
     static std::optional<int> shownIndex(const CognitiveEngine &engine);
     // "Train next: Memory 62" for the weakest domain that has a score.
     static std::optional<QString> trainNextLine(const CognitiveEngine &engine);
-    static QColor domainColor(CognitiveDomain domain);
 
 private:
     std::function<void()> m_openGames;

@@ -1,5 +1,4 @@
 #include "desktop/home/home_start_card.h"
-#include "widgets/accent.h"
 
 #include "desktop/home/activity_menu.h"
 #include "desktop/home/custom_length_dialog.h"
@@ -17,6 +16,7 @@
 #include "state/vorez_controller.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_card.h"
 #include "widgets/desk/desk_choice.h"
@@ -170,7 +170,7 @@ QCoro::Task<void> HomeStartCard::openProgramPicker()
 QCoro::Task<void> HomeStartCard::chooseActivity()
 {
     VorezController &controller = m_controller;
-    auto choosing = ActivityMenu::show(this, controller.quickStartSettings().activityType);
+    auto choosing = ActivityMenu::show(m_activity, controller.quickStartSettings().activityType);
     const std::optional<VorezActivityType> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return;

@@ -1,5 +1,4 @@
 #include "desktop/home/home_today_card.h"
-#include "widgets/accent.h"
 
 #include "clock.h"
 #include "desktop/elided_line.h"
@@ -7,6 +6,7 @@
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
+#include "widgets/accent.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_card.h"
 #include "widgets/desk/desk_stat.h"

@@ -1,9 +1,9 @@
 #include "desktop/home/program_tile.h"
-#include "widgets/accent.h"
 
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/app_icon.h"
 #include "widgets/desk/desk.h"
 

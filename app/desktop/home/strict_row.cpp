@@ -1,8 +1,8 @@
 #include "desktop/home/strict_row.h"
-#include "widgets/accent.h"
 
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/icon_view.h"

@@ -1,13 +1,14 @@
 #include "desktop/session/desktop_session_page.h"
-#include "widgets/accent.h"
 
 #include "desktop/session/blocked_list.h"
 #include "desktop/session/park_thought_card.h"
 #include "desktop/session/session_timer_card.h"
 #include "models/session_title.h"
+#include "platform/clock_format.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/blocking_paused_banner.h"
 #include "widgets/desk/desk_columns.h"
 #include "widgets/desk/desk_page.h"
@@ -51,6 +52,7 @@ DesktopSessionPage::DesktopSessionPage(VorezController &controller, QWidget *par
     m_park->hide();
     connect(&m_controller, &ChangeNotifier::changed, this, &DesktopSessionPage::refresh);
     connect(&AppColors::instance(), &AppColors::changed, this, &DesktopSessionPage::refresh);
+    connect(&ClockFormat::instance(), &ClockFormat::changed, this, &DesktopSessionPage::refresh);
     refresh();
 }
 

@@ -1,7 +1,6 @@
 #include "desktop/session/park_thought_card.h"
 
 #include "debug_log.h"
-#include "desktop/session/clamped_text.h"
 #include "navigation/app_keys.h"
 #include "navigation/navigator.h"
 #include "services/notes/notes_service.h"
@@ -9,6 +8,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/clamped_text.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_card.h"
 #include "widgets/desk/desk_text_label.h"

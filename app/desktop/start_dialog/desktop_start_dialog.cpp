@@ -1,16 +1,17 @@
 #include "desktop/start_dialog/desktop_start_dialog.h"
-#include "widgets/accent.h"
 
 #include "clock.h"
 #include "desktop/start_dialog/length_label.h"
 #include "desktop/website_status/websites_unavailable_dialog.h"
 #include "navigation/navigator.h"
+#include "platform/clock_format.h"
 #include "platform/desktop/website_blocker.h"
 #include "platform/platform_caps.h"
 #include "state/guarded_task.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_primary_button.h"
@@ -165,6 +166,11 @@ QWidget *headerIcon()
     return badge;
 }
 
+QString endsText(qint64 end)
+{
+    return QStringLiteral("Ends at ") + deskClock(end);
+}
+
 } // namespace
 
 DesktopStartDialog::DesktopStartDialog(
@@ -187,9 +193,10 @@ DesktopStartDialog::DesktopStartDialog(
     title->setObjectName(QStringLiteral("desktop_start_title"));
     title->setWordWrap(true);
     titles->addWidget(title);
-    auto *ends = new DeskTextLabel(QStringLiteral("Ends at ") + deskClock(Clock::nowMs() + minutes * 60'000LL),
-        Fonts::text(13.5), &Desk::mutedText);
+    const qint64 end = Clock::nowMs() + minutes * 60'000LL;
+    auto *ends = new DeskTextLabel(endsText(end), Fonts::text(13.5), &Desk::mutedText);
     ends->setObjectName(QStringLiteral("desktop_start_ends"));
+    connect(&ClockFormat::instance(), &ClockFormat::changed, ends, [ends, end] { ends->setText(endsText(end)); });
     titles->addWidget(ends);
     header->addLayout(titles, 1);
     column->addLayout(header);

@@ -1,5 +1,4 @@
 #include "desktop/website_status/website_warning_card.h"
-#include "widgets/accent.h"
 
 #include "desktop/website_status/websites_unavailable_dialog.h"
 #include "platform/desktop/website_blocker.h"
@@ -7,6 +6,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/desk/desk.h"
 
 #include <QAbstractButton>

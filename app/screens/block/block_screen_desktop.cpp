@@ -1,5 +1,4 @@
 #include "screens/block/block_screen_desktop.h"
-#include "widgets/accent.h"
 
 #include "models/format_countdown.h"
 #include "models/session_title.h"
@@ -8,6 +7,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/app_icon.h"
 #include "widgets/brand_header_bar.h"
 #include "widgets/centred_scroll.h"

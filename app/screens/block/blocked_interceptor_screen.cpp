@@ -4,6 +4,7 @@
 #include "games/views/micro_challenge/micro_challenge_recording.h"
 #include "games/views/micro_challenge/micro_challenge_screen.h"
 #include "navigation/navigator.h"
+#include "platform/clock_format.h"
 #include "screens/block/block_screen_desktop.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
@@ -25,6 +26,7 @@ BlockedInterceptorScreen::BlockedInterceptorScreen(
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(&AppColors::instance(), &AppColors::changed, this, &BlockedInterceptorScreen::rebuild);
+    connect(&ClockFormat::instance(), &ClockFormat::changed, this, &BlockedInterceptorScreen::rebuild);
     rebuild();
 }
 

@@ -1,9 +1,9 @@
 #include "screens/block/rule_detail_card.h"
-#include "widgets/accent.h"
 
 #include "screens/block/block_situation.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/icon_view.h"

@@ -1,9 +1,9 @@
 #include "screens/completion/completion_screen.h"
-#include "widgets/accent.h"
 
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/centred_scroll.h"
 #include "widgets/custom_button.h"
 #include "widgets/desk/desk.h"

@@ -17,8 +17,9 @@ double textWidth(const QFont &font, const QString &text, bool tabular)
 double DeskButtonContent::naturalWidth() const
 {
     double width = textWidth(font, label, tabular);
+    // An icon alone stays centred.
     if (icon)
-        width += iconSize + iconGap;
+        width += iconSize + (label.isEmpty() ? 0 : iconGap);
     if (keyHint)
         width += keyGap + KeyCap::sizeFor(*keyHint).width();
     return width;
@@ -35,7 +36,7 @@ void DeskButtonContent::paint(QPainter &painter, const QRectF &room, const QColo
 
     if (icon) {
         MaterialIcons::paint(painter, QRectF(x, midY - iconSize / 2, iconSize, iconSize), *icon, iconSize, color);
-        x += iconSize + iconGap;
+        x += iconSize + (label.isEmpty() ? 0 : iconGap);
     }
     painter.save();
     painter.setPen(color);

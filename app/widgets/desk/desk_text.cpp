@@ -1,13 +1,13 @@
 #include "desk_text.h"
 
+#include "platform/clock_format.h"
 #include "ui/fonts.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 QString deskClock(qint64 instant)
 {
-    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(instant).time(), QLocale::ShortFormat);
+    return ClockFormat::text(QDateTime::fromMSecsSinceEpoch(instant).time());
 }
 
 QString deskMinutes(int minutes)

@@ -7,6 +7,8 @@ DeskTextLabel::DeskTextLabel(const QString &text, const QFont &font, std::functi
     , m_color(std::move(color))
 {
     setTextFormat(Qt::PlainText);
+    // Inside a button a label would take the button's text role and miss this colour.
+    setForegroundRole(QPalette::WindowText);
     setText(text);
     setFont(font);
     refreshColor();

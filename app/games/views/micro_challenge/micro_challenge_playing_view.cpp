@@ -1,5 +1,4 @@
 #include "games/views/micro_challenge/micro_challenge_playing_view.h"
-#include "widgets/accent.h"
 
 #include "games/views/micro_challenge/micro_challenge_run.h"
 #include "games/views/micro_challenge/micro_choice_tile.h"
@@ -7,6 +6,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/tabular_label.h"
+#include "widgets/accent.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "games/views/micro_challenge/micro_challenge_result_view.h"
-#include "widgets/accent.h"
 
 #include "games/views/micro_challenge/micro_challenge_run.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_primary_button.h"
 

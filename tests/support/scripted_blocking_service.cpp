@@ -1,5 +1,6 @@
 #include "scripted_blocking_service.h"
 
+#include "await.h"
 #include "channels/method_channel.h"
 #include "platform/desktop/desktop_blocking_channel.h"
 
@@ -33,4 +34,10 @@ QList<MethodCall> ScriptedBlockingService::callsOf(const QString &method) const
             found.append(call);
     }
     return found;
+}
+
+void ScriptedBlockingService::raise(const QString &event, const EncodableValue &arguments) const
+{
+    const MethodResult taken = awaitOrFail(nativeSide().invokeMethod(event, arguments));
+    EXPECT_TRUE(taken.isSuccess()) << "the app did not take " << event.toStdString();
 }

@@ -1,22 +1,41 @@
-#include "desktop/session/clamped_text.h"
+#include "widgets/clamped_text.h"
+
+#include "ui/app_colors.h"
 
 #include <cmath>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
-ClampedText::ClampedText(
-    const QString &text, int maxLines, const QFont &font, std::function<QColor()> color, QWidget *parent)
+ClampedText::ClampedText(const QString &text, int maxLines, const QFont &font, std::function<QColor()> color,
+    std::optional<double> lineHeight, QWidget *parent)
     : QWidget(parent)
     , m_text(text)
     , m_maxLines(qMax(1, maxLines))
     , m_font(font)
     , m_color(std::move(color))
+    , m_lineHeight(lineHeight)
 {
     setAccessibleName(text);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
+}
+
+void ClampedText::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+double ClampedText::lineSpacing() const
+{
+    return m_lineHeight ? *m_lineHeight * m_font.pixelSize() : QFontMetricsF(m_font).lineSpacing();
 }
 
 QStringList ClampedText::linesFor(int width) const
@@ -45,7 +64,7 @@ QStringList ClampedText::linesFor(int width) const
 int ClampedText::heightForWidth(int width) const
 {
     const qsizetype count = qMax<qsizetype>(1, linesFor(width).size());
-    return int(std::ceil(QFontMetricsF(m_font).lineSpacing() * double(count)));
+    return int(std::ceil(lineSpacing() * double(count)));
 }
 
 QSize ClampedText::sizeHint() const
@@ -56,7 +75,7 @@ QSize ClampedText::sizeHint() const
 
 QSize ClampedText::minimumSizeHint() const
 {
-    return QSize(0, int(std::ceil(QFontMetricsF(m_font).lineSpacing())));
+    return QSize(0, int(std::ceil(lineSpacing())));
 }
 
 void ClampedText::paintEvent(QPaintEvent *)
@@ -64,7 +83,7 @@ void ClampedText::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setFont(m_font);
     painter.setPen(m_color());
-    const double spacing = QFontMetricsF(m_font).lineSpacing();
+    const double spacing = lineSpacing();
     double top = 0;
     for (const QString &line : linesFor(width())) {
         painter.drawText(QRectF(0, top, width(), spacing), Qt::AlignLeft | Qt::AlignVCenter, line);
