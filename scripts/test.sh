@@ -7,6 +7,7 @@ t0=$(date +%s)
 SANITIZE=${SANITIZE:-ON} "$root/scripts/setup.sh" "$build"
 t1=$(date +%s)
 "$root/scripts/check-format.sh"
+"$root/scripts/check-unity-names.py"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
 "$root/scripts/test-win32.sh"

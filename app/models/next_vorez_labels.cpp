@@ -7,9 +7,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr qint64 minuteMs = 60'000;
-constexpr qint64 hourMs = 60 * minuteMs;
-constexpr qint64 dayMs = 24 * hourMs;
+constexpr qint64 labelMinuteMs = 60'000;
+constexpr qint64 labelHourMs = 60 * labelMinuteMs;
+constexpr qint64 dayMs = 24 * labelHourMs;
 } // namespace
 
 QString NextVorezLabels::dayLabel(const QDateTime &time)
@@ -43,12 +43,12 @@ QString NextVorezLabels::relativeLabel(const QDateTime &time, const QDateTime &n
     const qint64 ahead = now.msecsTo(time);
     if (ahead < 0)
         return u"now"_s;
-    const qint64 minutes = ahead / minuteMs;
+    const qint64 minutes = ahead / labelMinuteMs;
     if (minutes < 1)
         return u"in under a minute"_s;
     if (minutes < 60)
         return u"in %1m"_s.arg(minutes);
-    const qint64 hours = ahead / hourMs;
+    const qint64 hours = ahead / labelHourMs;
     if (hours > 23) {
         const qint64 days = ahead / dayMs;
         return days == 1 ? u"tomorrow"_s : u"in %1 days"_s.arg(days);

@@ -7,7 +7,7 @@
 namespace {
 constexpr double dotSize = 9;
 constexpr double ringWidth = 2;
-constexpr double dotGap = 5;
+constexpr double roundDotGap = 5;
 
 QColor blend(const QColor &from, const QColor &to, double t)
 {
@@ -70,7 +70,7 @@ RoundDots::DotLook RoundDots::lookOf(int index, int current) const
 
 QSize RoundDots::sizeHint() const
 {
-    const double width = m_count > 0 ? m_count * dotSize + (m_count - 1) * dotGap : 0;
+    const double width = m_count > 0 ? m_count * dotSize + (m_count - 1) * roundDotGap : 0;
     return QSize(static_cast<int>(width), static_cast<int>(dotSize));
 }
 
@@ -83,7 +83,7 @@ void RoundDots::paintEvent(QPaintEvent *)
     for (int i = 0; i < m_count; ++i) {
         const DotLook from = lookOf(i, m_previous);
         const DotLook to = lookOf(i, m_current);
-        const QRectF dot(i * (dotSize + dotGap), top, dotSize, dotSize);
+        const QRectF dot(i * (dotSize + roundDotGap), top, dotSize, dotSize);
         const double inset = ringWidth / 2;
         painter.setPen(QPen(blend(from.ring, to.ring, t), ringWidth));
         painter.setBrush(blend(from.fill, to.fill, t));

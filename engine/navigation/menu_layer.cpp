@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr int margin = 8;
+constexpr int menuMargin = 8;
 
 // Where content of the given size goes for the anchor inside room.
 QRect place(QSize size, QRect anchor, QRect room)
@@ -35,7 +35,7 @@ MenuLayer::MenuLayer(QWidget *content, QRect anchor, QWidget *parent)
 
 QRect MenuLayer::contentGeometry() const
 {
-    const QRect room = rect().adjusted(margin, margin, -margin, -margin);
+    const QRect room = rect().adjusted(menuMargin, menuMargin, -menuMargin, -menuMargin);
     return place(content()->sizeHint(), m_anchor, room);
 }
 

@@ -21,7 +21,7 @@ constexpr int glyphSize = 20;
 constexpr int iconGap = 12;
 constexpr int checkColumn = 40;
 constexpr int minWidth = 200;
-constexpr int maxWidth = 360;
+constexpr int menuMaxWidth = 360;
 constexpr int anchorGap = 6; // between an anchor widget and its menu
 
 QFont rowFont(bool checked)
@@ -154,7 +154,7 @@ PopupMenu::PopupMenu(QList<MenuItem> items)
 QSize PopupMenu::sizeHint() const
 {
     const QSize hint = QWidget::sizeHint();
-    return {qBound(minWidth, hint.width(), maxWidth), hint.height()};
+    return {qBound(minWidth, hint.width(), menuMaxWidth), hint.height()};
 }
 
 void PopupMenu::paintEvent(QPaintEvent *)

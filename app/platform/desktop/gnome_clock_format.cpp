@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString tool = QStringLiteral("gsettings");
+const QString settingsTool = QStringLiteral("gsettings");
 
 } // namespace
 
@@ -34,7 +34,7 @@ std::optional<bool> GnomeClockFormat::parse(const QString &value)
 
 QCoro::Task<std::optional<bool>> GnomeClockFormat::read()
 {
-    auto run = system_tool::run(tool, {QStringLiteral("get"), schema, key});
+    auto run = system_tool::run(settingsTool, {QStringLiteral("get"), schema, key});
     const std::optional<system_tool::Result> result = co_await std::move(run);
     if (!result || result->exitCode != 0)
         co_return std::nullopt;
@@ -50,7 +50,7 @@ GnomeClockFormat::GnomeClockFormat(std::function<void(bool)> onChange)
     // A program that crashes cannot stop its child: the kernel does, when this thread ends.
     m_monitor->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     QObject::connect(m_monitor.get(), &QProcess::readyReadStandardOutput, m_monitor.get(), [this] { readLines(); });
-    m_monitor->start(tool, {QStringLiteral("monitor"), schema, key}, QIODevice::ReadOnly);
+    m_monitor->start(settingsTool, {QStringLiteral("monitor"), schema, key}, QIODevice::ReadOnly);
 }
 
 GnomeClockFormat::~GnomeClockFormat()

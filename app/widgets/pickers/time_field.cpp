@@ -8,7 +8,7 @@
 #include <QPainter>
 
 namespace {
-constexpr int fieldHeight = 64;
+constexpr int timeFieldHeight = 64;
 constexpr double radius = 12;
 } // namespace
 
@@ -38,7 +38,7 @@ void TimeField::setDigitRange(int min, int max)
 
 QSize TimeField::sizeHint() const
 {
-    return {m_width, fieldHeight};
+    return {m_width, timeFieldHeight};
 }
 
 void TimeField::paintEvent(QPaintEvent *)

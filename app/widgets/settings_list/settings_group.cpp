@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double cardRadius = 20;
+constexpr double groupRadius = 20;
 constexpr int dividerIndent = 70;
 
 // The rows one under the other, 1 apart, with the divider in each gap between two shown rows;
@@ -36,7 +36,7 @@ protected:
     void resizeEvent(QResizeEvent *) override
     {
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), cardRadius - 1, cardRadius - 1);
+        shape.addRoundedRect(QRectF(rect()), groupRadius - 1, groupRadius - 1);
         setMask(QRegion(shape.toFillPolygon().toPolygon()));
     }
 
@@ -78,7 +78,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Desk::hairline(), 1));
         painter.setBrush(Desk::surface());
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), groupRadius, groupRadius);
     }
 };
 
