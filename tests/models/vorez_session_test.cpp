@@ -134,7 +134,7 @@ TEST_F(VorezSessionTest, PerAppTimes)
         bool perApp;
     } cases[] = {
         {"no programs", {}, {}, {}, false},
-        {"one program withMember offsets", {QStringLiteral("a")}, {{QStringLiteral("a"), 5}},
+        {"one program with offsets", {QStringLiteral("a")}, {{QStringLiteral("a"), 5}},
             {{QStringLiteral("a"), 5}}, false},
         {"shared ends", {QStringLiteral("a"), QStringLiteral("b")},
             {{QStringLiteral("a"), 5}, {QStringLiteral("b"), 5}}, {}, false},
