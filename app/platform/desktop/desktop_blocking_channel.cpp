@@ -26,9 +26,7 @@ const QString screenTimeKey = QStringLiteral("desktop_screen_time_v1");
 const QString gateKey = QStringLiteral("desktop_gate_v1");
 const QString budgetDayKey = QStringLiteral("desktop_budget_day_v1");
 constexpr int historyDays = 35;
-// A stored day holds at most the use of a day the clocks go back on.
-constexpr qint64 longestDayMs = 25 * 3'600'000;
-constexpr int longestDayMinutes = 25 * 60;
+constexpr qint64 longestDayMs = qint64(longestDayMinutes) * 60'000;
 
 std::unique_ptr<DesktopBlockingChannel> &channelSlot()
 {
