@@ -88,8 +88,8 @@ TEST(DesktopGate, CaptionsAndOrdinals)
     EXPECT_EQ(DesktopGate::caption(GatePause{1, std::nullopt, -3}), u"1st open today · 1 min left today"_s);
     EXPECT_EQ(
         DesktopGate::caption(GateTimeUp{90}), u"You've used your 1 h 30 min for today. It opens again tomorrow."_s);
-    EXPECT_EQ(DesktopGate::caption(GateLimitReached{3}),
-        u"You've used all 3 opens for today. It opens again tomorrow."_s);
+    EXPECT_EQ(
+        DesktopGate::caption(GateLimitReached{3}), u"You've used all 3 opens for today. It opens again tomorrow."_s);
     const QStringList ordinals{DesktopGate::ordinal(1), DesktopGate::ordinal(2), DesktopGate::ordinal(3),
         DesktopGate::ordinal(4), DesktopGate::ordinal(11), DesktopGate::ordinal(12), DesktopGate::ordinal(13),
         DesktopGate::ordinal(21), DesktopGate::ordinal(112)};
