@@ -92,7 +92,7 @@ TEST_F(NotesRepositoryTest, IndexWriteIsDebouncedAndBuiltAtWritingTime)
         state = i;
         repo->scheduleIndexWrite([&] {
             ++builds;
-            return Json{{"v", 1}, {"state", state}};
+            return NotesIndexContent{{note(QStringLiteral("n1"), QString::number(state))}, {}, 0};
         });
     }
     EXPECT_TRUE(repo->indexTimer().isActive());
@@ -102,7 +102,7 @@ TEST_F(NotesRepositoryTest, IndexWriteIsDebouncedAndBuiltAtWritingTime)
     awaitOk(repo->flush());
     EXPECT_EQ(builds, 1);
     EXPECT_FALSE(repo->indexTimer().isActive());
-    EXPECT_EQ(notes_files::readJson(root + QStringLiteral("/index.json"))["state"], 42);
+    EXPECT_EQ(notes_files::readJson(root + QStringLiteral("/index.json"))["notes"][0]["title"], "42");
     awaitOk(repo->flush());
     EXPECT_EQ(builds, 1);
 }
@@ -112,24 +112,25 @@ TEST_F(NotesRepositoryTest, IndexTimerWritesOnceWhenItFires)
     auto quick = std::make_shared<NotesRepository>(root, std::chrono::milliseconds(1));
     int builds = 0;
     for (int i = 0; i < 3; ++i)
-        quick->scheduleIndexWrite([&] { return Json{{"builds", ++builds}}; });
+        quick->scheduleIndexWrite([&] { return NotesIndexContent{{}, {}, ++builds}; });
     ASSERT_TRUE(waitUntil([&] { return builds > 0 && !quick->indexTimer().isActive(); }));
+    awaitOk(quick->flush()); // the document is written in a worker
     EXPECT_EQ(builds, 1);
-    EXPECT_EQ(notes_files::readJson(root + QStringLiteral("/index.json"))["builds"], 1);
+    EXPECT_EQ(notes_files::readJson(root + QStringLiteral("/index.json"))["generatedAt"], 1);
 }
 
 TEST_F(NotesRepositoryTest, ClosedRepositoryTouchesNothing)
 {
-    repo->scheduleIndexWrite([] { return Json{{"v", 1}}; });
+    repo->scheduleIndexWrite([] { return NotesIndexContent(); });
     awaitOk(repo->cancelPending());
     EXPECT_FALSE(notes_files::exists(root + QStringLiteral("/index.json")));
     EXPECT_FALSE(awaitOk(repo->writeNote(note(QStringLiteral("n1"), QStringLiteral("x")))));
-    repo->scheduleIndexWrite([] { return Json{{"v", 1}}; });
+    repo->scheduleIndexWrite([] { return NotesIndexContent(); });
     EXPECT_FALSE(repo->indexTimer().isActive());
     EXPECT_FALSE(notes_files::exists(repo->notesDir()));
 
     auto other = std::make_shared<NotesRepository>(root);
-    other->scheduleIndexWrite([] { return Json{{"v", 1}}; });
+    other->scheduleIndexWrite([] { return NotesIndexContent(); });
     awaitOk(other->close());
     EXPECT_TRUE(other->isClosed());
     EXPECT_TRUE(notes_files::exists(root + QStringLiteral("/index.json")));

@@ -16,7 +16,7 @@ public:
     // A full disk fails with NotesStorageFullException naming the file; other failures pass unchanged.
     // With keepBackup the previous content is first kept in "<file>.bak".
     static QCoro::Task<void> write(QString file, Json map, bool keepBackup = false);
-    // The same write without backup and without mapping failures, for the loader's worker.
+    // The same write without backup and without mapping failures, for background workers.
     static void writeSync(const QString &file, const Json &map);
     // None when the file is missing, unreadable or malformed; never fails.
     static std::optional<Json> readSync(const QString &file);

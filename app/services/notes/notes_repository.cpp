@@ -179,7 +179,7 @@ QCoro::Task<void> NotesRepository::placeBlob(QString source, QString id, QString
     co_await placed;
 }
 
-void NotesRepository::scheduleIndexWrite(std::function<Json()> builder)
+void NotesRepository::scheduleIndexWrite(std::function<NotesIndexContent()> builder)
 {
     if (m_closed)
         return;
@@ -193,8 +193,8 @@ QCoro::Task<void> NotesRepository::writeIndexNow()
     m_indexTimer.stop();
     if (!builder)
         co_return;
-    auto written = run([path = checkedInside(m_root + QStringLiteral("/index.json")), json = builder()] {
-        return AtomicJson::write(path, json);
+    auto written = run([path = checkedInside(m_root + QStringLiteral("/index.json")), content = builder()] {
+        return runInWorker(&NotesIndex::write, path, content);
     });
     co_await written;
 }

@@ -5,6 +5,7 @@
 #include "models/notes/note_folder.h"
 #include "models/notes/notes_settings.h"
 #include "models/notes/vault_file.h"
+#include "services/notes/notes_index.h"
 #include "services/notes/notes_snapshot.h"
 #include "services/notes/serial_queue.h"
 
@@ -44,8 +45,9 @@ public:
     // rename cannot do it. The source must be a regular file directly inside the staging folder.
     QCoro::Task<void> placeBlob(QString source, QString id, QString storedName);
 
-    // Writes the index built by builder once no further request came for the index delay.
-    void scheduleIndexWrite(std::function<Json()> builder);
+    // Writes the index once no further request came for the index delay. The builder takes the
+    // content at writing time; the document is made and written in a background worker.
+    void scheduleIndexWrite(std::function<NotesIndexContent()> builder);
     // Writes a pending index at once and waits for every queued write; an index failure is thrown.
     QCoro::Task<void> flush();
     QCoro::Task<void> close();
@@ -78,6 +80,6 @@ private:
     QString m_root;
     SerialQueue m_queue;
     QTimer m_indexTimer;
-    std::function<Json()> m_pendingIndex;
+    std::function<NotesIndexContent()> m_pendingIndex;
     bool m_closed = false;
 };
