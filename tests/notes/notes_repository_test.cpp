@@ -70,6 +70,37 @@ TEST_F(NotesRepositoryTest, WritesLandInCallOrderAndReportTheFileTime)
     EXPECT_FALSE(notes_files::exists(repo->notesDir() + QStringLiteral("/n3.json")));
 }
 
+// A batch syncs the notes folder once, after its last rename, and a note that cannot be written
+// costs the others nothing.
+TEST_F(NotesRepositoryTest, BatchWritesEveryNoteAndSyncsTheFolderOnce)
+{
+    QStringList synced;
+    NotesFileSystem::setFaultForTests([&](NotesFileSystem::Operation operation, const QString &path) {
+        if (operation == NotesFileSystem::Operation::syncDir)
+            synced.append(path);
+        return operation == NotesFileSystem::Operation::write && path.contains(u"n2") ? ENOSPC : 0;
+    });
+    const auto results = awaitOk(repo->writeNotes({note(QStringLiteral("n1"), QStringLiteral("one")),
+        note(QStringLiteral("n2"), QStringLiteral("two")), note(QStringLiteral("../n3"), QStringLiteral("three")),
+        note(QStringLiteral("n4"), QStringLiteral("four"))}));
+    EXPECT_EQ(synced, QStringList{repo->notesDir()});
+    ASSERT_EQ(results.size(), 4);
+    for (const qsizetype written : {0, 3}) {
+        const QString path = repo->notesDir() + QStringLiteral("/n%1.json").arg(written + 1);
+        EXPECT_FALSE(results[written].error) << written;
+        EXPECT_EQ(results[written].mtime, NotesFileSystem::status(path).mtimeMs()) << written;
+    }
+    EXPECT_THROW(std::rethrow_exception(results[1].error), NotesStorageFullException);
+    EXPECT_THROW(std::rethrow_exception(results[2].error), NotesFileError);
+    EXPECT_EQ(notes_files::list(repo->notesDir()), (QStringList{QStringLiteral("n1.json"), QStringLiteral("n4.json")}));
+
+    synced.clear();
+    EXPECT_TRUE(
+        awaitThrows<NotesStorageFullException>(repo->writeNote(note(QStringLiteral("n2"), QStringLiteral("two")))));
+    EXPECT_TRUE(awaitOk(repo->writeNote(note(QStringLiteral("n5"), QStringLiteral("five")))));
+    EXPECT_EQ(synced, (QStringList{repo->notesDir(), repo->notesDir()}));
+}
+
 TEST_F(NotesRepositoryTest, FolderListKeepsItsBackup)
 {
     NoteFolder a;

@@ -10,12 +10,21 @@
 #include "services/notes/serial_queue.h"
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QTimer>
+
+// What one note's write in a batch gave: the file's time after it (none when the repository was
+// closed), or the failure.
+struct NoteWriteResult
+{
+    std::optional<qint64> mtime;
+    std::exception_ptr error;
+};
 
 // The disk side of one open account's vault. Every write goes through one serial queue, so the
 // account's files change in call order; after close or cancelPending writes do nothing.
@@ -36,6 +45,9 @@ public:
 
     // The note file's time after the write, in whole milliseconds; none when closed.
     QCoro::Task<std::optional<qint64>> writeNote(Note note);
+    // Writes the notes in order as one queued job and syncs the notes folder once after the last;
+    // every note is attempted. One result per note, in the same order.
+    QCoro::Task<QList<NoteWriteResult>> writeNotes(QList<Note> notes);
     QCoro::Task<void> writeFolders(QList<NoteFolder> folders); // keeps folders.json.bak
     QCoro::Task<void> writeSettings(NotesSettings settings);
     QCoro::Task<void> writeFileMeta(VaultFile file);

@@ -175,6 +175,7 @@ private:
     static qint64 now();
 
     QCoro::Task<void> persistNote(std::shared_ptr<NotesRepository> repository, Note note);
+    QCoro::Task<void> persistNotes(std::shared_ptr<NotesRepository> repository, QList<Note> notes);
     QCoro::Task<void> persistFileMeta(std::shared_ptr<NotesRepository> repository, VaultFile file);
     QCoro::Task<void> persistFolders(std::shared_ptr<NotesRepository> repository);
     QCoro::Task<void> persistSettings(std::shared_ptr<NotesRepository> repository);
