@@ -12,7 +12,7 @@
 
 namespace {
 
-QColor withAlpha(QColor color, double alpha)
+QColor cellAlpha(QColor color, double alpha)
 {
     color.setAlphaF(alpha);
     return color;
@@ -116,20 +116,20 @@ void LevelMapCell::paintEvent(QPaintEvent *)
         number = Qt::white;
         break;
     case Kind::cleared:
-        fill = withAlpha(m_tierColor, 0.12);
-        border = withAlpha(m_tierColor, 0.5);
+        fill = cellAlpha(m_tierColor, 0.12);
+        border = cellAlpha(m_tierColor, 0.5);
         number = AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
         break;
     case Kind::boss:
-        fill = withAlpha(gold, 0.07);
-        border = withAlpha(gold, 0.55);
+        fill = cellAlpha(gold, 0.07);
+        border = cellAlpha(gold, 0.55);
         number = gold;
         borderWidth = 1.5;
         break;
     case Kind::other:
-        fill = withAlpha(neutral, 0.15);
-        border = withAlpha(neutral, m_near ? 0.9 : 0.5);
-        number = withAlpha(AppColors::pick(0xFF94A3B8, 0xFF64748B), m_near ? 1.0 : 0.6);
+        fill = cellAlpha(neutral, 0.15);
+        border = cellAlpha(neutral, m_near ? 0.9 : 0.5);
+        number = cellAlpha(AppColors::pick(0xFF94A3B8, 0xFF64748B), m_near ? 1.0 : 0.6);
         break;
     }
     const QRectF box = QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
