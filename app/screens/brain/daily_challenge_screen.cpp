@@ -144,6 +144,13 @@ bool DailyChallengeScreen::gamesReady()
     return std::all_of(plannableGames.begin(), plannableGames.end(), &GameRegistry::has);
 }
 
+void DailyChallengeScreen::open(QWidget *from, VorezController &controller, bool bonus)
+{
+    Navigator *navigator = Navigator::of(from);
+    if (navigator && gamesReady())
+        navigator->pushRoute(RouteKind::page, new DailyChallengeScreen(controller, bonus));
+}
+
 std::optional<int> DailyChallengeScreen::countFor(CognitiveGameType game)
 {
     switch (game) {

@@ -27,6 +27,8 @@ public:
 
     // The challenge opens only once every game the plan can hold has a view.
     static bool gamesReady();
+    // Pushes the challenge over the page that holds the widget, when it can open.
+    static void open(QWidget *from, VorezController &controller, bool bonus);
     // Trials or rounds the challenge passes, for the games that take a count.
     static std::optional<int> countFor(CognitiveGameType game);
     static QString prioritySentence(CognitiveDomain domain, std::optional<double> score);
