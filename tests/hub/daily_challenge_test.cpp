@@ -7,6 +7,8 @@
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using Game = CognitiveGameType;
 
@@ -122,6 +124,10 @@ TEST_F(DailyChallengeTest, PlaysTheLineupAndRewardsOnce)
     EXPECT_EQ(log.at("score"), 2760);
     EXPECT_DOUBLE_EQ(log.at("accuracy").get<double>(), 0.65);
     EXPECT_EQ(log.at("reactionTimeMs"), 226);
+    double levels = 0;
+    for (Game game : plan.games)
+        levels += plan.levels.value(game).value_or(0);
+    EXPECT_EQ(log.at("difficulty"), std::lround(levels / 4));
     EXPECT_EQ(log.at("xpEarned"), 100);
     EXPECT_EQ(log.at("isDailyChallenge"), true);
     EXPECT_FALSE(log.contains("calibration"));

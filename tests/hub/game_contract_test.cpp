@@ -146,6 +146,11 @@ TEST_F(GameContractTest, DoneClosesTheSheetAndTheGameOnce)
     const qsizetype routes = navigator->routes().size();
     QPointer<TestGame> game = open(Game::reactionTest);
     game->finish(700);
+    // Neither the back action nor a tap outside closes the sheet.
+    navigator->maybePop();
+    settle();
+    EXPECT_EQ(navigator->topRoute()->content()->objectName(), u"game_result_sheet"_s);
+    EXPECT_FALSE(navigator->topRoute()->options().dismissible);
     QPointer<QAbstractButton> done = find<QAbstractButton>(u"game_result_primary"_s);
     QPointer<QAbstractButton> again = find<QAbstractButton>(u"game_result_play_again"_s);
     ASSERT_TRUE(done && again);
