@@ -54,6 +54,8 @@ SkillMap::SkillMap(bool labels, QWidget *parent)
     setAccessibleName(QStringLiteral("Skill map: 0 of 13 games played"));
 }
 
+SkillMap::~SkillMap() = default;
+
 void SkillMap::setValues(const GameScores &scores, const std::optional<GameScores> &earlier, bool dark)
 {
     const std::optional<GameScores> drawnEarlier = SkillMapScores::canDraw(earlier) ? earlier : std::nullopt;
@@ -62,6 +64,7 @@ void SkillMap::setValues(const GameScores &scores, const std::optional<GameScore
     m_scores = scores;
     m_earlier = drawnEarlier;
     m_dark = dark;
+    m_geometry.reset();
     setAccessibleName(QStringLiteral("Skill map: %1 of %2 games played")
                           .arg(SkillMapScores::playedCount(m_scores))
                           .arg(SkillMapLayout::axisCount));
@@ -70,8 +73,15 @@ void SkillMap::setValues(const GameScores &scores, const std::optional<GameScore
 
 void SkillMap::paintEvent(QPaintEvent *)
 {
+    if (!m_geometry)
+        m_geometry = std::make_unique<SkillMapGeometry>(SkillMapLayout::compute(size(), m_scores, m_earlier, m_labels));
     QPainter painter(this);
-    paintMap(painter, SkillMapLayout::compute(size(), m_scores, m_earlier, m_labels), m_labels, m_dark);
+    paintMap(painter, *m_geometry, m_labels, m_dark);
+}
+
+void SkillMap::resizeEvent(QResizeEvent *)
+{
+    m_geometry.reset();
 }
 
 void SkillMap::paintMap(QPainter &painter, const SkillMapGeometry &geometry, bool labels, bool dark)

@@ -2,6 +2,7 @@
 
 #include "models/skill_map_scores.h"
 
+#include <memory>
 #include <optional>
 #include <QWidget>
 
@@ -16,6 +17,7 @@ class SkillMap final : public QWidget
 
 public:
     explicit SkillMap(bool labels, QWidget *parent = nullptr);
+    ~SkillMap() override;
 
     // Repaints only when a value differs from the one painted.
     void setValues(const GameScores &scores, const std::optional<GameScores> &earlier, bool dark);
@@ -27,10 +29,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool m_labels;
     bool m_dark = true;
     GameScores m_scores;
     std::optional<GameScores> m_earlier;
+    // Laid out again only when the values or the size change; fitting the labels measures text.
+    std::unique_ptr<SkillMapGeometry> m_geometry;
 };
