@@ -93,6 +93,8 @@ QWidget *BrainTrainingScreen::buildDailyCard()
     column->setSpacing(10);
 
     auto *top = new QHBoxLayout;
+    top->setSpacing(6);
+    top->addWidget(new IconView(MaterialIcons::bolt, 14, QColor::fromRgba(0xFFA5B4FC)));
     m_badge = gameLabel(QString(), Fonts::text(11, 800, 0.6), QColor::fromRgba(0xFFA5B4FC));
     m_badge->setObjectName(QStringLiteral("daily_badge"));
     top->addWidget(m_badge, 1);
@@ -175,6 +177,7 @@ QWidget *BrainTrainingScreen::buildCatalogCard(int index)
     auto *tile = new QWidget;
     tile->setFixedSize(52, 52);
     tile->setAutoFillBackground(true);
+    tile->setBackgroundRole(QPalette::Window);
     QPalette palette = tile->palette();
     QColor tint = accent;
     tint.setAlphaF(0.14);

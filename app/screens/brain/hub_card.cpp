@@ -22,6 +22,14 @@ void HubCard::setTint(std::optional<QColor> tint)
     update();
 }
 
+void HubCard::setFill(std::optional<QColor> fill)
+{
+    if (fill == m_fill)
+        return;
+    m_fill = fill;
+    update();
+}
+
 QSize HubCard::sizeHint() const
 {
     return layout() ? layout()->sizeHint() : QSize(100, 60);
@@ -37,6 +45,12 @@ void HubCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_fill) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*m_fill);
+        painter.drawRoundedRect(box, 14, 14);
+        return;
+    }
     if (m_tint) {
         QLinearGradient gradient(box.topLeft(), box.bottomRight());
         QColor from = *m_tint;

@@ -15,6 +15,8 @@ public:
 
     // A gradient from the colour at 22% to 6% instead of the plain surface.
     void setTint(std::optional<QColor> tint);
+    // A solid fill (alpha included) instead of the plain surface.
+    void setFill(std::optional<QColor> fill);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -24,4 +26,5 @@ protected:
 
 private:
     std::optional<QColor> m_tint;
+    std::optional<QColor> m_fill;
 };

@@ -192,7 +192,7 @@ QWidget *LevelMapScreen::buildHeader()
 
     auto *play = new HubCard([this] { onLevelTap(m_controller.levelProgress(m_game).currentLevel()); });
     play->setObjectName(QStringLiteral("level_map_continue"));
-    play->setTint(m_accent);
+    play->setFill(m_accent);
     play->setFixedHeight(48);
     auto *playRow = new QHBoxLayout(play);
     playRow->addStretch();
@@ -332,8 +332,9 @@ void LevelMapScreen::refresh()
         const int total = lastLevel(tier) - firstLevel(tier) + 1;
         m_tabLabels[index]->setText(label(tier) + (cleared == total ? QStringLiteral(" ✓") : QString()));
         m_tabCounts[index]->setText(QStringLiteral("%1/%2").arg(cleared).arg(total));
-        static_cast<HubCard *>(m_tabs[index])
-            ->setTint(tier == shown ? std::optional<QColor>(QColor::fromRgba(color(tier))) : std::nullopt);
+        QColor tint = QColor::fromRgba(color(tier));
+        tint.setAlphaF(0.16);
+        m_tabs[index]->setFill(tier == shown ? std::optional<QColor>(tint) : std::nullopt);
     }
     const QColor shownColor = QColor::fromRgba(color(shown));
     const int firstGroup = LevelProgress::blockOf(firstLevel(shown));

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class GoalBar;
+class HubCard;
 class LevelMapCell;
 class LevelProgress;
 class QLabel;
@@ -60,7 +61,7 @@ private:
     QLabel *m_goalLabel = nullptr;
     GoalBar *m_goalBar = nullptr;
     QLabel *m_continueLabel = nullptr;
-    std::array<QWidget *, 4> m_tabs{};
+    std::array<HubCard *, 4> m_tabs{};
     std::array<QLabel *, 4> m_tabLabels{};
     std::array<QLabel *, 4> m_tabCounts{};
     QList<QWidget *> m_groups;

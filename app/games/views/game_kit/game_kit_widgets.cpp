@@ -20,6 +20,8 @@ QLabel *gameLabel(const QString &text, const QFont &font, const QColor &color, Q
 
 void setGameLabelColor(QLabel *label, const QColor &color)
 {
+    // Inside a button a child takes the button's text role unless it names its own.
+    label->setForegroundRole(QPalette::WindowText);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
