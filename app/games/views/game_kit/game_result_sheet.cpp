@@ -202,6 +202,16 @@ QString GameResultSheet::codeChipText(const CognitiveGameResult &result, const s
                    : result.gameCode + QStringLiteral(" • COMPLETE");
 }
 
+void GameResultSheet::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AppColors::pick(0xFF111827, 0xFFFFFFFF));
+    // Round top corners only: the sheet stands on the window's bottom edge.
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 28), 28, 28);
+}
+
 void GameResultSheet::continueWith(const std::function<void()> &action)
 {
     if (m_acted)

@@ -27,6 +27,9 @@ public:
     static QString levelChipText(int change, int difficultyLevel, int now);
     static QString codeChipText(const CognitiveGameResult &result, const std::optional<LevelOutcome> &outcome);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void continueWith(const std::function<void()> &action);
 
