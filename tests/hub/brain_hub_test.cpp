@@ -5,6 +5,7 @@
 #include "games/views/game_kit/game_registry.h"
 #include "screens/brain/brain_training_screen.h"
 #include "screens/brain/daily_challenge_screen.h"
+#include "screens/brain/level_map_cell.h"
 #include "screens/brain/level_map_screen.h"
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
@@ -127,6 +128,31 @@ TEST_F(BrainHubTest, CardsOpenTheirScreensOnlyWhenTheGameExists)
     tap(u"level_map_continue"_s);
     EXPECT_EQ(topKey(), u"test_game_mentalMath"_s);
     EXPECT_EQ(TestGame::made().last()->contract.campaignLevel(), 1);
+}
+
+TEST_F(BrainHubTest, ACampaignRunMovesTheMapBelowAndOpensTheNextLevel)
+{
+    TestGame::registerAll();
+    tap(u"game_card_M01"_s);
+    tap(u"level_map_continue"_s);
+    const qsizetype routes = navigator->routes().size();
+    TestGame::made().last()->finish(820, 0.9, 0, 2);
+    EXPECT_EQ(find<LevelMapCell>(u"level_cell_1"_s)->stars(), 2);
+    EXPECT_EQ(find<LevelMapCell>(u"level_cell_2"_s)->kind(), LevelMapCell::Kind::current);
+    EXPECT_EQ(textOf(u"game_result_code"_s), u"M01 • LEVEL 1"_s);
+    press(u"game_result_primary"_s);
+    settle();
+    EXPECT_EQ(navigator->routes().size(), routes);
+    EXPECT_EQ(TestGame::made().last()->contract.campaignLevel(), 2);
+    EXPECT_EQ(TestGame::made().last()->contract.difficultyLevel(), 1);
+
+    TestGame::made().last()->finish(200, 0.3, 0, 0);
+    press(u"game_result_primary"_s);
+    settle();
+    EXPECT_EQ(topKey(), u"level_map"_s);
+    EXPECT_EQ(textOf(u"level_map_progress"_s), u"Level 2"_s);
+    hub->refresh();
+    EXPECT_EQ(chip(u"M01"_s), u"M01 • LV 2"_s);
 }
 
 TEST_F(BrainHubTest, DoneCardUnlocksOneBonusRoundPerTap)
