@@ -44,6 +44,8 @@ struct FeatureCard
     const char16_t *subtitle;
     QRgb accent;
     char16_t icon;
+    // The game the card opens; none for the feed, which opens nothing until its screen exists.
+    std::optional<CognitiveGameType> game;
 };
 
 } // namespace
@@ -122,26 +124,25 @@ QWidget *BrainTrainingScreen::buildFeatureRow()
 {
     static const FeatureCard features[] = {
         {u"feature_card_feed", u"NEW • SWIPE", u"Stellwick Feed", u"Swipe-up micro games. Reels for your brain.",
-            0xFF22D3EE, GameGlyphs::swipeUp},
+            0xFF22D3EE, GameGlyphs::swipeUp, std::nullopt},
         {u"feature_card_connections", u"DAILY PUZZLE", u"Stellwick Connections",
-            u"Find 4 hidden groups. Share your result.", 0xFFA855F7, GameGlyphs::extension},
+            u"Find 4 hidden groups. Share your result.", 0xFFA855F7, GameGlyphs::extension,
+            CognitiveGameType::stellwickConnections},
     };
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     for (const FeatureCard &feature : features) {
-        const bool connections = feature.accent == 0xFFA855F7;
-        // The feed opens nothing until its screen exists.
-        auto *card = new HubCard(connections ? std::function<void()>([this] {
+        auto *card = new HubCard([this, game = feature.game] {
             Navigator *navigator = Navigator::of(this);
+            if (!game || !navigator)
+                return;
             GameParams params;
             params.controller = &m_controller;
-            if (QWidget *game
-                = navigator ? GameRegistry::create(CognitiveGameType::stellwickConnections, params) : nullptr)
-                navigator->pushRoute(RouteKind::page, game);
-        })
-                                             : std::function<void()>());
+            if (QWidget *view = GameRegistry::create(*game, params))
+                navigator->pushRoute(RouteKind::page, view);
+        });
         card->setObjectName(QString::fromUtf16(feature.key));
         card->setMinimumHeight(150);
         const QColor accent = QColor::fromRgba(feature.accent);
