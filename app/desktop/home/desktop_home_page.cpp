@@ -7,6 +7,7 @@
 #include "desktop/home/home_today_card.h"
 #include "desktop/shell_reads.h"
 #include "desktop/start_dialog/desktop_start_dialog.h"
+#include "screens/brain/daily_challenge_screen.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "ui/material_icons.h"
@@ -77,7 +78,8 @@ DesktopHomePage::DesktopHomePage(VorezController &controller, ValueNotifier<int>
     , m_xp(new DeskPill(QString(), {.icon = MaterialIcons::bolt, .iconColor = QColor::fromRgba(0xFF38BDF8)}))
     , m_startCard(new HomeStartCard(controller, [this] { guarded(start(), startErrorPrefix); }))
     , m_today(new HomeTodayCard)
-    , m_brain(new HomeBrainCard(std::move(openProgress), std::move(openGames)))
+    , m_brain(new HomeBrainCard(std::move(openProgress), std::move(openGames),
+          [this] { DailyChallengeScreen::open(this, m_controller, false); }))
 {
     setObjectName(QStringLiteral("desktop_home"));
     m_xp->setObjectName(QStringLiteral("home_xp"));
