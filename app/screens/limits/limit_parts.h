@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/limits/daily_limit_texts.h"
+#include "widgets/share_bar.h"
 
 #include <functional>
 #include <QList>
@@ -26,30 +27,6 @@ public:
 private:
     QLabel *m_title;
     QVBoxLayout *m_column;
-};
-
-// A thin rounded bar filled to a share in one colour, on a track.
-class ShareBar final : public QWidget
-{
-    Q_OBJECT
-
-public:
-    ShareBar(int height, QColor track, QWidget *parent = nullptr);
-
-    void set(double fill, QColor color);
-    double fill() const { return m_fill; }
-    QColor color() const { return m_color; }
-
-    QSize sizeHint() const override { return {120, m_height}; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_height;
-    QColor m_track;
-    double m_fill = 0;
-    QColor m_color;
 };
 
 // A card on a gradient with white text: a header glyph and caption above its content.
