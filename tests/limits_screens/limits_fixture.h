@@ -9,6 +9,7 @@
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 
+#include <functional>
 #include <memory>
 #include <QCoreApplication>
 #include <QLocale>
@@ -42,11 +43,14 @@ protected:
         AppColors::setDark(true);
     }
 
-    void open(const QList<AppInfo> &apps)
+    // beforeInit stores what the state object reads at its start.
+    void open(const QList<AppInfo> &apps, const std::function<void(StorageService &)> &beforeInit = {})
     {
         StorageService &storage = StorageService::instance();
         awaitOrFail(storage.init());
         awaitOrFail(storage.saveApps(apps));
+        if (beforeInit)
+            beforeInit(storage);
         awaitOrFail(controller().init());
         drain();
         window = std::make_unique<QWidget>();

@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-LimitPage::LimitPage(const QString &title, QWidget *parent)
+LimitPage::LimitPage(const QString &title, QWidget *action, QWidget *parent)
     : QWidget(parent)
     , m_title(limitLabel(title, Fonts::text(19, 800), &Desk::text))
     , m_column(new QVBoxLayout)
@@ -33,6 +33,8 @@ LimitPage::LimitPage(const QString &title, QWidget *parent)
     back->setObjectName(u"limit_page_back"_s);
     bar->addWidget(back);
     bar->addWidget(m_title, 1);
+    if (action)
+        bar->addWidget(action);
 
     auto *content = new QWidget;
     content->setLayout(m_column);

@@ -12,13 +12,14 @@ class QVBoxLayout;
 
 // Pieces the daily limit and pause screens share.
 
-// A full page: a title bar with a back arrow that closes the page, over a scrolling column.
+// A full page: a title bar with a back arrow that closes the page (and an optional action at its
+// end), over a scrolling column.
 class LimitPage final : public QWidget
 {
     Q_OBJECT
 
 public:
-    LimitPage(const QString &title, QWidget *parent = nullptr);
+    explicit LimitPage(const QString &title, QWidget *action = nullptr, QWidget *parent = nullptr);
 
     QVBoxLayout *column() const { return m_column; }
     void setTitle(const QString &title);
