@@ -108,6 +108,11 @@ GatedAppTile::GatedAppTile(const QString &package, const Actions &actions, QWidg
 
 void GatedAppTile::set(const GatedApp &app, const QString &emoji, const QString &status, bool usedUp)
 {
+    // Most notifications (one a second in a session) change nothing here: skip the relayouts.
+    const Shown shown{app.appName, app.dailyOpenLimit, app.dailyMinutesLimit, emoji, status, usedUp};
+    if (m_shown == shown)
+        return;
+    m_shown = shown;
     m_icon->setDescription({m_package, emoji, std::nullopt, 40, 10});
     m_name->setText(app.appName);
     m_status->setText(status);

@@ -81,7 +81,20 @@ public:
     bool statusWarns() const { return m_warns; }
 
 private:
+    struct Shown
+    {
+        QString name;
+        std::optional<int> openLimit;
+        std::optional<int> minutesLimit;
+        QString emoji;
+        QString status;
+        bool usedUp = false;
+
+        bool operator==(const Shown &) const = default;
+    };
+
     QString m_package;
+    std::optional<Shown> m_shown;
     bool m_warns = false;
     AppIcon *m_icon;
     ElidedLine *m_name;
