@@ -98,6 +98,22 @@ TEST_F(BlockMoreAppsSheetTest, StepsKeepPicksAndLengthAndNameWhatIsBlocked)
     click(u"block_more_until_end"_s);
     EXPECT_EQ(sheet->chosenMinutes(), 60);
     EXPECT_FALSE(find<DeskChoice>(u"block_more_custom"_s)->isSelected());
+
+    // Once the session is over the choice goes; the length it stood for is 0 and adds nothing.
+    clock->set(QDateTime(QDate(2025, 3, 3), QTime(11, 6)));
+    click(u"block_more_until_end"_s);
+    EXPECT_TRUE(sheet->untilEndDetail().isEmpty());
+    EXPECT_EQ(sheet->chosenMinutes(), 0);
+}
+
+TEST_F(BlockMoreAppsSheetTest, AProgramWhoseTimeRanOutIsOfferedAgain)
+{
+    ASSERT_TRUE(awaitOrFail(controller().addAppsToSession({u"slack.exe"_s}, 30)));
+    EXPECT_FALSE(openSheet()->shownPackages().contains(u"slack.exe"_s));
+    navigator->maybePop();
+    awaitOrFail(std::move(*closing));
+    clock->set(QDateTime(QDate(2025, 3, 3), QTime(10, 36)));
+    EXPECT_TRUE(openSheet()->shownPackages().contains(u"slack.exe"_s));
 }
 
 TEST_F(BlockMoreAppsSheetTest, AddedProgramIsBlockedWithItsOwnTime)

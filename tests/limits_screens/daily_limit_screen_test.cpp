@@ -1,4 +1,5 @@
 #include "app_lifecycle.h"
+#include "desktop/elided_line.h"
 #include "fake_desktop_host.h"
 #include "limits_fixture.h"
 #include "platform/desktop/desktop_blocking_channel.h"
@@ -199,6 +200,7 @@ TEST_F(DailyLimitScreenTest, NeverCountedRowsAndAPickWhileTheBudgetChanged)
     auto *mystery = find<QWidget>(u"daily_limit_allowed_mystery.exe"_s);
     ASSERT_TRUE(mystery);
     EXPECT_EQ(mystery->findChild<AppIcon *>()->description().emoji, u"📱"_s);
+    EXPECT_EQ(mystery->findChild<ElidedLine *>()->text(), u"mystery.exe"_s);
     auto *countAgain = find<QAbstractButton>(u"daily_limit_count_again_slack.exe"_s);
     EXPECT_EQ(countAgain->toolTip(), u"Count Slack again"_s);
     click(u"daily_limit_count_again_slack.exe"_s);
