@@ -2,6 +2,7 @@
 
 #include "desktop/desktop_sidebar.h"
 #include "desktop/home/desktop_home_page.h"
+#include "desktop/notes/desktop_notes_page.h"
 #include "desktop/session/desktop_session_page.h"
 #include "desktop/shell_reads.h"
 #include "navigation/app_screens.h"
@@ -25,6 +26,20 @@ QWidget *place(const QString &key)
     auto *widget = new QWidget;
     widget->setObjectName(key);
     return widget;
+}
+
+// The Notes tab: the desktop Notes page, with the shell's filter requests.
+QWidget *notesPage(VorezController &controller, QObject *shell)
+{
+    QWidget *page = place(QStringLiteral("shell_page_notes"));
+    if (!PlatformCaps::isDesktop())
+        return page;
+    auto *filterRequest = new ValueNotifier<NotesFilter>(NotesFilter::all, shell);
+    filterRequest->setObjectName(QStringLiteral("shell_notes_filter"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new DesktopNotesPage(controller.notes(), *filterRequest));
+    return page;
 }
 
 // Pushes a sign-in screen whose completion closes it again.
@@ -65,7 +80,7 @@ QWidget *MainShell::buildShell()
         [this] { goToVorez(1); }));
     m_homeTab->addWidget(new DesktopSessionPage(m_controller));
     m_pages = {m_homeTab, place(QStringLiteral("shell_page_schedule")), place(QStringLiteral("shell_page_vorez")),
-        place(QStringLiteral("shell_page_notes"))};
+        notesPage(m_controller, this)};
     for (QWidget *page : m_pages)
         m_stack->addWidget(page);
 

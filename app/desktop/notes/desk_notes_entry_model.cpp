@@ -1,0 +1,67 @@
+#include "desktop/notes/desk_notes_entry_model.h"
+
+#include "desktop/notes/desk_notes_texts.h"
+
+void DeskNotesEntryModel::setEntries(
+    QList<VaultEntry> entries, QHash<QString, QString> folderNames, std::optional<QString> selectedId)
+{
+    bool sameRows = entries.size() == m_entries.size();
+    for (qsizetype row = 0; sameRows && row < entries.size(); ++row)
+        sameRows = entries[row].id() == m_entries[row].id();
+    if (!sameRows) {
+        beginResetModel();
+        m_entries = std::move(entries);
+        m_folderNames = std::move(folderNames);
+        m_selectedId = std::move(selectedId);
+        endResetModel();
+        return;
+    }
+    m_entries = std::move(entries);
+    m_folderNames = std::move(folderNames);
+    m_selectedId = std::move(selectedId);
+    if (!m_entries.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_entries.size()) - 1));
+}
+
+int DeskNotesEntryModel::rowOf(const QString &id) const
+{
+    for (qsizetype row = 0; row < m_entries.size(); ++row) {
+        if (m_entries[row].id() == id)
+            return int(row);
+    }
+    return -1;
+}
+
+QString DeskNotesEntryModel::folderNameAt(int row) const
+{
+    return m_folderNames.value(m_entries.at(row).id());
+}
+
+int DeskNotesEntryModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant DeskNotesEntryModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return {};
+    const VaultEntry &entry = m_entries.at(index.row());
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        if (!entry.isNote())
+            return entry.file().displayName;
+        QStringList parts{DeskNotesTexts::displayTitle(entry.note())};
+        const QString preview = DeskNotesTexts::preview(entry.note());
+        if (!preview.isEmpty())
+            parts.append(preview);
+        parts.append(DeskNotesTexts::date(entry.updatedAt()));
+        if (entry.pinned())
+            parts.append(QStringLiteral("pinned"));
+        if (entry.note().archived)
+            parts.append(QStringLiteral("archived"));
+        return parts.join(QStringLiteral(". "));
+    }
+    if (role == Qt::UserRole)
+        return entry.id();
+    return {};
+}
