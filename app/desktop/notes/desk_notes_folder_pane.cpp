@@ -1,10 +1,10 @@
 #include "desktop/notes/desk_notes_folder_pane.h"
 
-#include "navigation/context_menu_trigger.h"
 #include "desktop/notes/desk_notes_nav_row.h"
 #include "desktop/notes/desk_notes_texts.h"
 #include "desktop/notes/desktop_notes_page.h"
 #include "desktop/notes/folder_name_dialog.h"
+#include "navigation/context_menu_trigger.h"
 #include "navigation/popup_menu.h"
 #include "services/notes/notes_service.h"
 #include "ui/app_colors.h"
@@ -242,7 +242,7 @@ QCoro::Task<void> DeskNotesFolderPane::deleteFolder(NoteFolder folder)
             m_page.closeEditor();
         }
     }
-    QPointer<QWidget> host(m_page.window());
+    QPointer<QWidget> host(&m_page);
     const QString id = folder.id;
     NotesFeedback::run(host, notes->trashFolder(id));
     NotesFeedback::show(host, QStringLiteral("Folder moved to Trash"),

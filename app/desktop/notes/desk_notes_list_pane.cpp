@@ -1,10 +1,10 @@
 #include "desktop/notes/desk_notes_list_pane.h"
 
-#include "navigation/context_menu_trigger.h"
 #include "desktop/notes/desk_notes_entry_delegate.h"
 #include "desktop/notes/desk_notes_entry_model.h"
 #include "desktop/notes/desk_notes_texts.h"
 #include "desktop/notes/desktop_notes_page.h"
+#include "navigation/context_menu_trigger.h"
 #include "navigation/popup_menu.h"
 #include "services/notes/notes_service.h"
 #include "ui/app_colors.h"
@@ -381,7 +381,7 @@ QCoro::Task<void> DeskNotesListPane::archiveEntry(VaultEntry entry)
 {
     if (!entry.isNote())
         co_return;
-    QPointer<QWidget> host(m_page.window());
+    QPointer<QWidget> host(&m_page);
     NotesService *notes = &m_page.notes();
     const QString id = entry.id();
     if (entry.note().archived) {
@@ -401,7 +401,7 @@ QCoro::Task<void> DeskNotesListPane::archiveEntry(VaultEntry entry)
 
 QCoro::Task<void> DeskNotesListPane::trashEntry(VaultEntry entry)
 {
-    QPointer<QWidget> host(m_page.window());
+    QPointer<QWidget> host(&m_page);
     NotesService *notes = &m_page.notes();
     const QString id = entry.id();
     QPointer<DeskNotesListPane> self(this);

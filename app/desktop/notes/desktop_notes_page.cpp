@@ -126,6 +126,7 @@ QWidget *DesktopNotesPage::buildBody()
     m_body = new QStackedWidget;
     m_body->setObjectName(QStringLiteral("desk_notes_body"));
     m_status = new NotesEmptyState(MaterialIcons::stickyNote, QString(), QString(), {}, QColor::fromRgba(0xFFF59E0B));
+    m_status->setObjectName(QStringLiteral("desk_notes_status"));
     m_body->addWidget(m_status);
     auto *loading = new QWidget;
     loading->setObjectName(QStringLiteral("desk_notes_loading"));
