@@ -11,6 +11,7 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/desk/desk.h"
+#include "widgets/notes/folder_picker_sheet.h"
 #include "widgets/notes/notes_confirm_dialog.h"
 #include "widgets/notes/notes_feedback.h"
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-enum class FolderAction { edit, subfolder, remove };
+enum class FolderAction { edit, subfolder, move, remove };
 
 constexpr char16_t folderIcon = 0xe2c7;
 
@@ -182,6 +183,9 @@ QCoro::Task<void> DeskNotesFolderPane::folderMenu(NoteFolder folder, QPoint glob
     if (m_page.notes().canHaveSubfolders(folder.id))
         items.append({FolderAction::subfolder, QStringLiteral("New subfolder"), char16_t(0xe2cc), true, false, false,
             QStringLiteral("folder_subfolder")});
+    if (folder.parentId)
+        items.append({FolderAction::move, QStringLiteral("Move"), char16_t(0xe2c8), true, false, false,
+            QStringLiteral("folder_move")});
     items.append({FolderAction::remove, QStringLiteral("Delete"), char16_t(0xe872), true, true, false,
         QStringLiteral("folder_delete")});
     auto opening = PopupMenu::showAt<FolderAction>(this, globalPos, items, QStringLiteral("desk_folder_menu"));
@@ -194,6 +198,9 @@ QCoro::Task<void> DeskNotesFolderPane::folderMenu(NoteFolder folder, QPoint glob
         break;
     case FolderAction::subfolder:
         newFolder(folder.id);
+        break;
+    case FolderAction::move:
+        moveFolder(folder);
         break;
     case FolderAction::remove:
         deleteFolder(folder);
@@ -215,6 +222,30 @@ QCoro::Task<void> DeskNotesFolderPane::renameFolder(NoteFolder folder)
         co_return;
     current->name = *name;
     NotesFeedback::run(this, notes->updateFolder(*current));
+}
+
+QCoro::Task<void> DeskNotesFolderPane::moveFolder(NoteFolder folder)
+{
+    QPointer<DeskNotesFolderPane> self(this);
+    NotesService *notes = &m_page.notes();
+    auto picking = FolderPickerSheet::showTopLevel(this, *notes, folder.parentId, folder.id);
+    const std::optional<FolderChoice> choice = co_await std::move(picking);
+    if (!self || !choice || choice->folderId == folder.parentId)
+        co_return;
+    std::optional<NoteFolder> current = notes->folderById(folder.id);
+    if (!current)
+        co_return;
+    QPointer<QWidget> host(&m_page);
+    if (const std::optional<QString> problem
+        = notes->validateFolderName(current->name, choice->folderId, current->id)) {
+        NotesFeedback::show(host, *problem);
+        co_return;
+    }
+    current->parentId = choice->folderId;
+    NotesFeedback::run(host, notes->updateFolder(*current));
+    const std::optional<NoteFolder> target = choice->folderId ? notes->folderById(choice->folderId) : std::nullopt;
+    NotesFeedback::show(
+        host, target ? QStringLiteral("Moved to ") + target->name : QStringLiteral("Moved out to Notes"));
 }
 
 QCoro::Task<void> DeskNotesFolderPane::deleteFolder(NoteFolder folder)

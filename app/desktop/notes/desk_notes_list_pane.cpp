@@ -11,6 +11,7 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/desk/desk.h"
+#include "widgets/notes/folder_picker_sheet.h"
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/notes_feedback.h"
 
@@ -27,7 +28,7 @@
 
 namespace {
 
-enum class EntryAction { open, pin, archive, trash };
+enum class EntryAction { open, pin, move, archive, trash };
 
 constexpr char16_t checklistIcon = 0xe6b1;
 
@@ -349,7 +350,9 @@ QCoro::Task<void> DeskNotesListPane::entryMenu(VaultEntry entry, QPoint globalPo
     QList<MenuItem> items{{EntryAction::open, QStringLiteral("Open"), MaterialIcons::openInNew, true, false, false,
                               QStringLiteral("entry_open")},
         {EntryAction::pin, entry.pinned() ? QStringLiteral("Unpin") : QStringLiteral("Pin"), char16_t(0xf10d), true,
-            false, false, QStringLiteral("entry_pin")}};
+            false, false, QStringLiteral("entry_pin")},
+        {EntryAction::move, QStringLiteral("Move to folder…"), char16_t(0xe2c8), true, false, false,
+            QStringLiteral("entry_move")}};
     if (entry.isNote()) {
         const bool archived = entry.note().archived;
         items.append({EntryAction::archive, archived ? QStringLiteral("Unarchive") : QStringLiteral("Archive"),
@@ -368,6 +371,9 @@ QCoro::Task<void> DeskNotesListPane::entryMenu(VaultEntry entry, QPoint globalPo
     case EntryAction::pin:
         NotesFeedback::run(this, m_page.notes().setPinned({entry.id()}, !entry.pinned()));
         break;
+    case EntryAction::move:
+        moveEntry(entry);
+        break;
     case EntryAction::archive:
         archiveEntry(entry);
         break;
@@ -375,6 +381,21 @@ QCoro::Task<void> DeskNotesListPane::entryMenu(VaultEntry entry, QPoint globalPo
         trashEntry(entry);
         break;
     }
+}
+
+QCoro::Task<void> DeskNotesListPane::moveEntry(VaultEntry entry)
+{
+    QPointer<DeskNotesListPane> self(this);
+    NotesService *notes = &m_page.notes();
+    auto picking = FolderPickerSheet::show(this, *notes, entry.folderId());
+    const std::optional<FolderChoice> choice = co_await std::move(picking);
+    if (!self || !choice || choice->folderId == entry.folderId())
+        co_return;
+    QPointer<QWidget> host(&m_page);
+    NotesFeedback::run(host, notes->move({entry.id()}, choice->folderId));
+    const std::optional<NoteFolder> target = choice->folderId ? notes->folderById(choice->folderId) : std::nullopt;
+    NotesFeedback::show(
+        host, target ? QStringLiteral("Moved to ") + target->name : QStringLiteral("Moved out of folders"));
 }
 
 QCoro::Task<void> DeskNotesListPane::archiveEntry(VaultEntry entry)

@@ -33,6 +33,7 @@ public:
     NotesEmptyState *emptyState() const { return m_empty; }
 
     QCoro::Task<void> entryMenu(VaultEntry entry, QPoint globalPos);
+    QCoro::Task<void> moveEntry(VaultEntry entry);
     QCoro::Task<void> archiveEntry(VaultEntry entry);
     QCoro::Task<void> trashEntry(VaultEntry entry);
 

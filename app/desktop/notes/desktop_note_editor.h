@@ -14,6 +14,7 @@ class NotesService;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class QToolButton;
@@ -66,6 +67,7 @@ private:
     void refreshTopBar();
     void updateMeta(const std::function<void(Note &)> &change);
     void togglePin();
+    QCoro::Task<void> pickFolder();
     void convert();
     void toChecklist();
     void toText();
@@ -96,7 +98,7 @@ private:
     QWidget *m_editing;
     QVBoxLayout *m_editingLayout;
     QWidget *m_content = nullptr;
-    QLabel *m_folderChip;
+    QPushButton *m_folderChip;
     QLabel *m_archivedPill;
     QWidget *m_actions;
     QToolButton *m_pin;

@@ -11,6 +11,7 @@
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/notes/checklist_editor.h"
+#include "widgets/notes/folder_picker_sheet.h"
 #include "widgets/notes/notes_feedback.h"
 
 #include <QClipboard>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -64,10 +66,12 @@ QWidget *DesktopNoteEditor::buildTopBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(36, 10, 24, 4);
     row->setSpacing(6);
-    m_folderChip = new QLabel;
+    m_folderChip = new QPushButton;
     m_folderChip->setObjectName(QStringLiteral("desk_note_folder"));
-    m_folderChip->setTextFormat(Qt::PlainText);
+    m_folderChip->setFlat(true);
+    m_folderChip->setCursor(Qt::PointingHandCursor);
     m_folderChip->setFont(Fonts::text(13, 600));
+    connect(m_folderChip, &QPushButton::clicked, this, [this] { pickFolder(); });
     m_archivedPill = new QLabel(QStringLiteral("Archived"));
     m_archivedPill->setObjectName(QStringLiteral("desk_note_archived"));
     m_archivedPill->setFont(Fonts::text(12, 600));
@@ -117,7 +121,12 @@ void DesktopNoteEditor::refreshTopBar()
     QStringList path;
     for (const NoteFolder &folder : m_notes.folderPath(shown->folderId))
         path.append(folder.name);
-    m_folderChip->setText(path.isEmpty() ? QStringLiteral("No folder") : path.join(QStringLiteral(" / ")));
+    const QString pathText = path.isEmpty() ? QStringLiteral("No folder") : path.join(QStringLiteral(" / "));
+    m_folderChip->setText(trashed ? pathText : pathText + QStringLiteral("  ▾"));
+    m_folderChip->setEnabled(!trashed);
+    m_folderChip->setToolTip(trashed ? QString() : QStringLiteral("Move to folder"));
+    m_folderChip->setAccessibleName(
+        QStringLiteral("Folder: ") + pathText + (trashed ? QString() : QStringLiteral(". Move to folder")));
     m_archivedPill->setVisible(shown->archived);
     m_actions->setVisible(!trashed);
     m_trashBanner->setVisible(trashed);
@@ -155,6 +164,27 @@ void DesktopNoteEditor::togglePin()
         if (pinned)
             note.archived = false;
     });
+}
+
+QCoro::Task<void> DesktopNoteEditor::pickFolder()
+{
+    const std::optional<Note> shown = meta();
+    if (!shown || shown->trashedAt)
+        co_return;
+    QPointer<DesktopNoteEditor> self(this);
+    QPointer<QWidget> host(parentWidget());
+    auto picking = FolderPickerSheet::show(this, m_notes, shown->folderId);
+    const std::optional<FolderChoice> choice = co_await std::move(picking);
+    if (!self || !choice || !m_note)
+        co_return;
+    const std::optional<Note> now = meta();
+    if (!now || choice->folderId == now->folderId)
+        co_return;
+    const std::optional<QString> folderId = choice->folderId;
+    updateMeta([folderId](Note &note) { note.folderId = folderId; });
+    const std::optional<NoteFolder> target = folderId ? m_notes.folderById(folderId) : std::nullopt;
+    NotesFeedback::show(
+        host, target ? QStringLiteral("Moved to ") + target->name : QStringLiteral("Moved out of folders"));
 }
 
 void DesktopNoteEditor::convert()

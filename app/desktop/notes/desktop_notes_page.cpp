@@ -117,8 +117,12 @@ DesktopNotesPage::DesktopNotesPage(NotesService &notes, ValueNotifier<NotesFilte
 DesktopNotesPage::~DesktopNotesPage()
 {
     qApp->removeEventFilter(this);
-    // The editor saves on its own disposal; it must go while the page's parts are still here.
-    delete m_editor;
+    disconnect(&m_notes, nullptr, this, nullptr);
+    // Editors save on their own disposal (a replaced one may still wait for its deferred
+    // delete); they go while the page's parts are still here.
+    if (m_editorPane)
+        qDeleteAll(m_editorPane->findChildren<DesktopNoteEditor *>(Qt::FindDirectChildrenOnly));
+    m_editor = nullptr;
 }
 
 QWidget *DesktopNotesPage::buildBody()

@@ -1,9 +1,9 @@
 #include "widgets/notes/notes_notice_banner.h"
 
-#include "widgets/icon_view.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/icon_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
