@@ -110,6 +110,31 @@ TEST_F(NotesPageTest, DeleteCheckedOffersUndoAndTheCapIsAnnounced)
     EXPECT_TRUE(stored.items[499].checked);
 }
 
+TEST_F(NotesPageTest, PinAndColourFromTheEditorReachTheDisk)
+{
+    open();
+    Note note = saved(u"Tinted"_qs);
+    note.archived = true;
+    awaitOk(notes->saveNote(note));
+    showPage();
+    awaitOrFail(page->select(note.id));
+    EXPECT_TRUE(find(u"desk_note_archived"_qs)->isVisible());
+    QTest::mouseClick(find(u"desk_note_pin"_qs), Qt::LeftButton);
+    EXPECT_FALSE(find(u"desk_note_archived"_qs)->isVisible());
+    QTest::mouseClick(find(u"desk_note_color"_qs), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return inDialog(u"note-color-red"_qs) != nullptr; }));
+    EXPECT_TRUE(inDialog<QAbstractButton>(u"note-color-default"_qs)->isChecked());
+    QTest::mouseClick(inDialog(u"note-color-red"_qs), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notes->noteById(note.id)->colorKey == u"red"_qs; }));
+    EXPECT_EQ(find<QAbstractButton>(u"desk_note_color"_qs)->toolTip(), u"Colour: Red"_qs);
+    flushEditor();
+    reopen();
+    const Note stored = *notes->noteById(note.id);
+    EXPECT_TRUE(stored.pinned);
+    EXPECT_FALSE(stored.archived);
+    EXPECT_EQ(stored.colorKey, u"red"_qs);
+}
+
 TEST_F(NotesPageTest, FolderRowMenuFromTheKeyboard)
 {
     open();

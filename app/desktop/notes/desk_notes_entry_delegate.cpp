@@ -1,5 +1,6 @@
 #include "desktop/notes/desk_notes_entry_delegate.h"
 
+#include "data/vault_note_colors.h"
 #include "desktop/notes/desk_notes_entry_model.h"
 #include "desktop/notes/desk_notes_texts.h"
 #include "ui/app_colors.h"
@@ -98,8 +99,17 @@ void DeskNotesEntryDelegate::paint(
     painter->setPen(blank ? metaColor : strong);
     const QFontMetricsF titleMetrics(titleFont);
     const qreal pinRoom = entry.pinned() ? 20 : 0;
-    painter->drawText(QPointF(inner.left(), inner.top() + titleMetrics.ascent()),
-        titleMetrics.elidedText(title, Qt::ElideRight, inner.width() - pinRoom));
+    qreal titleLeft = inner.left();
+    if (entry.isNote() && NoteColors::normalize(entry.note().colorKey) != QStringLiteral("default")) {
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor::fromRgba(NoteColors::of(entry.note().colorKey).accent));
+        painter->drawEllipse(QRectF(titleLeft, inner.top() + (titleMetrics.height() - 8) / 2, 8, 8));
+        painter->restore();
+        titleLeft += 16;
+    }
+    painter->drawText(QPointF(titleLeft, inner.top() + titleMetrics.ascent()),
+        titleMetrics.elidedText(title, Qt::ElideRight, inner.right() - titleLeft - pinRoom));
     if (entry.pinned()) {
         const qreal titleWidth = std::min(titleMetrics.horizontalAdvance(title), inner.width() - pinRoom);
         MaterialIcons::paint(*painter, QRectF(inner.left() + titleWidth + 6, inner.top(), 14, titleMetrics.height()),

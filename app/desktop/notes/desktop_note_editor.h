@@ -68,6 +68,7 @@ private:
     void updateMeta(const std::function<void(Note &)> &change);
     void togglePin();
     QCoro::Task<void> pickFolder();
+    QCoro::Task<void> pickColor();
     void convert();
     void toChecklist();
     void toText();
@@ -103,6 +104,7 @@ private:
     QWidget *m_actions;
     QToolButton *m_pin;
     QToolButton *m_convert;
+    QToolButton *m_color;
     QToolButton *m_more;
     QWidget *m_trashBanner;
     QLineEdit *m_title;

@@ -1,6 +1,7 @@
 #include "desktop/notes/desktop_note_editor.h"
 
 #include "clock.h"
+#include "data/vault_note_colors.h"
 #include "debug_log.h"
 #include "navigation/popup_menu.h"
 #include "services/notes/notes_service.h"
@@ -12,6 +13,7 @@
 #include "widgets/desk/desk_button.h"
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/folder_picker_sheet.h"
+#include "widgets/notes/note_color_sheet.h"
 #include "widgets/notes/notes_feedback.h"
 
 #include <QClipboard>
@@ -85,15 +87,17 @@ QWidget *DesktopNoteEditor::buildTopBar()
     actions->setSpacing(4);
     m_pin = editorIconButton(0xf10d, QStringLiteral("desk_note_pin")); // push_pin
     m_convert = editorIconButton(0xe6b1, QStringLiteral("desk_note_convert")); // checklist
+    m_color = editorIconButton(0xe40a, QStringLiteral("desk_note_color")); // palette
     auto *copy = editorIconButton(0xe14d, QStringLiteral("desk_note_copy_text")); // content_copy
     setEditorTip(copy, QStringLiteral("Copy text"));
     m_more = editorIconButton(0xe5d4, QStringLiteral("desk_note_more")); // more_vert
     setEditorTip(m_more, QStringLiteral("More options"));
-    for (QToolButton *button : {m_pin, m_convert, copy, m_more})
+    for (QToolButton *button : {m_pin, m_convert, m_color, copy, m_more})
         actions->addWidget(button);
     row->addWidget(m_actions);
     connect(m_pin, &QToolButton::clicked, this, &DesktopNoteEditor::togglePin);
     connect(m_convert, &QToolButton::clicked, this, &DesktopNoteEditor::convert);
+    connect(m_color, &QToolButton::clicked, this, [this] { pickColor(); });
     connect(copy, &QToolButton::clicked, this, &DesktopNoteEditor::copyText);
     connect(m_more, &QToolButton::clicked, this, &DesktopNoteEditor::openMenu);
 
@@ -133,6 +137,15 @@ void DesktopNoteEditor::refreshTopBar()
     setEditorTip(m_pin, shown->pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
     m_pin->setCheckable(true);
     m_pin->setChecked(shown->pinned);
+    const QString colorKey = NoteColors::normalize(shown->colorKey);
+    setEditorTip(m_color,
+        colorKey == QStringLiteral("default") ? QStringLiteral("Colour")
+                                              : QStringLiteral("Colour: ") + NoteColors::of(colorKey).label);
+    QPalette colorPalette = m_color->palette();
+    colorPalette.setColor(QPalette::ButtonText,
+        colorKey == QStringLiteral("default") ? palette().color(QPalette::ButtonText)
+                                              : QColor::fromRgba(NoteColors::of(colorKey).accent));
+    m_color->setPalette(colorPalette);
     const bool checklist = m_note->kind == NoteKind::checklist;
     setEditorTip(m_convert, checklist ? QStringLiteral("Convert to text") : QStringLiteral("Convert to checklist"));
     m_convert->setText(QString(QChar(checklist ? MaterialIcons::notes : char16_t(0xe6b1))));
@@ -185,6 +198,20 @@ QCoro::Task<void> DesktopNoteEditor::pickFolder()
     const std::optional<NoteFolder> target = folderId ? m_notes.folderById(folderId) : std::nullopt;
     NotesFeedback::show(
         host, target ? QStringLiteral("Moved to ") + target->name : QStringLiteral("Moved out of folders"));
+}
+
+QCoro::Task<void> DesktopNoteEditor::pickColor()
+{
+    const std::optional<Note> shown = meta();
+    if (!shown || shown->trashedAt)
+        co_return;
+    QPointer<DesktopNoteEditor> self(this);
+    auto picking = NoteColorSheet::show(this, shown->colorKey);
+    const std::optional<QString> key = co_await std::move(picking);
+    if (!self || !key || !m_note)
+        co_return;
+    const QString colorKey = NoteColors::normalize(*key);
+    updateMeta([colorKey](Note &note) { note.colorKey = colorKey; });
 }
 
 void DesktopNoteEditor::convert()
