@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -133,6 +135,43 @@ TEST_F(NotesPageTest, PinAndColourFromTheEditorReachTheDisk)
     EXPECT_TRUE(stored.pinned);
     EXPECT_FALSE(stored.archived);
     EXPECT_EQ(stored.colorKey, u"red"_qs);
+}
+
+TEST_F(NotesPageTest, FolderEditorCreatesAndRestylesFolders)
+{
+    open();
+    const NoteFolder home = folder(u"Home"_qs);
+    showPage();
+    page->folderPane()->newFolder();
+    ASSERT_TRUE(waitUntil([&] { return inDialog(u"folder-name-field"_qs) != nullptr; }));
+    auto *name = inDialog<QLineEdit>(u"folder-name-field"_qs);
+    QTest::keyClicks(name, u"   "_qs);
+    EXPECT_EQ(inDialog<QLabel>(u"folder_editor_error"_qs)->text(), u"Give the folder a name"_qs);
+    name->clear();
+    QTest::keyClicks(name, u"home"_qs);
+    EXPECT_EQ(inDialog<QLabel>(u"folder_editor_error"_qs)->text(), u"A folder with this name already exists here"_qs);
+    name->clear();
+    QTest::keyClicks(name, u"  Work  "_qs);
+    QTest::mouseClick(inDialog(u"folder-icon-book"_qs), Qt::LeftButton);
+    QTest::mouseClick(inDialog(u"folder-color-red"_qs), Qt::LeftButton);
+    QTest::mouseClick(inDialog(u"folder_editor_save"_qs), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->view() == NotesView::folder; }));
+    const NoteFolder work = *notes->folderById(page->folderId());
+    EXPECT_EQ(work.name, u"Work"_qs);
+    EXPECT_EQ(work.iconKey, u"book"_qs);
+    EXPECT_EQ(work.colorKey, u"red"_qs);
+
+    page->folderPane()->editFolder(home);
+    ASSERT_TRUE(waitUntil([&] { return inDialog(u"folder-name-field"_qs) != nullptr; }));
+    EXPECT_EQ(inDialog<QLabel>(u"folder_editor_title"_qs)->text(), u"Edit folder"_qs);
+    name = inDialog<QLineEdit>(u"folder-name-field"_qs);
+    name->selectAll();
+    QTest::keyClicks(name, u"HOME"_qs);
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return notes->folderById(home.id)->name == u"HOME"_qs; }));
+    reopen();
+    EXPECT_EQ(notes->folderById(home.id)->name, u"HOME"_qs);
+    EXPECT_EQ(notes->folderById(work.id)->colorKey, u"red"_qs);
 }
 
 TEST_F(NotesPageTest, FolderRowMenuFromTheKeyboard)

@@ -1,9 +1,9 @@
 #include "desktop/notes/desk_notes_folder_pane.h"
 
+#include "data/vault_note_colors.h"
 #include "desktop/notes/desk_notes_nav_row.h"
 #include "desktop/notes/desk_notes_texts.h"
 #include "desktop/notes/desktop_notes_page.h"
-#include "desktop/notes/folder_name_dialog.h"
 #include "navigation/context_menu_trigger.h"
 #include "navigation/popup_menu.h"
 #include "services/notes/notes_service.h"
@@ -11,6 +11,7 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/desk/desk.h"
+#include "widgets/notes/folder_editor_sheet.h"
 #include "widgets/notes/folder_picker_sheet.h"
 #include "widgets/notes/notes_confirm_dialog.h"
 #include "widgets/notes/notes_feedback.h"
@@ -132,7 +133,10 @@ void DeskNotesFolderPane::refresh()
                     folderMenu(*found, globalPos);
             });
         }
-        row->setValues(folderIcon, std::nullopt, folder.name, notes.itemCount(folder.id), false,
+        const QColor folderAccent = NoteColors::normalize(folder.colorKey) == QStringLiteral("default")
+            ? QColor::fromRgba(0xFF0066FF)
+            : QColor::fromRgba(NoteColors::of(folder.colorKey).accent);
+        row->setValues(folderIcon, folderAccent, folder.name, notes.itemCount(folder.id), false,
             view == NotesView::folder && m_page.folderId() == folder.id, false, indent);
         kept.insert(folder.id, row);
     }
@@ -155,31 +159,17 @@ void DeskNotesFolderPane::refresh()
 QCoro::Task<void> DeskNotesFolderPane::newFolder(std::optional<QString> parentId)
 {
     QPointer<DeskNotesFolderPane> self(this);
-    NotesService *notes = &m_page.notes();
-    if (notes->status() != NotesStatus::ready) {
-        NotesFeedback::show(this, QStringLiteral("Notes are still loading. Try again in a moment."));
-        co_return;
-    }
-    auto asking = FolderNameDialog::ask(this, parentId ? QStringLiteral("New subfolder") : QStringLiteral("New folder"),
-        QString(), [notes, parentId](const QString &name) { return notes->validateFolderName(name, parentId); });
-    const std::optional<QString> name = co_await std::move(asking);
-    if (!self || !name)
-        co_return;
-    try {
-        auto creating = notes->createFolder(*name, {.parentId = parentId});
-        const NoteFolder folder = co_await std::move(creating);
-        if (self)
-            m_page.showFolder(folder.id);
-    } catch (...) {
-        NotesFeedback::show(self, NotesFeedback::messageFor(std::current_exception()));
-    }
+    auto creating = createFolderFlow(this, m_page.notes(), parentId);
+    const std::optional<NoteFolder> folder = co_await std::move(creating);
+    if (self && folder)
+        m_page.showFolder(folder->id);
 }
 
 QCoro::Task<void> DeskNotesFolderPane::folderMenu(NoteFolder folder, QPoint globalPos)
 {
     QPointer<DeskNotesFolderPane> self(this);
-    QList<MenuItem> items{{FolderAction::edit, QStringLiteral("Rename"), char16_t(0xe3c9), true, false, false,
-        QStringLiteral("folder_edit")}};
+    QList<MenuItem> items{{FolderAction::edit, QStringLiteral("Rename, icon and colour"), char16_t(0xe3c9), true, false,
+        false, QStringLiteral("folder_edit")}};
     if (m_page.notes().canHaveSubfolders(folder.id))
         items.append({FolderAction::subfolder, QStringLiteral("New subfolder"), char16_t(0xe2cc), true, false, false,
             QStringLiteral("folder_subfolder")});
@@ -194,7 +184,7 @@ QCoro::Task<void> DeskNotesFolderPane::folderMenu(NoteFolder folder, QPoint glob
         co_return;
     switch (*chosen) {
     case FolderAction::edit:
-        renameFolder(folder);
+        editFolder(folder);
         break;
     case FolderAction::subfolder:
         newFolder(folder.id);
@@ -208,20 +198,10 @@ QCoro::Task<void> DeskNotesFolderPane::folderMenu(NoteFolder folder, QPoint glob
     }
 }
 
-QCoro::Task<void> DeskNotesFolderPane::renameFolder(NoteFolder folder)
+QCoro::Task<void> DeskNotesFolderPane::editFolder(NoteFolder folder)
 {
-    QPointer<DeskNotesFolderPane> self(this);
-    NotesService *notes = &m_page.notes();
-    auto asking = FolderNameDialog::ask(this, QStringLiteral("Rename folder"), folder.name,
-        [notes, folder](const QString &name) { return notes->validateFolderName(name, folder.parentId, folder.id); });
-    const std::optional<QString> name = co_await std::move(asking);
-    if (!self || !name)
-        co_return;
-    std::optional<NoteFolder> current = notes->folderById(folder.id);
-    if (!current)
-        co_return;
-    current->name = *name;
-    NotesFeedback::run(this, notes->updateFolder(*current));
+    auto editing = FolderEditorSheet::show(this, m_page.notes(), folder);
+    co_await std::move(editing);
 }
 
 QCoro::Task<void> DeskNotesFolderPane::moveFolder(NoteFolder folder)

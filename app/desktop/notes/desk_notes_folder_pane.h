@@ -24,7 +24,7 @@ public:
 
     QCoro::Task<void> newFolder(std::optional<QString> parentId = std::nullopt);
     QCoro::Task<void> folderMenu(NoteFolder folder, QPoint globalPos);
-    QCoro::Task<void> renameFolder(NoteFolder folder);
+    QCoro::Task<void> editFolder(NoteFolder folder);
     QCoro::Task<void> moveFolder(NoteFolder folder);
     QCoro::Task<void> deleteFolder(NoteFolder folder);
 
