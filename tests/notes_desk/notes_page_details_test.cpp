@@ -174,6 +174,34 @@ TEST_F(NotesPageTest, FolderEditorCreatesAndRestylesFolders)
     EXPECT_EQ(notes->folderById(work.id)->colorKey, u"red"_qs);
 }
 
+TEST_F(NotesPageTest, DraggingAnItemReordersTheUncheckedItems)
+{
+    open();
+    Note note = notes->newDraft({.title = u"Order"_qs, .kind = NoteKind::checklist});
+    note.items.clear();
+    for (const QString &text : {u"a"_qs, u"b"_qs, u"c"_qs})
+        note.items.append(ChecklistItem::create(text));
+    awaitOk(notes->saveNote(note));
+    showPage();
+    awaitOrFail(page->select(note.id));
+    auto *list = find<ChecklistEditor>(u"checklist_editor"_qs);
+    ASSERT_TRUE(list);
+    settle();
+    ChecklistRow *first = list->rowOf(note.items[0].id);
+    ChecklistRow *last = list->rowOf(note.items[2].id);
+    QWidget *handle = last->dragHandle();
+    const QPoint aboveFirst = handle->mapFrom(list->widget(), first->geometry().topLeft() + QPoint(4, 2));
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, aboveFirst);
+    flushEditor();
+    reopen();
+    const Note stored = *notes->noteById(note.id);
+    QStringList texts;
+    for (const ChecklistItem &item : stored.items)
+        texts.append(item.text);
+    EXPECT_EQ(texts, (QStringList{u"c"_qs, u"a"_qs, u"b"_qs}));
+}
+
 TEST_F(NotesPageTest, FolderRowMenuFromTheKeyboard)
 {
     open();

@@ -9,6 +9,7 @@
 #include "widgets/notes/notes_feedback.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -250,6 +251,7 @@ void ChecklistEditor::sync()
             connect(row, &ChecklistRow::enterPressed, this, [this, id] { addAfter(id); });
             connect(row, &ChecklistRow::checkToggled, this, [this, id](bool checked) { setChecked(id, checked); });
             connect(row, &ChecklistRow::deleteRequested, this, [this, id] { deleteItem(id); });
+            row->dragHandle()->installEventFilter(this);
         }
         row->display(item, m_readOnly);
         kept.insert(item.id, row);
@@ -274,6 +276,47 @@ void ChecklistEditor::sync()
     m_checkedMenu->setVisible(!m_readOnly);
     m_checkedLabel->setText(QString(m_showChecked ? QStringLiteral("▴  ") : QStringLiteral("▾  "))
         + QStringLiteral("Checked (%1)").arg(checked));
+}
+
+bool ChecklistEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *handle = qobject_cast<QWidget *>(watched);
+    auto *row = handle ? qobject_cast<ChecklistRow *>(handle->parentWidget()) : nullptr;
+    if (!row || m_readOnly)
+        return QScrollArea::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_dragId = row->id();
+        row->raise();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && m_dragId == row->id()) {
+        m_dragId.clear();
+        const int from = m_items.indexOf(row->id());
+        const QPoint at
+            = widget()->mapFromGlobal(handle->mapToGlobal(static_cast<QMouseEvent *>(event)->position().toPoint()));
+        const int to = dropIndex(from, at.y());
+        if (from >= 0 && to != from) {
+            m_items.reorderUnchecked(from, to);
+            sync();
+            changed();
+        }
+        return true;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+int ChecklistEditor::dropIndex(int from, int y) const
+{
+    int index = 0;
+    for (const ChecklistItem &item : m_items.items()) {
+        if (item.checked)
+            break;
+        const ChecklistRow *row = m_rows.value(item.id);
+        if (row && y < row->geometry().center().y())
+            break;
+        ++index;
+    }
+    return index > from ? index - 1 : index;
 }
 
 void ChecklistEditor::focusLater(const QString &id)

@@ -32,7 +32,13 @@ public:
     QList<ChecklistItem> current() const { return m_items.items(); }
     ChecklistRow *rowOf(const QString &id) const { return m_rows.value(id); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Where a row dropped at this vertical position (in the list's coordinates) goes among the
+    // unchecked items, counted after its removal.
+    int dropIndex(int from, int y) const;
     void onText(const QString &id, const QString &text);
     void addAfter(const std::optional<QString> &id);
     void setChecked(const QString &id, bool checked);
@@ -49,6 +55,7 @@ private:
     Changed m_onChanged;
     bool m_readOnly;
     bool m_showChecked = true;
+    QString m_dragId;
     QHash<QString, ChecklistRow *> m_rows;
     QVBoxLayout *m_unchecked;
     QWidget *m_addRow;

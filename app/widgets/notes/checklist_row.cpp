@@ -7,11 +7,13 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QToolButton>
 
 ChecklistRow::ChecklistRow(const QString &id, QWidget *parent)
     : QWidget(parent)
     , m_id(id)
+    , m_handle(new QLabel(QString(QChar(0xe945)))) // drag_indicator
     , m_check(new QCheckBox)
     , m_field(new ChecklistItemField)
     , m_delete(new QToolButton)
@@ -26,9 +28,18 @@ ChecklistRow::ChecklistRow(const QString &id, QWidget *parent)
     m_delete->setFont(Fonts::icons(18));
     m_delete->setText(QString(QChar(MaterialIcons::close)));
     m_delete->setVisible(false);
+    m_handle->setObjectName(QStringLiteral("checklist_item_handle"));
+    m_handle->setToolTip(QStringLiteral("Drag to reorder"));
+    m_handle->setAccessibleName(QStringLiteral("Drag to reorder"));
+    m_handle->setFont(Fonts::icons(18));
+    m_handle->setCursor(Qt::OpenHandCursor);
+    QSizePolicy keepRoom = m_handle->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_handle->setSizePolicy(keepRoom);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(8);
+    row->addWidget(m_handle, 0, Qt::AlignTop);
     row->addWidget(m_check, 0, Qt::AlignTop);
     row->addWidget(m_field, 1);
     row->addWidget(m_delete, 0, Qt::AlignTop);
@@ -59,6 +70,7 @@ void ChecklistRow::display(const ChecklistItem &item, bool readOnly)
         m_field->moveCursor(QTextCursor::End);
     }
     m_field->setReadOnly(readOnly);
+    m_handle->setVisible(!item.checked && !readOnly);
     QFont font = Fonts::text(15);
     font.setStrikeOut(item.checked);
     m_field->setFont(font);

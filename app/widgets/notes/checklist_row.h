@@ -18,6 +18,7 @@ public:
     QString id() const { return m_id; }
     ChecklistItemField *field() const { return m_field; }
     QCheckBox *checkBox() const { return m_check; }
+    QWidget *dragHandle() const { return m_handle; }
     // Sets what differs, so the text being typed keeps its caret.
     void display(const ChecklistItem &item, bool readOnly);
 
@@ -30,6 +31,7 @@ Q_SIGNALS:
 
 private:
     QString m_id;
+    QWidget *m_handle;
     QCheckBox *m_check;
     ChecklistItemField *m_field;
     QToolButton *m_delete;
