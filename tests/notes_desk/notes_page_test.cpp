@@ -5,6 +5,7 @@
 #include "desktop/notes/desk_notes_folder_pane.h"
 #include "desktop/notes/desk_notes_list_pane.h"
 #include "desktop/notes/desktop_note_editor.h"
+#include "notes_files.h"
 #include "state/notes/note_draft_controller.h"
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/notes_notice_banner.h"
@@ -33,6 +34,25 @@ TEST_F(NotesPageTest, StatusBodiesAndSubtitleFollowTheStore)
     saved(u"Two"_qs);
     EXPECT_EQ(labelText(u"desk_page_subtitle"_qs), u"2 items · kept on this PC only"_qs);
     EXPECT_EQ(page->listPane()->model()->rowCount(), 2);
+}
+
+TEST_F(NotesPageTest, AStoreThatFailedOffersTryAgainWithItsKey)
+{
+    // A file where the notes folder belongs: the store cannot open.
+    notes_files::write(notesRoot(), "not a folder");
+    awaitOk(notes->openAccount(u"user@example.com"_qs));
+    showPage();
+    auto *status = find<NotesEmptyState>(u"desk_notes_status"_qs);
+    ASSERT_EQ(notes->status(), NotesStatus::error);
+    EXPECT_EQ(status->title(), u"Your notes couldn't be opened"_qs);
+    EXPECT_EQ(status->message(), u"Nothing has been deleted. Try again, or restart Stellwick."_qs);
+    auto *retry = status->findChild<QAbstractButton *>(u"notes_empty_action"_qs);
+    ASSERT_TRUE(retry);
+    EXPECT_EQ(retry->text(), u"Try again"_qs);
+    QFile::remove(notesRoot());
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notes->status() == NotesStatus::ready; }));
+    EXPECT_EQ(labelText(u"desk_page_subtitle"_qs), u"0 items · kept on this PC only"_qs);
 }
 
 TEST_F(NotesPageTest, ANewNoteIsWrittenOnceItHoldsText)
