@@ -6,12 +6,14 @@
 #include "notes_files.h"
 #include "state/notes/note_draft_controller.h"
 #include "widgets/notes/checklist_editor.h"
+#include "widgets/notes/checklist_item_field.h"
 #include "widgets/notes/checklist_row.h"
 #include "widgets/notes/notes_notice_banner.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -200,6 +202,34 @@ TEST_F(NotesPageTest, DraggingAnItemReordersTheUncheckedItems)
     for (const ChecklistItem &item : stored.items)
         texts.append(item.text);
     EXPECT_EQ(texts, (QStringList{u"c"_qs, u"a"_qs, u"b"_qs}));
+}
+
+TEST_F(NotesPageTest, PastingTenLinesNearTheCapKeepsFiveOfThem)
+{
+    open();
+    Note note = notes->newDraft({.title = u"Long"_qs, .kind = NoteKind::checklist});
+    note.items.clear();
+    for (int item = 0; item < 495; ++item)
+        note.items.append(ChecklistItem::create(u"item %1"_qs.arg(item)));
+    awaitOk(notes->saveNote(note));
+    showPage();
+    awaitOrFail(page->select(note.id));
+    auto *list = find<ChecklistEditor>(u"checklist_editor"_qs);
+    ChecklistItemField *field = list->rowOf(note.items[0].id)->field();
+    field->setFocus();
+    field->selectAll();
+    QStringList lines;
+    for (int line = 0; line < 10; ++line)
+        lines.append(u"line %1"_qs.arg(line));
+    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return snackText() == u"A checklist can hold up to 500 items."_qs; }));
+    flushEditor();
+    const Note stored = *notes->noteById(note.id);
+    ASSERT_EQ(stored.items.size(), 500);
+    EXPECT_EQ(stored.items[0].text, u"line 0"_qs);
+    EXPECT_EQ(stored.items[5].text, u"line 5"_qs);
+    EXPECT_EQ(stored.items[6].text, u"item 1"_qs);
 }
 
 TEST_F(NotesPageTest, FolderRowMenuFromTheKeyboard)

@@ -220,6 +220,19 @@ TEST_F(NotesPageTest, CtrlFFocusesTheSearchOnlyWhenThePageIsInFront)
     EXPECT_TRUE(search->text().isEmpty());
     EXPECT_EQ(page->listPane()->model()->rowCount(), 1);
 
+    // Another shell page in front, or a store that is loading again, keeps Ctrl+F away too.
+    page->listPane()->list()->setFocus();
+    page->hide();
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(search->hasFocus());
+    page->show();
+    auto closing = notes->close();
+    QTest::keyClick(
+        QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(search->hasFocus());
+    awaitOk(std::move(closing));
+    open();
+
     // A dialog over the page takes Ctrl+F away from it.
     page->listPane()->list()->setFocus();
     auto asking = navigator->showDialog<bool>(new QWidget);
