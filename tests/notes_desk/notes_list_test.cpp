@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -124,6 +125,43 @@ TEST_F(NotesPageTest, EditorCopiesArchivesAndMakesACopy)
     reopen();
     EXPECT_TRUE(notes->noteById(copyId)->archived);
     EXPECT_FALSE(notes->noteById(note.id)->archived);
+}
+
+TEST_F(NotesPageTest, AnAutosaveKeepsTheListWhereItWas)
+{
+    open();
+    QList<Note> stored;
+    for (int note = 0; note < 30; ++note) {
+        stored.append(saved(u"note %1"_qs.arg(note)));
+        clock->advance(1000);
+    }
+    showPage();
+    QListView *list = page->listPane()->list();
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+    const int scrolled = list->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    int resets = 0;
+    QObject::connect(page->listPane()->model(), &QAbstractItemModel::modelReset, page, [&] { ++resets; });
+    Note edited = stored[3];
+    edited.body = u"typed"_qs;
+    awaitOk(notes->saveNote(edited));
+    EXPECT_EQ(page->listPane()->model()->entryAt(0).id(), edited.id);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+}
+
+TEST_F(NotesPageTest, TheTitleLimitNeverSplitsASurrogatePair)
+{
+    open();
+    showPage();
+    page->newNote(NoteKind::text);
+    settle();
+    QGuiApplication::clipboard()->setText(QString(999, QLatin1Char('a')) + u"😀"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    auto *title = find<QLineEdit>(u"desk-note-title"_qs);
+    EXPECT_EQ(title->text(), QString(999, QLatin1Char('a')));
+    flushEditor();
+    EXPECT_EQ(notes->noteById(editor()->noteId())->title.size(), 999);
 }
 
 } // namespace

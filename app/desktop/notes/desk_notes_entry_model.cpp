@@ -2,12 +2,40 @@
 
 #include "desktop/notes/desk_notes_texts.h"
 
+#include <QSet>
+
 void DeskNotesEntryModel::setEntries(
     QList<VaultEntry> entries, QHash<QString, QString> folderNames, std::optional<QString> selectedId)
 {
     bool sameRows = entries.size() == m_entries.size();
     for (qsizetype row = 0; sameRows && row < entries.size(); ++row)
         sameRows = entries[row].id() == m_entries[row].id();
+    QSet<QString> oldIds;
+    QSet<QString> newIds;
+    for (qsizetype row = 0; !sameRows && row < entries.size() && entries.size() == m_entries.size(); ++row) {
+        oldIds.insert(m_entries[row].id());
+        newIds.insert(entries[row].id());
+    }
+    if (!sameRows && !oldIds.isEmpty() && oldIds == newIds) {
+        // The same entries in a new order (an edited note moving to the top): a layout change
+        // keeps the view's scroll position and current card where a reset would drop them.
+        Q_EMIT layoutAboutToBeChanged();
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        for (const QModelIndex &index : before) {
+            const QString id = m_entries.at(index.row()).id();
+            int moved = 0;
+            while (entries.at(moved).id() != id)
+                ++moved;
+            after.append(this->index(moved));
+        }
+        m_entries = std::move(entries);
+        m_folderNames = std::move(folderNames);
+        m_selectedId = std::move(selectedId);
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged();
+        return;
+    }
     if (!sameRows) {
         beginResetModel();
         m_entries = std::move(entries);

@@ -245,6 +245,11 @@ void DesktopNoteEditor::onTitleChanged()
 {
     if (m_loading || m_title->text() == m_lastTitle)
         return;
+    if (const QString title = m_title->text(); !title.isEmpty() && title.back().isHighSurrogate()) {
+        // The length limit cut a pasted pair in half; the half goes too.
+        const QSignalBlocker quiet(m_title);
+        m_title->setText(title.chopped(1));
+    }
     m_lastTitle = m_title->text();
     recordEdit();
 }
