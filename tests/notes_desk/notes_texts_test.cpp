@@ -10,6 +10,7 @@
 #include "test_environment.h"
 #include "widgets/notes/notes_card_metrics.h"
 #include "widgets/notes/notes_feedback.h"
+#include "widgets/notes/notes_filter_chips.h"
 
 #include <cerrno>
 #include <QLocale>
@@ -116,6 +117,8 @@ TEST_F(NotesTextsTest, FailureWordingAndCardHeight)
     EXPECT_EQ(message(NotesFileError("write", u"/x"_qs, EACCES)), u"Something went wrong. Try again."_qs);
     EXPECT_EQ(message(NotesArgumentError("Give the folder a name")), u"Give the folder a name"_qs);
     EXPECT_EQ(message(NotesStateError("Notes are not loaded")), u"Notes are still loading. Try again in a moment."_qs);
+    EXPECT_EQ(NotesFilterChips::labelOf(NotesFilter::parked), u"Parked thoughts"_qs);
+    EXPECT_EQ(NotesFilterChips::labelOf(NotesFilter::fromSessions), u"From sessions"_qs);
     EXPECT_NEAR(NotesCardMetrics::listExtent(1.0), 109.6, 1e-9);
     EXPECT_NEAR(NotesCardMetrics::chipHeight(1.0), 19.75, 1e-9);
 }

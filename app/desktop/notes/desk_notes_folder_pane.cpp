@@ -15,6 +15,7 @@
 #include "widgets/notes/folder_picker_sheet.h"
 #include "widgets/notes/notes_confirm_dialog.h"
 #include "widgets/notes/notes_feedback.h"
+#include "widgets/notes/notes_filter_chips.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -14,6 +14,7 @@
 #include "widgets/notes/folder_picker_sheet.h"
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/notes_feedback.h"
+#include "widgets/notes/notes_filter_chips.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -57,25 +58,6 @@ QString sortName(NotesSort sort)
         break;
     }
     return QStringLiteral("last edited");
-}
-
-QString kindLabel(NotesFilter filter)
-{
-    switch (filter) {
-    case NotesFilter::notes:
-        return QStringLiteral("Notes");
-    case NotesFilter::checklists:
-        return QStringLiteral("Checklists");
-    case NotesFilter::files:
-        return QStringLiteral("Files");
-    case NotesFilter::fromSessions:
-        return QStringLiteral("From sessions");
-    case NotesFilter::parked:
-        return QStringLiteral("Parked");
-    case NotesFilter::all:
-        break;
-    }
-    return QStringLiteral("All");
 }
 
 } // namespace
@@ -140,8 +122,8 @@ DeskNotesListPane::DeskNotesListPane(DesktopNotesPage &page, QWidget *parent)
     chipRow->setContentsMargins(0, 0, 10, 0);
     chipRow->setSpacing(6);
     for (NotesFilter filter : {NotesFilter::all, NotesFilter::notes, NotesFilter::checklists, NotesFilter::files}) {
-        auto *chip = new QPushButton(kindLabel(filter));
-        chip->setObjectName(QStringLiteral("desk_notes_chip_") + kindLabel(filter).toLower());
+        auto *chip = new QPushButton(NotesFilterChips::labelOf(filter));
+        chip->setObjectName(QStringLiteral("desk_notes_chip_") + NotesFilterChips::labelOf(filter).toLower());
         chip->setCheckable(true);
         chip->setCursor(Qt::PointingHandCursor);
         chip->setFont(Fonts::text(13, 600));
@@ -323,7 +305,8 @@ void DeskNotesListPane::refreshEmpty()
         : kind == NotesFilter::checklists            ? checklistIcon
                                                      : char16_t(0xe24d);
     m_empty->setContent(icon, QStringLiteral("Nothing here"),
-        QStringLiteral("No ") + kindLabel(kind).toLower() + QStringLiteral(" here. Try another filter."));
+        QStringLiteral("No ") + NotesFilterChips::labelOf(kind).toLower()
+            + QStringLiteral(" here. Try another filter."));
 }
 
 QCoro::Task<void> DeskNotesListPane::pickSort()

@@ -159,6 +159,21 @@ DesktopNoteEditor::~DesktopNoteEditor()
     finishOnDispose();
 }
 
+void DesktopNoteEditor::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeContent();
+}
+
+void DesktopNoteEditor::placeContent()
+{
+    // Lines keep a readable length on a wide pane.
+    const int right = std::max(36, width() - 756);
+    m_textContent->layout()->setContentsMargins(36, 12, right, 0);
+    if (m_checklist)
+        m_checklist->setSidePadding(36, right);
+}
+
 void DesktopNoteEditor::apply(const Note &note)
 {
     m_loading = true;
@@ -205,7 +220,7 @@ void DesktopNoteEditor::buildContent()
             recordEdit();
         },
         header, readOnly());
-    m_checklist->setSidePadding(36);
+    placeContent();
     m_editingLayout->insertWidget(m_editingLayout->indexOf(m_footer), m_checklist, 1);
 }
 

@@ -41,7 +41,11 @@ public:
     // The note as the editor holds it now: stored metadata, this editor's text.
     Note compose() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void placeContent();
     void apply(const Note &note);
     void buildContent();
     void rebuildContent();

@@ -104,9 +104,9 @@ void ChecklistEditor::setReadOnly(bool readOnly)
     sync();
 }
 
-void ChecklistEditor::setSidePadding(int padding)
+void ChecklistEditor::setSidePadding(int left, int right)
 {
-    widget()->layout()->setContentsMargins(padding, 0, padding, 24);
+    widget()->layout()->setContentsMargins(left, 0, right, 24);
 }
 
 void ChecklistEditor::focusFirstItem()

@@ -28,7 +28,7 @@ public:
     void focusFirstItem();
     void setReadOnly(bool readOnly);
     // Space at the left and right of the header and of every row.
-    void setSidePadding(int padding);
+    void setSidePadding(int left, int right);
     QList<ChecklistItem> current() const { return m_items.items(); }
     ChecklistRow *rowOf(const QString &id) const { return m_rows.value(id); }
 
