@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -148,6 +149,24 @@ TEST_F(NotesPageTest, AnAutosaveKeepsTheListWhereItWas)
     EXPECT_EQ(page->listPane()->model()->entryAt(0).id(), edited.id);
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+}
+
+TEST_F(NotesPageTest, ATrashedNoteIsReadOnlyUntilRestored)
+{
+    open();
+    const Note note = saved(u"Binned"_qs, u"text"_qs);
+    awaitOk(notes->trash({note.id}));
+    showPage();
+    awaitOrFail(page->select(note.id));
+    auto *body = find<QPlainTextEdit>(u"desk-note-body"_qs);
+    EXPECT_TRUE(body->isReadOnly());
+    EXPECT_TRUE(find(u"desk_note_trash_banner"_qs)->isVisible());
+    QTest::mouseClick(find(u"desk_note_restore"_qs), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return snackText() == u"Note restored"_qs; }));
+    EXPECT_FALSE(body->isReadOnly());
+    EXPECT_FALSE(find(u"desk_note_trash_banner"_qs)->isVisible());
+    reopen();
+    EXPECT_FALSE(notes->noteById(note.id)->trashedAt);
 }
 
 TEST_F(NotesPageTest, TheTitleLimitNeverSplitsASurrogatePair)

@@ -295,7 +295,8 @@ void DesktopNotesPage::refreshStatus()
         QList<NotesEmptyAction> actions;
         if (const std::optional<QString> key = m_notes.accountKey()) {
             NotesService *notes = &m_notes;
-            actions.append({0xe5d5, QStringLiteral("Try again"), [notes, key] { notes->openAccount(*key); }});
+            actions.append({0xe5d5, QStringLiteral("Try again"),
+                [this, notes, key] { NotesFeedback::run(this, notes->openAccount(*key)); }});
         }
         m_status->setContent(0xe000, QStringLiteral("Your notes couldn't be opened"),
             QStringLiteral("Nothing has been deleted. Try again, or restart Stellwick."), actions);
