@@ -177,8 +177,8 @@ TEST_F(NotesPageTest, TheTitleLimitNeverSplitsASurrogatePair)
     settle();
     QGuiApplication::clipboard()->setText(QString(999, QLatin1Char('a')) + u"😀"_qs);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-    auto *title = find<QLineEdit>(u"desk-note-title"_qs);
-    EXPECT_EQ(title->text(), QString(999, QLatin1Char('a')));
+    auto *title = find<QPlainTextEdit>(u"desk-note-title"_qs);
+    EXPECT_EQ(title->toPlainText(), QString(999, QLatin1Char('a')));
     flushEditor();
     EXPECT_EQ(notes->noteById(editor()->noteId())->title.size(), 999);
 }

@@ -3,6 +3,7 @@
 #include "debug_log.h"
 #include "desktop/notes/desk_notes_texts.h"
 #include "desktop/notes/note_editor_footer.h"
+#include "desktop/notes/note_title_field.h"
 #include "models/notes/notes_ids.h"
 #include "services/notes/notes_service.h"
 #include "state/notes/checklist_items.h"
@@ -15,7 +16,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -25,8 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int maxTitleLength = 1000;
 
 QLabel *editorPlainLabel(const QString &key, const QFont &font)
 {
@@ -44,28 +42,6 @@ ChecklistItem emptyChecklistItem()
     return item;
 }
 
-// Enter in the title moves into the content.
-class EditorTitleField final : public QLineEdit
-{
-public:
-    explicit EditorTitleField(std::function<void()> onEnter)
-        : m_onEnter(std::move(onEnter))
-    { }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            m_onEnter();
-            return;
-        }
-        QLineEdit::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_onEnter;
-};
-
 } // namespace
 
 DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId, const std::optional<Note> &draft,
@@ -79,7 +55,7 @@ DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId,
     , m_stack(new QStackedWidget(this))
     , m_editing(new QWidget)
     , m_editingLayout(new QVBoxLayout(m_editing))
-    , m_title(new EditorTitleField([this] { focusContent(); }))
+    , m_title(new NoteTitleField([this] { focusContent(); }))
     , m_meta(editorPlainLabel(QStringLiteral("desk-note-meta"), Fonts::text(13)))
     , m_body(new QPlainTextEdit)
     , m_footer(new NoteEditorFooter(*m_draft))
@@ -96,8 +72,6 @@ DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId,
 
     m_title->setObjectName(QStringLiteral("desk-note-title"));
     m_title->setPlaceholderText(QStringLiteral("Title"));
-    m_title->setMaxLength(maxTitleLength);
-    m_title->setFrame(false);
     m_title->setFont(Fonts::text(24, 700));
     m_body->setObjectName(QStringLiteral("desk-note-body"));
     m_body->setPlaceholderText(QStringLiteral("Start writing…"));
@@ -120,7 +94,7 @@ DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId,
     m_editingLayout->addWidget(m_textContent, 1);
     m_editingLayout->addWidget(m_footer);
 
-    connect(m_title, &QLineEdit::textChanged, this, &DesktopNoteEditor::onTitleChanged);
+    connect(m_title, &QPlainTextEdit::textChanged, this, &DesktopNoteEditor::onTitleChanged);
     connect(m_body, &QPlainTextEdit::textChanged, this, &DesktopNoteEditor::onBodyChanged);
     connect(m_draft, &NoteDraftController::stateChanged, this, &DesktopNoteEditor::refresh);
     connect(&m_notes, &NotesService::changed, this, [this] {
@@ -260,11 +234,6 @@ void DesktopNoteEditor::onTitleChanged()
 {
     if (m_loading || m_title->text() == m_lastTitle)
         return;
-    if (const QString title = m_title->text(); !title.isEmpty() && title.back().isHighSurrogate()) {
-        // The length limit cut a pasted pair in half; the half goes too.
-        const QSignalBlocker quiet(m_title);
-        m_title->setText(title.chopped(1));
-    }
     m_lastTitle = m_title->text();
     recordEdit();
 }

@@ -12,7 +12,7 @@ class NoteDraftController;
 class NoteEditorFooter;
 class NotesService;
 class QLabel;
-class QLineEdit;
+class NoteTitleField;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -111,7 +111,7 @@ private:
     QToolButton *m_color;
     QToolButton *m_more;
     QWidget *m_trashBanner;
-    QLineEdit *m_title;
+    NoteTitleField *m_title;
     QLabel *m_meta;
     QWidget *m_textContent;
     QPlainTextEdit *m_body;
