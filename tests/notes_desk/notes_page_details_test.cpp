@@ -232,6 +232,29 @@ TEST_F(NotesPageTest, PastingTenLinesNearTheCapKeepsFiveOfThem)
     EXPECT_EQ(stored.items[6].text, u"item 1"_qs);
 }
 
+TEST_F(NotesPageTest, TickingMovesAnItemBelowAndReachesTheDisk)
+{
+    open();
+    Note note = notes->newDraft({.title = u"Ticks"_qs, .kind = NoteKind::checklist});
+    note.items.clear();
+    for (const QString &text : {u"a"_qs, u"b"_qs, u"c"_qs})
+        note.items.append(ChecklistItem::create(text));
+    awaitOk(notes->saveNote(note));
+    showPage();
+    awaitOrFail(page->select(note.id));
+    auto *list = find<ChecklistEditor>(u"checklist_editor"_qs);
+    QTest::mouseClick(list->rowOf(note.items[0].id)->checkBox(), Qt::LeftButton);
+    EXPECT_EQ(find<QLabel>(u"checklist_checked_label"_qs)->text().endsWith(u"Checked (1)"_qs), true);
+    flushEditor();
+    reopen();
+    const Note stored = *notes->noteById(note.id);
+    QStringList texts;
+    for (const ChecklistItem &item : stored.items)
+        texts.append(item.text + (item.checked ? u" [x]"_qs : QString()));
+    EXPECT_EQ(texts, (QStringList{u"b"_qs, u"c"_qs, u"a [x]"_qs}));
+    EXPECT_EQ(stored.items[2].checkedAt, clock->nowMs());
+}
+
 TEST_F(NotesPageTest, FolderRowMenuFromTheKeyboard)
 {
     open();
