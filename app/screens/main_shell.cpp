@@ -2,6 +2,7 @@
 
 #include "desktop/desktop_sidebar.h"
 #include "desktop/home/desktop_home_page.h"
+#include "desktop/notes/desktop_notes_page.h"
 #include "desktop/session/desktop_session_page.h"
 #include "desktop/shell_reads.h"
 #include "navigation/app_screens.h"
@@ -26,6 +27,20 @@ QWidget *place(const QString &key)
     auto *widget = new QWidget;
     widget->setObjectName(key);
     return widget;
+}
+
+// The Notes tab: the desktop Notes page, with the shell's filter requests.
+QWidget *notesPage(VorezController &controller, QObject *shell)
+{
+    QWidget *page = place(QStringLiteral("shell_page_notes"));
+    if (!PlatformCaps::isDesktop())
+        return page;
+    auto *filterRequest = new ValueNotifier<NotesFilter>(NotesFilter::all, shell);
+    filterRequest->setObjectName(QStringLiteral("shell_notes_filter"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new DesktopNotesPage(controller.notes(), *filterRequest));
+    return page;
 }
 
 // Pushes a sign-in screen whose completion closes it again.
@@ -70,8 +85,7 @@ QWidget *MainShell::buildShell()
     auto *vorezLayout = new QVBoxLayout(vorezPage);
     vorezLayout->setContentsMargins(0, 0, 0, 0);
     vorezLayout->addWidget(m_brainHub);
-    m_pages = {
-        m_homeTab, place(QStringLiteral("shell_page_schedule")), vorezPage, place(QStringLiteral("shell_page_notes"))};
+    m_pages = {m_homeTab, place(QStringLiteral("shell_page_schedule")), vorezPage, notesPage(m_controller, this)};
     for (QWidget *page : m_pages)
         m_stack->addWidget(page);
 

@@ -8,6 +8,7 @@
 #include "screens/main_shell.h"
 #include "state/vorez_controller.h"
 
+#include <QStackedLayout>
 #include <QTimer>
 
 namespace {

@@ -145,3 +145,12 @@ void DeskPageHeader::resizeEvent(QResizeEvent *)
 {
     place();
 }
+
+void DeskPageHeader::setSubtitle(const QString &subtitle)
+{
+    if (!m_subtitle || m_subtitle->text() == subtitle)
+        return;
+    m_subtitle->setText(subtitle);
+    updateGeometry();
+    place();
+}

@@ -16,6 +16,9 @@ public:
     DeskPageHeader(const QString &title, const std::optional<QString> &subtitle, const QList<QWidget *> &actions,
         QWidget *parent = nullptr);
 
+    // A page whose subtitle follows its data; only for a header made with a subtitle.
+    void setSubtitle(const QString &subtitle);
+
     // Whether the actions share the title's run at this width.
     bool actionsBesideTitle(int width) const;
 

@@ -1,0 +1,95 @@
+#include "desktop/notes/desk_notes_entry_model.h"
+
+#include "desktop/notes/desk_notes_texts.h"
+
+#include <QSet>
+
+void DeskNotesEntryModel::setEntries(
+    QList<VaultEntry> entries, QHash<QString, QString> folderNames, std::optional<QString> selectedId)
+{
+    bool sameRows = entries.size() == m_entries.size();
+    for (qsizetype row = 0; sameRows && row < entries.size(); ++row)
+        sameRows = entries[row].id() == m_entries[row].id();
+    QSet<QString> oldIds;
+    QSet<QString> newIds;
+    for (qsizetype row = 0; !sameRows && row < entries.size() && entries.size() == m_entries.size(); ++row) {
+        oldIds.insert(m_entries[row].id());
+        newIds.insert(entries[row].id());
+    }
+    if (!sameRows && !oldIds.isEmpty() && oldIds == newIds) {
+        // The same entries in a new order (an edited note moving to the top): a layout change
+        // keeps the view's scroll position and current card where a reset would drop them.
+        Q_EMIT layoutAboutToBeChanged();
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        for (const QModelIndex &index : before) {
+            const QString id = m_entries.at(index.row()).id();
+            int moved = 0;
+            while (entries.at(moved).id() != id)
+                ++moved;
+            after.append(this->index(moved));
+        }
+        m_entries = std::move(entries);
+        m_folderNames = std::move(folderNames);
+        m_selectedId = std::move(selectedId);
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged();
+        return;
+    }
+    if (!sameRows) {
+        beginResetModel();
+        m_entries = std::move(entries);
+        m_folderNames = std::move(folderNames);
+        m_selectedId = std::move(selectedId);
+        endResetModel();
+        return;
+    }
+    m_entries = std::move(entries);
+    m_folderNames = std::move(folderNames);
+    m_selectedId = std::move(selectedId);
+    if (!m_entries.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_entries.size()) - 1));
+}
+
+int DeskNotesEntryModel::rowOf(const QString &id) const
+{
+    for (qsizetype row = 0; row < m_entries.size(); ++row) {
+        if (m_entries[row].id() == id)
+            return int(row);
+    }
+    return -1;
+}
+
+QString DeskNotesEntryModel::folderNameAt(int row) const
+{
+    return m_folderNames.value(m_entries.at(row).id());
+}
+
+int DeskNotesEntryModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant DeskNotesEntryModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return {};
+    const VaultEntry &entry = m_entries.at(index.row());
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        if (!entry.isNote())
+            return entry.file().displayName;
+        QStringList parts{DeskNotesTexts::displayTitle(entry.note())};
+        const QString preview = DeskNotesTexts::preview(entry.note());
+        if (!preview.isEmpty())
+            parts.append(preview);
+        parts.append(DeskNotesTexts::date(entry.updatedAt()));
+        if (entry.pinned())
+            parts.append(QStringLiteral("pinned"));
+        if (entry.note().archived)
+            parts.append(QStringLiteral("archived"));
+        return parts.join(QStringLiteral(". "));
+    }
+    if (role == Qt::UserRole)
+        return entry.id();
+    return {};
+}

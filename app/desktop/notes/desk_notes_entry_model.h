@@ -1,0 +1,35 @@
+#pragma once
+
+#include "models/notes/vault_entry.h"
+
+#include <optional>
+#include <QAbstractListModel>
+#include <QHash>
+
+// The entries of the notes list. Given the same entries in the same order it only announces
+// changed data, so a refresh after an autosave keeps the view's scroll position and focus.
+class DeskNotesEntryModel final : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setEntries(QList<VaultEntry> entries, QHash<QString, QString> folderNames, std::optional<QString> selectedId);
+    const VaultEntry &entryAt(int row) const { return m_entries.at(row); }
+    int rowOf(const QString &id) const;
+    bool isSelected(int row) const
+    {
+        return m_selectedId && m_entries.at(row).isNote() && m_entries.at(row).id() == *m_selectedId;
+    }
+    // The folder named on the card's date line; empty for none.
+    QString folderNameAt(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QList<VaultEntry> m_entries;
+    QHash<QString, QString> m_folderNames; // by entry id
+    std::optional<QString> m_selectedId;
+};

@@ -1,0 +1,87 @@
+#include "desktop/notes/desk_notes_nav_row.h"
+
+#include "desktop/notes/desk_notes_texts.h"
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "ui/material_icons.h"
+
+#include <QPainter>
+
+DeskNotesNavRow::DeskNotesNavRow(char16_t icon, const QString &label, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
+{
+    setText(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(label);
+}
+
+void DeskNotesNavRow::setValues(char16_t icon, std::optional<QColor> iconColor, const QString &label,
+    std::optional<int> count, bool highlightCount, bool selected, bool muted, int indent)
+{
+    m_icon = icon;
+    m_iconColor = iconColor;
+    setText(label);
+    m_count = count;
+    m_highlightCount = highlightCount;
+    m_selected = selected;
+    m_muted = muted;
+    m_indent = indent;
+    setAccessibleName(count ? label + QStringLiteral(", ") + DeskNotesTexts::itemCount(*count) : label);
+    update();
+}
+
+QSize DeskNotesNavRow::sizeHint() const
+{
+    return {200, 36};
+}
+
+void DeskNotesNavRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    if (m_selected) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AppColors::pick(0xFF1E293B, 0xFFF1F5F9));
+        painter.drawRoundedRect(box, 9, 9);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(QColor::fromRgba(0xFF0066FF), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box, 9, 9);
+    }
+    const QColor textColor = m_selected ? AppColors::pick(0xFFFFFFFF, 0xFF0F172A)
+        : m_muted                       ? AppColors::pick(0xFF94A3B8, 0xFF475569)
+                                        : AppColors::pick(0xFFCBD5E1, 0xFF334155);
+    const qreal left = 10 + m_indent;
+    MaterialIcons::paint(painter, QRectF(left, 0, 18, height()), m_icon, 18, m_iconColor.value_or(textColor));
+    qreal right = width() - 10;
+    if (m_count && *m_count >= 1) {
+        const QString number = QString::number(*m_count);
+        const QFont countFont = Fonts::text(12, m_highlightCount ? 700 : 400);
+        const qreal countWidth = QFontMetricsF(countFont).horizontalAdvance(number);
+        painter.setFont(countFont);
+        if (m_highlightCount) {
+            const QRectF pill(right - countWidth - 14, (height() - 20) / 2.0, countWidth + 14, 20);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgba(0xFFFBBF24));
+            painter.drawRoundedRect(pill, 10, 10);
+            painter.setPen(QColor::fromRgba(0xFF1C1300));
+            painter.drawText(pill, Qt::AlignCenter, number);
+            right = pill.left() - 6;
+        } else {
+            painter.setPen(m_selected ? textColor : AppColors::pick(0xFF94A3B8, 0xFF475569));
+            painter.drawText(
+                QRectF(right - countWidth, 0, countWidth, height()), Qt::AlignVCenter | Qt::AlignRight, number);
+            right -= countWidth + 8;
+        }
+    }
+    const QFont labelFont = Fonts::text(14, m_selected ? 600 : 500);
+    painter.setFont(labelFont);
+    painter.setPen(textColor);
+    const qreal textLeft = left + 28;
+    painter.drawText(QRectF(textLeft, 0, right - textLeft, height()), Qt::AlignVCenter,
+        QFontMetricsF(labelFont).elidedText(text(), Qt::ElideRight, right - textLeft));
+}

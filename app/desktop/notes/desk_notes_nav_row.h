@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <QAbstractButton>
+#include <QColor>
+
+// One row of the folder pane: an icon, a label and a count; selected rows are filled.
+class DeskNotesNavRow final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    DeskNotesNavRow(char16_t icon, const QString &label, QWidget *parent = nullptr);
+
+    void setValues(char16_t icon, std::optional<QColor> iconColor, const QString &label, std::optional<int> count,
+        bool highlightCount, bool selected, bool muted, int indent);
+    std::optional<int> count() const { return m_count; }
+    bool isSelectedRow() const { return m_selected; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    char16_t m_icon;
+    std::optional<QColor> m_iconColor;
+    std::optional<int> m_count;
+    bool m_highlightCount = false;
+    bool m_selected = false;
+    bool m_muted = false;
+    int m_indent = 0;
+};

@@ -1,0 +1,426 @@
+#include "desktop/notes/desktop_note_editor.h"
+
+#include "clock.h"
+#include "data/vault_note_colors.h"
+#include "debug_log.h"
+#include "navigation/popup_menu.h"
+#include "services/notes/notes_service.h"
+#include "state/notes/note_conversion.h"
+#include "state/notes/note_draft_controller.h"
+#include "ui/fonts.h"
+#include "ui/material_icons.h"
+#include "widgets/desk/desk.h"
+#include "widgets/desk/desk_button.h"
+#include "widgets/notes/checklist_editor.h"
+#include "widgets/notes/folder_picker_sheet.h"
+#include "widgets/notes/note_color_sheet.h"
+#include "widgets/notes/notes_feedback.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+enum class EditorMenuChoice { copy, archive, trash };
+
+QToolButton *editorIconButton(char16_t icon, const QString &key)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(key);
+    button->setAutoRaise(true);
+    button->setFont(Fonts::icons(20));
+    button->setText(QString(QChar(icon)));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(36, 36);
+    return button;
+}
+
+void setEditorTip(QToolButton *button, const QString &tip)
+{
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+}
+
+QString exceptionText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &caught) {
+        return QString::fromUtf8(caught.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+QWidget *DesktopNoteEditor::buildTopBar()
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("desk_note_top_bar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(36, 10, 24, 4);
+    row->setSpacing(6);
+    m_folderChip = new QPushButton;
+    m_folderChip->setObjectName(QStringLiteral("desk_note_folder"));
+    m_folderChip->setFlat(true);
+    m_folderChip->setCursor(Qt::PointingHandCursor);
+    m_folderChip->setFont(Fonts::text(13, 600));
+    connect(m_folderChip, &QPushButton::clicked, this, [this] { pickFolder(); });
+    m_archivedPill = new QLabel(QStringLiteral("Archived"));
+    m_archivedPill->setObjectName(QStringLiteral("desk_note_archived"));
+    m_archivedPill->setFont(Fonts::text(12, 600));
+    row->addWidget(m_folderChip);
+    row->addWidget(m_archivedPill);
+    row->addStretch(1);
+
+    m_actions = new QWidget;
+    auto *actions = new QHBoxLayout(m_actions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(4);
+    m_pin = editorIconButton(0xf10d, QStringLiteral("desk_note_pin")); // push_pin
+    m_convert = editorIconButton(0xe6b1, QStringLiteral("desk_note_convert")); // checklist
+    m_color = editorIconButton(0xe40a, QStringLiteral("desk_note_color")); // palette
+    auto *copy = editorIconButton(0xe14d, QStringLiteral("desk_note_copy_text")); // content_copy
+    setEditorTip(copy, QStringLiteral("Copy text"));
+    m_more = editorIconButton(0xe5d4, QStringLiteral("desk_note_more")); // more_vert
+    setEditorTip(m_more, QStringLiteral("More options"));
+    for (QToolButton *button : {m_pin, m_convert, m_color, copy, m_more})
+        actions->addWidget(button);
+    row->addWidget(m_actions);
+    connect(m_pin, &QToolButton::clicked, this, &DesktopNoteEditor::togglePin);
+    connect(m_convert, &QToolButton::clicked, this, &DesktopNoteEditor::convert);
+    connect(m_color, &QToolButton::clicked, this, [this] { pickColor(); });
+    connect(copy, &QToolButton::clicked, this, &DesktopNoteEditor::copyText);
+    connect(m_more, &QToolButton::clicked, this, &DesktopNoteEditor::openMenu);
+
+    m_trashBanner = new QWidget;
+    m_trashBanner->setObjectName(QStringLiteral("desk_note_trash_banner"));
+    auto *banner = new QHBoxLayout(m_trashBanner);
+    banner->setContentsMargins(36, 6, 24, 6);
+    auto *bannerText = new QLabel(QStringLiteral("This note is in the Trash. Restore it to edit."));
+    bannerText->setTextFormat(Qt::PlainText);
+    bannerText->setWordWrap(true);
+    banner->addWidget(bannerText, 1);
+    auto *restore = new DeskButton(
+        QStringLiteral("Restore"), char16_t(0xe929), [this] { restoreFromTrash(); }, std::nullopt, std::nullopt, 34);
+    restore->setObjectName(QStringLiteral("desk_note_restore"));
+    banner->addWidget(restore);
+    return bar;
+}
+
+void DesktopNoteEditor::refreshTopBar()
+{
+    const std::optional<Note> shown = meta();
+    if (!shown)
+        return;
+    const bool trashed = shown->trashedAt.has_value();
+    QStringList path;
+    for (const NoteFolder &folder : m_notes.folderPath(shown->folderId))
+        path.append(folder.name);
+    const QString pathText = path.isEmpty() ? QStringLiteral("No folder") : path.join(QStringLiteral(" / "));
+    m_folderChip->setText(trashed ? pathText : pathText + QStringLiteral("  ▾"));
+    m_folderChip->setEnabled(!trashed);
+    m_folderChip->setToolTip(trashed ? QString() : QStringLiteral("Move to folder"));
+    m_folderChip->setAccessibleName(
+        QStringLiteral("Folder: ") + pathText + (trashed ? QString() : QStringLiteral(". Move to folder")));
+    m_archivedPill->setVisible(shown->archived);
+    m_actions->setVisible(!trashed);
+    m_trashBanner->setVisible(trashed);
+    setEditorTip(m_pin, shown->pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
+    m_pin->setCheckable(true);
+    m_pin->setChecked(shown->pinned);
+    const QString colorKey = NoteColors::normalize(shown->colorKey);
+    setEditorTip(m_color,
+        colorKey == QStringLiteral("default") ? QStringLiteral("Colour")
+                                              : QStringLiteral("Colour: ") + NoteColors::of(colorKey).label);
+    QPalette colorPalette = m_color->palette();
+    colorPalette.setColor(QPalette::ButtonText,
+        colorKey == QStringLiteral("default") ? palette().color(QPalette::ButtonText)
+                                              : QColor::fromRgba(NoteColors::of(colorKey).accent));
+    m_color->setPalette(colorPalette);
+    const bool checklist = m_note->kind == NoteKind::checklist;
+    setEditorTip(m_convert, checklist ? QStringLiteral("Convert to text") : QStringLiteral("Convert to checklist"));
+    m_convert->setText(QString(QChar(checklist ? MaterialIcons::notes : char16_t(0xe6b1))));
+}
+
+void DesktopNoteEditor::updateMeta(const std::function<void(Note &)> &change)
+{
+    if (!m_note || m_leaving)
+        return;
+    std::optional<Note> stored = m_notes.noteById(m_note->id);
+    change(*m_note);
+    if (stored) {
+        change(*stored);
+        NotesFeedback::run(parentWidget(), m_notes.saveNote(*stored));
+    }
+    m_draft->changed();
+    m_draft->flush();
+    refresh();
+}
+
+void DesktopNoteEditor::togglePin()
+{
+    const std::optional<Note> shown = meta();
+    if (!shown)
+        return;
+    const bool pinned = !shown->pinned;
+    updateMeta([pinned](Note &note) {
+        note.pinned = pinned;
+        if (pinned)
+            note.archived = false;
+    });
+}
+
+QCoro::Task<void> DesktopNoteEditor::pickFolder()
+{
+    const std::optional<Note> shown = meta();
+    if (!shown || shown->trashedAt)
+        co_return;
+    QPointer<DesktopNoteEditor> self(this);
+    QPointer<QWidget> host(parentWidget());
+    auto picking = FolderPickerSheet::show(this, m_notes, shown->folderId);
+    const std::optional<FolderChoice> choice = co_await std::move(picking);
+    if (!self || !choice || !m_note)
+        co_return;
+    const std::optional<Note> now = meta();
+    if (!now || choice->folderId == now->folderId)
+        co_return;
+    const std::optional<QString> folderId = choice->folderId;
+    updateMeta([folderId](Note &note) { note.folderId = folderId; });
+    const std::optional<NoteFolder> target = folderId ? m_notes.folderById(folderId) : std::nullopt;
+    NotesFeedback::show(
+        host, target ? QStringLiteral("Moved to ") + target->name : QStringLiteral("Moved out of folders"));
+}
+
+QCoro::Task<void> DesktopNoteEditor::pickColor()
+{
+    const std::optional<Note> shown = meta();
+    if (!shown || shown->trashedAt)
+        co_return;
+    QPointer<DesktopNoteEditor> self(this);
+    auto picking = NoteColorSheet::show(this, shown->colorKey);
+    const std::optional<QString> key = co_await std::move(picking);
+    if (!self || !key || !m_note)
+        co_return;
+    const QString colorKey = NoteColors::normalize(*key);
+    updateMeta([colorKey](Note &note) { note.colorKey = colorKey; });
+}
+
+void DesktopNoteEditor::convert()
+{
+    if (!m_note || m_leaving || readOnly())
+        return;
+    if (m_note->kind == NoteKind::text)
+        toChecklist();
+    else
+        toText();
+}
+
+void DesktopNoteEditor::toChecklist()
+{
+    const std::optional<QList<ChecklistItem>> items
+        = NoteConversion::toChecklist(m_body->toPlainText(), Clock::nowMs());
+    if (!items) {
+        NotesFeedback::show(
+            parentWidget(), QStringLiteral("This note has too many lines for a checklist (up to 500)."));
+        return;
+    }
+    m_body->clearFocus();
+    m_note->kind = NoteKind::checklist;
+    m_note->body.clear();
+    m_note->items = items->isEmpty() ? QList<ChecklistItem>{ChecklistItem::create()} : *items;
+    m_items = m_note->items;
+    m_loading = true;
+    m_lastBody.clear();
+    m_body->clear();
+    m_loading = false;
+    buildContent();
+    recordEdit();
+}
+
+void DesktopNoteEditor::toText()
+{
+    const QString text = NoteConversion::toText(m_items, m_note->body);
+    if (text.size() > NotesService::maxBodyLength) {
+        NotesFeedback::show(parentWidget(), QStringLiteral("This checklist is too long to turn into a text note."));
+        return;
+    }
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    m_note->kind = NoteKind::text;
+    m_note->body.clear();
+    m_note->items.clear();
+    m_items.clear();
+    buildContent();
+    m_loading = true;
+    m_lastBody = text;
+    m_body->setPlainText(text);
+    m_body->moveCursor(QTextCursor::End);
+    m_loading = false;
+    recordEdit();
+}
+
+void DesktopNoteEditor::copyText()
+{
+    const QString text = compose().plainText();
+    if (text.trimmed().isEmpty()) {
+        NotesFeedback::show(parentWidget(), QStringLiteral("Nothing to copy yet"));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+    NotesFeedback::show(parentWidget(), QStringLiteral("Copied to the clipboard"));
+}
+
+void DesktopNoteEditor::openMenu()
+{
+    [](QPointer<DesktopNoteEditor> self) -> QCoro::Task<void> {
+        const std::optional<Note> shown = self->meta();
+        if (!shown)
+            co_return;
+        QList<MenuItem> items{
+            {EditorMenuChoice::copy, QStringLiteral("Make a copy"), char16_t(0xe14d), true, false, false,
+                QStringLiteral("desk_note_make_copy")},
+            {EditorMenuChoice::archive, shown->archived ? QStringLiteral("Unarchive") : QStringLiteral("Archive"),
+                char16_t(shown->archived ? 0xe169 : 0xe149), true, false, false, QStringLiteral("desk_note_archive")},
+            {EditorMenuChoice::trash, QStringLiteral("Move to Trash"), char16_t(0xe872), true, true, false,
+                QStringLiteral("desk_note_trash")},
+        };
+        auto opening = PopupMenu::showUnder<EditorMenuChoice>(self->m_more, items);
+        const std::optional<EditorMenuChoice> chosen = co_await std::move(opening);
+        if (!self || !chosen)
+            co_return;
+        switch (*chosen) {
+        case EditorMenuChoice::copy:
+            self->makeCopy();
+            break;
+        case EditorMenuChoice::archive:
+            self->archive();
+            break;
+        case EditorMenuChoice::trash:
+            self->trash();
+            break;
+        }
+    }(this);
+}
+
+QCoro::Task<void> DesktopNoteEditor::makeCopy()
+{
+    QPointer<DesktopNoteEditor> self(this);
+    QPointer<QWidget> host(parentWidget());
+    if (compose().isEmpty()) {
+        NotesFeedback::show(host, QStringLiteral("Write something first"));
+        co_return;
+    }
+    auto flushing = m_draft->flush();
+    co_await std::move(flushing);
+    if (!self || !m_note)
+        co_return;
+    std::optional<Note> copy;
+    try {
+        auto duplicating = m_notes.duplicate(m_note->id);
+        copy = co_await std::move(duplicating);
+    } catch (...) {
+        copy.reset();
+    }
+    if (!self)
+        co_return;
+    if (!copy) {
+        NotesFeedback::show(host, QStringLiteral("Could not make a copy"));
+        co_return;
+    }
+    m_leaving = true;
+    const auto open = m_onOpen;
+    open(copy->id);
+    NotesFeedback::show(host, QStringLiteral("Copy made. You are editing the copy."));
+}
+
+QCoro::Task<void> DesktopNoteEditor::archive()
+{
+    const std::optional<Note> shown = meta();
+    if (!shown)
+        co_return;
+    if (shown->archived) {
+        updateMeta([](Note &note) { note.archived = false; });
+        NotesFeedback::show(parentWidget(), QStringLiteral("Note unarchived"));
+        co_return;
+    }
+    NotesService *notes = &m_notes;
+    auto leaving
+        = leaveWith([notes](QStringList ids) { return notes->setArchived(ids, true); }, QStringLiteral("archive"),
+            QStringLiteral("Note archived"), [notes](QStringList ids) { return notes->setArchived(ids, false); });
+    co_await std::move(leaving);
+}
+
+QCoro::Task<void> DesktopNoteEditor::trash()
+{
+    NotesService *notes = &m_notes;
+    auto leaving = leaveWith([notes](QStringList ids) { return notes->trash(ids); }, QStringLiteral("trash"),
+        QStringLiteral("Note moved to Trash"), [notes](QStringList ids) { return notes->restore(ids); });
+    co_await std::move(leaving);
+}
+
+QCoro::Task<void> DesktopNoteEditor::leaveWith(std::function<QCoro::Task<void>(QStringList)> action, QString name,
+    QString message, std::function<QCoro::Task<void>(QStringList)> undo)
+{
+    if (!m_note)
+        co_return;
+    QPointer<DesktopNoteEditor> self(this);
+    QPointer<QWidget> host(parentWidget());
+    const QString id = m_note->id;
+    if (!m_notes.noteById(id) && compose().isEmpty()) {
+        leave();
+        m_onClose();
+        co_return;
+    }
+    auto flushing = m_draft->flush();
+    co_await std::move(flushing);
+    if (!self)
+        co_return;
+    if (!m_notes.noteById(id)) {
+        NotesFeedback::show(host, QStringLiteral("This note could not be saved, so it was not moved."));
+        co_return;
+    }
+    leave();
+    std::exception_ptr failure;
+    try {
+        auto acting = action({id});
+        co_await std::move(acting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Nothing moved: no Undo to offer, only what went wrong.
+        debugLog(QStringLiteral("[DesktopNoteEditor] ") + name + QStringLiteral(" failed: ") + exceptionText(failure));
+        NotesFeedback::show(host, NotesFeedback::messageFor(failure));
+    } else {
+        NotesFeedback::show(host, message, [host, undo, id] { NotesFeedback::run(host, undo({id})); });
+    }
+    if (self)
+        m_onClose();
+}
+
+QCoro::Task<void> DesktopNoteEditor::restoreFromTrash()
+{
+    if (!m_note)
+        co_return;
+    QPointer<DesktopNoteEditor> self(this);
+    QPointer<QWidget> host(parentWidget());
+    try {
+        auto restoring = m_notes.restore({m_note->id});
+        co_await std::move(restoring);
+    } catch (...) {
+        NotesFeedback::show(host, NotesFeedback::messageFor(std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    refresh();
+    NotesFeedback::show(host, QStringLiteral("Note restored"));
+}

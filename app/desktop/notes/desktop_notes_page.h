@@ -1,0 +1,117 @@
+#pragma once
+
+#include "models/notes/note.h"
+#include "models/notes/notes_filter.h"
+#include "models/notes/vault_entry.h"
+#include "value_notifier.h"
+
+#include <optional>
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+class ClockTimer;
+class DeskNotesFolderPane;
+class DeskNotesListPane;
+class DeskPage;
+class DesktopNoteEditor;
+class NotesEmptyState;
+class NotesNoticeBanner;
+class NotesService;
+class QStackedWidget;
+
+// The list's scope: every live entry, parked thoughts, notes from sessions, or one folder.
+enum class NotesView { all, parked, sessions, folder };
+
+// The desktop Notes page: folders, the list and the editor over the one notes service. The shell
+// keeps it alive while other pages show, so the view, search and open note survive. A change of
+// the store refreshes everything in place; the editor is replaced only when another note opens.
+class DesktopNotesPage final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DesktopNotesPage(NotesService &notes, ValueNotifier<NotesFilter> &filterRequest, QWidget *parent = nullptr);
+    ~DesktopNotesPage() override;
+
+    NotesService &notes() const { return m_notes; }
+    NotesView view() const { return m_view; }
+    std::optional<QString> folderId() const { return m_folderId; }
+    NotesFilter kind() const { return m_kind; }
+    QString query() const { return m_query; }
+    std::optional<QString> openId() const { return m_openId; }
+    // The folder of the unsaved new note that is open, if any.
+    std::optional<QString> openDraftFolder() const;
+    bool foldersOpen() const { return m_foldersOpen; }
+    bool threePanes() const;
+    DesktopNoteEditor *editor() const { return m_editor; }
+    DeskNotesListPane *listPane() const { return m_list; }
+    DeskNotesFolderPane *folderPane() const { return m_folders; }
+
+    // What the panes ask of the page.
+    void showView(NotesView view);
+    void showFolder(const QString &id);
+    void resetSearch();
+    void setSearchText(const QString &text); // the debounce runs from here
+    void clearSearch();
+    void setKind(NotesFilter kind);
+    void openFolders();
+    void closeFolders();
+    void newNote(NoteKind kind);
+    QCoro::Task<void> select(QString id, std::optional<Note> draft = std::nullopt);
+    void closeEditor();
+    QCoro::Task<void> releaseIfOpen(QString id);
+    QCoro::Task<void> flushEditor();
+    void open(const VaultEntry &entry);
+    QList<VaultEntry> entries() const;
+    void focusSearch();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildBody();
+    QWidget *buildReady();
+    void refresh();
+    void refreshStatus();
+    void refreshBanners();
+    void refreshEditorPane();
+    void placePanes();
+    void fixView();
+    void applyFilter(NotesFilter filter);
+    void onFilterRequest();
+    void applyQuery();
+    bool handlesFind(const QKeyEvent &event) const;
+    void replaceEditor();
+
+    NotesService &m_notes;
+    QPointer<ValueNotifier<NotesFilter>> m_filterRequest;
+    NotesView m_view = NotesView::all;
+    std::optional<QString> m_folderId;
+    NotesFilter m_kind = NotesFilter::all;
+    QString m_searchText;
+    QString m_query;
+    ClockTimer *m_debounce;
+    std::optional<QString> m_openId;
+    std::optional<Note> m_draftNote;
+    bool m_foldersOpen = false;
+    bool m_unreadableDismissed = false;
+
+    DeskPage *m_frame = nullptr;
+    QStackedWidget *m_body = nullptr;
+    NotesEmptyState *m_status = nullptr;
+    QWidget *m_ready = nullptr;
+    NotesNoticeBanner *m_fullBanner = nullptr;
+    NotesNoticeBanner *m_unreadableBanner = nullptr;
+    QWidget *m_panes = nullptr;
+    DeskNotesFolderPane *m_folders = nullptr;
+    DeskNotesListPane *m_list = nullptr;
+    QWidget *m_dividerLeft = nullptr;
+    QWidget *m_dividerRight = nullptr;
+    QWidget *m_scrim = nullptr;
+    QWidget *m_drawer = nullptr;
+    QStackedWidget *m_editorPane = nullptr;
+    QWidget *m_emptyEditor = nullptr;
+    DesktopNoteEditor *m_editor = nullptr;
+};

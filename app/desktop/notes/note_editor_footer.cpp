@@ -1,0 +1,147 @@
+#include "desktop/notes/note_editor_footer.h"
+
+#include "desktop/notes/desk_notes_texts.h"
+#include "services/notes/notes_argument_error.h"
+#include "services/notes/notes_service.h"
+#include "state/notes/note_draft_controller.h"
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "ui/material_icons.h"
+#include "widgets/accent.h"
+#include "widgets/desk/desk.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *footerLabel(const QString &key, const QFont &font)
+{
+    auto *label = new QLabel;
+    label->setObjectName(key);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    return label;
+}
+
+void tint(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+bool isArgumentError(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const NotesArgumentError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+NoteEditorFooter::NoteEditorFooter(const NoteDraftController &draft, QWidget *parent)
+    : QWidget(parent)
+    , m_draft(draft)
+    , m_problem(footerLabel(QStringLiteral("note_save_problem"), Fonts::text(13, 600)))
+    , m_status(footerLabel(QStringLiteral("note_save_status"), Fonts::text(13, 500)))
+    , m_statusIcon(footerLabel(QStringLiteral("note_save_icon"), Fonts::icons(16)))
+    , m_characters(footerLabel(QStringLiteral("note_character_count"), Fonts::text(13)))
+    , m_words(footerLabel(QStringLiteral("note_word_count"), Fonts::text(13)))
+{
+    setObjectName(QStringLiteral("note_editor_footer"));
+    m_problem->setWordWrap(true);
+    m_problem->setContentsMargins(12, 10, 12, 10);
+    m_problem->setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(36, 10, 36, 10);
+    column->setSpacing(8);
+    column->addWidget(m_problem);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(m_statusIcon);
+    row->addWidget(m_status);
+    row->addStretch(1);
+    row->addWidget(m_characters);
+    row->addSpacing(14);
+    row->addWidget(m_words);
+    column->addLayout(row);
+}
+
+QString NoteEditorFooter::statusText() const
+{
+    return m_status->text();
+}
+
+void NoteEditorFooter::refresh(bool stored, int bodyLength, int words, bool isText)
+{
+    const QColor red = QColor::fromRgba(0xFFEF4444);
+    const DraftSaveState state = m_draft.state();
+    const bool failed = state == DraftSaveState::storageFull || state == DraftSaveState::error;
+    if (state == DraftSaveState::storageFull) {
+        m_problem->setText(QStringLiteral("Not saved: this computer is out of space. Free up some space; Stellwick "
+                                          "tries again when you keep typing."));
+    } else if (isArgumentError(m_draft.lastError())) {
+        m_problem->setText(QStringLiteral("Not saved: this note is too long."));
+    } else {
+        m_problem->setText(QStringLiteral("Not saved. Stellwick tries again when you keep typing."));
+    }
+    QPalette problem = m_problem->palette();
+    QColor wash = red;
+    wash.setAlphaF(0.12);
+    problem.setColor(QPalette::Window, wash);
+    problem.setColor(QPalette::WindowText, red);
+    m_problem->setPalette(problem);
+    m_problem->setVisible(failed);
+
+    QString status;
+    char16_t icon = 0;
+    switch (state) {
+    case DraftSaveState::idle:
+        status = stored ? QStringLiteral("Saved") : QStringLiteral("Saved once you start writing");
+        icon = stored ? MaterialIcons::checkCircle : 0;
+        break;
+    case DraftSaveState::saving:
+        status = QStringLiteral("Saving…");
+        icon = 0xe627; // sync
+        break;
+    case DraftSaveState::saved:
+        status = QStringLiteral("Saved");
+        icon = MaterialIcons::checkCircle;
+        break;
+    case DraftSaveState::storageFull:
+    case DraftSaveState::error:
+        status = QStringLiteral("Not saved");
+        icon = 0xe000; // error
+        break;
+    }
+    m_status->setText(status);
+    m_status->setAccessibleName(status);
+    const QColor statusColor
+        = failed ? red : (icon == MaterialIcons::checkCircle ? QColor::fromRgba(Accent::green) : Desk::mutedText());
+    tint(m_status, failed ? red : Desk::mutedText());
+    m_statusIcon->setText(icon ? QString(QChar(icon)) : QString());
+    m_statusIcon->setVisible(icon != 0);
+    tint(m_statusIcon, statusColor);
+
+    const QString characters = isText ? DeskNotesTexts::characterCount(bodyLength) : QString();
+    m_characters->setText(characters);
+    m_characters->setVisible(!characters.isEmpty());
+    tint(m_characters, bodyLength >= NotesService::maxBodyLength ? red : Desk::amberText());
+    m_words->setText(DeskNotesTexts::wordCount(words));
+    tint(m_words, Desk::mutedText());
+}
+
+void NoteEditorFooter::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(QRect(0, 0, width(), 1), Desk::hairline());
+}

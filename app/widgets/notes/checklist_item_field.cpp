@@ -1,0 +1,64 @@
+#include "widgets/notes/checklist_item_field.h"
+
+#include "state/notes/checklist_items.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+
+ChecklistItemField::ChecklistItemField(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+    setPlaceholderText(QStringLiteral("List item"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    document()->setDocumentMargin(2);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+        [this] { updateGeometry(); });
+}
+
+QSize ChecklistItemField::sizeHint() const
+{
+    const int lines = std::max(1, int(document()->documentLayout()->documentSize().height()));
+    const int height = lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + 4;
+    return {200, std::max(height, fontMetrics().lineSpacing() + 8)};
+}
+
+void ChecklistItemField::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        Q_EMIT enterPressed();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void ChecklistItemField::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || !source->hasText() || isReadOnly())
+        return;
+    QTextCursor cursor = textCursor();
+    const QString current = toPlainText();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    const int room = ChecklistItems::maxTextLength - int(current.size()) + (end - start);
+    const QString clip = ChecklistItems::cut(source->text(), std::max(room, 0));
+    Q_EMIT pasted(current.left(start) + clip + current.mid(end));
+}
+
+void ChecklistItemField::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    Q_EMIT focusChanged(true);
+}
+
+void ChecklistItemField::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    Q_EMIT focusChanged(false);
+}

@@ -1,0 +1,91 @@
+#include "widgets/notes/notes_feedback.h"
+
+#include "debug_log.h"
+#include "navigation/navigator.h"
+#include "services/notes/notes_argument_error.h"
+#include "services/notes/notes_file_error.h"
+#include "services/notes/notes_file_system.h"
+#include "services/notes/notes_state_error.h"
+#include "services/notes/notes_storage_full_exception.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+QCoro::Task<void> showNotesBar(QPointer<QWidget> host, SnackBar bar, std::function<void()> onAction)
+{
+    Navigator *navigator = host ? Navigator::of(host) : nullptr;
+    if (!navigator)
+        co_return;
+    navigator->hideCurrentSnackBar();
+    auto shown = navigator->showSnackBar(std::move(bar));
+    const SnackBarClosedReason reason = co_await std::move(shown);
+    if (reason == SnackBarClosedReason::action && onAction)
+        onAction();
+}
+
+QCoro::Task<void> watchNotesOperation(QPointer<QWidget> host, QCoro::Task<void> operation)
+{
+    try {
+        co_await std::move(operation);
+    } catch (...) {
+        const QString message = NotesFeedback::messageFor(std::current_exception());
+        QTimer::singleShot(0, [host, message] { NotesFeedback::show(host, message); });
+    }
+}
+
+} // namespace
+
+void NotesFeedback::show(QWidget *host, const QString &message, std::function<void()> onUndo)
+{
+    const bool undoable = bool(onUndo);
+    showBar(host, SnackBar{message, QColor(), undoable ? 5000 : 3000, undoable ? QStringLiteral("Undo") : QString()},
+        std::move(onUndo));
+}
+
+void NotesFeedback::showBar(QWidget *host, SnackBar bar, std::function<void()> onAction)
+{
+    showNotesBar(host, std::move(bar), std::move(onAction));
+}
+
+void NotesFeedback::run(QWidget *host, QCoro::Task<void> operation)
+{
+    watchNotesOperation(host, std::move(operation));
+}
+
+bool NotesFeedback::isStorageFull(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const NotesStorageFullException &) {
+        return true;
+    } catch (const NotesFileError &fileError) {
+        return NotesFileSystem::isStorageFull(fileError.code());
+    } catch (...) {
+        return false;
+    }
+}
+
+QString NotesFeedback::messageFor(const std::exception_ptr &error)
+{
+    if (!error)
+        return QStringLiteral("Something went wrong. Try again.");
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::invalid_argument &argument) {
+        return QString::fromUtf8(argument.what());
+    } catch (const std::out_of_range &range) {
+        return QString::fromUtf8(range.what());
+    } catch (...) { }
+    if (isStorageFull(error))
+        return QStringLiteral("Your phone is out of space. Free some space and try again.");
+    try {
+        std::rethrow_exception(error);
+    } catch (const NotesStateError &) {
+        return QStringLiteral("Notes are still loading. Try again in a moment.");
+    } catch (...) {
+        return QStringLiteral("Something went wrong. Try again.");
+    }
+}

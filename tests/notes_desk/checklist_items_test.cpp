@@ -1,0 +1,129 @@
+#include "state/notes/checklist_items.h"
+#include "state/notes/note_conversion.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList textsOf(const ChecklistItems &list)
+{
+    QStringList texts;
+    for (const ChecklistItem &item : list.items())
+        texts.append(item.text + (item.checked ? u" [x]"_qs : QString()));
+    return texts;
+}
+
+ChecklistItems listOf(const QStringList &unchecked, const QStringList &checked = {})
+{
+    QList<ChecklistItem> items;
+    for (const QString &text : unchecked)
+        items.append(ChecklistItem::create(text));
+    for (const QString &text : checked) {
+        ChecklistItem item = ChecklistItem::create(text);
+        item.checked = true;
+        item.checkedAt = 1;
+        items.append(item);
+    }
+    return ChecklistItems(items);
+}
+
+TEST(ChecklistItems, LineBreaksBecomeItemsAfterTheItem)
+{
+    for (const QString &paste : {u"a\nb\n\n  c  "_qs, u"a\rb\r\r  c  "_qs, u"a\r\nb\r\n\r\n  c  "_qs}) {
+        ChecklistItems list = listOf({u"x"_qs, u""_qs, u"y"_qs});
+        const QString id = list.items()[1].id;
+        const ChecklistItems::Split split = list.applyText(id, paste);
+        EXPECT_EQ(textsOf(list), (QStringList{u"x"_qs, u"a"_qs, u"b"_qs, u"c"_qs, u"y"_qs})) << paste.toStdString();
+        EXPECT_EQ(split.focusId, list.items()[3].id);
+        EXPECT_FALSE(split.capped);
+    }
+    ChecklistItems list = listOf({u"x"_qs});
+    const ChecklistItems::Split enter = list.applyText(list.items()[0].id, u"keep\n"_qs);
+    EXPECT_EQ(textsOf(list), (QStringList{u"keep"_qs, QString()}));
+    EXPECT_EQ(enter.focusId, list.items()[1].id);
+}
+
+TEST(ChecklistItems, NewItemsFromACheckedItemJoinTheUncheckedOnes)
+{
+    ChecklistItems list = listOf({u"a"_qs, u"b"_qs}, {u"done"_qs, u"also"_qs});
+    const QString done = list.items()[2].id;
+    list.applyText(done, u"done\nnew one\nnew two"_qs);
+    EXPECT_EQ(
+        textsOf(list), (QStringList{u"a"_qs, u"b"_qs, u"new one"_qs, u"new two"_qs, u"done [x]"_qs, u"also [x]"_qs}));
+    list.insertAfter(done);
+    EXPECT_EQ(textsOf(list)[4], QString());
+    EXPECT_EQ(list.uncheckedCount(), 5);
+}
+
+TEST(ChecklistItems, TheCapHoldsForEveryWayOfAdding)
+{
+    QStringList many;
+    for (int item = 0; item < 495; ++item)
+        many.append(u"item %1"_qs.arg(item));
+    ChecklistItems list = listOf(many);
+    QStringList lines;
+    for (int line = 0; line < 10; ++line)
+        lines.append(u"line %1"_qs.arg(line));
+    const ChecklistItems::Split split = list.applyText(list.items()[0].id, lines.join(u'\n'));
+    EXPECT_TRUE(split.capped);
+    EXPECT_EQ(list.size(), ChecklistItems::maxItems);
+    EXPECT_EQ(list.items()[0].text, u"line 0"_qs);
+    EXPECT_EQ(list.items()[5].text, u"line 5"_qs);
+    EXPECT_FALSE(list.insertAfter(std::nullopt));
+
+    QStringList tooMany;
+    for (int item = 0; item < 600; ++item)
+        tooMany.append(QString::number(item));
+    EXPECT_EQ(listOf(tooMany).size(), ChecklistItems::maxItems);
+}
+
+TEST(ChecklistItems, TickDeleteCheckedAndUndo)
+{
+    ChecklistItems list = listOf({u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs});
+    for (const QString &text : {u"a"_qs, u"c"_qs, u"d"_qs})
+        list.setChecked(list.items()[list.indexOf(list.items()[textsOf(list).indexOf(text)].id)].id, true, 42);
+    EXPECT_EQ(textsOf(list), (QStringList{u"b"_qs, u"a [x]"_qs, u"c [x]"_qs, u"d [x]"_qs}));
+    EXPECT_EQ(list.items()[1].checkedAt, 42);
+    list.setChecked(list.items()[1].id, false, 50);
+    EXPECT_EQ(textsOf(list), (QStringList{u"b"_qs, u"a"_qs, u"c [x]"_qs, u"d [x]"_qs}));
+    EXPECT_FALSE(list.items()[1].checkedAt);
+    const QList<ChecklistItem> removed = list.takeChecked();
+    EXPECT_EQ(removed.size(), 2);
+    EXPECT_EQ(textsOf(list), (QStringList{u"b"_qs, u"a"_qs}));
+    list.restore(removed);
+    EXPECT_EQ(textsOf(list), (QStringList{u"b"_qs, u"a"_qs, u"c [x]"_qs, u"d [x]"_qs}));
+    list.reorderUnchecked(0, 5);
+    EXPECT_EQ(textsOf(list), (QStringList{u"a"_qs, u"b"_qs, u"c [x]"_qs, u"d [x]"_qs}));
+}
+
+TEST(ChecklistItems, CutNeverSplitsASurrogatePair)
+{
+    const QString face = u"😀"_qs;
+    EXPECT_EQ(ChecklistItems::cut(u"ab"_qs + face, 3), u"ab"_qs);
+    EXPECT_EQ(ChecklistItems::cut(u"ab"_qs + face, 4), u"ab"_qs + face);
+}
+
+TEST(NoteConversion, LinesBecomeItemsWithTheirMarks)
+{
+    const auto items = NoteConversion::toChecklist(u"- milk\n\n[x] eggs\n[ ]bread"_qs, 99);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 3);
+    EXPECT_EQ((*items)[0].text, u"milk"_qs);
+    EXPECT_EQ((*items)[1].text, u"bread"_qs);
+    EXPECT_EQ((*items)[2].text, u"eggs"_qs);
+    EXPECT_TRUE((*items)[2].checked);
+    EXPECT_EQ((*items)[2].checkedAt, 99);
+    EXPECT_FALSE((*items)[0].checked || (*items)[1].checked);
+
+    QStringList lines;
+    for (int line = 0; line < 501; ++line)
+        lines.append(u"line"_qs);
+    EXPECT_FALSE(NoteConversion::toChecklist(lines.join(u'\n'), 0));
+    lines.removeLast();
+    EXPECT_TRUE(NoteConversion::toChecklist(lines.join(u"\n\n"_qs), 0));
+    EXPECT_EQ(NoteConversion::toChecklist(QString(), 0)->size(), 0);
+
+    EXPECT_EQ(NoteConversion::toText(*items, u"  kept  "_qs), u"milk\nbread\neggs\n\nkept"_qs);
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+#include "notes_page_fixture.h"
+
+#include "desktop/notes/desk_notes_folder_pane.h"
+#include "desktop/notes/desk_notes_nav_row.h"
+#include "desktop/notes/desktop_note_editor.h"
+#include "notes_files.h"
+#include "state/notes/note_draft_controller.h"
+#include "widgets/notes/checklist_editor.h"
+#include "widgets/notes/checklist_item_field.h"
+#include "widgets/notes/checklist_row.h"
+#include "widgets/notes/notes_notice_banner.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+TEST_F(NotesPageTest, UnreadableNotesBannerGoesForGoodOnceDismissed)
+{
+    open();
+    QList<Note> stored;
+    for (int note = 0; note < 3; ++note)
+        stored.append(saved(u"note %1"_qs.arg(note), u"words"_qs));
+    awaitOk(notes->close());
+    for (const Note &note : stored)
+        notes_files::write(notePath(note.id), "{half a no");
+    open();
+    showPage();
+    auto *banner = find<NotesNoticeBanner>(u"desk_notes_unreadable_banner"_qs);
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_EQ(banner->message(), u"3 notes couldn't be read. They were set aside, not deleted."_qs);
+    QTest::mouseClick(find(u"notes_banner_dismiss"_qs), Qt::LeftButton);
+    EXPECT_FALSE(banner->isVisible());
+    saved(u"later"_qs);
+    EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(NotesPageTest, CtrlSSavesAtOnceEvenWithoutAChange)
+{
+    open();
+    const Note note = saved(u"Kept"_qs, u"as is"_qs);
+    showPage();
+    awaitOrFail(page->select(note.id));
+    std::vector<DraftSaveState> states;
+    QObject::connect(&editor()->draft(), &NoteDraftController::stateChanged, page,
+        [&] { states.push_back(editor()->draft().state()); });
+    const qint64 writtenAt = QFileInfo(notePath(note.id)).lastModified().toMSecsSinceEpoch();
+    find(u"desk-note-body"_qs)->setFocus();
+    QTest::keyClick(find(u"desk-note-body"_qs), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return labelText(u"note_save_status"_qs) == u"Saved"_qs; }));
+    EXPECT_EQ(states, (std::vector{DraftSaveState::saving, DraftSaveState::saved}));
+    EXPECT_EQ(QFileInfo(notePath(note.id)).lastModified().toMSecsSinceEpoch(), writtenAt);
+    EXPECT_EQ(notes->noteById(note.id)->updatedAt, note.updatedAt);
+}
+
+TEST_F(NotesPageTest, ConvertingATextNoteReadsItsMarks)
+{
+    open();
+    const Note note = saved(u"Shop"_qs, u"- milk\n[x] eggs\n[ ]bread"_qs);
+    showPage();
+    awaitOrFail(page->select(note.id));
+    QTest::mouseClick(find(u"desk_note_convert"_qs), Qt::LeftButton);
+    flushEditor();
+    reopen();
+    const Note stored = *notes->noteById(note.id);
+    ASSERT_EQ(stored.kind, NoteKind::checklist);
+    ASSERT_EQ(stored.items.size(), 3);
+    EXPECT_EQ(stored.items[0].text, u"milk"_qs);
+    EXPECT_EQ(stored.items[1].text, u"bread"_qs);
+    EXPECT_EQ(stored.items[2].text, u"eggs"_qs);
+    EXPECT_TRUE(stored.items[2].checked);
+    EXPECT_TRUE(stored.body.isEmpty());
+}
+
+TEST_F(NotesPageTest, DeleteCheckedOffersUndoAndTheCapIsAnnounced)
+{
+    open();
+    Note note = notes->newDraft({.title = u"List"_qs, .kind = NoteKind::checklist});
+    note.items.clear();
+    for (int item = 0; item < 500; ++item) {
+        ChecklistItem each = ChecklistItem::create(u"item %1"_qs.arg(item));
+        each.checked = item < 3;
+        note.items.append(each);
+    }
+    // Unchecked items come first in a stored checklist.
+    std::stable_partition(
+        note.items.begin(), note.items.end(), [](const ChecklistItem &item) { return !item.checked; });
+    awaitOk(notes->saveNote(note));
+    showPage();
+    awaitOrFail(page->select(note.id));
+    auto *list = find<ChecklistEditor>(u"checklist_editor"_qs);
+    ASSERT_TRUE(list);
+    QTest::mouseClick(find(u"checklist_add"_qs), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return snackText() == u"A checklist can hold up to 500 items."_qs; }));
+
+    QTest::mouseClick(find(u"checklist_checked_menu"_qs), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return inDialog(u"checklist_delete_checked"_qs) != nullptr; }));
+    QTest::mouseClick(inDialog(u"checklist_delete_checked"_qs), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return snackText() == u"Deleted 3 checked items"_qs; }));
+    flushEditor();
+    EXPECT_EQ(notes->noteById(note.id)->items.size(), 497);
+    QTest::mouseClick(find(u"snack_bar_action"_qs), Qt::LeftButton);
+    settle();
+    flushEditor();
+    reopen();
+    const Note stored = *notes->noteById(note.id);
+    ASSERT_EQ(stored.items.size(), 500);
+    EXPECT_TRUE(stored.items[499].checked);
+}
+
+TEST_F(NotesPageTest, PinAndColourFromTheEditorReachTheDisk)
+{
+    open();
+    Note note = saved(u"Tinted"_qs);
+    note.archived = true;
+    awaitOk(notes->saveNote(note));
+    showPage();
+    awaitOrFail(page->select(note.id));
+    EXPECT_TRUE(find(u"desk_note_archived"_qs)->isVisible());
+    QTest::mouseClick(find(u"desk_note_pin"_qs), Qt::LeftButton);
+    EXPECT_FALSE(find(u"desk_note_archived"_qs)->isVisible());
+    QTest::mouseClick(find(u"desk_note_color"_qs), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return inDialog(u"note-color-red"_qs) != nullptr; }));
+    EXPECT_TRUE(inDialog<QAbstractButton>(u"note-color-default"_qs)->isChecked());
+    QTest::mouseClick(inDialog(u"note-color-red"_qs), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notes->noteById(note.id)->colorKey == u"red"_qs; }));
+    EXPECT_EQ(find<QAbstractButton>(u"desk_note_color"_qs)->toolTip(), u"Colour: Red"_qs);
+    flushEditor();
+    reopen();
+    const Note stored = *notes->noteById(note.id);
+    EXPECT_TRUE(stored.pinned);
+    EXPECT_FALSE(stored.archived);
+    EXPECT_EQ(stored.colorKey, u"red"_qs);
+}
+
+TEST_F(NotesPageTest, FolderEditorCreatesAndRestylesFolders)
+{
+    open();
+    const NoteFolder home = folder(u"Home"_qs);
+    showPage();
+    page->folderPane()->newFolder();
+    ASSERT_TRUE(waitUntil([&] { return inDialog(u"folder-name-field"_qs) != nullptr; }));
+    auto *name = inDialog<QLineEdit>(u"folder-name-field"_qs);
+    QTest::keyClicks(name, u"   "_qs);
+    EXPECT_EQ(inDialog<QLabel>(u"folder_editor_error"_qs)->text(), u"Give the folder a name"_qs);
+    name->clear();
+    QTest::keyClicks(name, u"home"_qs);
+    EXPECT_EQ(inDialog<QLabel>(u"folder_editor_error"_qs)->text(), u"A folder with this name already exists here"_qs);
+    name->clear();
+    QTest::keyClicks(name, u"  Work  "_qs);
+    QTest::mouseClick(inDialog(u"folder-icon-book"_qs), Qt::LeftButton);
+    QTest::mouseClick(inDialog(u"folder-color-red"_qs), Qt::LeftButton);
+    QTest::mouseClick(inDialog(u"folder_editor_save"_qs), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->view() == NotesView::folder; }));
+    const NoteFolder work = *notes->folderById(page->folderId());
+    EXPECT_EQ(work.name, u"Work"_qs);
+    EXPECT_EQ(work.iconKey, u"book"_qs);
+    EXPECT_EQ(work.colorKey, u"red"_qs);
+
+    page->folderPane()->editFolder(home);
+    ASSERT_TRUE(waitUntil([&] { return inDialog(u"folder-name-field"_qs) != nullptr; }));
+    EXPECT_EQ(inDialog<QLabel>(u"folder_editor_title"_qs)->text(), u"Edit folder"_qs);
+    name = inDialog<QLineEdit>(u"folder-name-field"_qs);
+    name->selectAll();
+    QTest::keyClicks(name, u"HOME"_qs);
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return notes->folderById(home.id)->name == u"HOME"_qs; }));
+    reopen();
+    EXPECT_EQ(notes->folderById(home.id)->name, u"HOME"_qs);
+    EXPECT_EQ(notes->folderById(work.id)->colorKey, u"red"_qs);
+}
+
+TEST_F(NotesPageTest, DraggingAnItemReordersTheUncheckedItems)
+{
+    open();
+    Note note = notes->newDraft({.title = u"Order"_qs, .kind = NoteKind::checklist});
+    note.items.clear();
+    for (const QString &text : {u"a"_qs, u"b"_qs, u"c"_qs})
+        note.items.append(ChecklistItem::create(text));
+    awaitOk(notes->saveNote(note));
+    showPage();
+    awaitOrFail(page->select(note.id));
+    auto *list = find<ChecklistEditor>(u"checklist_editor"_qs);
+    ASSERT_TRUE(list);
+    settle();
+    ChecklistRow *first = list->rowOf(note.items[0].id);
+    ChecklistRow *last = list->rowOf(note.items[2].id);
+    QWidget *handle = last->dragHandle();
+    const QPoint aboveFirst = handle->mapFrom(list->widget(), first->geometry().topLeft() + QPoint(4, 2));
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, aboveFirst);
+    flushEditor();
+    reopen();
+    const Note stored = *notes->noteById(note.id);
+    QStringList texts;
+    for (const ChecklistItem &item : stored.items)
+        texts.append(item.text);
+    EXPECT_EQ(texts, (QStringList{u"c"_qs, u"a"_qs, u"b"_qs}));
+}
+
+TEST_F(NotesPageTest, PastingTenLinesNearTheCapKeepsFiveOfThem)
+{
+    open();
+    Note note = notes->newDraft({.title = u"Long"_qs, .kind = NoteKind::checklist});
+    note.items.clear();
+    for (int item = 0; item < 495; ++item)
+        note.items.append(ChecklistItem::create(u"item %1"_qs.arg(item)));
+    awaitOk(notes->saveNote(note));
+    showPage();
+    awaitOrFail(page->select(note.id));
+    auto *list = find<ChecklistEditor>(u"checklist_editor"_qs);
+    ChecklistItemField *field = list->rowOf(note.items[0].id)->field();
+    field->setFocus();
+    field->selectAll();
+    QStringList lines;
+    for (int line = 0; line < 10; ++line)
+        lines.append(u"line %1"_qs.arg(line));
+    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return snackText() == u"A checklist can hold up to 500 items."_qs; }));
+    flushEditor();
+    const Note stored = *notes->noteById(note.id);
+    ASSERT_EQ(stored.items.size(), 500);
+    EXPECT_EQ(stored.items[0].text, u"line 0"_qs);
+    EXPECT_EQ(stored.items[5].text, u"line 5"_qs);
+    EXPECT_EQ(stored.items[6].text, u"item 1"_qs);
+}
+
+TEST_F(NotesPageTest, TickingMovesAnItemBelowAndReachesTheDisk)
+{
+    open();
+    Note note = notes->newDraft({.title = u"Ticks"_qs, .kind = NoteKind::checklist});
+    note.items.clear();
+    for (const QString &text : {u"a"_qs, u"b"_qs, u"c"_qs})
+        note.items.append(ChecklistItem::create(text));
+    awaitOk(notes->saveNote(note));
+    showPage();
+    awaitOrFail(page->select(note.id));
+    auto *list = find<ChecklistEditor>(u"checklist_editor"_qs);
+    QTest::mouseClick(list->rowOf(note.items[0].id)->checkBox(), Qt::LeftButton);
+    EXPECT_EQ(find<QLabel>(u"checklist_checked_label"_qs)->text().endsWith(u"Checked (1)"_qs), true);
+    flushEditor();
+    reopen();
+    const Note stored = *notes->noteById(note.id);
+    QStringList texts;
+    for (const ChecklistItem &item : stored.items)
+        texts.append(item.text + (item.checked ? u" [x]"_qs : QString()));
+    EXPECT_EQ(texts, (QStringList{u"b"_qs, u"c"_qs, u"a [x]"_qs}));
+    EXPECT_EQ(stored.items[2].checkedAt, clock->nowMs());
+}
+
+TEST_F(NotesPageTest, FolderRowMenuFromTheKeyboard)
+{
+    open();
+    const NoteFolder top = folder(u"Top"_qs);
+    const NoteFolder sub = folder(u"Sub"_qs, top.id);
+    showPage();
+    for (const auto &[row, keys] :
+        {std::pair{top, QStringList{u"folder_edit"_qs, u"folder_subfolder"_qs, u"folder_delete"_qs}},
+            std::pair{sub, QStringList{u"folder_edit"_qs, u"folder_move"_qs, u"folder_delete"_qs}}}) {
+        DeskNotesNavRow *navRow = page->folderPane()->folderRow(row.id);
+        navRow->setFocus();
+        QTest::keyClick(navRow, Qt::Key_F10, Qt::ShiftModifier);
+        ASSERT_TRUE(waitUntil([&] { return inDialog(u"folder_edit"_qs) != nullptr; }));
+        for (const QString &key : {u"folder_subfolder"_qs, u"folder_move"_qs})
+            EXPECT_EQ(inDialog(key) != nullptr, keys.contains(key)) << key.toStdString();
+        navigator->pop();
+        settle();
+    }
+}
+
+} // namespace

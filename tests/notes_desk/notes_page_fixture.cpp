@@ -1,0 +1,63 @@
+#include "notes_page_fixture.h"
+
+#include "desktop/notes/desktop_note_editor.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+void NotesPageTest::SetUp()
+{
+    NotesServiceTest::SetUp();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    filter = std::make_unique<ValueNotifier<NotesFilter>>(NotesFilter::all);
+}
+
+void NotesPageTest::TearDown()
+{
+    window.reset();
+    settle();
+    filter.reset();
+    QLocale::setDefault(QLocale::c());
+    NotesServiceTest::TearDown();
+}
+
+void NotesPageTest::showPage(int width)
+{
+    window = std::make_unique<QWidget>();
+    window->resize(width, 800);
+    navigator = new Navigator(window.get());
+    navigator->resize(window->size());
+    page = new DesktopNotesPage(*notes, *filter);
+    navigator->setHome(page);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    settle();
+}
+
+QString NotesPageTest::labelText(const QString &key) const
+{
+    const auto *label = find<QLabel>(key);
+    return label && label->isVisibleTo(window.get()) ? label->text() : QString();
+}
+
+void NotesPageTest::typeText(const QString &text)
+{
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused) << "nothing has the keyboard focus";
+    QTest::keyClicks(focused, text);
+}
+
+void NotesPageTest::flushEditor()
+{
+    ASSERT_TRUE(editor());
+    awaitOrFail(editor()->flushNow());
+}
+
+void NotesPageTest::settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
