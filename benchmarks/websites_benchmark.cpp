@@ -3,6 +3,7 @@
 #include "app_paths.h"
 #include "platform/desktop/website_blocker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,6 +16,13 @@ namespace {
 
 constexpr int roundTrips = 300;
 constexpr qint64 tunnelBytes = 256LL * 1024 * 1024;
+constexpr int transfers = 7;
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
 
 // Sends the request on a fresh connection and reads until the peer closes; gives the bytes read.
 qint64 exchange(quint16 port, const QByteArray &request)
@@ -104,10 +112,16 @@ int main(int argc, char **argv)
 
     Source source;
     const QByteArray upstream = "127.0.0.1:" + QByteArray::number(source.serverPort());
-    const double direct = megabytesPerSecond(source.serverPort(), {});
-    const double tunnelled = megabytesPerSecond(port, "CONNECT " + upstream + " HTTP/1.1\r\n\r\n");
-    std::printf(
-        "direct: %.0f MB/s, through the tunnel: %.0f MB/s, ratio %.2f\n", direct, tunnelled, tunnelled / direct);
+    // One transfer takes a fraction of a second, so a busy machine sways it: turns alternate, and
+    // the medians are compared.
+    QList<double> direct;
+    QList<double> tunnelled;
+    for (int i = 0; i < transfers; ++i) {
+        direct.append(megabytesPerSecond(source.serverPort(), {}));
+        tunnelled.append(megabytesPerSecond(port, "CONNECT " + upstream + " HTTP/1.1\r\n\r\n"));
+    }
+    std::printf("direct: %.0f MB/s, through the tunnel: %.0f MB/s, ratio %.2f (medians of %d transfers)\n",
+        median(direct), median(tunnelled), median(tunnelled) / median(direct), transfers);
     WebsiteBlocker::resetForTests(nullptr);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "engine_fixture.h"
 #include "fake_proc_tree.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -97,6 +99,55 @@ TEST_F(DesktopProcessScanTest, GateEndsOnlyWhenItsDayIsOverAndNoPassIsHeld)
         EncodableMap{{u"packageName"_s, u"game"_s}, {u"until"_s, EncodableValue::int64(clock->nowMs() + 600'000)}});
     scanPass();
     EXPECT_TRUE(signalled.isEmpty());
+}
+
+// The scan runs only while something names a program to end, and starts as soon as something does.
+// Its process folder is missing here, so every scan leaves one log line.
+TEST_F(DesktopProcessScanTest, ScansOnlyWhileSomethingNamesAProgram)
+{
+    engine().setProcessScan(LinuxProcessScan(tempDir() + u"/none"_s, 99, me, [](qint64) { return false; }));
+    const auto session = [this](EncodableList packages, qint64 endsInMs) {
+        call(u"setBlockedSession"_s,
+            EncodableMap{{u"packages"_s, std::move(packages)},
+                {u"expiresAt"_s, EncodableValue::int64(clock->nowMs() + endsInMs)}, {u"isSessionActive"_s, true}});
+    };
+    const auto rule = [this](bool enabled) {
+        call(u"setBlockingRules"_s,
+            EncodableMap{{u"rulesJson"_s,
+                uR"([{"id":"1","appPackageName":"steam","appName":"Steam","type":"usage","dailyLimitMinutes":1,"isEnabled":%1}])"_s
+                    .arg(enabled ? u"true"_s : u"false"_s)}});
+    };
+    const struct
+    {
+        const char *state;
+        std::function<void()> enter;
+        bool scans;
+    } steps[] = {
+        {"nothing chosen", [] {}, false},
+        {"a session without programs", [&] { session({}, 600'000); }, false},
+        {"a session with a program", [&] { session({u"steam"_s}, 600'000); }, true},
+        {"that session over", [&] { clock->advance(600'000); }, false},
+        {"a rule switched off", [&] { rule(false); }, false},
+        {"a rule switched on", [&] { rule(true); }, true},
+        {"no rules",
+            [&] {
+                call(u"setBlockingRules"_s, EncodableMap{{u"rulesJson"_s, u"[]"_s}});
+            },
+            false},
+        {"a gated program",
+            [&] {
+                call(u"setGateApps"_s,
+                    EncodableMap{{u"appsJson"_s, uR"([{"packageName":"game","dailyOpenLimit":1}])"_s}});
+            },
+            true},
+    };
+    const auto scans = [this] { return logLines().filter(u"[DesktopBlocking] process scan: cannot list"_s).size(); };
+    for (const auto &step : steps) {
+        step.enter();
+        const qsizetype before = scans();
+        scanPass();
+        EXPECT_EQ(scans() > before, step.scans) << step.state;
+    }
 }
 
 } // namespace

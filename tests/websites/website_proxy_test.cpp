@@ -2,6 +2,7 @@
 #include "test_http_server.h"
 #include "websites_support.h"
 
+#include <cstring>
 #include <QElapsedTimer>
 #include <QHttpServerResponder>
 #include <QTcpServer>
@@ -124,6 +125,50 @@ TEST_F(WebsiteProxyTest, UnreachableUpstreamGivesBadGateway)
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 502 Bad Gateway\r\n")) << answer.toStdString();
         EXPECT_TRUE(answer.endsWith("\r\n\r\nBad gateway"));
     }
+}
+
+// An upstream that stops reading: the tunnel stops taking the client's bytes instead of holding all
+// of them, and once the upstream reads again every byte arrives, in order.
+TEST_F(WebsiteProxyTest, TunnelHoldsBackWhileTheUpstreamDoesNotRead)
+{
+    constexpr qint64 total = 96LL * 1024 * 1024; // beyond what the loopback's own buffers hold
+    QTcpServer upstream;
+    ASSERT_TRUE(upstream.listen(QHostAddress::LocalHost));
+    QTcpSocket *peer = nullptr;
+    QObject::connect(&upstream, &QTcpServer::newConnection, &upstream, [&] {
+        peer = upstream.nextPendingConnection();
+        peer->setReadBufferSize(4096); // takes nothing more from the kernel until read
+    });
+    QTcpSocket client;
+    QByteArray answer;
+    QObject::connect(&client, &QTcpSocket::readyRead, &client, [&] { answer += client.readAll(); });
+    client.connectToHost(QHostAddress::LocalHost, port());
+    client.write("CONNECT 127.0.0.1:" + QByteArray::number(upstream.serverPort()) + " HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(waitUntil([&] { return peer && answer == "HTTP/1.1 200 Connection established\r\n\r\n"; }));
+
+    QByteArray payload(total, Qt::Uninitialized);
+    char *bytes = payload.data();
+    for (qint64 i = 0; i < total; ++i)
+        bytes[i] = char(i % 251);
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    QObject::connect(&client, &QTcpSocket::bytesWritten, &client, [&] { sinceProgress.restart(); });
+    client.write(payload);
+    ASSERT_TRUE(waitUntil([&] { return sinceProgress.elapsed() > 300; }));
+    EXPECT_GT(client.bytesToWrite(), 0) << "the tunnel took everything in";
+
+    qint64 received = 0;
+    bool inOrder = true;
+    QObject::connect(peer, &QTcpSocket::readyRead, peer, [&] {
+        const QByteArray chunk = peer->readAll();
+        inOrder = inOrder && received + chunk.size() <= total
+            && std::memcmp(chunk.constData(), payload.constData() + received, size_t(chunk.size())) == 0;
+        received += chunk.size();
+    });
+    peer->setReadBufferSize(0);
+    EXPECT_TRUE(waitUntil([&] { return received >= total; }, std::chrono::seconds(60))) << received;
+    EXPECT_EQ(received, total);
+    EXPECT_TRUE(inOrder);
 }
 
 TEST_F(WebsiteProxyTest, ScriptIsServedOnlyToTheLoopbackName)

@@ -38,6 +38,15 @@ QString enforcementErrorText(const std::exception &error)
     return logText(QString::fromUtf8(error.what()));
 }
 
+// Whether the session or a rule names a program it could block now.
+bool namesPrograms(const DesktopBlockPolicy &policy, qint64 nowMs)
+{
+    const DesktopSession &session = policy.session();
+    const QList<BlockingRule> &rules = policy.rules();
+    return (session.isRunningAt(nowMs) && !session.packages.isEmpty())
+        || std::any_of(rules.begin(), rules.end(), [](const BlockingRule &rule) { return rule.isEnabled; });
+}
+
 } // namespace
 
 QCoro::Task<> DesktopBlockingChannel::tick()
@@ -246,7 +255,8 @@ QCoro::Task<> DesktopBlockingChannel::closeBlockedProcesses()
 {
     const QDateTime now = Clock::now();
     const qint64 nowMs = now.toMSecsSinceEpoch();
-    if (!m_policy.session().isRunningAt(nowMs) && m_policy.rules().isEmpty() && m_gate.apps().isEmpty())
+    // Reading every process costs CPU each time: only while something could be ended.
+    if (!namesPrograms(m_policy, nowMs) && m_gate.apps().isEmpty())
         co_return;
     QList<ScannedProcess> ended;
     try {

@@ -225,8 +225,14 @@ void ProxyConnection::onUpstreamConnected(const QByteArray &first, bool isConnec
         m_client->write(QByteArrayLiteral("HTTP/1.1 200 Connection established\r\n\r\n"));
     if (!first.isEmpty())
         m_upstream->write(first);
-    connect(m_client, &QTcpSocket::readyRead, this, [this] { m_upstream->write(m_client->readAll()); });
-    connect(m_upstream, &QTcpSocket::readyRead, this, [this] { m_client->write(m_upstream->readAll()); });
+    // Each side reads only while the other still has room to send: memory stays bounded, and what
+    // piles up meanwhile moves on as one large block.
+    for (QTcpSocket *side : {m_client.data(), m_upstream.data()})
+        side->setReadBufferSize(relayBufferBytes);
+    connect(m_client, &QTcpSocket::readyRead, this, [this] { relay(m_client, m_upstream); });
+    connect(m_upstream, &QTcpSocket::readyRead, this, [this] { relay(m_upstream, m_client); });
+    connect(m_upstream, &QTcpSocket::bytesWritten, this, [this] { relay(m_client, m_upstream); });
+    connect(m_client, &QTcpSocket::bytesWritten, this, [this] { relay(m_upstream, m_client); });
     connect(m_client, &QTcpSocket::disconnected, this, [this] { endOf(m_client, m_upstream); });
     connect(m_upstream, &QTcpSocket::disconnected, this, [this] { endOf(m_upstream, m_client); });
     // A remote close is an end of stream, handled above once its last bytes are passed on.
@@ -238,8 +244,19 @@ void ProxyConnection::onUpstreamConnected(const QByteArray &first, bool isConnec
         if (error != QAbstractSocket::RemoteHostClosedError)
             m_upstream->abort();
     });
-    if (m_client->bytesAvailable() > 0)
-        m_upstream->write(m_client->readAll());
+    relay(m_client, m_upstream);
+}
+
+void ProxyConnection::relay(QTcpSocket *from, QTcpSocket *to)
+{
+    if (from->bytesAvailable() == 0 || to->bytesToWrite() >= relayBufferBytes
+        || to->state() != QAbstractSocket::ConnectedState)
+        return;
+    // Reading exactly what is buffered hands the buffer over without a copy. Sending at once rather
+    // than on the next turn of the event loop keeps little in flight, which is what keeps a local
+    // tunnel fast.
+    to->write(from->read(from->bytesAvailable()));
+    to->flush();
 }
 
 void ProxyConnection::endOf(QTcpSocket *side, QTcpSocket *other)

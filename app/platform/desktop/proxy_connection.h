@@ -17,6 +17,8 @@ class ProxyConnection final : public QObject
 
 public:
     static constexpr qsizetype maxHeadBytes = 32'768;
+    // What a tunnel holds per direction before it stops reading from the sender.
+    static constexpr qint64 relayBufferBytes = 4 * 1024 * 1024;
 
     ProxyConnection(QTcpSocket *client, WebsiteBlocker &blocker, QObject *parent);
 
@@ -29,6 +31,7 @@ private:
     void reply(int code, const QByteArray &body, const QString &type = {});
     void openTunnel(const QString &host, quint16 port, QByteArray first, bool isConnect);
     void onUpstreamConnected(const QByteArray &first, bool isConnect);
+    void relay(QTcpSocket *from, QTcpSocket *to);
     void endOf(QTcpSocket *side, QTcpSocket *other);
     void destroy();
     void finishWhenClosed();
