@@ -23,10 +23,11 @@ cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# The whole report when a run fails, its last line otherwise.
+# The end of the log when a run fails (the sanitizer's report; the code under test logs too), its
+# last line otherwise.
 run() {
   if ! "$@" >"$scratch/log" 2>&1; then
-    cat "$scratch/log"
+    tail -n 200 "$scratch/log"
     exit 1
   fi
   tail -n 1 "$scratch/log"
