@@ -13,7 +13,7 @@ packages=(
   libx11-dev libxss-dev libxtst-dev xvfb xauth openbox xterm xdotool trayer desktop-file-utils
   wine64 g++-mingw-w64-x86-64-posix
   fonts-material-design-icons-iconfont fonts-noto-color-emoji fonts-inter
-  python3-pacparser curl clang-format
+  python3-pacparser curl clang-format clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -269,7 +269,9 @@ private:
         quint32 length = 0;
         if (!size(length) || !has(length))
             return std::nullopt;
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // A leading U+FEFF is part of the text the sender wrote, not a byte-order mark to drop.
+        QStringDecoder decoder(
+            QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(m_buffer.sliced(m_position, length));
         if (decoder.hasError())
             return std::nullopt;

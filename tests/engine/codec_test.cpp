@@ -102,6 +102,7 @@ TEST(Codec, EncodesExactBytes)
             hex("0c020702616206") + zeros(1) + onePointFive},
         {"empty string", QString(), hex("0700")},
         {"é", u"é", hex("0702c3a9")},
+        {"a leading U+FEFF kept as text", QStringView(u"\uFEFFx").toString(), hex("0704efbbbf78")},
         {"253-byte string", QString(253, QLatin1Char('a')), hex("07fd") + QByteArray(253, 'a')},
         {"300-byte string", QString::fromLatin1(bytes300), hex("07fe2c01") + bytes300},
         {"70,000-byte array", bytes70000, hex("08ff70110100") + bytes70000},
