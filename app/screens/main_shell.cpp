@@ -2,6 +2,7 @@
 
 #include "desktop/desktop_sidebar.h"
 #include "desktop/home/desktop_home_page.h"
+#include "desktop/schedule/desktop_schedule_page.h"
 #include "desktop/session/desktop_session_page.h"
 #include "desktop/shell_reads.h"
 #include "navigation/app_screens.h"
@@ -68,6 +69,11 @@ QWidget *MainShell::buildShell()
         place(QStringLiteral("shell_page_notes"))};
     for (QWidget *page : m_pages)
         m_stack->addWidget(page);
+    if (PlatformCaps::isDesktop()) {
+        auto *scheduleLayout = new QVBoxLayout(m_pages.at(schedule));
+        scheduleLayout->setContentsMargins(0, 0, 0, 0);
+        scheduleLayout->addWidget(new DesktopSchedulePage(m_controller));
+    }
 
     auto *shell = new QWidget;
     const auto select = [this](int tab) { selectTab(tab); };
