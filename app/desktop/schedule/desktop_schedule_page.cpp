@@ -30,6 +30,7 @@
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text.h"
 #include "widgets/desk/desk_text_label.h"
+#include "widgets/schedule_editor/schedule_editor_sheet.h"
 #include "widgets/text_action_button.h"
 
 #include <QHBoxLayout>
@@ -319,8 +320,7 @@ QCoro::Task<void> DesktopSchedulePage::runAction(VorezSchedule schedule, int act
 
 void DesktopSchedulePage::openEditor(const VorezSchedule &schedule, bool isNew)
 {
-    Q_UNUSED(schedule);
-    Q_UNUSED(isNew);
+    guarded(ScheduleEditorSheet::show(this, m_controller, isNew, schedule), schedulePageErrorPrefix);
 }
 
 void DesktopSchedulePage::setWeekOffset(int offset)
