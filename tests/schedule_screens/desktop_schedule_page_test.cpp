@@ -99,9 +99,8 @@ TEST_F(DesktopSchedulePageTest, SkipUndoAndTheWindowStarting)
     add(morningDeepWork());
     openTileMenu();
     choose(u"schedule_action_0"_s); // "Skip next"
-    ASSERT_TRUE(waitUntil([&] { return controller().scheduleService().schedules().first().skippedFireAt; }));
-    settle();
-    EXPECT_EQ(page->tiles().first()->statusText(), u"Next tomorrow \u00b7 one skipped"_s);
+    ASSERT_TRUE(
+        waitUntil([&] { return page->tiles().first()->statusText() == u"Next tomorrow \u00b7 one skipped"_s; }));
     EXPECT_EQ(mondayBlock()->title(), u"Morning Deep Work \u00b7 skipped"_s);
     EXPECT_FALSE(mondayBlock()->segment().on());
     page->setListView(true);
@@ -112,9 +111,7 @@ TEST_F(DesktopSchedulePageTest, SkipUndoAndTheWindowStarting)
     openTileMenu();
     EXPECT_EQ(openMenu()->findChild<QAbstractButton *>(u"schedule_action_0"_s), nullptr);
     choose(u"schedule_action_1"_s); // "Undo skip"
-    ASSERT_TRUE(waitUntil([&] { return !controller().scheduleService().schedules().first().skippedFireAt; }));
-    settle();
-    EXPECT_EQ(page->tiles().first()->statusText(), u"Next today \u00b7 in 45m"_s);
+    ASSERT_TRUE(waitUntil([&] { return page->tiles().first()->statusText() == u"Next today \u00b7 in 45m"_s; }));
     EXPECT_EQ(page->agenda()->rowsOf(0).first()->badge(), QString());
 
     clock->set(at(9, 0, 10));
@@ -186,10 +183,9 @@ TEST_F(DesktopSchedulePageTest, DeleteAsksAndLeavesTheRunningSession)
     openTileMenu();
     choose(u"schedule_action_4"_s);
     navigator->findChild<QAbstractButton *>(u"schedule_delete_confirm"_s)->click();
-    ASSERT_TRUE(waitUntil([&] { return controller().scheduleService().schedules().isEmpty(); }));
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return shown(u"schedule_empty_state"_s); }));
+    EXPECT_TRUE(controller().scheduleService().schedules().isEmpty());
     EXPECT_TRUE(controller().activeSession().has_value());
-    EXPECT_TRUE(shown(u"schedule_empty_state"_s));
 }
 
 TEST_F(DesktopSchedulePageTest, WeeksAndViews)

@@ -49,9 +49,9 @@ TEST_F(ScheduleEditorSheetTest, TemplateSavedShowsOnThePage)
     EXPECT_EQ(editor()->findChild<QLabel *>(u"schedule_editor_title"_s)->text(), u"New schedule"_s);
     EXPECT_EQ(editor()->findChild<QLineEdit *>(u"schedule_editor_name"_s)->text(), u"Morning Deep Work"_s);
     pressSave();
-    ASSERT_TRUE(waitUntil([&] { return stored().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return editor() == nullptr; }));
     settle();
-    EXPECT_EQ(editor(), nullptr);
+    ASSERT_EQ(stored().size(), 1);
     EXPECT_TRUE(stored().first().isEnabled);
     EXPECT_EQ(page->findChild<QLabel *>(u"desk_page_subtitle"_s)->text(),
         u"Sessions start on their own. Your schedule is on."_s);
