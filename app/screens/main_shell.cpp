@@ -9,6 +9,7 @@
 #include "navigation/navigator.h"
 #include "navigation/phone_nav_bar.h"
 #include "platform/platform_caps.h"
+#include "screens/schedule/schedule_tab_screen.h"
 #include "screens/splash_screen.h"
 #include "state/vorez_controller.h"
 #include "widgets/desk/desk.h"
@@ -69,11 +70,10 @@ QWidget *MainShell::buildShell()
         place(QStringLiteral("shell_page_notes"))};
     for (QWidget *page : m_pages)
         m_stack->addWidget(page);
-    if (PlatformCaps::isDesktop()) {
-        auto *scheduleLayout = new QVBoxLayout(m_pages.at(schedule));
-        scheduleLayout->setContentsMargins(0, 0, 0, 0);
-        scheduleLayout->addWidget(new DesktopSchedulePage(m_controller));
-    }
+    auto *scheduleLayout = new QVBoxLayout(m_pages.at(schedule));
+    scheduleLayout->setContentsMargins(0, 0, 0, 0);
+    scheduleLayout->addWidget(PlatformCaps::isDesktop() ? static_cast<QWidget *>(new DesktopSchedulePage(m_controller))
+                                                        : new ScheduleTabScreen(m_controller));
 
     auto *shell = new QWidget;
     const auto select = [this](int tab) { selectTab(tab); };

@@ -9,7 +9,7 @@
 #include "desktop/schedule/desk_schedule_hue.h"
 #include "desktop/schedule/desk_schedule_texts.h"
 #include "desktop/schedule/desk_schedule_week_grid.h"
-#include "desktop/schedule/schedule_delete_dialog.h"
+#include "desktop/schedule/schedule_action_runner.h"
 #include "desktop/schedule/schedule_glyphs.h"
 #include "desktop/schedule/schedule_limits_card.h"
 #include "desktop/schedule/schedule_startup_card.h"
@@ -277,45 +277,9 @@ QCoro::Task<void> DesktopSchedulePage::tileMenu(VorezSchedule schedule, QWidget 
     const std::optional<int> action = co_await std::move(choosing);
     if (!self || !action)
         co_return;
-    auto running = runAction(schedule, *action);
+    auto running = runScheduleAction(this, m_controller.scheduleService(), schedule, ScheduleAction(*action),
+        [this](const VorezSchedule &chosen) { openEditor(chosen, false); });
     co_await std::move(running);
-}
-
-QCoro::Task<void> DesktopSchedulePage::runAction(VorezSchedule schedule, int action)
-{
-    QPointer<DesktopSchedulePage> self(this);
-    VorezScheduleService &service = m_controller.scheduleService();
-    switch (ScheduleAction(action)) {
-    case ScheduleAction::skip: {
-        auto skipping = service.skipNext(schedule.id);
-        co_await std::move(skipping);
-        break;
-    }
-    case ScheduleAction::unskip: {
-        auto clearing = service.clearSkip(schedule.id);
-        co_await std::move(clearing);
-        break;
-    }
-    case ScheduleAction::edit:
-        openEditor(schedule, false);
-        break;
-    case ScheduleAction::saveTemplate: {
-        auto saving = service.saveAsTemplate(schedule);
-        const ScheduleTemplate saved = co_await std::move(saving);
-        if (Navigator *navigator = self ? Navigator::of(self) : nullptr)
-            navigator->showSnackBar({.text = u"\""_s + saved.name + u"\" saved to your templates"_s});
-        break;
-    }
-    case ScheduleAction::remove: {
-        auto asking = confirmScheduleDelete(this, schedule.name);
-        const bool confirmed = co_await std::move(asking);
-        if (!confirmed || !self)
-            co_return;
-        auto removing = service.remove(schedule.id);
-        co_await std::move(removing);
-        break;
-    }
-    }
 }
 
 void DesktopSchedulePage::openEditor(const VorezSchedule &schedule, bool isNew)

@@ -38,7 +38,6 @@ public:
     // The new-schedule menu under the given button; opens the editor with the choice.
     QCoro::Task<void> newSchedule(QWidget *anchor);
     QCoro::Task<void> tileMenu(VorezSchedule schedule, QWidget *anchor);
-    QCoro::Task<void> runAction(VorezSchedule schedule, int action);
 
     DeskScheduleWeekGrid *grid() const { return m_grid; }
     DeskScheduleAgenda *agenda() const { return m_agenda; }
