@@ -8,6 +8,7 @@
 #include "ui/material_icons.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text.h"
+#include "widgets/desk/desk_text_label.h"
 #include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
@@ -64,27 +65,20 @@ protected:
     void paintEvent(QPaintEvent *) override { }
 };
 
-QLabel *tileLine(double size, int weight)
+DeskTextLabel *tileLine(double size, int weight, std::function<QColor()> color)
 {
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(deskButtonText(weight, size));
+    auto *label = new DeskTextLabel(QString(), deskButtonText(weight, size), std::move(color));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setMinimumWidth(1);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
 
-void setLineColor(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-void setElided(QLabel *label, const QString &text, int width)
+// The whole text stays in the tooltip; the label shows what fits.
+void setElided(QLabel *label, const QString &text)
 {
     label->setToolTip(text);
-    label->setText(QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, std::max(width, 0)));
+    label->setText(QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, std::max(label->width(), 0)));
 }
 
 QColor statusColor(ScheduleTileStatus::Tone tone)
@@ -107,9 +101,9 @@ ScheduleTile::ScheduleTile(Actions actions, QWidget *parent)
     , m_actions(std::move(actions))
     , m_main(new ScheduleTileMain)
     , m_icon(new ScheduleTileIcon)
-    , m_time(tileLine(14, 700))
-    , m_name(tileLine(13, 400))
-    , m_statusLine(tileLine(12, 500))
+    , m_time(tileLine(14, 700, [this] { return m_schedule.isEnabled ? Desk::text() : Desk::mutedText(); }))
+    , m_name(tileLine(13, 400, &Desk::text))
+    , m_statusLine(tileLine(12, 500, [this] { return statusColor(m_status.tone); }))
     , m_switch(new ToggleSwitch)
     , m_menu(new QToolButton)
 {
@@ -171,19 +165,29 @@ void ScheduleTile::setSchedule(const VorezSchedule &schedule, const DeskSchedule
     auto *icon = static_cast<ScheduleTileIcon *>(m_icon);
     icon->set(ScheduleIcons::of(schedule.iconKey), enabled ? hue.tile() : AppColors::pick(0xFF1E293B, 0xFFF1F5F9),
         enabled ? hue.strong() : AppColors::pick(0xFF94A3B8, 0xFF64748B));
-    const int width = std::max(m_time->width(), 160);
-    setElided(m_time, schedule.timeRangeLabel(), width);
-    setElided(m_name, nameText(), width);
-    setElided(m_statusLine, m_status.text, width);
-    setLineColor(m_time, enabled ? Desk::text() : Desk::mutedText());
-    setLineColor(m_name, Desk::text());
-    setLineColor(m_statusLine, statusColor(m_status.tone));
+    elideLines();
+    for (DeskTextLabel *line : {m_time, m_name, m_statusLine})
+        line->refreshColor();
     m_main->setAccessibleName(name);
     m_switch->setChecked(enabled);
     m_switch->setAccessibleName(name);
     m_menu->setToolTip(u"More actions for "_s + name);
     m_menu->setAccessibleName(m_menu->toolTip());
     update();
+}
+
+void ScheduleTile::elideLines()
+{
+    setElided(m_time, timeText());
+    setElided(m_name, nameText());
+    setElided(m_statusLine, m_status.text);
+}
+
+void ScheduleTile::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The lines have their widths only once the row is laid out.
+    QMetaObject::invokeMethod(this, &ScheduleTile::elideLines, Qt::QueuedConnection);
 }
 
 QString ScheduleTile::timeText() const

@@ -8,8 +8,8 @@
 #include <QDateTime>
 #include <QWidget>
 
+class DeskTextLabel;
 class QAbstractButton;
-class QLabel;
 class ToggleSwitch;
 
 // One schedule in the page's list: icon, time range, name and days, the live status, the on/off
@@ -41,17 +41,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void elideLines();
+
     Actions m_actions;
     VorezSchedule m_schedule;
     DeskScheduleHue m_hue{};
     ScheduleTileStatus m_status;
     QAbstractButton *m_main;
     QWidget *m_icon;
-    QLabel *m_time;
-    QLabel *m_name;
-    QLabel *m_statusLine;
+    DeskTextLabel *m_time;
+    DeskTextLabel *m_name;
+    DeskTextLabel *m_statusLine;
     ToggleSwitch *m_switch;
     QAbstractButton *m_menu;
 };

@@ -43,6 +43,8 @@ QLabel *phoneCardLine(double size, int weight)
 
 void phoneCardColor(QLabel *label, const QColor &color)
 {
+    // Inside a button a label would take the button's text role and miss this colour.
+    label->setForegroundRole(QPalette::WindowText);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
