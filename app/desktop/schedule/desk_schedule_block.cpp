@@ -7,12 +7,31 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+
+const QFont &blockTitleFont()
+{
+    static const QFont font = deskButtonText(600, 12);
+    return font;
+}
+
+const QFont &blockTimesFont()
+{
+    static const QFont font = deskButtonText(400, 11);
+    return font;
+}
+
+} // namespace
+
 DeskScheduleBlock::DeskScheduleBlock(QWidget *parent)
     : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("schedule_block"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    // Names are the user's text: never read as markup.
+    m_titleLine.setTextFormat(Qt::PlainText);
+    m_timesLine.setTextFormat(Qt::PlainText);
 }
 
 void DeskScheduleBlock::setSegment(const DeskScheduleSegment &segment, const DeskScheduleHue &hue)
@@ -21,7 +40,22 @@ void DeskScheduleBlock::setSegment(const DeskScheduleSegment &segment, const Des
     m_hue = hue;
     setAccessibleName(DeskScheduleTexts::occurrenceLabel(segment.schedule, segment.occurrenceStart));
     setToolTip(title() + u'\n' + segment.schedule.timeRangeLabel());
+    layOutLines();
     update();
+}
+
+void DeskScheduleBlock::resizeEvent(QResizeEvent *)
+{
+    layOutLines();
+}
+
+void DeskScheduleBlock::layOutLines()
+{
+    const int width = std::max(0, this->width() - 14);
+    m_titleLine.setText(QFontMetrics(blockTitleFont()).elidedText(title(), Qt::ElideRight, width));
+    m_titleLine.prepare(QTransform(), blockTitleFont());
+    m_timesLine.setText(QFontMetrics(blockTimesFont()).elidedText(times(), Qt::ElideRight, width));
+    m_timesLine.prepare(QTransform(), blockTimesFont());
 }
 
 QString DeskScheduleBlock::title() const
@@ -53,17 +87,13 @@ void DeskScheduleBlock::paintEvent(QPaintEvent *)
     const QColor textColor = on ? Desk::text() : Desk::mutedText();
     painter.setPen(textColor);
     if (height() >= 16) {
-        const QFont titleFont = deskButtonText(600, 12);
-        painter.setFont(titleFont);
-        const QFontMetrics metrics(titleFont);
-        painter.drawText(
-            inner, Qt::AlignLeft | Qt::AlignTop, metrics.elidedText(title(), Qt::ElideRight, inner.width()));
+        painter.setFont(blockTitleFont());
+        painter.drawStaticText(inner.topLeft(), m_titleLine);
         if (height() >= 36) {
-            const QFont timeFont = deskButtonText(400, 11);
-            painter.setFont(timeFont);
+            painter.setFont(blockTimesFont());
             painter.setPen(on ? m_hue.strong() : Desk::mutedText());
-            painter.drawText(inner.adjusted(0, metrics.height() + 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                QFontMetrics(timeFont).elidedText(times(), Qt::ElideRight, inner.width()));
+            painter.drawStaticText(
+                inner.topLeft() + QPoint(0, QFontMetrics(blockTitleFont()).height() + 2), m_timesLine);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "desktop/schedule/desk_schedule_hue.h"
 
 #include <QAbstractButton>
+#include <QStaticText>
 
 // One piece of a window on the week grid: filled while on, dashed while skipped or off.
 class DeskScheduleBlock final : public QAbstractButton
@@ -20,8 +21,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The grid repaints often and holds hundreds of blocks: the lines are laid out once per
+    // change of text or width, not at each paint.
+    void layOutLines();
+
     DeskScheduleSegment m_segment;
     DeskScheduleHue m_hue{};
+    QStaticText m_titleLine;
+    QStaticText m_timesLine;
 };

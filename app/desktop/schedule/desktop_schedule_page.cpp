@@ -20,6 +20,7 @@
 #include "services/vorez_schedule_service.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/desk/desk.h"
@@ -313,8 +314,13 @@ QList<ScheduleTile *> DesktopSchedulePage::tiles() const
 
 void DesktopSchedulePage::refresh()
 {
+    m_limits->refresh(m_controller);
     const QList<VorezSchedule> schedules = m_controller.scheduleService().schedules();
     const QDateTime now = Clock::now();
+    FilledFrom inputs{schedules, now.toMSecsSinceEpoch() / 60'000, m_weekOffset, m_listView, AppColors::isDark()};
+    if (m_filledFrom == inputs)
+        return;
+    m_filledFrom = std::move(inputs);
     const QHash<QString, DeskScheduleHue> hues = DeskScheduleHue::assign(schedules);
     if (m_subtitle)
         m_subtitle->setText(DeskScheduleTexts::pageSubtitle(schedules));
@@ -355,7 +361,6 @@ void DesktopSchedulePage::refresh()
             m_tiles.at(i)->setSchedule(sorted.at(i), DeskScheduleHue::of(hues, sorted.at(i).id), now);
         m_tiles.at(i)->setVisible(i < sorted.size());
     }
-    m_limits->refresh(m_controller);
 }
 
 void DesktopSchedulePage::armMinuteTick()

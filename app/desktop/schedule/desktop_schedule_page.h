@@ -3,6 +3,7 @@
 #include "models/schedule_template.h"
 #include "models/vorez_schedule.h"
 
+#include <optional>
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QList>
@@ -51,7 +52,20 @@ private:
     void armMinuteTick();
     void openEditor(const VorezSchedule &schedule, bool isNew);
 
+    // What the shown week, list and subtitle were filled from; a notice that changes none of it
+    // (most of a session's notices, once a second) leaves them as they are.
+    struct FilledFrom
+    {
+        QList<VorezSchedule> schedules;
+        qint64 minute = 0;
+        int weekOffset = 0;
+        bool listView = false;
+        bool dark = false;
+        bool operator==(const FilledFrom &) const = default;
+    };
+
     VorezController &m_controller;
+    std::optional<FilledFrom> m_filledFrom;
     int m_weekOffset = 0;
     bool m_listView = false;
     ClockTimer *m_minuteTimer;
