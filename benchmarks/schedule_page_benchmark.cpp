@@ -3,7 +3,9 @@
 // run. The page refreshes once a second during a session. Prints the median of several runs.
 #include "app_paths.h"
 #include "desktop/home/desktop_home_page.h"
+#include "desktop/schedule/desk_schedule_week_grid.h"
 #include "desktop/schedule/desktop_schedule_page.h"
+#include "desktop/schedule/schedule_tile.h"
 #include "platform/platform_caps.h"
 #include "services/storage_service.h"
 #include "services/vorez_schedule_service.h"
@@ -110,6 +112,13 @@ int main(int argc, char **argv)
         const double paintOnly = refreshMs(
             page, [] {}, true);
         std::printf("    refilled (data and layout) %.2f ms, paint alone %.2f ms\n", filled, paintOnly);
+        std::printf("    grid paint %.2f ms\n",
+            refreshMs(
+                *page.grid(), [] {}, true));
+        if (!page.tiles().isEmpty())
+            std::printf("    tile paint %.2f ms\n",
+                refreshMs(
+                    *page.tiles().first(), [] {}, true));
     }
     // The services are process singletons that the program ends through the engine; a benchmark
     // leaves them to the system rather than to static destruction in an arbitrary order.

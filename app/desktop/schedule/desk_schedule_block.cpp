@@ -5,6 +5,10 @@
 #include "widgets/desk/desk_text.h"
 
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+
+using namespace Qt::StringLiterals;
 #include <QPainterPath>
 
 namespace {
@@ -68,18 +72,46 @@ QString DeskScheduleBlock::times() const
     return DeskScheduleTexts::blockTimes(m_segment);
 }
 
-void DeskScheduleBlock::paintEvent(QPaintEvent *)
+// Stroking a rounded outline costs far more than copying it, and blocks of one schedule share a
+// size on every day: the frame is drawn once per look and size and kept in the pixmap cache.
+QPixmap DeskScheduleBlock::frame() const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool on = m_segment.on();
-    QPen outline(m_hue.border(), 1);
+    const QColor fill = on ? m_hue.fill() : Desk::surface();
+    const QColor border = m_hue.border();
+    const qreal ratio = devicePixelRatioF();
+    const QString key = u"schedule_block_%1_%2_%3_%4_%5_%6"_s.arg(width())
+                            .arg(height())
+                            .arg(on)
+                            .arg(fill.rgba())
+                            .arg(border.rgba())
+                            .arg(ratio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen outline(border, 1);
     if (!on)
         outline.setDashPattern({4, 3});
     painter.setPen(outline);
-    painter.setBrush(on ? m_hue.fill() : Desk::surface());
-    painter.drawRoundedRect(box, 8, 8);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.end();
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+void DeskScheduleBlock::paintEvent(QPaintEvent *)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, frame());
+    const bool on = m_segment.on();
 
     const int vertical = height() >= 24 ? 4 : 1;
     const QRect inner = rect().adjusted(7, vertical, -7, -vertical);

@@ -4,6 +4,7 @@
 #include "desktop/schedule/desk_schedule_hue.h"
 
 #include <QAbstractButton>
+#include <QPixmap>
 #include <QStaticText>
 
 // One piece of a window on the week grid: filled while on, dashed while skipped or off.
@@ -27,6 +28,7 @@ private:
     // The grid repaints often and holds hundreds of blocks: the lines are laid out once per
     // change of text or width, not at each paint.
     void layOutLines();
+    QPixmap frame() const;
 
     DeskScheduleSegment m_segment;
     DeskScheduleHue m_hue{};
