@@ -64,6 +64,8 @@ struct VorezSchedule
     bool isSkippedOnceAhead() const;
     bool isSkippedOnceAhead(const QDateTime &from) const;
     bool isSkipped(const QDateTime &start) const;
+    // Whether an occurrence starts on that date (repeat rule, custom days or the once date).
+    bool runsOn(const QDate &day) const;
     // The start plus the length in elapsed minutes, so a window over a clock change keeps its length.
     QDateTime endFor(const QDateTime &start) const;
 
@@ -80,6 +82,5 @@ struct VorezSchedule
     static QDateTime localDateTime(const QDate &date, const QTime &time);
 
 private:
-    bool runsOn(const QDate &day) const;
     QDateTime startOn(const QDate &day) const;
 };

@@ -3,6 +3,7 @@
 #include "desktop/desktop_sidebar.h"
 #include "desktop/home/desktop_home_page.h"
 #include "desktop/notes/desktop_notes_page.h"
+#include "desktop/schedule/desktop_schedule_page.h"
 #include "desktop/session/desktop_session_page.h"
 #include "desktop/shell_reads.h"
 #include "navigation/app_screens.h"
@@ -10,6 +11,7 @@
 #include "navigation/phone_nav_bar.h"
 #include "platform/platform_caps.h"
 #include "screens/brain/brain_training_screen.h"
+#include "screens/schedule/schedule_tab_screen.h"
 #include "screens/splash_screen.h"
 #include "state/vorez_controller.h"
 #include "widgets/desk/desk.h"
@@ -88,6 +90,10 @@ QWidget *MainShell::buildShell()
     m_pages = {m_homeTab, place(QStringLiteral("shell_page_schedule")), vorezPage, notesPage(m_controller, this)};
     for (QWidget *page : m_pages)
         m_stack->addWidget(page);
+    auto *scheduleLayout = new QVBoxLayout(m_pages.at(schedule));
+    scheduleLayout->setContentsMargins(0, 0, 0, 0);
+    scheduleLayout->addWidget(PlatformCaps::isDesktop() ? static_cast<QWidget *>(new DesktopSchedulePage(m_controller))
+                                                        : new ScheduleTabScreen(m_controller));
 
     auto *shell = new QWidget;
     const auto select = [this](int tab) { selectTab(tab); };

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int rowHeight = 48;
+constexpr int subtitledRowHeight = 58;
+constexpr int dividerHeight = 9;
 constexpr int padding = 6; // around the rows
 constexpr int inset = 14; // inside a row, before its content and after its text
 constexpr int glyphSize = 20;
@@ -27,6 +29,11 @@ constexpr int anchorGap = 6; // between an anchor widget and its menu
 QFont rowFont(bool checked)
 {
     return Fonts::text(14, checked ? 700 : 600);
+}
+
+QFont subtitleFont()
+{
+    return Fonts::text(12, 400);
 }
 
 // The colours follow the desk palette.
@@ -57,7 +64,8 @@ class MenuRow final : public QAbstractButton
 public:
     // In a menu where some rows have icons or checks, every row keeps their columns free.
     MenuRow(const MenuItem &item, bool withIcons, bool withChecks)
-        : m_icon(item.icon)
+        : m_subtitle(item.subtitle)
+        , m_icon(item.icon)
         , m_destructive(item.destructive)
         , m_withIcons(withIcons)
         , m_withChecks(withChecks)
@@ -71,13 +79,16 @@ public:
         setChecked(item.checked);
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
-        setFixedHeight(rowHeight);
+        setFixedHeight(m_subtitle.isEmpty() ? rowHeight : subtitledRowHeight);
+        if (!m_subtitle.isEmpty())
+            setAccessibleDescription(m_subtitle);
     }
 
     QSize sizeHint() const override
     {
-        const int textWidth = QFontMetrics(rowFont(isChecked())).horizontalAdvance(text());
-        return {contentLeft() + textWidth + (m_withChecks ? checkColumn : inset), rowHeight};
+        const int textWidth = std::max(QFontMetrics(rowFont(isChecked())).horizontalAdvance(text()),
+            m_subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont()).horizontalAdvance(m_subtitle));
+        return {contentLeft() + textWidth + (m_withChecks ? checkColumn : inset), height()};
     }
 
 protected:
@@ -114,8 +125,17 @@ protected:
         const int right = width() - (m_withChecks ? checkColumn : inset);
         painter.setFont(rowFont(isChecked()));
         painter.setPen(color);
-        const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, qMax(0, right - left));
-        painter.drawText(QRect(left, 0, qMax(0, right - left), height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+        const int textWidth = qMax(0, right - left);
+        const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, textWidth);
+        if (m_subtitle.isEmpty()) {
+            painter.drawText(QRect(left, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+        } else {
+            painter.drawText(QRect(left, 0, textWidth, height() / 2 + 2), Qt::AlignLeft | Qt::AlignBottom, shown);
+            painter.setFont(subtitleFont());
+            painter.setPen(isEnabled() ? mutedColor() : color);
+            painter.drawText(QRect(left, height() / 2 + 4, textWidth, height() / 2 - 4), Qt::AlignLeft | Qt::AlignTop,
+                painter.fontMetrics().elidedText(m_subtitle, Qt::ElideRight, textWidth));
+        }
         if (isChecked())
             MaterialIcons::paint(painter, QRectF(width() - 34, (height() - glyphSize) / 2.0, glyphSize, glyphSize),
                 MaterialIcons::check, glyphSize, color);
@@ -124,10 +144,26 @@ protected:
 private:
     int contentLeft() const { return inset + (m_withIcons ? glyphSize + iconGap : 0); }
 
+    QString m_subtitle;
     char16_t m_icon;
     bool m_destructive;
     bool m_withIcons;
     bool m_withChecks;
+};
+
+// The line that sets a group of rows apart.
+class MenuDivider final : public QWidget
+{
+public:
+    MenuDivider() { setFixedHeight(dividerHeight); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(
+            QRectF(inset, dividerHeight / 2, width() - 2 * inset, 1), AppColors::pick(0xFF334155, 0xFFE2E8F0));
+    }
 };
 
 } // namespace
@@ -144,6 +180,8 @@ PopupMenu::PopupMenu(QList<MenuItem> items)
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(0);
     for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).dividerBefore)
+            column->addWidget(new MenuDivider);
         auto *row = new MenuRow(m_items.at(i), withIcons, withChecks);
         connect(row, &QAbstractButton::clicked, this, [this, i] { choose(i); });
         column->addWidget(row);

@@ -43,7 +43,6 @@ TEST_F(MainShellTest, PagesSwitchFromTheSidebarAndKeepTheirState)
     EXPECT_TRUE(shell->sidebar()->item(0)->selected());
 
     auto *typed = new QLineEdit;
-    shell->page(MainShell::schedule)->setLayout(new QVBoxLayout);
     shell->page(MainShell::schedule)->layout()->addWidget(typed);
 
     QTest::mouseClick(child(u"sidebar_item_schedule"_s), Qt::LeftButton);

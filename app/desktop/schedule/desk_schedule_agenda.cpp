@@ -1,0 +1,109 @@
+#include "desktop/schedule/desk_schedule_agenda.h"
+
+#include "desktop/schedule/desk_schedule_geometry.h"
+#include "desktop/schedule/desk_schedule_texts.h"
+#include "desktop/schedule/schedule_agenda_row.h"
+#include "widgets/desk/desk.h"
+#include "widgets/desk/desk_text.h"
+
+#include <algorithm>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+DeskScheduleAgenda::DeskScheduleAgenda(std::function<void(const VorezSchedule &)> onOpen, QWidget *parent)
+    : QWidget(parent)
+    , m_onOpen(std::move(onOpen))
+{
+    setObjectName(u"schedule_agenda"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (int i = 0; i < 7; ++i) {
+        if (i > 0) {
+            auto *divider = new QFrame;
+            divider->setFrameShape(QFrame::HLine);
+            divider->setFixedHeight(20);
+            divider->setStyleSheet(u"color: %1;"_s.arg(Desk::hairline().name(QColor::HexArgb)));
+            column->addWidget(divider);
+        }
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        auto *header = new QLabel;
+        header->setObjectName(u"schedule_agenda_day"_s);
+        header->setFixedWidth(96);
+        header->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        header->setFont(deskButtonText(700, 14));
+        header->setTextFormat(Qt::PlainText);
+        row->addWidget(header);
+        auto *rows = new QVBoxLayout;
+        rows->setSpacing(4);
+        auto *empty = new QLabel(u"Nothing scheduled"_s);
+        empty->setObjectName(u"schedule_agenda_empty"_s);
+        empty->setFont(deskButtonText(400, 13));
+        rows->addWidget(empty);
+        row->addLayout(rows, 1);
+        column->addLayout(row);
+        m_days.append({header, empty, rows, {}});
+    }
+}
+
+void DeskScheduleAgenda::setWeek(const QList<VorezSchedule> &schedules, const QDate &weekStart, const QDateTime &now,
+    const QHash<QString, DeskScheduleHue> &hues)
+{
+    const QList<QDate> dates = DeskScheduleGeometry::weekDays(weekStart);
+    for (int i = 0; i < 7; ++i) {
+        Day &day = m_days[i];
+        const QDate date = dates.at(i);
+        const bool today = date == now.date();
+        day.header->setText(DeskScheduleTexts::shortWeekday(date) + u' ' + QString::number(date.day())
+            + (today ? u"  \u25cf"_s : QString()));
+        day.header->setAccessibleName(DeskScheduleTexts::dayLabel(date, today));
+        QPalette palette = day.header->palette();
+        palette.setColor(QPalette::WindowText, today ? Desk::accentText() : Desk::text());
+        day.header->setPalette(palette);
+        QPalette muted = day.empty->palette();
+        muted.setColor(QPalette::WindowText, Desk::mutedText());
+        day.empty->setPalette(muted);
+
+        QList<VorezSchedule> running;
+        for (const VorezSchedule &schedule : schedules) {
+            if (schedule.runsOn(date))
+                running.append(schedule);
+        }
+        std::stable_sort(running.begin(), running.end(), [](const VorezSchedule &a, const VorezSchedule &b) {
+            return VorezSchedule::minutesOf(a.start) < VorezSchedule::minutesOf(b.start);
+        });
+        while (day.pool.size() < running.size()) {
+            auto *row = new ScheduleAgendaRow;
+            connect(row, &QAbstractButton::clicked, this, [this, row] {
+                if (m_onOpen)
+                    m_onOpen(row->schedule());
+            });
+            day.rows->addWidget(row);
+            day.pool.append(row);
+        }
+        for (qsizetype r = 0; r < day.pool.size(); ++r) {
+            if (r < running.size()) {
+                const VorezSchedule &schedule = running.at(r);
+                day.pool.at(r)->setOccurrence(schedule, VorezSchedule::localDateTime(date, schedule.start),
+                    DeskScheduleHue::of(hues, schedule.id));
+            }
+            day.pool.at(r)->setVisible(r < running.size());
+        }
+        day.empty->setVisible(running.isEmpty());
+    }
+}
+
+QList<ScheduleAgendaRow *> DeskScheduleAgenda::rowsOf(int day) const
+{
+    QList<ScheduleAgendaRow *> shown;
+    for (ScheduleAgendaRow *row : m_days.at(day).pool) {
+        if (!row->isHidden())
+            shown.append(row);
+    }
+    return shown;
+}

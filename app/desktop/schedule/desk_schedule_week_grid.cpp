@@ -1,0 +1,186 @@
+#include "desktop/schedule/desk_schedule_week_grid.h"
+
+#include "desktop/schedule/desk_schedule_block.h"
+#include "desktop/schedule/desk_schedule_geometry.h"
+#include "desktop/schedule/desk_schedule_texts.h"
+#include "desktop/schedule/schedule_day_header.h"
+#include "ui/app_colors.h"
+#include "widgets/desk/desk.h"
+#include "widgets/desk/desk_text.h"
+
+#include <cmath>
+#include <QPainter>
+
+namespace {
+
+constexpr int gridBodyTop = DeskScheduleWeekGrid::headerHeight + DeskScheduleWeekGrid::headerGap;
+
+QColor nowMarkerColor()
+{
+    return AppColors::pick(0xFFF87171, 0xFFEF4444);
+}
+
+// The dot on today's column where the present minute lies.
+class ScheduleNowDot final : public QWidget
+{
+public:
+    explicit ScheduleNowDot(QWidget *parent)
+        : QWidget(parent)
+    { }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(nowMarkerColor());
+        painter.drawEllipse(QRectF(rect()));
+    }
+};
+
+} // namespace
+
+DeskScheduleWeekGrid::DeskScheduleWeekGrid(std::function<void(const VorezSchedule &)> onOpen, QWidget *parent)
+    : QWidget(parent)
+    , m_onOpen(std::move(onOpen))
+    , m_nowDot(new ScheduleNowDot(this))
+{
+    setObjectName(QStringLiteral("schedule_week_grid"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    for (int i = 0; i < 7; ++i)
+        m_headers.append(new ScheduleDayHeader(this));
+    m_nowDot->setObjectName(QStringLiteral("schedule_now_marker"));
+    m_nowDot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_nowDot->resize(10, 10);
+    m_nowDot->hide();
+}
+
+void DeskScheduleWeekGrid::setWeek(const QList<VorezSchedule> &schedules, const QDate &weekStart, const QDateTime &now,
+    const QHash<QString, DeskScheduleHue> &hues)
+{
+    const int oldHour = m_firstHour;
+    m_schedules = schedules;
+    m_weekStart = weekStart;
+    m_now = now;
+    m_hues = hues;
+    m_firstHour = DeskScheduleGeometry::firstHour(schedules);
+    const QList<DeskScheduleSegment> segments = DeskScheduleGeometry::segments(schedules, weekStart, m_firstHour);
+    while (m_blocks.size() < segments.size()) {
+        auto *block = new DeskScheduleBlock(this);
+        connect(block, &QAbstractButton::clicked, this, [this, block] {
+            if (m_onOpen)
+                m_onOpen(block->segment().schedule);
+        });
+        m_blocks.append(block);
+    }
+    for (qsizetype i = 0; i < m_blocks.size(); ++i) {
+        if (i < segments.size()) {
+            const DeskScheduleSegment &segment = segments.at(i);
+            m_blocks.at(i)->setSegment(segment, DeskScheduleHue::of(hues, segment.schedule.id));
+        }
+        m_blocks.at(i)->setVisible(i < segments.size());
+    }
+    const QList<QDate> days = DeskScheduleGeometry::weekDays(weekStart);
+    for (int i = 0; i < 7; ++i)
+        m_headers.at(i)->setDay(days.at(i), days.at(i) == now.date());
+    if (oldHour != m_firstHour)
+        updateGeometry();
+    place();
+    update();
+}
+
+int DeskScheduleWeekGrid::gridHeight() const
+{
+    return int(DeskScheduleGeometry::gridHeight(m_firstHour));
+}
+
+QList<DeskScheduleBlock *> DeskScheduleWeekGrid::blocks() const
+{
+    QList<DeskScheduleBlock *> shown;
+    for (DeskScheduleBlock *block : m_blocks) {
+        if (!block->isHidden())
+            shown.append(block);
+    }
+    return shown;
+}
+
+int DeskScheduleWeekGrid::heightForWidth(int) const
+{
+    return gridBodyTop + gridHeight();
+}
+
+QSize DeskScheduleWeekGrid::sizeHint() const
+{
+    return {600, heightForWidth(600)};
+}
+
+int DeskScheduleWeekGrid::todayIndex() const
+{
+    const qint64 index = m_weekStart.daysTo(m_now.date());
+    return index >= 0 && index < 7 ? int(index) : -1;
+}
+
+void DeskScheduleWeekGrid::resizeEvent(QResizeEvent *)
+{
+    place();
+}
+
+void DeskScheduleWeekGrid::place()
+{
+    const double column = DeskScheduleGeometry::columnWidth(width());
+    for (int i = 0; i < 7; ++i) {
+        const double x = DeskScheduleGeometry::xOf(i, column);
+        m_headers.at(i)->setGeometry(int(std::round(x)), 0, int(std::round(column)), headerHeight);
+    }
+    for (DeskScheduleBlock *block : m_blocks) {
+        if (block->isHidden())
+            continue;
+        const DeskScheduleBlockRect r = DeskScheduleGeometry::blockRect(block->segment(), column, m_firstHour);
+        block->setGeometry(int(std::round(r.left)), gridBodyTop + int(std::round(r.top)), int(std::round(r.width)),
+            int(std::round(r.height)));
+    }
+    const int today = todayIndex();
+    const int minute = m_now.time().hour() * 60 + m_now.time().minute();
+    const bool marker = today >= 0 && minute >= m_firstHour * 60;
+    m_nowDot->setVisible(marker);
+    if (marker) {
+        const double y = gridBodyTop + DeskScheduleGeometry::yOf(minute, m_firstHour);
+        m_nowDot->move(int(std::round(DeskScheduleGeometry::xOf(today, column) - 5)), int(std::round(y - 5)));
+        m_nowDot->setAccessibleName(
+            QStringLiteral("Now, ") + VorezSchedule::formatTime(QTime(m_now.time().hour(), m_now.time().minute())));
+        m_nowDot->raise();
+    }
+}
+
+void DeskScheduleWeekGrid::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double column = DeskScheduleGeometry::columnWidth(width());
+    const int hours = 24 - m_firstHour;
+    painter.setPen(QPen(AppColors::pick(0xFF1E293B, 0xFFE2E8F0), 1));
+    for (int i = 0; i <= hours; ++i) {
+        const double y = gridBodyTop + i * DeskScheduleGeometry::hourHeight + 0.5;
+        painter.drawLine(QPointF(DeskScheduleGeometry::gutter, y), QPointF(width(), y));
+    }
+    painter.setFont(deskButtonText(400, 11));
+    painter.setPen(Desk::mutedText());
+    for (int hour = m_firstHour; hour < 24; hour += 2) {
+        const double top = gridBodyTop + DeskScheduleGeometry::yOf(hour * 60, m_firstHour) - 7;
+        painter.drawText(
+            QRectF(0, top, 48, 14), Qt::AlignRight | Qt::AlignVCenter, DeskScheduleTexts::shortTime(hour * 60));
+    }
+    if (m_nowDot->isHidden())
+        return;
+    const int today = todayIndex();
+    const double y
+        = gridBodyTop + DeskScheduleGeometry::yOf(m_now.time().hour() * 60 + m_now.time().minute(), m_firstHour);
+    const double x = DeskScheduleGeometry::xOf(today, column);
+    QColor faint = nowMarkerColor();
+    faint.setAlphaF(0.35F);
+    painter.fillRect(QRectF(DeskScheduleGeometry::gutter, y - 0.5, width() - DeskScheduleGeometry::gutter, 1), faint);
+    painter.fillRect(QRectF(x, y - 1, column, 2), nowMarkerColor());
+}

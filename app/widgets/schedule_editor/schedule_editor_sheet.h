@@ -1,0 +1,71 @@
+#pragma once
+
+#include "models/vorez_schedule.h"
+#include "widgets/schedule_editor/schedule_draft.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QWidget>
+
+class DeskChoice;
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class ToggleSwitch;
+class VorezController;
+
+// The one place a schedule is created or changed, in both forms: name and icon, time, repeat,
+// apps and session. It checks the input on save and hands the record to the schedule service;
+// closed without saving, everything typed is dropped.
+class ScheduleEditorSheet final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ScheduleEditorSheet(VorezController &controller, bool isNew, VorezSchedule schedule, QWidget *parent = nullptr);
+
+    // Opens the sheet and completes when it closes.
+    static QCoro::Task<void> show(QWidget *context, VorezController &controller, bool isNew, VorezSchedule schedule);
+
+    QCoro::Task<void> save();
+    QCoro::Task<void> pickTime(bool start);
+    QCoro::Task<void> pickDate();
+    QCoro::Task<void> pickApps();
+
+    const ScheduleDraft &draft() const { return m_draft; }
+    bool saving() const { return m_saving; }
+
+private:
+    QWidget *buildNameSection();
+    QWidget *buildTimeSection();
+    QWidget *buildRepeatSection();
+    QWidget *buildAppsSection();
+    QWidget *buildSessionSection();
+    void refresh();
+    void close();
+
+    VorezController &m_controller;
+    bool m_isNew;
+    VorezSchedule m_schedule;
+    ScheduleDraft m_draft;
+    bool m_saving = false;
+    QLabel *m_iconTile = nullptr;
+    QLineEdit *m_name = nullptr;
+    QList<QAbstractButton *> m_icons;
+    QAbstractButton *m_startButton = nullptr;
+    QAbstractButton *m_endButton = nullptr;
+    QLabel *m_duration = nullptr;
+    QList<DeskChoice *> m_repeats;
+    QWidget *m_dayRow = nullptr;
+    QList<QAbstractButton *> m_days;
+    QAbstractButton *m_onceRow = nullptr;
+    QWidget *m_appsSection = nullptr;
+    ToggleSwitch *m_distraction = nullptr;
+    QAbstractButton *m_chooseApps = nullptr;
+    DeskChoice *m_strict = nullptr;
+    DeskChoice *m_gentle = nullptr;
+    QComboBox *m_topic = nullptr;
+    ToggleSwitch *m_remind = nullptr;
+    QAbstractButton *m_saveButton = nullptr;
+};

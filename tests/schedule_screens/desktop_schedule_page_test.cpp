@@ -1,0 +1,240 @@
+#include "await.h"
+#include "desktop/schedule/desk_schedule_agenda.h"
+#include "desktop/schedule/desk_schedule_block.h"
+#include "desktop/schedule/desk_schedule_week_grid.h"
+#include "desktop/schedule/desktop_schedule_page.h"
+#include "desktop/schedule/schedule_agenda_row.h"
+#include "desktop/schedule/schedule_tile.h"
+#include "navigation/navigator.h"
+#include "navigation/popup_menu.h"
+#include "schedule_page_fixture.h"
+#include "services/vorez_schedule_service.h"
+#include "state/vorez_controller.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DesktopSchedulePageTest : public SchedulePageFixture
+{
+protected:
+    QString subtitle() const { return page->findChild<QLabel *>(u"desk_page_subtitle"_s)->text(); }
+    QWidget *find(const QString &key) const { return page->findChild<QWidget *>(key); }
+    bool shown(const QString &key) const
+    {
+        QWidget *widget = find(key);
+        return widget && widget->isVisibleTo(page);
+    }
+    DeskScheduleBlock *mondayBlock() const
+    {
+        for (DeskScheduleBlock *block : page->grid()->blocks()) {
+            if (block->segment().dayIndex == 0)
+                return block;
+        }
+        return nullptr;
+    }
+    PopupMenu *openMenu() const { return qobject_cast<PopupMenu *>(topRoute()); }
+    // Clicks the row of the open menu with that key.
+    void choose(const QString &key)
+    {
+        PopupMenu *menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        auto *row = menu->findChild<QAbstractButton *>(key);
+        ASSERT_NE(row, nullptr) << key.toStdString();
+        row->click();
+        settle();
+    }
+    void openTileMenu()
+    {
+        page->tiles().first()->menuButton()->click();
+        settle();
+    }
+};
+
+TEST_F(DesktopSchedulePageTest, EmptyPageShowsTheEmptyStateAndTheSideCards)
+{
+    showPage();
+    EXPECT_EQ(subtitle(), u"Sessions that start on their own, like an alarm."_s);
+    EXPECT_TRUE(shown(u"schedule_empty_state"_s));
+    EXPECT_FALSE(shown(u"schedule_calendar_card"_s));
+    EXPECT_FALSE(shown(u"schedule_list"_s));
+    EXPECT_TRUE(shown(u"schedule_new_header"_s));
+    EXPECT_TRUE(shown(u"schedule_new_empty"_s));
+    EXPECT_TRUE(shown(u"schedule_limits_card"_s));
+    EXPECT_TRUE(shown(u"schedule_startup_card"_s));
+}
+
+TEST_F(DesktopSchedulePageTest, OneScheduleOnTheWeekAndInTheList)
+{
+    showPage();
+    add(morningDeepWork());
+    EXPECT_EQ(subtitle(), u"Sessions start on their own. Your schedule is on."_s);
+    EXPECT_EQ(find(u"schedule_calendar_card"_s)->accessibleName(), u"Week of 3 March"_s);
+    EXPECT_EQ(page->findChild<QLabel *>(u"schedule_week_title"_s)->text(), u"3 \u2013 9 March 2025"_s);
+    EXPECT_EQ(page->grid()->firstHour(), 6);
+    EXPECT_EQ(page->grid()->gridHeight(), 612);
+    DeskScheduleBlock *monday = mondayBlock();
+    ASSERT_NE(monday, nullptr);
+    EXPECT_EQ(monday->y() - DeskScheduleWeekGrid::headerHeight - DeskScheduleWeekGrid::headerGap, 103);
+    EXPECT_EQ(monday->height(), 66);
+    EXPECT_EQ(monday->times(), u"9 \u2013 11 AM"_s);
+    EXPECT_EQ(monday->accessibleName(), u"Morning Deep Work, Monday 9:00 AM to 11:00 AM, on"_s);
+    EXPECT_EQ(page->grid()->blocks().size(), 5);
+
+    ASSERT_EQ(page->tiles().size(), 1);
+    ScheduleTile *tile = page->tiles().first();
+    EXPECT_EQ(tile->timeText(), u"9:00 AM \u2013 11:00 AM"_s);
+    EXPECT_EQ(tile->nameText(), u"Morning Deep Work \u00b7 Weekdays"_s);
+    EXPECT_EQ(tile->statusText(), u"Next today \u00b7 in 45m"_s);
+    EXPECT_EQ(tile->menuButton()->toolTip(), u"More actions for Morning Deep Work"_s);
+}
+
+TEST_F(DesktopSchedulePageTest, SkipUndoAndTheWindowStarting)
+{
+    showPage();
+    add(morningDeepWork());
+    openTileMenu();
+    choose(u"schedule_action_0"_s); // "Skip next"
+    ASSERT_TRUE(
+        waitUntil([&] { return page->tiles().first()->statusText() == u"Next tomorrow \u00b7 one skipped"_s; }));
+    EXPECT_EQ(mondayBlock()->title(), u"Morning Deep Work \u00b7 skipped"_s);
+    EXPECT_FALSE(mondayBlock()->segment().on());
+    page->setListView(true);
+    ASSERT_EQ(page->agenda()->rowsOf(0).size(), 1);
+    EXPECT_EQ(page->agenda()->rowsOf(0).first()->badge(), u"Skipped"_s);
+    EXPECT_EQ(page->agenda()->rowsOf(1).first()->badge(), QString());
+
+    openTileMenu();
+    EXPECT_EQ(openMenu()->findChild<QAbstractButton *>(u"schedule_action_0"_s), nullptr);
+    choose(u"schedule_action_1"_s); // "Undo skip"
+    ASSERT_TRUE(waitUntil([&] { return page->tiles().first()->statusText() == u"Next today \u00b7 in 45m"_s; }));
+    EXPECT_EQ(page->agenda()->rowsOf(0).first()->badge(), QString());
+
+    clock->set(at(9, 0, 10));
+    controller().scheduleService().checkNow();
+    drain();
+    settle();
+    EXPECT_TRUE(controller().activeSession().has_value());
+    EXPECT_EQ(page->tiles().first()->statusText(), u"Running now \u00b7 until 11:00 AM"_s);
+}
+
+TEST_F(DesktopSchedulePageTest, MinuteTickRefreshesWithoutANotice)
+{
+    clock->set(at(8, 59, 30));
+    showPage();
+    add(morningDeepWork());
+    EXPECT_EQ(page->tiles().first()->statusText(), u"Next today \u00b7 in under a minute"_s);
+    clock->advance(30'000);
+    EXPECT_NE(page->tiles().first()->statusText(), u"Running now \u00b7 until 11:00 AM"_s);
+    clock->advance(50);
+    EXPECT_EQ(page->tiles().first()->statusText(), u"Running now \u00b7 until 11:00 AM"_s);
+}
+
+TEST_F(DesktopSchedulePageTest, SaveAsTemplateJoinsTheNewScheduleMenu)
+{
+    showPage();
+    add(morningDeepWork());
+    openTileMenu();
+    choose(u"schedule_action_3"_s);
+    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_EQ(snackText(), u"\"Morning Deep Work\" saved to your templates"_s);
+
+    auto *header = page->findChild<QAbstractButton *>(u"schedule_new_header"_s);
+    header->click();
+    settle();
+    PopupMenu *menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    QList<QAbstractButton *> rows = menu->findChildren<QAbstractButton *>();
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows.first()->text(), u"Start from scratch"_s);
+    EXPECT_EQ(rows.first()->accessibleDescription(), u"Pick the time, days and programs"_s);
+    EXPECT_EQ(rows.last()->text(), u"Morning Deep Work"_s);
+    EXPECT_EQ(rows.last()->accessibleDescription(), u"Yours \u00b7 9:00 AM \u2013 11:00 AM \u2022 Weekdays"_s);
+    const QList<ScheduleTemplate> templates = controller().scheduleService().allTemplates();
+    EXPECT_EQ(rows.size(), templates.size() + 1);
+    EXPECT_EQ(rows.at(1)->accessibleDescription(), templates.first().tagline);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    settle();
+}
+
+TEST_F(DesktopSchedulePageTest, DeleteAsksAndLeavesTheRunningSession)
+{
+    clock->set(at(9, 0, 10));
+    showPage();
+    add(morningDeepWork());
+    controller().scheduleService().checkNow();
+    drain();
+    ASSERT_TRUE(controller().activeSession().has_value());
+
+    openTileMenu();
+    choose(u"schedule_action_4"_s);
+    auto *body = navigator->findChild<QLabel *>(u"schedule_delete_body"_s);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->text(),
+        u"\"Morning Deep Work\" will no longer start on its own. A session already running is not affected."_s);
+    QTest::keyClick(topRoute(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(controller().scheduleService().schedules().size(), 1);
+
+    openTileMenu();
+    choose(u"schedule_action_4"_s);
+    navigator->findChild<QAbstractButton *>(u"schedule_delete_confirm"_s)->click();
+    ASSERT_TRUE(waitUntil([&] { return shown(u"schedule_empty_state"_s); }));
+    EXPECT_TRUE(controller().scheduleService().schedules().isEmpty());
+    EXPECT_TRUE(controller().activeSession().has_value());
+}
+
+TEST_F(DesktopSchedulePageTest, WeeksAndViews)
+{
+    showPage();
+    add(morningDeepWork());
+    auto *title = page->findChild<QLabel *>(u"schedule_week_title"_s);
+    EXPECT_FALSE(shown(u"schedule_this_week"_s));
+    page->findChild<QAbstractButton *>(u"schedule_week_previous"_s)->click();
+    EXPECT_EQ(title->text(), u"24 February \u2013 2 March 2025"_s);
+    EXPECT_TRUE(shown(u"schedule_this_week"_s));
+    // No today highlight and no now marker outside the present week.
+    EXPECT_FALSE(page->findChild<QWidget *>(u"schedule_now_marker"_s)->isVisibleTo(page));
+    page->findChild<QAbstractButton *>(u"schedule_this_week"_s)->click();
+    EXPECT_EQ(title->text(), u"3 \u2013 9 March 2025"_s);
+    EXPECT_TRUE(page->findChild<QWidget *>(u"schedule_now_marker"_s)->isVisibleTo(page));
+    EXPECT_EQ(page->findChild<QWidget *>(u"schedule_now_marker"_s)->accessibleName(), u"Now, 8:15 AM"_s);
+
+    page->findChild<QAbstractButton *>(u"schedule_view_list"_s)->click();
+    EXPECT_TRUE(page->listView());
+    EXPECT_TRUE(page->agenda()->isVisibleTo(page));
+    EXPECT_FALSE(page->grid()->isVisibleTo(page));
+    EXPECT_EQ(page->agenda()->rowsOf(5).size(), 0);
+    // The view and the week survive a refresh from the controller.
+    page->setWeekOffset(2);
+    Q_EMIT controller().changed();
+    EXPECT_TRUE(page->listView());
+    EXPECT_EQ(page->weekOffset(), 2);
+}
+
+TEST_F(DesktopSchedulePageTest, LimitsCardFollowsTheController)
+{
+    showPage();
+    auto *pause = page->findChild<QAbstractButton *>(u"schedule_limits_pause"_s);
+    auto *daily = page->findChild<QAbstractButton *>(u"schedule_limits_daily"_s);
+    EXPECT_EQ(daily->accessibleDescription(), u"One time limit for your whole computer"_s);
+    awaitOrFail(controller().saveGatedApp({.packageName = u"a.exe"_s, .appName = u"A"_s}));
+    settle();
+    EXPECT_EQ(pause->accessibleDescription(), u"1 program ask first before opening"_s);
+    awaitOrFail(controller().saveGatedApp({.packageName = u"b.exe"_s, .appName = u"B"_s}));
+    awaitOrFail(controller().saveGatedApp({.packageName = u"c.exe"_s, .appName = u"C"_s}));
+    settle();
+    EXPECT_EQ(pause->accessibleDescription(), u"3 programs ask first before opening"_s);
+    DailyBudget budget;
+    budget.enabled = true;
+    budget.limitMinutes = 90;
+    awaitOrFail(controller().saveDailyBudget(budget));
+    settle();
+    EXPECT_EQ(daily->accessibleDescription(), u"1 h 30 min a day for all programs together"_s);
+}
+
+} // namespace

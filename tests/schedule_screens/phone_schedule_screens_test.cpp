@@ -1,0 +1,175 @@
+#include "await.h"
+#include "navigation/navigator.h"
+#include "navigation/popup_menu.h"
+#include "schedule_page_fixture.h"
+#include "screens/schedule/app_icon_stack.h"
+#include "screens/schedule/phone_schedule_card.h"
+#include "screens/schedule/schedule_tab_screen.h"
+#include "screens/schedule/schedules_screen.h"
+#include "screens/schedule/template_picker_sheet.h"
+#include "services/blocking_rules_service.h"
+#include "services/vorez_schedule_service.h"
+#include "state/guarded_task.h"
+#include "state/vorez_controller.h"
+#include "widgets/schedule_editor/schedule_editor_sheet.h"
+#include "widgets/settings_list/settings_tile.h"
+#include "widgets/toggle_switch.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PhoneScheduleScreensTest : public SchedulePageFixture
+{
+protected:
+    void SetUp() override
+    {
+        SchedulePageFixture::SetUp();
+        usePhoneForm();
+        awaitOrFail(controller().init());
+        drain();
+    }
+    template <typename Screen> Screen *showScreen()
+    {
+        navigator = std::make_unique<Navigator>();
+        auto *screen = new Screen(controller());
+        navigator->setHome(screen);
+        navigator->resize(420, 860);
+        navigator->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(navigator.get()));
+        settle();
+        return screen;
+    }
+    ScheduleEditorSheet *editor() const { return navigator->findChild<ScheduleEditorSheet *>(); }
+};
+
+TEST_F(PhoneScheduleScreensTest, EmptyListAndTheTemplatePicker)
+{
+    auto *screen = showScreen<SchedulesScreen>();
+    EXPECT_TRUE(screen->findChild<QWidget *>(u"schedules_empty"_s)->isVisibleTo(screen));
+    EXPECT_FALSE(screen->findChild<QWidget *>(u"schedules_new"_s)->isVisibleTo(screen));
+
+    // Closing the picker without a choice opens nothing.
+    screen->findChild<QAbstractButton *>(u"schedules_add"_s)->click();
+    settle();
+    ASSERT_NE(navigator->findChild<TemplatePickerSheet *>(), nullptr);
+    QTest::keyClick(topRoute(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(editor(), nullptr);
+
+    screen->findChild<QAbstractButton *>(u"schedules_choose_template"_s)->click();
+    settle();
+    navigator->findChild<QAbstractButton *>(u"template_custom"_s)->click();
+    settle();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(editor()->draft().name.isEmpty());
+    EXPECT_EQ(editor()->draft().start, QTime(9, 0));
+    EXPECT_EQ(editor()->draft().end, QTime(11, 0));
+}
+
+TEST_F(PhoneScheduleScreensTest, LongPressRemovesAUserTemplateAndOpensNothing)
+{
+    awaitOrFail(controller().scheduleService().saveAsTemplate(morningDeepWork()));
+    auto *screen = showScreen<SchedulesScreen>();
+    const QString id = controller().scheduleService().allTemplates().last().id;
+    screen->findChild<QAbstractButton *>(u"schedules_add"_s)->click();
+    settle();
+    auto *tile = navigator->findChild<QAbstractButton *>(u"template_"_s + id);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->accessibleDescription(), u"Yours \u2022 9:00 AM \u2013 11:00 AM \u2022 Weekdays"_s);
+    QTest::mousePress(tile, Qt::LeftButton);
+    clock->advance(TemplatePickerSheet::longPressMs);
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<TemplatePickerSheet *>(topRoute()) == nullptr; }));
+    QTest::mouseRelease(tile, Qt::LeftButton);
+    drain();
+    settle();
+    EXPECT_EQ(editor(), nullptr);
+    for (const ScheduleTemplate &shape : controller().scheduleService().allTemplates())
+        EXPECT_NE(shape.id, id);
+}
+
+TEST_F(PhoneScheduleScreensTest, CardsShowStatusAndOfferTheMenu)
+{
+    VorezSchedule onlyPhone = morningDeepWork();
+    onlyPhone.phoneOnly = true;
+    add(onlyPhone);
+    auto *screen = showScreen<SchedulesScreen>();
+    ASSERT_EQ(screen->cards().size(), 1);
+    PhoneScheduleCard *card = screen->cards().first();
+    EXPECT_EQ(card->statusText(), u"Next Today \u2022 in 45m"_s);
+    EXPECT_NE(card->findChild<QLabel *>(u"schedule_phone_only_badge_sched_morning"_s), nullptr);
+    EXPECT_TRUE(screen->findChild<QWidget *>(u"schedules_new"_s)->isVisibleTo(screen));
+
+    card->menuButton()->click();
+    settle();
+    auto *menu = qobject_cast<PopupMenu *>(topRoute());
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAbstractButton *>(u"schedule_action_0"_s)->click();
+    ASSERT_TRUE(waitUntil([&] { return card->statusText().endsWith(u" \u2022 one skipped"_s); }));
+    card->menuButton()->click();
+    settle();
+    menu = qobject_cast<PopupMenu *>(topRoute());
+    EXPECT_EQ(menu->findChild<QAbstractButton *>(u"schedule_action_0"_s), nullptr);
+    EXPECT_NE(menu->findChild<QAbstractButton *>(u"schedule_action_1"_s), nullptr);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    settle();
+
+    card->toggle()->click();
+    ASSERT_TRUE(waitUntil([&] { return card->statusText() == u"Off"_s; }));
+}
+
+TEST_F(PhoneScheduleScreensTest, TabRowsFollowTheirSources)
+{
+    auto *tab = showScreen<ScheduleTabScreen>();
+    EXPECT_EQ(tab->appsRow()->subtitle(), u"Nothing selected yet. Pick the apps that pull you away."_s);
+    EXPECT_EQ(tab->schedulesRow()->subtitle(), u"Sessions that start by themselves"_s);
+    EXPECT_EQ(tab->rulesRow()->subtitle(), u"Time windows and daily limits per app"_s);
+
+    const QList<AppInfo> apps = controller().apps();
+    ASSERT_GE(apps.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        awaitOrFail(controller().toggleAppBlocked(apps.at(i).packageName));
+    settle();
+    EXPECT_EQ(tab->appsRow()->subtitle(), u"Locked whenever a session or schedule runs"_s);
+    EXPECT_EQ(tab->iconStack()->width(), 54);
+    EXPECT_EQ(tab->iconStack()->packages().size(), 3);
+
+    VorezSchedule a = morningDeepWork();
+    VorezSchedule b = morningDeepWork();
+    b.id = u"sched_b"_s;
+    a.isEnabled = b.isEnabled = false;
+    add(a);
+    add(b);
+    ASSERT_TRUE(waitUntil([&] { return tab->schedulesRow()->badge() == u"0 on"_s; }));
+    EXPECT_EQ(tab->schedulesRow()->subtitle(), u"All 2 off \u2022 tap to turn one on"_s);
+
+    BlockingRule rule;
+    rule.id = u"r1"_s;
+    rule.appPackageName = u"com.game"_s;
+    rule.appName = u"Game"_s;
+    rule.startTime = QTime(12, 0);
+    rule.endTime = QTime(13, 0);
+    BlockingRule second = rule;
+    second.id = u"r2"_s;
+    second.appPackageName = u"com.feed"_s;
+    second.startTime = QTime(10, 0);
+    second.endTime = QTime(11, 0);
+    awaitOrFail(controller().addBlockingRule(rule));
+    awaitOrFail(controller().addBlockingRule(second));
+    settle();
+    EXPECT_EQ(tab->rulesRow()->subtitle(), u"None active at the moment"_s);
+    EXPECT_EQ(tab->rulesRow()->badge(), u"2"_s);
+    for (BlockingRule *changed : {&rule, &second}) {
+        changed->startTime = QTime(8, 0);
+        awaitOrFail(controller().updateBlockingRule(*changed));
+    }
+    BlockingRulesService::instance().fireEvaluationForTests();
+    settle();
+    EXPECT_EQ(tab->rulesRow()->subtitle(), u"2 blocking right now"_s);
+}
+
+} // namespace

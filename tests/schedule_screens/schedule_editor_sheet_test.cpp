@@ -1,0 +1,169 @@
+#include "await.h"
+#include "desktop/schedule/desktop_schedule_page.h"
+#include "desktop/schedule/schedule_tile.h"
+#include "navigation/navigator.h"
+#include "navigation/popup_menu.h"
+#include "schedule_page_fixture.h"
+#include "services/vorez_schedule_service.h"
+#include "state/guarded_task.h"
+#include "state/vorez_controller.h"
+#include "widgets/schedule_editor/app_multi_picker_sheet.h"
+#include "widgets/schedule_editor/schedule_editor_sheet.h"
+#include "widgets/toggle_switch.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ScheduleEditorSheetTest : public SchedulePageFixture
+{
+protected:
+    ScheduleEditorSheet *editor() const { return navigator->findChild<ScheduleEditorSheet *>(); }
+    void openNewFrom(const QString &rowKey)
+    {
+        page->findChild<QAbstractButton *>(u"schedule_new_header"_s)->click();
+        settle();
+        auto *menu = qobject_cast<PopupMenu *>(topRoute());
+        ASSERT_NE(menu, nullptr);
+        menu->findChild<QAbstractButton *>(rowKey)->click();
+        settle();
+        ASSERT_NE(editor(), nullptr);
+    }
+    void pressSave()
+    {
+        editor()->findChild<QAbstractButton *>(u"schedule_editor_save"_s)->click();
+        settle();
+    }
+    QList<VorezSchedule> stored() const { return controller().scheduleService().schedules(); }
+};
+
+TEST_F(ScheduleEditorSheetTest, TemplateSavedShowsOnThePage)
+{
+    showPage();
+    openNewFrom(u"schedule_new_template_tpl_morning_deep_work"_s);
+    EXPECT_EQ(editor()->findChild<QLabel *>(u"schedule_editor_title"_s)->text(), u"New schedule"_s);
+    EXPECT_EQ(editor()->findChild<QLineEdit *>(u"schedule_editor_name"_s)->text(), u"Morning Deep Work"_s);
+    pressSave();
+    ASSERT_TRUE(waitUntil([&] { return editor() == nullptr; }));
+    settle();
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_TRUE(stored().first().isEnabled);
+    EXPECT_EQ(page->findChild<QLabel *>(u"desk_page_subtitle"_s)->text(),
+        u"Sessions start on their own. Your schedule is on."_s);
+    ASSERT_EQ(page->tiles().size(), 1);
+    EXPECT_EQ(page->tiles().first()->statusText(), u"Next today \u00b7 in 45m"_s);
+}
+
+TEST_F(ScheduleEditorSheetTest, BlankScheduleAsksForANameAndSavesOnce)
+{
+    showPage();
+    openNewFrom(u"schedule_new_blank"_s);
+    EXPECT_EQ(editor()->draft().start, QTime(9, 0));
+    EXPECT_EQ(editor()->draft().end, QTime(11, 0));
+    pressSave();
+    EXPECT_EQ(navigator->currentSnackBarText(), u"Give the schedule a name."_s);
+    EXPECT_NE(editor(), nullptr);
+    EXPECT_TRUE(stored().isEmpty());
+
+    editor()->findChild<QLineEdit *>(u"schedule_editor_name"_s)->setText(u"  Reading  "_s);
+    auto *save = editor()->findChild<QAbstractButton *>(u"schedule_editor_save"_s);
+    save->click();
+    save->click();
+    ASSERT_TRUE(waitUntil([&] { return editor() == nullptr; }));
+    drain();
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_EQ(stored().first().name, u"Reading"_s);
+}
+
+TEST_F(ScheduleEditorSheetTest, EditingKeepsDisabledAndDropsTheSkip)
+{
+    VorezSchedule schedule = morningDeepWork();
+    add(schedule);
+    awaitOrFail(controller().scheduleService().skipNext(schedule.id));
+    awaitOrFail(controller().scheduleService().setEnabled(schedule.id, false));
+    ASSERT_TRUE(stored().first().skippedFireAt.has_value());
+    showPage();
+    page->tiles().first()->mainArea()->click();
+    settle();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->findChild<QLabel *>(u"schedule_editor_title"_s)->text(), u"Edit schedule"_s);
+    pressSave();
+    ASSERT_TRUE(waitUntil([&] { return editor() == nullptr; }));
+    EXPECT_FALSE(stored().first().isEnabled);
+    EXPECT_FALSE(stored().first().skippedFireAt.has_value());
+}
+
+TEST_F(ScheduleEditorSheetTest, PhoneOnlyHasNoAppSectionAndSavesStrict)
+{
+    VorezSchedule schedule = morningDeepWork();
+    schedule.phoneOnly = true;
+    schedule.mode = VorezMode::normal;
+    schedule.useDistractionList = false;
+    showPage();
+    guarded(ScheduleEditorSheet::show(page, controller(), true, schedule), {});
+    settle();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_FALSE(editor()->findChild<QWidget *>(u"schedule_editor_distraction"_s)->isVisibleTo(editor()));
+    EXPECT_EQ(editor()->findChild<QWidget *>(u"schedule_editor_mode_strict"_s), nullptr);
+    EXPECT_NE(editor()->findChild<QLabel *>(u"schedule_editor_phone_only"_s), nullptr);
+    pressSave();
+    ASSERT_TRUE(waitUntil([&] { return stored().size() == 1; }));
+    EXPECT_EQ(stored().first().mode, VorezMode::force);
+}
+
+TEST_F(ScheduleEditorSheetTest, AppPickerOrderSearchAndChoices)
+{
+    QList<AppInfo> apps;
+    const auto app = [](const QString &name, bool blocked) {
+        AppInfo info;
+        info.id = info.packageName = name.toLower() + u".exe"_s;
+        info.name = name;
+        info.category = u"Social"_s;
+        info.isBlocked = blocked;
+        return info;
+    };
+    apps = {app(u"zeta"_s, false), app(u"Alpha"_s, false), app(u"Yak"_s, true), app(u"beta"_s, true)};
+    QStringList order;
+    for (const AppInfo &info : AppMultiPickerSheet::visibleApps(apps, QString()))
+        order.append(info.name);
+    EXPECT_EQ(order, (QStringList{u"beta"_s, u"Yak"_s, u"Alpha"_s, u"zeta"_s}));
+    EXPECT_EQ(AppMultiPickerSheet::visibleApps(apps, u"ET"_s).size(), 2);
+
+    showPage();
+    navigator->resize(900, 900);
+    auto picking = AppMultiPickerSheet::pick(page, apps, {u"zeta.exe"_s, u"gone.exe"_s});
+    settle();
+    auto *sheet = navigator->findChild<AppMultiPickerSheet *>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->findChild<QLabel *>(u"app_picker_count"_s)->text(), u"2 selected"_s);
+    ASSERT_EQ(sheet->rows().size(), 4);
+    EXPECT_TRUE(sheet->rows().at(3)->isChecked());
+    EXPECT_EQ(sheet->findChild<QWidget *>(u"app_picker_row_beta.exe"_s)
+                  ->findChild<QLabel *>(u"app_picker_row_subtitle"_s)
+                  ->text(),
+        u"Social \u2022 on your list"_s);
+    sheet->findChild<QLineEdit *>(u"app_picker_search"_s)->setText(u"a"_s);
+    settle();
+    // "zeta" stays hidden and chosen; "beta" gets ticked.
+    ASSERT_EQ(sheet->rows().size(), 4);
+    sheet->findChild<QLineEdit *>(u"app_picker_search"_s)->setText(u"bet"_s);
+    settle();
+    ASSERT_EQ(sheet->rows().size(), 1);
+    sheet->rows().first()->click();
+    sheet->findChild<QAbstractButton *>(u"app_picker_done"_s)->click();
+    const std::optional<QStringList> picked = awaitOrFail(std::move(picking));
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(*picked, (QStringList{u"zeta.exe"_s, u"gone.exe"_s, u"beta.exe"_s}));
+
+    auto dismissed = AppMultiPickerSheet::pick(page, apps, {});
+    settle();
+    QTest::keyClick(topRoute(), Qt::Key_Escape);
+    EXPECT_FALSE(awaitOrFail(std::move(dismissed)).has_value());
+}
+
+} // namespace
