@@ -15,12 +15,12 @@ struct MenuItem
 {
     std::any value; // what choosing the row gives
     QString text;
-    QString subtitle; // one muted line under the text; empty for none
     char16_t icon = 0; // a code point of the Material icon font; 0 for none
     bool enabled = true;
     bool destructive = false; // drawn in red, for actions that remove something
     bool checked = false; // a check mark at the end of the row
     QString key; // the row's object name
+    QString subtitle; // one muted line under the text; empty for none
     bool dividerBefore = false; // a line above the row, to set a group apart
 };
 

@@ -237,16 +237,16 @@ QCoro::Task<void> DesktopSchedulePage::newSchedule(QWidget *anchor)
     const QList<ScheduleTemplate> templates = m_controller.scheduleService().allTemplates();
     QList<MenuItem> items{{.value = blankChoice,
         .text = u"Start from scratch"_s,
-        .subtitle = u"Pick the time, days and programs"_s,
         .icon = ScheduleGlyphs::edit,
-        .key = u"schedule_new_blank"_s}};
+        .key = u"schedule_new_blank"_s,
+        .subtitle = u"Pick the time, days and programs"_s}};
     for (qsizetype i = 0; i < templates.size(); ++i) {
         const ScheduleTemplate &shape = templates.at(i);
         items.append({.value = int(i),
             .text = shape.name,
-            .subtitle = shape.builtIn ? shape.tagline : u"Yours \u00b7 "_s + shape.tagline,
             .icon = ScheduleIcons::of(shape.iconKey).unicode(),
             .key = u"schedule_new_template_"_s + shape.id,
+            .subtitle = shape.builtIn ? shape.tagline : u"Yours \u00b7 "_s + shape.tagline,
             .dividerBefore = i == 0});
     }
     auto choosing = PopupMenu::showUnder<int>(anchor, std::move(items), u"schedule_new_menu"_s);
