@@ -3,9 +3,12 @@
 #include "games/views/digit_span/digit_span_game.h"
 #include "games/views/flanker/flanker_game.h"
 #include "games/views/game_kit/game_registry.h"
+#include "games/views/reaction_test/reaction_test_game.h"
 
 void registerAdaptiveGames()
 {
     GameRegistry::set(CognitiveGameType::digitSpan, [](const GameParams &params) { return new DigitSpanGame(params); });
     GameRegistry::set(CognitiveGameType::flanker, [](const GameParams &params) { return new FlankerGame(params); });
+    GameRegistry::set(
+        CognitiveGameType::reactionTest, [](const GameParams &params) { return new ReactionTestGame(params); });
 }
