@@ -4,6 +4,7 @@
 #include "games/views/flanker/flanker_game.h"
 #include "games/views/game_kit/game_registry.h"
 #include "games/views/reaction_test/reaction_test_game.h"
+#include "games/views/stroop/stroop_game.h"
 
 void registerAdaptiveGames()
 {
@@ -11,4 +12,5 @@ void registerAdaptiveGames()
     GameRegistry::set(CognitiveGameType::flanker, [](const GameParams &params) { return new FlankerGame(params); });
     GameRegistry::set(
         CognitiveGameType::reactionTest, [](const GameParams &params) { return new ReactionTestGame(params); });
+    GameRegistry::set(CognitiveGameType::stroop, [](const GameParams &params) { return new StroopGame(params); });
 }
