@@ -3,6 +3,7 @@
 #include "games/views/digit_span/digit_span_game.h"
 #include "games/views/flanker/flanker_game.h"
 #include "games/views/game_kit/game_registry.h"
+#include "games/views/n_back/n_back_game.h"
 #include "games/views/reaction_test/reaction_test_game.h"
 #include "games/views/stroop/stroop_game.h"
 
@@ -13,4 +14,5 @@ void registerAdaptiveGames()
     GameRegistry::set(
         CognitiveGameType::reactionTest, [](const GameParams &params) { return new ReactionTestGame(params); });
     GameRegistry::set(CognitiveGameType::stroop, [](const GameParams &params) { return new StroopGame(params); });
+    GameRegistry::set(CognitiveGameType::nBack, [](const GameParams &params) { return new NBackGame(params); });
 }
