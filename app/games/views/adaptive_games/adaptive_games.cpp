@@ -5,6 +5,7 @@
 #include "games/views/game_kit/game_registry.h"
 #include "games/views/n_back/n_back_game.h"
 #include "games/views/reaction_test/reaction_test_game.h"
+#include "games/views/sart/sart_game.h"
 #include "games/views/stroop/stroop_game.h"
 
 void registerAdaptiveGames()
@@ -15,4 +16,5 @@ void registerAdaptiveGames()
         CognitiveGameType::reactionTest, [](const GameParams &params) { return new ReactionTestGame(params); });
     GameRegistry::set(CognitiveGameType::stroop, [](const GameParams &params) { return new StroopGame(params); });
     GameRegistry::set(CognitiveGameType::nBack, [](const GameParams &params) { return new NBackGame(params); });
+    GameRegistry::set(CognitiveGameType::sart, [](const GameParams &params) { return new SartGame(params); });
 }
