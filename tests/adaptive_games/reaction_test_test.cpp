@@ -117,6 +117,16 @@ TEST_F(ReactionTestTest, EveryErrorCostsItsPointsDownToTheFloor)
     }
 }
 
+TEST_F(ReactionTestTest, InsightsSpeakOfDecoysFirst)
+{
+    EXPECT_EQ(reactionInsight(300, 1), u"You tapped 1 red decoy. Wait for green: holding back is half the skill."_s);
+    EXPECT_EQ(reactionInsight(200, 2), u"You tapped 2 red decoys. Wait for green: holding back is half the skill."_s);
+    EXPECT_EQ(
+        reactionInsight(260, 0), u"Solid response time! Relaxed, steady attention cuts 30-50ms off reaction time."_s);
+    EXPECT_EQ(reactionInsight(259, 0),
+        u"Lightning reflexes! Your average reaction time of 259ms is faster than 90% of players."_s);
+}
+
 TEST_F(ReactionTestTest, ALevelOneRunGoesFromFullScreenToCirclesAndRecordsOnce)
 {
     begin(params(1));

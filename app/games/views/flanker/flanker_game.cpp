@@ -66,6 +66,7 @@ FlankerGame::FlankerGame(GameParams params, std::unique_ptr<LevelRandom> random,
     layout->addLayout(buttons);
 
     connect(m_run, &FlankerRun::changed, this, &FlankerGame::refresh);
+    connect(m_run, &FlankerRun::ticked, this, &FlankerGame::refreshBar);
     connect(m_run, &FlankerRun::finished, this, [this](const CognitiveGameResult &result) {
         m_contract.finish(this, result, std::nullopt, [run = m_run] { run->start(); });
     });
@@ -95,7 +96,12 @@ void FlankerGame::refresh()
 {
     const FlankerRun &run = *m_run;
     m_status->setText(u"Lvl %1 • Trial %2 of %3"_s.arg(run.level()).arg(run.trial()).arg(run.trials()));
-    const double fraction = run.isWaiting() ? 1.0 : run.remaining();
-    m_bar->set(fraction, QColor::fromRgba(fraction > 0.3 ? flankerBlue : Accent::red));
+    refreshBar();
     m_stimulus->setText(run.isWaiting() ? u"+"_s : run.arrowRow());
+}
+
+void FlankerGame::refreshBar()
+{
+    const double fraction = m_run->isWaiting() ? 1.0 : m_run->remaining();
+    m_bar->set(fraction, QColor::fromRgba(fraction > 0.3 ? flankerBlue : Accent::red));
 }

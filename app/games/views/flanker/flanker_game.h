@@ -26,6 +26,7 @@ public:
 private:
     QWidget *directionButton(bool left);
     void refresh();
+    void refreshBar();
 
     GameContract m_contract;
     FlankerRun *m_run;

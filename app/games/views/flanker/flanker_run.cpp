@@ -101,7 +101,7 @@ void FlankerRun::tick()
         return;
     m_elapsedMs += tickMs;
     m_remaining = std::clamp(1.0 - double(m_elapsedMs) / m_timeLimitMs, 0.0, 1.0);
-    Q_EMIT changed();
+    Q_EMIT ticked();
 }
 
 void FlankerRun::timeOut()

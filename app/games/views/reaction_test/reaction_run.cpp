@@ -22,6 +22,16 @@ int scoreReaction(const ReactionTally &tally)
     return int(std::clamp(score, 120L, 1000L));
 }
 
+QString reactionInsight(int meanMs, int decoyTaps)
+{
+    if (decoyTaps > 0)
+        return u"You tapped %1 red decoy%2. Wait for green: holding back is half the skill."_s.arg(
+            QString::number(decoyTaps), decoyTaps == 1 ? QString() : u"s"_s);
+    if (meanMs >= 260)
+        return u"Solid response time! Relaxed, steady attention cuts 30-50ms off reaction time."_s;
+    return u"Lightning reflexes! Your average reaction time of %1ms is faster than 90% of players."_s.arg(meanMs);
+}
+
 ReactionRun::ReactionRun(std::function<int()> levelOf, std::unique_ptr<LevelRandom> random, QObject *parent)
     : QObject(parent)
     , m_levelOf(std::move(levelOf))
@@ -215,14 +225,6 @@ void ReactionRun::finish()
     const int score = scoreReaction(m_tally);
     const int tries = hits + m_tally.falseStarts + m_tally.misses + m_tally.offTargetTaps;
     const double accuracy = tries == 0 ? 0.0 : std::clamp(double(hits) / tries, 0.0, 1.0);
-    QString insight;
-    if (m_tally.decoyTaps > 0)
-        insight = u"You tapped %1 red decoy%2. Wait for green: holding back is half the skill."_s.arg(
-            QString::number(m_tally.decoyTaps), m_tally.decoyTaps == 1 ? QString() : u"s"_s);
-    else if (mean >= 260)
-        insight = u"Solid response time! Relaxed, steady attention cuts 30-50ms off reaction time."_s;
-    else
-        insight = u"Lightning reflexes! Your average reaction time of %1ms is faster than 90% of players."_s.arg(mean);
     Json metrics = Json::object();
     metrics["bestTimeMs"] = best;
     metrics["meanTimeMs"] = mean;
@@ -241,7 +243,7 @@ void ReactionRun::finish()
         .meanReactionTimeMs = mean,
         .difficultyLevel = m_level,
         .xpEarned = int(std::lround(score / 20.0)) + 15,
-        .insight = insight,
+        .insight = reactionInsight(mean, m_tally.decoyTaps),
         .metrics = std::move(metrics)};
     Q_EMIT changed();
     Q_EMIT finished(result);

@@ -23,6 +23,7 @@ struct ReactionTally
     int offTargetTaps = 0;
 };
 int scoreReaction(const ReactionTally &tally);
+QString reactionInsight(int meanMs, int decoyTaps);
 
 // One reaction run and its restarts, without views: waits of random length, a go signal, and taps
 // timed from the signal. Its one timer follows the engine's clock; tests call fire() for it.

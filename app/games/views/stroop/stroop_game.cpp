@@ -181,6 +181,7 @@ StroopGame::StroopGame(GameParams params, std::unique_ptr<LevelRandom> random, Q
     layout->addLayout(m_grid);
 
     connect(m_run, &StroopRun::changed, this, &StroopGame::refresh);
+    connect(m_run, &StroopRun::ticked, this, &StroopGame::refreshBar);
     connect(m_run, &StroopRun::finished, this, [this](const CognitiveGameResult &result) {
         m_contract.finish(this, result, std::nullopt, [run = m_run] { run->restart(); });
     });
@@ -202,8 +203,7 @@ void StroopGame::refresh()
     m_ruleHint->setText(wordRule ? u"Ignore the color this time"_s : u"Not what the word says"_s);
     setGameLabelColor(m_rule, tint);
 
-    const double fraction = run.remaining();
-    m_bar->set(fraction, QColor::fromRgba(fraction > 0.3 ? stroopBlue : Accent::red));
+    refreshBar();
 
     const QColor ink = QColor::fromRgba(stroopColors().at(trial.inkIndex).color);
     m_field->word()->setText(stroopColors().at(trial.wordIndex).label);
@@ -221,15 +221,25 @@ void StroopGame::refresh()
     }
     m_field->setPosition(run.wordPosition());
 
+    for (qsizetype i = 0; i < trial.options.size(); ++i)
+        m_options.at(trial.options.at(i))->setInk(trial.optionInks.at(i));
+    if (trial.options == m_laidOut)
+        return;
     // Laid out again in the trial's order.
+    m_laidOut = trial.options;
     for (StroopOptionButton *option : std::as_const(m_options)) {
         m_grid->removeWidget(option);
         option->setVisible(false);
     }
     for (qsizetype i = 0; i < trial.options.size(); ++i) {
         StroopOptionButton *option = m_options.at(trial.options.at(i));
-        option->setInk(trial.optionInks.at(i));
         m_grid->addWidget(option, int(i / 2), int(i % 2));
         option->setVisible(true);
     }
+}
+
+void StroopGame::refreshBar()
+{
+    const double fraction = m_run->remaining();
+    m_bar->set(fraction, QColor::fromRgba(fraction > 0.3 ? stroopBlue : Accent::red));
 }

@@ -28,6 +28,7 @@ public:
 
 private:
     void refresh();
+    void refreshBar();
 
     GameContract m_contract;
     StroopRun *m_run;
@@ -38,4 +39,5 @@ private:
     StroopWordField *m_field;
     QGridLayout *m_grid;
     QList<StroopOptionButton *> m_options; // one per colour, by index
+    QList<int> m_laidOut;
 };

@@ -84,7 +84,7 @@ void StroopRun::tick()
         return;
     m_elapsedMs += tickMs;
     m_remaining = std::clamp(1.0 - double(m_elapsedMs) / m_limitMs, 0.0, 1.0);
-    Q_EMIT changed();
+    Q_EMIT ticked();
 }
 
 void StroopRun::timeOut()

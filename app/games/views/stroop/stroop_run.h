@@ -59,6 +59,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Only the time bar moved.
+    void ticked();
     // Once per run.
     void finished(const CognitiveGameResult &result);
 
