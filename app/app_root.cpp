@@ -3,6 +3,7 @@
 #include "debug_log.h"
 #include "desktop/desktop_startup.h"
 #include "desktop/shell_reads.h"
+#include "games/views/adaptive_games/adaptive_games.h"
 #include "navigation/account_removed_notice.h"
 #include "navigation/startup_step.h"
 #include "platform/clock_format.h"
@@ -53,6 +54,7 @@ QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
     }();
     Q_UNUSED(hooked);
 
+    registerAdaptiveGames();
     VorezController &controller = VorezController::instance();
     VorezOnboardingHost::install();
     OnboardingScreen::setShellFactory([] { return new MainShell(VorezController::instance()); });
