@@ -603,7 +603,7 @@ bool DesktopNotesPage::handlesFind(const QKeyEvent &event) const
 {
     if (event.isAutoRepeat() || event.key() != Qt::Key_F || !Desk::modOnly(event.modifiers()))
         return false;
-    if (!isVisible() || DesktopWindow::instance().miniMode() || m_notes.status() != NotesStatus::ready)
+    if (!isVisible() || DesktopWindow::instance().miniMode() || !m_notes.isOpen())
         return false;
     if (Navigator *navigator = Navigator::of(this)) {
         const Route *top = navigator->topRoute();

@@ -78,6 +78,8 @@ public:
 
     // Lifecycle and status.
     NotesStatus status() const { return m_status; }
+    // Ready and not being closed: a close keeps the status until its last write is done.
+    bool isOpen() const;
     std::optional<QString> accountKey() const { return m_accountKey; }
     // Completes when the running open ends, or at once when none runs.
     QCoro::Task<void> ready() const;
@@ -160,7 +162,6 @@ private:
         std::optional<NotesSettings> settings;
     };
 
-    bool isOpen() const;
     static QString notesRoot();
     static QString accountFolder(const QString &root, const QString &key);
     static void sweepDeleting(const QString &root);
