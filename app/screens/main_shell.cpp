@@ -8,9 +8,11 @@
 #include "navigation/navigator.h"
 #include "navigation/phone_nav_bar.h"
 #include "platform/platform_caps.h"
+#include "screens/settings/settings_screen.h"
 #include "screens/splash_screen.h"
 #include "state/vorez_controller.h"
 #include "widgets/desk/desk.h"
+#include "widgets/profile_avatar_button/profile_avatar_button.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -76,6 +78,8 @@ QWidget *MainShell::buildShell()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         m_sidebar = new DesktopSidebar(select);
+        m_sidebar->setSettingsPage([this] { return new SettingsScreen(m_controller); });
+        m_sidebar->setAvatar(new ProfileAvatarButton(m_controller, 36));
         row->addWidget(m_sidebar);
         row->addWidget(m_stack, 1);
     } else {
