@@ -1,11 +1,13 @@
 #include "await.h"
 #include "desktop/desktop_sidebar.h"
 #include "desktop/elided_line.h"
+#include "fake_ads_client.h"
 #include "navigation/app_keys.h"
 #include "navigation/navigator.h"
 #include "screens/main_shell.h"
 #include "screens/settings/settings_dialogs.h"
 #include "screens/settings/settings_screen.h"
+#include "services/ad_service.h"
 #include "services/storage_service.h"
 #include "settings_fixture.h"
 #include "state/vorez_controller.h"
@@ -75,8 +77,8 @@ TEST_F(SettingsScreenTest, GearAndAvatarOpenTheAccountAndItsRows)
     EXPECT_FALSE(part(screen, u"settings_sign_in"_s)->isVisibleTo(screen));
     EXPECT_EQ(part<SettingsTile>(screen, u"settings_log_out"_s)->subtitle(),
         u"Signed in with email. Your notes stay on this phone."_s);
-    for (SettingsTile *tile : screen->findChildren<SettingsTile *>())
-        EXPECT_NE(tile->title(), u"Ad privacy choices"_s);
+    // The desktop has no ads client, so its privacy query fails and the row stays hidden.
+    EXPECT_FALSE(part(screen, u"settings_ad_privacy"_s)->isVisibleTo(screen));
 
     // The page takes the navigator's whole width beside nothing: 1,232 px wide.
     navigator->resize(1000, 760);
@@ -97,6 +99,31 @@ TEST_F(SettingsScreenTest, GearAndAvatarOpenTheAccountAndItsRows)
     avatar->click();
     settleAll();
     EXPECT_NE(topSettings(), nullptr);
+}
+
+TEST_F(SettingsScreenTest, AdPrivacyChoicesShowOnlyWhenTheConsentRequiresThem)
+{
+    for (const AdsPrivacyStatus status : {AdsPrivacyStatus::unknown, AdsPrivacyStatus::required}) {
+        auto fake = std::make_unique<FakeAdsClient>();
+        fake->privacy = status;
+        FakeAdsClient *client = fake.get();
+        AdService::resetForTests(std::move(fake));
+        if (!controller().initStarted())
+            startSignedIn(true);
+        showRootShell();
+        SettingsScreen *screen = openSettingsFromGear();
+        ASSERT_NE(screen, nullptr);
+        auto *row = part<QAbstractButton>(screen, u"settings_ad_privacy"_s);
+        EXPECT_EQ(row->isVisibleTo(screen), status == AdsPrivacyStatus::required);
+        if (status == AdsPrivacyStatus::required) {
+            row->click();
+            settleAll();
+            EXPECT_EQ(client->formsShown, 1);
+        }
+        AppKeys::setNavigator(nullptr);
+        navigator.reset();
+    }
+    AdService::resetForTests(nullptr);
 }
 
 TEST_F(SettingsScreenTest, SignedOutOffersSignInOnly)

@@ -2,7 +2,9 @@
 
 #include "navigation/app_screens.h"
 #include "navigation/navigator.h"
+#include "screens/rewards/rewards_screen.h"
 #include "screens/settings/settings_texts.h"
+#include "services/ad_service.h"
 #include "services/auth_service.h"
 #include "services/backend_build_settings.h"
 #include "state/guarded_task.h"
@@ -23,6 +25,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +42,7 @@ constexpr char16_t logIn = 0xea77;
 constexpr char16_t star = 0xe838;
 constexpr char16_t privacy = 0xe0c6;
 constexpr char16_t document = 0xe873;
+constexpr char16_t ads = 0xef3a;
 } // namespace SettingsGlyph
 
 constexpr QRgb settingsSlate = 0xFF64748B;
@@ -123,7 +127,12 @@ SettingsScreen::SettingsScreen(VorezController &controller, QWidget *parent)
     m_columnLayout->addSpacing(16);
 
     m_rewards = new SettingsTile(
-        MaterialIcons::bolt, [] { return QColor::fromRgba(0xFFFBBF24); }, QStringLiteral("Rewards"), QString());
+        MaterialIcons::bolt, [] { return QColor::fromRgba(0xFFFBBF24); }, QStringLiteral("Rewards"), QString(),
+        std::nullopt, nullptr,
+        [this] {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->pushRoute(RouteKind::page, new RewardsScreen(m_controller));
+        });
     m_rewards->setObjectName(QStringLiteral("settings_xp_card"));
     m_planGroup = new SettingsGroup(QStringLiteral("Your plan"), settingsRows({m_rewards}));
     m_planGroup->setObjectName(QStringLiteral("settings_group_plan"));
@@ -173,6 +182,14 @@ SettingsScreen::SettingsScreen(VorezController &controller, QWidget *parent)
     m_columnLayout->addSpacing(20);
     m_columnLayout->addWidget(account);
 
+    m_adPrivacy = new SettingsTile(
+        SettingsGlyph::ads, [] { return QColor::fromRgba(settingsSlate); }, QStringLiteral("Ad privacy choices"),
+        std::nullopt, std::nullopt, nullptr,
+        [] {
+            guarded(AdService::instance().showPrivacyOptions(), settingsLogPrefix + QStringLiteral("ad privacy: "));
+        });
+    m_adPrivacy->setObjectName(QStringLiteral("settings_ad_privacy"));
+    m_adPrivacy->hide();
     const QString store
         = backend_build_settings::storePageHost() + QStringLiteral("/store/apps/details?id=com.orvindale.app");
     auto *about = new SettingsGroup(QStringLiteral("About"),
@@ -181,7 +198,8 @@ SettingsScreen::SettingsScreen(VorezController &controller, QWidget *parent)
             linkTile(SettingsGlyph::privacy, settingsSlate, QStringLiteral("Privacy policy"),
                 legalAddress(QStringLiteral("/privacy")), QStringLiteral("settings_privacy")),
             linkTile(SettingsGlyph::document, settingsSlate, QStringLiteral("Terms of service"),
-                legalAddress(QStringLiteral("/terms")), QStringLiteral("settings_terms"))}));
+                legalAddress(QStringLiteral("/terms")), QStringLiteral("settings_terms")),
+            m_adPrivacy}));
     m_columnLayout->addSpacing(20);
     m_columnLayout->addWidget(about);
     m_columnLayout->addWidget(buildDeleteButton());
@@ -202,6 +220,22 @@ SettingsScreen::SettingsScreen(VorezController &controller, QWidget *parent)
     connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
     refresh();
     placeColumn();
+    guarded(askAdPrivacy(), settingsLogPrefix + QStringLiteral("ad privacy: "));
+}
+
+QCoro::Task<void> SettingsScreen::askAdPrivacy()
+{
+    const QPointer<SettingsScreen> self(this);
+    bool required = false;
+    try {
+        auto asking = AdService::instance().isPrivacyOptionsRequired();
+        required = co_await std::move(asking);
+    } catch (const std::exception &) {
+        // Without an ads client (the desktop) there are no privacy options to offer.
+        co_return;
+    }
+    if (self && required)
+        m_adPrivacy->show();
 }
 
 QWidget *SettingsScreen::buildTopBar()

@@ -48,6 +48,7 @@ private:
     void openSignIn();
     void placeColumn();
     bool isShown() const;
+    QCoro::Task<void> askAdPrivacy();
 
     VorezController &m_controller;
     bool m_signingOut = false;
@@ -66,4 +67,5 @@ private:
     SettingsTile *m_logOut = nullptr;
     SettingsTile *m_signIn = nullptr;
     QWidget *m_deleteBlock = nullptr;
+    SettingsTile *m_adPrivacy = nullptr;
 };
