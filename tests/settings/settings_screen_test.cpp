@@ -277,4 +277,47 @@ TEST_F(SettingsScreenTest, ARefusedDeletionClosesItsProgressAndSaysWhy)
     EXPECT_TRUE(controller().user().has_value());
 }
 
+TEST_F(SettingsScreenTest, AFailedDeletionClosesItsOwnProgressWhereverItStands)
+{
+    startSignedIn(true);
+    showRootShell();
+    SettingsScreen *screen = openSettingsFromGear();
+    ASSERT_NE(screen, nullptr);
+    const auto startDeletion = [&] {
+        backend->script("DELETE", u"/api/auth/account"_s, {500, Json::object(), 300});
+        press(screen, u"settings_delete_account"_s);
+        navigator->topRoute()->content()->findChild<QAbstractButton *>(u"settings_delete_confirm_button"_s)->click();
+        EXPECT_TRUE(waitUntil(
+            [&] { return qobject_cast<DeletingAccountDialog *>(navigator->topRoute()->content()) != nullptr; }));
+    };
+
+    // A layer pushed over the progress dialog meanwhile stays; the dialog goes.
+    startDeletion();
+    Route *progress = navigator->topRoute();
+    ASSERT_NE(qobject_cast<DeletingAccountDialog *>(progress->content()), nullptr);
+    // The back action does nothing while it shows.
+    navigator->maybePop();
+    EXPECT_EQ(navigator->topRoute(), progress);
+    auto *over = new QWidget;
+    navigator->pushRoute(RouteKind::dialog, over);
+    ASSERT_TRUE(waitUntil([&] { return !navigator->currentSnackBarText().isEmpty(); }));
+    EXPECT_EQ(navigator->topRoute()->content(), over);
+    EXPECT_EQ(navigator->routes().size(), 3);
+    EXPECT_EQ(
+        navigator->currentSnackBarText(), u"The server could not delete your account (error 500). Please try again."_s);
+    navigator->pop();
+    navigator->removeCurrentSnackBar();
+    settleAll();
+
+    // With the settings screen gone, the dialog still closes and nothing is said.
+    startDeletion();
+    progress = navigator->topRoute();
+    navigator->removeRoute(navigator->routeOf(screen));
+    settleAll();
+    ASSERT_TRUE(waitUntil([&] { return navigator->routes().size() == 1; }));
+    settleAll();
+    EXPECT_EQ(navigator->currentSnackBarText(), QString());
+    EXPECT_TRUE(controller().user().has_value());
+}
+
 } // namespace
