@@ -8,6 +8,7 @@
 #include "navigation/navigator.h"
 #include "navigation/phone_nav_bar.h"
 #include "platform/platform_caps.h"
+#include "screens/home/home_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/splash_screen.h"
 #include "state/vorez_controller.h"
@@ -62,9 +63,13 @@ QWidget *MainShell::buildShell()
     m_stack->setObjectName(QStringLiteral("shell_pages"));
     m_homeTab = new QStackedWidget;
     m_homeTab->setObjectName(QStringLiteral("shell_page_home"));
-    m_homeTab->addWidget(new DesktopHomePage(
-        m_controller, m_startRequest, [this] { selectTab(schedule); }, [this] { goToVorez(0); },
-        [this] { goToVorez(1); }));
+    if (PlatformCaps::isDesktop())
+        m_homeTab->addWidget(new DesktopHomePage(
+            m_controller, m_startRequest, [this] { selectTab(schedule); }, [this] { goToVorez(0); },
+            [this] { goToVorez(1); }));
+    else
+        m_homeTab->addWidget(new HomeScreen(
+            m_controller, {[this] { selectTab(schedule); }, [this] { goToVorez(0); }, [this] { goToVorez(1); }}));
     m_homeTab->addWidget(new DesktopSessionPage(m_controller));
     m_pages = {m_homeTab, place(QStringLiteral("shell_page_schedule")), place(QStringLiteral("shell_page_vorez")),
         place(QStringLiteral("shell_page_notes"))};
