@@ -4,6 +4,7 @@
 #include "models/cognitive_domain.h"
 #include "models/minutes_text.h"
 #include "models/precise_date_time.h"
+#include "models/skill_map_scores.h"
 #include "navigation/navigator.h"
 #include "screens/home/phone_home_texts.h"
 #include "screens/streak/streak_screen.h"
@@ -293,11 +294,8 @@ void HomeScreen::refresh()
     m_workoutButton->setText(m_workoutDone ? u"Train"_s : u"Start"_s);
 
     const CognitiveEngine &engine = m_controller.cognitiveEngine();
-    int scored = 0;
-    for (const auto &[game, score] : engine.gameScores())
-        scored += score ? 1 : 0;
     const std::optional<int> index = engine.trainingIndexAt();
-    const bool canDraw = scored >= 3 && index;
+    const bool canDraw = SkillMapScores::canDraw(engine.gameScores()) && index;
     m_brainTrend->setVisible(false);
     m_brainNext->setVisible(false);
     if (!canDraw) {
