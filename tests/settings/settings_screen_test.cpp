@@ -20,6 +20,7 @@
 #include "widgets/toggle_switch.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -318,6 +319,29 @@ TEST_F(SettingsScreenTest, AFailedDeletionClosesItsOwnProgressWhereverItStands)
     settleAll();
     EXPECT_EQ(navigator->currentSnackBarText(), QString());
     EXPECT_TRUE(controller().user().has_value());
+}
+
+TEST_F(SettingsScreenTest, DuringASessionTheScreenRefreshesInPlaceKeepingTypedTextAndFocus)
+{
+    startSignedIn(true);
+    showRootShell();
+    navigator->activateWindow();
+    SettingsScreen *screen = openSettingsFromGear();
+    ASSERT_NE(screen, nullptr);
+    awaitOrFail(controller().startSession(VorezActivityType::deepWork, {}, 25, VorezMode::normal));
+    settleAll();
+    auto *input = part<QLineEdit>(screen, u"websites_input"_s);
+    input->setFocus();
+    input->setText(u"news.exam"_s);
+    const QList<QWidget *> before = screen->findChildren<QWidget *>();
+    for (int second = 0; second < 5; ++second) {
+        clock->advance(1000);
+        controller().tickSessionForTests();
+        settleAll();
+    }
+    EXPECT_EQ(input->text(), u"news.exam"_s);
+    EXPECT_EQ(screen->findChildren<QWidget *>(), before);
+    EXPECT_TRUE(input->hasFocus() || QApplication::focusWidget() == input);
 }
 
 } // namespace

@@ -4,14 +4,13 @@
 #include "screens/progress/activity_row_view.h"
 #include "state/vorez_controller.h"
 #include "ui/fonts.h"
-#include "ui/material_icons.h"
+#include "widgets/auth/auth_back_button.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 ActivityHistoryScreen::ActivityHistoryScreen(VorezController &controller, QList<Json> feed, QWidget *parent)
@@ -26,19 +25,12 @@ ActivityHistoryScreen::ActivityHistoryScreen(VorezController &controller, QList<
     bar->setFixedHeight(56);
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 0, 8, 0);
-    auto *back = new QToolButton;
-    back->setObjectName(QStringLiteral("activity_history_back"));
-    back->setToolTip(QStringLiteral("Back"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setAutoRaise(true);
-    back->setFixedSize(40, 40);
-    back->setText(QString(QChar(MaterialIcons::arrowBack)));
-    back->setFont(Fonts::icons(22));
-    connect(back, &QToolButton::clicked, this, [this] {
+    auto *back = new AuthBackButton([this] {
         Navigator *navigator = Navigator::of(this);
         if (Route *route = navigator ? navigator->routeOf(this) : nullptr)
             navigator->removeRoute(route);
     });
+    back->setObjectName(QStringLiteral("activity_history_back"));
     barRow->addWidget(back);
     auto *title = new DeskTextLabel(QStringLiteral("All activity"), Fonts::text(18, 800), &Desk::text);
     title->setAlignment(Qt::AlignCenter);
@@ -72,8 +64,8 @@ ActivityHistoryScreen::ActivityHistoryScreen(VorezController &controller, QList<
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
     scroll->setWidget(list);
+    list->setAutoFillBackground(false);
     page->addWidget(scroll, 1);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/auth/auth_back_button.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text_label.h"
@@ -69,6 +70,7 @@ QToolButton *rewardsIconButton(char16_t icon, const QString &key, const QString 
     button->setFixedSize(40, 40);
     button->setText(QString(QChar(icon)));
     button->setFont(Fonts::icons(22));
+    button->setStyleSheet(u"QToolButton { border: none; background: transparent; color: #94A3B8; }"_s);
     return button;
 }
 
@@ -138,13 +140,13 @@ RewardsScreen::RewardsScreen(VorezController &controller, QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    column->setAutoFillBackground(false);
     column->setMaximumWidth(720);
     auto *centre = new QWidget;
     auto *centring = new QHBoxLayout(centre);
     centring->setContentsMargins(0, 0, 0, 0);
     centring->addWidget(column);
     scroll->setWidget(centre);
+    centre->setAutoFillBackground(false);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -164,12 +166,12 @@ QWidget *RewardsScreen::buildHeader()
     bar->setFixedHeight(56);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 8, 0);
-    auto *back = rewardsIconButton(MaterialIcons::arrowBack, u"rewards_back"_s, u"Back"_s);
-    connect(back, &QToolButton::clicked, this, [this] {
+    auto *back = new AuthBackButton([this] {
         Navigator *navigator = Navigator::of(this);
         if (Route *route = navigator ? navigator->routeOf(this) : nullptr)
             navigator->removeRoute(route);
     });
+    back->setObjectName(QStringLiteral("rewards_back"));
     row->addWidget(back);
     auto *title = new DeskTextLabel(u"Rewards"_s, Fonts::text(18, 900), &Desk::text);
     title->setAlignment(Qt::AlignCenter);

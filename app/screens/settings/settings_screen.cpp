@@ -12,6 +12,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/auth/auth_back_button.h"
 #include "widgets/auth/open_legal_url.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
@@ -27,7 +28,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -212,8 +212,8 @@ SettingsScreen::SettingsScreen(VorezController &controller, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_column->setAutoFillBackground(false);
     m_scroll->setWidget(m_column);
+    m_column->setAutoFillBackground(false);
     page->addWidget(m_scroll, 1);
 
     connect(&m_controller, &ChangeNotifier::changed, this, &SettingsScreen::refresh);
@@ -246,20 +246,12 @@ QWidget *SettingsScreen::buildTopBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 16, 0);
     row->setSpacing(4);
-    auto *back = new QToolButton;
-    back->setObjectName(QStringLiteral("settings_back"));
-    back->setToolTip(QStringLiteral("Back"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setAutoRaise(true);
-    back->setCursor(Qt::PointingHandCursor);
-    back->setFixedSize(40, 40);
-    back->setText(QString(QChar(MaterialIcons::arrowBack)));
-    back->setFont(Fonts::icons(22));
-    connect(back, &QToolButton::clicked, this, [this] {
+    auto *back = new AuthBackButton([this] {
         Navigator *navigator = Navigator::of(this);
         if (Route *route = navigator ? navigator->routeOf(this) : nullptr)
             navigator->removeRoute(route);
     });
+    back->setObjectName(QStringLiteral("settings_back"));
     row->addWidget(back);
     row->addWidget(new DeskTextLabel(QStringLiteral("Settings"), Fonts::text(18, 900), &Desk::text), 1);
     return bar;

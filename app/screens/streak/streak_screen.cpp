@@ -80,13 +80,13 @@ StreakScreen::StreakScreen(VorezController &controller, QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    column->setAutoFillBackground(false);
     column->setMaximumWidth(720);
     auto *centre = new QWidget;
     auto *centring = new QHBoxLayout(centre);
     centring->setContentsMargins(0, 0, 0, 0);
     centring->addWidget(column);
     scroll->setWidget(centre);
+    centre->setAutoFillBackground(false);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(scroll);
