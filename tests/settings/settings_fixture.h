@@ -1,12 +1,12 @@
 #pragma once
 
+#include "channels/plugin_registrar.h"
 #include "shell_fixture.h"
 
 #include <memory>
 #include <QList>
 #include <QUrl>
 
-class PluginRegistrar;
 class SettingsScreen;
 
 // The shell as the root view shows it, with the root navigator known to code without a view,
