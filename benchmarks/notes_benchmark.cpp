@@ -1,6 +1,6 @@
 // Opens an account of 10,000 notes with and without a valid index, searches it and saves one
 // note, each beside a plain baseline on the same machine: cat of the same bytes, or one synced
-// write of the same size. Prints the median of a few runs.
+// write of the same size. Prints the median of a few runs and its ratio to the baseline.
 #include "app_paths.h"
 #include "services/notes/notes_file_names.h"
 #include "services/notes/notes_file_system.h"
@@ -130,7 +130,8 @@ void syncedWrite(const QString &path, const QByteArray &bytes)
 
 void row(const char *what, double ms, const QString &baseline, double baselineMs)
 {
-    std::printf("%-34s %10.2f ms    baseline: %-40s %10.2f ms\n", what, ms, qPrintable(baseline), baselineMs);
+    std::printf("%-34s %10.2f ms    baseline: %-40s %10.2f ms  %6.1fx\n", what, ms, qPrintable(baseline), baselineMs,
+        ms / baselineMs);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "models/blocking_rule.h"
 
 #include "clock.h"
+#include "models/hours_minutes_text.h"
 #include "models/instant_text.h"
 #include "models/record_json.h"
 
@@ -174,13 +175,5 @@ QString BlockingRule::scheduleLabel() const
 
 QString BlockingRule::usageLimitLabel() const
 {
-    if (!dailyLimitMinutes)
-        return {};
-    const int hours = *dailyLimitMinutes / 60;
-    const int minutes = *dailyLimitMinutes % 60;
-    if (hours == 0)
-        return QString::number(minutes) + u'm';
-    if (minutes == 0)
-        return QString::number(hours) + u'h';
-    return QStringLiteral("%1h %2m").arg(hours).arg(minutes);
+    return dailyLimitMinutes ? hoursMinutesText(*dailyLimitMinutes) : QString();
 }

@@ -16,7 +16,7 @@ struct GameRow
 using D = CognitiveDomain;
 using G = CognitiveGameType;
 
-// One table serves names both ways and every derived property; gameRows follow the enumeration order.
+// One table serves names both ways and every derived property; rows follow the enumeration order.
 constexpr std::array<GameRow, 13> gameRows{{
     {G::memoryGrid, u"memoryGrid", u"Memory Grid", u"M01", D::memory},
     {G::reactionTest, u"reactionTest", u"Reaction Test", u"S01", D::speed},

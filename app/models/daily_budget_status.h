@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/daily_budget.h"
+#include "models/saturating.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ struct DailyBudgetStatus
 
     int remainingMinutes(const DailyBudget &budget) const
     {
-        return std::max(0, budget.limitMinutes + extraMinutes - usedMinutes);
+        return std::max(0, saturating::sub(saturating::add(budget.limitMinutes, extraMinutes), usedMinutes));
     }
-    bool isUsedUp(const DailyBudget &budget) const { return usedMinutes >= budget.limitMinutes + extraMinutes; }
+    bool isUsedUp(const DailyBudget &budget) const { return remainingMinutes(budget) == 0; }
 };

@@ -1,6 +1,7 @@
 #include "models/record_json.h"
 
 #include "models/record_format_error.h"
+#include "models/saturating.h"
 
 #include <cmath>
 #include <limits>
@@ -91,15 +92,10 @@ std::optional<qint64> truncatedInt64(const Json &value)
         return json::asInt(value).value_or(std::numeric_limits<qint64>::max());
     if (!value.is_number_float())
         return std::nullopt;
-    const double number = std::trunc(value.get<double>());
+    const double number = value.get<double>();
     if (std::isnan(number))
         return std::nullopt;
-    // Saturate: a cast of a double outside the range is undefined.
-    if (number >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    if (number <= -9.2e18)
-        return std::numeric_limits<qint64>::min();
-    return qint64(number);
+    return saturating::truncated<qint64>(number);
 }
 
 std::optional<int> truncatedInt(const Json &value)

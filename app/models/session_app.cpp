@@ -1,6 +1,7 @@
 #include "session_app.h"
 
 #include "clock.h"
+#include "models/saturating.h"
 
 #include <algorithm>
 #include <QHash>
@@ -17,8 +18,8 @@ QList<SessionApp> SessionApp::of(const VorezSession &session, const QList<AppInf
         entry.packageName = name;
         if (const auto found = byPackage.constFind(name); found != byPackage.constEnd())
             entry.app = *found;
-        entry.startsAt = session.startedAt + session.appLateStartMs.value(name, 0);
-        entry.unlocksAt = session.expiresAt - session.appEarlyEndMs.value(name, 0);
+        entry.startsAt = session.appStartedAt(name);
+        entry.unlocksAt = session.appExpiresAt(name);
         list.append(entry);
     }
     const qint64 now = Clock::nowMs();
@@ -34,12 +35,12 @@ QList<SessionApp> SessionApp::of(const VorezSession &session, const QList<AppInf
 
 qint64 SessionApp::remainingMs() const
 {
-    return qMax<qint64>(0, unlocksAt - Clock::nowMs());
+    return qMax<qint64>(0, saturating::sub(unlocksAt, Clock::nowMs()));
 }
 
 double SessionApp::remainingFraction() const
 {
-    const qint64 span = unlocksAt - startsAt;
+    const qint64 span = saturating::sub(unlocksAt, startsAt);
     if (span <= 0)
         return 0;
     return std::clamp(static_cast<double>(remainingMs()) / static_cast<double>(span), 0.0, 1.0);

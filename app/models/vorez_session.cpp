@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "models/record_json.h"
+#include "models/saturating.h"
 
 #include <algorithm>
 #include <QSet>
@@ -9,9 +10,19 @@
 namespace {
 
 constexpr std::string_view sessionRecordName = "VorezSession";
+constexpr qint64 lastInstantMs = 253'402'300'799'999; // 9999-12-31T23:59:59.999Z
 
-// Any value that is not an object gives an empty map; entries whose value is not a number are skipped.
-QMap<QString, qint64> readOffsets(const Json &object, std::string_view key)
+qint64 requireInstant(const Json &object, std::string_view key)
+{
+    const qint64 ms = record::requireInt(object, key, sessionRecordName);
+    if (ms < 0 || ms > lastInstantMs)
+        record::fail(sessionRecordName, key, "is not an instant between 1970 and 9999");
+    return ms;
+}
+
+// Any value that is not an object gives an empty map; entries whose value is not a number are
+// skipped. An offset is held within the session's span, so a program's times stay inside it.
+QMap<QString, qint64> readOffsets(const Json &object, std::string_view key, qint64 span)
 {
     QMap<QString, qint64> offsets;
     const Json *value = json::member(object, key);
@@ -19,7 +30,7 @@ QMap<QString, qint64> readOffsets(const Json &object, std::string_view key)
         return offsets;
     for (const auto &[package, offset] : value->items()) {
         if (const std::optional<qint64> ms = record::truncatedInt64(offset))
-            offsets.insert(json::qstr(package), *ms);
+            offsets.insert(json::qstr(package), std::clamp<qint64>(*ms, 0, span));
     }
     return offsets;
 }
@@ -38,8 +49,8 @@ VorezSession VorezSession::fromJson(const Json &object)
 {
     VorezSession session;
     session.id = record::requireString(object, "id", sessionRecordName);
-    session.startedAt = record::requireInt(object, "startedAt", sessionRecordName);
-    session.expiresAt = record::requireInt(object, "expiresAt", sessionRecordName);
+    session.startedAt = requireInstant(object, "startedAt");
+    session.expiresAt = requireInstant(object, "expiresAt");
     session.durationMinutes = record::saturatedInt(record::requireInt(object, "durationMinutes", sessionRecordName));
     session.blockedPackageNames = json::readStringList(object, "blockedPackageNames");
     session.mode = readEnum(object, "mode", VorezMode::force);
@@ -53,8 +64,11 @@ VorezSession VorezSession::fromJson(const Json &object)
     if (const std::optional<qint64> credit = json::readOptInt(object, "creditMinutes"))
         session.creditMinutes = record::saturatedInt(*credit);
     session.blockAllApps = json::readBool(object, "blockAllApps");
-    session.appEarlyEndMs = readOffsets(object, "appEarlyEndMs");
-    session.appLateStartMs = readOffsets(object, "appLateStartMs");
+    // Both instants are in range, so the difference cannot overflow; a session that ends before it
+    // starts leaves no room for an offset.
+    const qint64 span = std::max<qint64>(0, session.expiresAt - session.startedAt);
+    session.appEarlyEndMs = readOffsets(object, "appEarlyEndMs", span);
+    session.appLateStartMs = readOffsets(object, "appLateStartMs", span);
     return session;
 }
 
@@ -93,7 +107,7 @@ bool VorezSession::isEffectivelyActive() const
 
 qint64 VorezSession::remainingMilliseconds() const
 {
-    return std::max<qint64>(0, expiresAt - Clock::nowMs());
+    return std::max<qint64>(0, saturating::sub(expiresAt, Clock::nowMs()));
 }
 
 double VorezSession::progressFraction() const
@@ -107,17 +121,17 @@ double VorezSession::progressFraction() const
 
 qint64 VorezSession::appStartedAt(const QString &package) const
 {
-    return startedAt + appLateStartMs.value(package, 0);
+    return saturating::add(startedAt, appLateStartMs.value(package, 0));
 }
 
 qint64 VorezSession::appExpiresAt(const QString &package) const
 {
-    return expiresAt - appEarlyEndMs.value(package, 0);
+    return saturating::sub(expiresAt, appEarlyEndMs.value(package, 0));
 }
 
 qint64 VorezSession::appRemainingMilliseconds(const QString &package) const
 {
-    return std::max<qint64>(0, appExpiresAt(package) - Clock::nowMs());
+    return std::max<qint64>(0, saturating::sub(appExpiresAt(package), Clock::nowMs()));
 }
 
 bool VorezSession::hasPerAppTimes() const

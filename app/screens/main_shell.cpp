@@ -8,6 +8,7 @@
 #include "navigation/navigator.h"
 #include "navigation/phone_nav_bar.h"
 #include "platform/platform_caps.h"
+#include "screens/brain/brain_training_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/splash_screen.h"
@@ -71,8 +72,13 @@ QWidget *MainShell::buildShell()
         m_homeTab->addWidget(new HomeScreen(
             m_controller, {[this] { selectTab(schedule); }, [this] { goToVorez(0); }, [this] { goToVorez(1); }}));
     m_homeTab->addWidget(new DesktopSessionPage(m_controller));
-    m_pages = {m_homeTab, place(QStringLiteral("shell_page_schedule")), place(QStringLiteral("shell_page_vorez")),
-        place(QStringLiteral("shell_page_notes"))};
+    QWidget *vorezPage = place(QStringLiteral("shell_page_vorez"));
+    m_brainHub = new BrainTrainingScreen(m_controller, true);
+    auto *vorezLayout = new QVBoxLayout(vorezPage);
+    vorezLayout->setContentsMargins(0, 0, 0, 0);
+    vorezLayout->addWidget(m_brainHub);
+    m_pages = {
+        m_homeTab, place(QStringLiteral("shell_page_schedule")), vorezPage, place(QStringLiteral("shell_page_notes"))};
     for (QWidget *page : m_pages)
         m_stack->addWidget(page);
 
@@ -123,6 +129,9 @@ void MainShell::refresh()
     m_screens->setCurrentWidget(m_shell);
     m_stack->setCurrentIndex(m_tab);
     m_homeTab->setCurrentIndex(ShellReads::sessionRemainingMs(m_controller) ? 1 : 0);
+    // The hub does not follow the controller itself; only its shown page is kept current.
+    if (m_tab == vorez)
+        m_brainHub->refresh();
     if (m_sidebar)
         m_sidebar->setValues(ShellReads::sidebarValues(m_controller, m_tab));
     else

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class BlockedInterceptorScreen;
+class BrainTrainingScreen;
 class DesktopSidebar;
 class PhoneNavBar;
 class QStackedLayout;
@@ -68,6 +69,7 @@ private:
     PhoneNavBar *m_phoneBar = nullptr;
     QStackedWidget *m_stack = nullptr;
     QStackedWidget *m_homeTab = nullptr;
+    BrainTrainingScreen *m_brainHub = nullptr;
     std::array<QWidget *, 4> m_pages{};
     // The one blocked-program screen the shell opened, while it is on the navigator.
     QPointer<Route> m_interceptRoute;

@@ -2,6 +2,8 @@
 
 #include "channels/binary_messenger.h"
 #include "debug_log.h"
+#include "models/record_json.h"
+#include "models/saturating.h"
 #include "platform/desktop/desktop_blocking_channel.h"
 #include "platform/desktop/log_text.h"
 #include "platform/encodable_json.h"
@@ -36,7 +38,7 @@ qint64 truncatedValue(const EncodableValue &value)
     const std::optional<double> number = value.asDouble();
     if (!number || !std::isfinite(*number))
         throw BadAnswer("not a number");
-    return qint64(std::trunc(*number));
+    return saturating::truncated<qint64>(*number);
 }
 
 // Missing counts as 0; another kind than a number spoils the answer.
@@ -63,7 +65,7 @@ QMap<QString, int> countsOf(const EncodableValue &value)
     QMap<QString, int> counts;
     if (const EncodableMap *map = value.asMap()) {
         for (const auto &[key, count] : *map)
-            counts.insert(keyText(key), int(numberOrZero(count)));
+            counts.insert(keyText(key), record::saturatedInt(numberOrZero(count)));
     }
     return counts;
 }
@@ -314,8 +316,8 @@ QCoro::Task<DailyBudgetStatus> NativePlatformService::getDailyBudgetStatus()
         co_return DailyBudgetStatus();
     try {
         numberOrZero((*answer)[u"extensions"]);
-        co_return DailyBudgetStatus{
-            int(truncatedValue((*answer)[u"usedMinutes"])), int(numberOrZero((*answer)[u"extraMinutes"])), true};
+        co_return DailyBudgetStatus{record::saturatedInt(truncatedValue((*answer)[u"usedMinutes"])),
+            record::saturatedInt(numberOrZero((*answer)[u"extraMinutes"])), true};
     } catch (const BadAnswer &error) {
         logFailure(LogForm::error, QStringLiteral("getDailyBudgetStatus"), QString::fromUtf8(error.what()));
         co_return DailyBudgetStatus();
@@ -337,7 +339,7 @@ QCoro::Task<QMap<QString, int>> NativePlatformService::getTodayUsageMinutes(QStr
             const std::optional<QString> id = key.asString();
             const std::optional<double> number = value.asDouble();
             if (id && number && std::isfinite(*number))
-                minutes.insert(*id, int(std::trunc(*number)));
+                minutes.insert(*id, saturating::truncated<int>(*number));
         }
     }
     co_return minutes;
@@ -370,7 +372,7 @@ QCoro::Task<QList<DayScreenTime>> NativePlatformService::getDailyScreenTimeHisto
         for (const EncodableValue &element : *list) {
             const std::optional<QString> day = element[u"day"].asString();
             if (element.asMap() && day)
-                days.append(DayScreenTime{*day, int(numberOrZero(element[u"minutes"]))});
+                days.append(DayScreenTime{*day, record::saturatedInt(numberOrZero(element[u"minutes"]))});
         }
     } catch (const BadAnswer &error) {
         logFailure(LogForm::error, QStringLiteral("getDailyScreenTimeHistory"), QString::fromUtf8(error.what()));
@@ -548,7 +550,7 @@ QCoro::Task<QMap<QString, QMap<QString, int>>> NativePlatformService::getReelCou
                 const std::optional<QString> app = appKey.asString();
                 const std::optional<double> number = count.asDouble();
                 if (app && number && std::isfinite(*number))
-                    perApp.insert(*app, int(std::trunc(*number)));
+                    perApp.insert(*app, saturating::truncated<int>(*number));
             }
             counts.insert(*day, perApp);
         }

@@ -45,7 +45,7 @@ std::optional<qint64> optWhole(const Json &payload, const char *key)
     if (!value || value->is_null())
         return std::nullopt;
     if (!value->is_number())
-        throw std::runtime_error(std::string("\"") + key + "\" is not a queueNumber");
+        throw std::runtime_error(std::string("\"") + key + "\" is not a number");
     return value->is_number_float() ? qint64(value->get<double>()) : value->get<qint64>();
 }
 
@@ -60,7 +60,7 @@ double queueNumber(const Json &payload, const char *key, double fallback)
     if (!value || value->is_null())
         return fallback;
     if (!value->is_number())
-        throw std::runtime_error(std::string("\"") + key + "\" is not a queueNumber");
+        throw std::runtime_error(std::string("\"") + key + "\" is not a number");
     return value->get<double>();
 }
 

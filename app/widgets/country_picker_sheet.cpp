@@ -5,6 +5,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/filtered_rows.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -143,8 +143,7 @@ CountryPickerSheet::CountryPickerSheet(Country current, QWidget *parent)
     : QWidget(parent)
     , m_current(std::move(current))
     , m_search(new QLineEdit)
-    , m_noMatch(plainSheetLabel(QStringLiteral("No match"), Fonts::text(14), sheetMutedText()))
-    , m_scroll(new QScrollArea)
+    , m_rows(new FilteredRows(QStringLiteral("No match")))
 {
     setObjectName(QStringLiteral("country_picker_sheet"));
     auto *column = new QVBoxLayout(this);
@@ -180,26 +179,13 @@ CountryPickerSheet::CountryPickerSheet(Country current, QWidget *parent)
     boxMargin->addWidget(box);
     column->addLayout(boxMargin);
 
-    auto *list = new QWidget;
-    auto *rows = new QVBoxLayout(list);
-    rows->setContentsMargins(12, 0, 12, 12);
-    rows->setSpacing(0);
-    for (const Country &country : Country::all()) {
-        auto *row = new CountryRow(country, country.isoCode == m_current.isoCode, list);
-        rows->addWidget(row);
-        m_rows.append(row);
-    }
-    rows->addStretch(1);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setWidget(list);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
-    column->addWidget(m_scroll, 1);
-
-    m_noMatch->setAlignment(Qt::AlignCenter);
-    m_noMatch->hide();
-    column->addWidget(m_noMatch, 1);
+    for (const Country &country : Country::all())
+        m_rows->addRow(new CountryRow(country, country.isoCode == m_current.isoCode, nullptr));
+    m_rows->setContentsMargins(12, 0, 12, 12);
+    QPalette noMatchPalette = m_rows->emptyLabel()->palette();
+    noMatchPalette.setColor(QPalette::WindowText, sheetMutedText());
+    m_rows->emptyLabel()->setPalette(noMatchPalette);
+    column->addWidget(m_rows, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, &CountryPickerSheet::applySearch);
     connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
@@ -220,18 +206,14 @@ void CountryPickerSheet::applySearch(const QString &text)
 {
     const QList<Country> found = Country::search(text);
     const QList<Country> &all = Country::all();
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_rows.at(i)->setVisible(found.contains(all.at(i)));
-    const bool none = found.isEmpty();
-    m_scroll->setVisible(!none);
-    m_noMatch->setVisible(none);
+    m_rows->filter([&](qsizetype index) { return found.contains(all.at(index)); });
 }
 
 QList<Country> CountryPickerSheet::shownCountries() const
 {
     QList<Country> shown;
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (!m_rows.at(i)->isHidden())
+    for (qsizetype i = 0; i < m_rows->rows().size(); ++i) {
+        if (!m_rows->rows().at(i)->isHidden())
             shown.append(Country::all().at(i));
     }
     return shown;
@@ -239,7 +221,7 @@ QList<Country> CountryPickerSheet::shownCountries() const
 
 bool CountryPickerSheet::noMatchShown() const
 {
-    return !m_noMatch->isHidden();
+    return m_rows->emptyShown();
 }
 
 void CountryPickerSheet::paintEvent(QPaintEvent *)

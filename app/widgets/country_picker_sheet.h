@@ -7,9 +7,8 @@
 #include <QList>
 #include <QWidget>
 
-class QLabel;
+class FilteredRows;
 class QLineEdit;
-class QScrollArea;
 
 // The country list of the phone-number field: a bottom sheet with a search field over the
 // country table. Every row is built once; a search only shows and hides rows.
@@ -36,7 +35,5 @@ private:
 
     Country m_current;
     QLineEdit *m_search;
-    QLabel *m_noMatch;
-    QScrollArea *m_scroll;
-    QList<QWidget *> m_rows; // one per row of Country::all(), in its order
+    FilteredRows *m_rows; // one per row of Country::all(), in its order
 };

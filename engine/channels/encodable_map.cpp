@@ -51,14 +51,40 @@ const EncodableValue *EncodableMap::find(QStringView key) const
     return nullptr;
 }
 
+std::size_t EncodableMap::size() const
+{
+    return m_entries.size();
+}
+
+bool EncodableMap::isEmpty() const
+{
+    return m_entries.empty();
+}
+
+EncodableMap::const_iterator EncodableMap::begin() const
+{
+    return m_entries.begin();
+}
+
+EncodableMap::const_iterator EncodableMap::end() const
+{
+    return m_entries.end();
+}
+
 bool EncodableMap::operator==(const EncodableMap &other) const
 {
     if (m_entries.size() != other.m_entries.size())
         return false;
+    // Decoded maps may repeat a key: each entry takes a partner of its own, so equality stays
+    // symmetric.
+    std::vector<bool> taken(other.m_entries.size(), false);
     for (const Entry &entry : m_entries) {
-        const EncodableValue *match = other.find(entry.first);
-        if (!match || !(*match == entry.second))
+        std::size_t i = 0;
+        while (i < taken.size() && (taken[i] || !(other.m_entries[i] == entry)))
+            ++i;
+        if (i == taken.size())
             return false;
+        taken[i] = true;
     }
     return true;
 }

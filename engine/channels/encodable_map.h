@@ -32,12 +32,14 @@ public:
     const EncodableValue *find(QStringView key) const;
     bool contains(QStringView key) const { return find(key) != nullptr; }
 
-    std::size_t size() const { return m_entries.size(); }
-    bool isEmpty() const { return m_entries.empty(); }
-    const_iterator begin() const { return m_entries.begin(); }
-    const_iterator end() const { return m_entries.end(); }
+    // Defined where EncodableValue is complete: the entry type needs it.
+    std::size_t size() const;
+    bool isEmpty() const;
+    const_iterator begin() const;
+    const_iterator end() const;
 
-    // Two maps are equal when they hold equal keys with equal values, in any order.
+    // Two maps are equal when they hold the same entries, each matched to its own entry of the
+    // other, in any order; a repeated key counts once per entry.
     bool operator==(const EncodableMap &other) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "standard_message_codec.h"
 
+#include <algorithm>
 #include <bit>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -25,6 +26,9 @@ enum Tag : quint8 {
 
 // Deeper nesting than any real message; it keeps hostile input from exhausting the stack.
 constexpr int maxDepth = 256;
+// A count is only a claim until its elements are read: lists reserve room for at most this many
+// and grow past it, so nested counts cannot reserve far more than the message holds.
+constexpr quint32 maxReserved = 1024;
 
 class Writer
 {
@@ -291,7 +295,7 @@ private:
         if (!size(count) || !has(count))
             return std::nullopt;
         EncodableList elements;
-        elements.reserve(count);
+        elements.reserve(std::min(count, maxReserved));
         for (quint32 i = 0; i < count; ++i) {
             std::optional<EncodableValue> element = read(depth + 1);
             if (!element)

@@ -14,6 +14,16 @@ Route::~Route()
     finish(std::nullopt);
 }
 
+QWidget *Route::layer() const
+{
+    return m_layer;
+}
+
+QWidget *Route::content() const
+{
+    return m_content;
+}
+
 void Route::runPopHandler() const
 {
     if (m_popHandler)

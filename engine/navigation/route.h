@@ -38,8 +38,9 @@ public:
 
     RouteKind kind() const { return m_kind; }
     const RouteOptions &options() const { return m_options; }
-    QWidget *layer() const { return m_layer; }
-    QWidget *content() const { return m_content; }
+    // Out of line: reading a QPointer needs the complete QWidget.
+    QWidget *layer() const;
+    QWidget *content() const;
     std::shared_ptr<Completion> completion() const { return m_completion; }
 
     // A route with a pop handler refuses the back action and Escape (Navigator::maybePop) and

@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop_block_policy.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +59,31 @@ TEST(DesktopBlockPolicy, EarlyEndReleasesOneProgram)
     EXPECT_EQ(reason(policy, monday9, {u"discord.exe"_s}), DesktopBlockReason::session);
     EXPECT_EQ(reason(policy, end.addMSecs(-600'001), {u"steam.exe"_s}), DesktopBlockReason::session);
     EXPECT_EQ(reason(policy, end, {u"discord.exe"_s}), std::nullopt);
+}
+
+TEST(DesktopBlockPolicy, EarlyEndsAtTheLimitsSaturate)
+{
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    const struct
+    {
+        const char *name;
+        qint64 expiresAt;
+        qint64 earlyEnd;
+        qint64 now;
+        bool blocked;
+    } cases[] = {
+        {"negative early end at the end of time", highest, -1, 0, true},
+        {"early end past the start of time", -5, highest, -10, false},
+        {"early end of the lowest value", 10, lowest, 0, true},
+    };
+    for (const auto &c : cases) {
+        DesktopBlockPolicy policy;
+        policy.applySession(DesktopSession{{u"steam.exe"_s}, c.expiresAt, true, false, {{u"steam.exe"_s, c.earlyEnd}}});
+        EXPECT_EQ(reason(policy, QDateTime::fromMSecsSinceEpoch(c.now), {u"steam.exe"_s}),
+            c.blocked ? std::optional(DesktopBlockReason::session) : std::nullopt)
+            << c.name;
+    }
 }
 
 TEST(DesktopBlockPolicy, InactiveSessionLeavesRulesActing)

@@ -1,6 +1,8 @@
 #include "engine_fixture.h"
 #include "storage/settings_store.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -210,6 +212,37 @@ TEST_F(DesktopBlockingChannelTest, ScreenTimeHistoryAndDayArchive)
             EncodableMap{{u"day"_s, u"2025-02-28"_s}, {u"minutes"_s, 10}}}));
     EXPECT_EQ(call(u"getDailyScreenTimeHistory"_s, EncodableMap{{u"days"_s, 0}}).asList()->size(), 1u);
     EXPECT_EQ(call(u"getDailyScreenTimeHistory"_s, EncodableMap{{u"days"_s, 99}}).asList()->size(), 30u);
+}
+
+TEST_F(DesktopBlockingChannelTest, NumbersFromOutsideAreHeldInRange)
+{
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    // A stored day holds at most 25 hours of use, the length of the day the clocks go back.
+    awaitOrFail(SettingsStore::instance().setString(u"desktop_usage_v2"_s,
+        uR"({"day":"2025-03-03","ms":{"game.exe":1e300,"mail.exe":-1e300,"chat.exe":600000}})"_s));
+    awaitOrFail(SettingsStore::instance().setString(
+        u"desktop_screen_time_v1"_s, uR"({"2025-03-01":-1e300,"2025-03-02":1e300})"_s));
+    DesktopBlockingChannel &engine = start();
+    EXPECT_EQ(call(u"getTodayUsageMinutes"_s,
+                  EncodableMap{{u"packages"_s, EncodableList{u"game.exe"_s, u"mail.exe"_s, u"chat.exe"_s}}}),
+        EncodableValue(EncodableMap{{u"game.exe"_s, 1500}, {u"mail.exe"_s, 0}, {u"chat.exe"_s, 10}}));
+    EXPECT_EQ(call(u"getDailyScreenTimeHistory"_s, EncodableMap{{u"days"_s, 2}}),
+        EncodableValue(EncodableList{EncodableMap{{u"day"_s, u"2025-03-01"_s}, {u"minutes"_s, 0}},
+            EncodableMap{{u"day"_s, u"2025-03-02"_s}, {u"minutes"_s, 1500}}}));
+
+    // Arguments beyond the 64-bit range stop at its limits.
+    call(u"setBlockedSession"_s,
+        EncodableMap{{u"packages"_s, EncodableList{u"game.exe"_s}}, {u"expiresAt"_s, 1e300},
+            {u"isSessionActive"_s, true}, {u"appEarlyEndMs"_s, EncodableMap{{u"Game.exe"_s, -1e300}}}});
+    EXPECT_EQ(engine.policy().session().expiresAt, highest);
+    EXPECT_EQ(engine.policy().session().appEarlyEndMs.value(u"game.exe"_s), lowest);
+    EXPECT_EQ(engine.policy().reasonFor(u"game.exe"_s, QDateTime::fromMSecsSinceEpoch(clock->nowMs()), {}, {}),
+        DesktopBlockReason::session);
+    clock->set(QDateTime::fromMSecsSinceEpoch(-1'000));
+    EXPECT_EQ(call(u"getSessionRemainingMs"_s), EncodableValue::int64(highest));
+    call(u"grantEmergencyPass"_s, EncodableMap{{u"packageName"_s, u"a.exe"_s}, {u"until"_s, -1e300}});
+    EXPECT_EQ(engine.policy().passUntil(), lowest);
 }
 
 TEST_F(DesktopBlockingChannelTest, ProgramListAndIds)

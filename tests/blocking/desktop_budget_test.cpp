@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop_budget.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -122,6 +123,23 @@ TEST(DesktopBudget, DayDocumentRestoresOnlyToday)
     // Midnight resets the day's extra time and warnings.
     EXPECT_EQ(budget.status(0, u"2025-03-04"_s).extraMinutes, 0);
     EXPECT_TRUE(budget.warned().isEmpty());
+}
+
+TEST(DesktopBudget, StoredNumbersBeyondTheirRangeStopAtItsLimits)
+{
+    // Extra minutes and extensions are held within the minutes of a 25-hour day.
+    DesktopBudget budget = budgetOf(60);
+    budget.loadDay(
+        uR"({"day":"2025-03-03","extraMinutes":1e300,"extensions":2147483647,"warned":[1e300,-1e300]})"_s, today);
+    EXPECT_EQ(budget.extraMinutes(), 1500);
+    EXPECT_EQ(budget.extensions(), 1500);
+    EXPECT_EQ(budget.warned(), (QSet<int>{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}));
+    const DesktopBudgetStatus status = budget.status(0, today);
+    EXPECT_EQ(status.remainingMinutes(), 1560);
+    EXPECT_EQ(budget.warningDue(status), std::nullopt);
+    ASSERT_TRUE(budget.addTime(0, today));
+    EXPECT_EQ(budget.extraMinutes(), 1510);
+    EXPECT_EQ(budget.extensions(), 1501);
 }
 
 TEST(DesktopBudget, WarningTitle)

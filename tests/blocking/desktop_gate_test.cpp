@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop_gate.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <QDateTime>
 
 using namespace Qt::StringLiterals;
@@ -82,13 +83,13 @@ TEST(DesktopGate, ParseApps)
 
 TEST(DesktopGate, CaptionsAndOrdinals)
 {
-    EXPECT_EQ(DesktopGate::caption(GatePause{2, 5, 25}), u"2nd open gateToday (limit 5) · 25 min left gateToday"_s);
-    EXPECT_EQ(DesktopGate::caption(GatePause{2, std::nullopt, std::nullopt}), u"2nd open gateToday"_s);
-    EXPECT_EQ(DesktopGate::caption(GatePause{1, std::nullopt, -3}), u"1st open gateToday · 1 min left gateToday"_s);
+    EXPECT_EQ(DesktopGate::caption(GatePause{2, 5, 25}), u"2nd open today (limit 5) · 25 min left today"_s);
+    EXPECT_EQ(DesktopGate::caption(GatePause{2, std::nullopt, std::nullopt}), u"2nd open today"_s);
+    EXPECT_EQ(DesktopGate::caption(GatePause{1, std::nullopt, -3}), u"1st open today · 1 min left today"_s);
     EXPECT_EQ(
-        DesktopGate::caption(GateTimeUp{90}), u"You've used your 1 h 30 min for gateToday. It opens again tomorrow."_s);
-    EXPECT_EQ(DesktopGate::caption(GateLimitReached{3}),
-        u"You've used all 3 opens for gateToday. It opens again tomorrow."_s);
+        DesktopGate::caption(GateTimeUp{90}), u"You've used your 1 h 30 min for today. It opens again tomorrow."_s);
+    EXPECT_EQ(
+        DesktopGate::caption(GateLimitReached{3}), u"You've used all 3 opens for today. It opens again tomorrow."_s);
     const QStringList ordinals{DesktopGate::ordinal(1), DesktopGate::ordinal(2), DesktopGate::ordinal(3),
         DesktopGate::ordinal(4), DesktopGate::ordinal(11), DesktopGate::ordinal(12), DesktopGate::ordinal(13),
         DesktopGate::ordinal(21), DesktopGate::ordinal(112)};
@@ -132,6 +133,27 @@ TEST(DesktopGate, StoredStateRoundTripsAndRestoresOnlyToday)
     broken.loadState(u"{not json"_s, nineAm, gateToday);
     EXPECT_EQ(broken.day(), gateToday);
     EXPECT_TRUE(broken.opens().isEmpty());
+}
+
+TEST(DesktopGate, StoredNumbersBeyondTheirRangeStopAtItsLimits)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    DesktopGate gate = gateWith(std::nullopt, std::nullopt);
+    gate.loadState(
+        uR"({"day":"2025-03-03","opens":{"steam.exe":1e300,"b.exe":-1e300},"skips":{"steam.exe":2147483647},)"
+        uR"("unlocks":{"steam.exe":1e300}})"_s,
+        nineAm, today);
+    EXPECT_EQ(gate.opens().value(u"steam.exe"_s), most);
+    EXPECT_EQ(gate.opens().value(u"b.exe"_s), 0);
+    EXPECT_EQ(gate.unlocks().value(u"steam.exe"_s), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(gate.decide(steam(gate), nineAm, today, 0), std::nullopt);
+
+    gate.recordSkip(u"steam.exe"_s, today);
+    EXPECT_EQ(gate.skips().value(u"steam.exe"_s), most);
+    ASSERT_TRUE(gate.unlock(u"steam.exe"_s, 5, nineAm, today, 0));
+    EXPECT_EQ(gate.opens().value(u"steam.exe"_s), most);
+    EXPECT_EQ(gate.decide(steam(gate), nineAm + 600'000, today, 0),
+        GateDecision(GatePause{most, std::nullopt, std::nullopt}));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "services/native_platform_service.h"
 #include "test_environment.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -158,6 +160,40 @@ TEST_F(NativePlatformServiceTest, PhoneFormFailuresGiveNeutralValues)
     EXPECT_TRUE(loggedStartingWith(u"Native syncBlockedSession unavailable: "_s));
     awaitOrFail(service.clearNativeSession());
     EXPECT_TRUE(loggedStartingWith(u"Native clearNativeSession error: "_s));
+    native.setMethodCallHandler({});
+}
+
+TEST_F(NativePlatformServiceTest, NumbersBeyondTheirRangeStopAtItsLimits)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    NativePlatformService &service = phone();
+    MethodChannel native(u"com.kestrova.app/blocking"_s, BinaryMessenger::host());
+    native.setMethodCallHandler([](const MethodCall &call, MethodReply reply) {
+        if (call.method == u"getDailyBudgetStatus")
+            reply.success(EncodableMap{{u"usedMinutes"_s, -1e300}, {u"extraMinutes"_s, 1e300}});
+        else if (call.method == u"getTodayUsageMinutes")
+            reply.success(EncodableMap{{u"a"_s, 1e300}, {u"b"_s, -1e300}});
+        else if (call.method == u"getSessionRemainingMs")
+            reply.success(1e300);
+        else if (call.method == u"getGateStats")
+            reply.success(EncodableMap{{u"opens"_s, EncodableMap{{u"a"_s, EncodableValue::int64(1LL << 40)}}},
+                {u"skips"_s, EncodableMap{{u"a"_s, -1e300}}}});
+        else
+            reply.notImplemented();
+    });
+
+    const DailyBudgetStatus budget = awaitOrFail(service.getDailyBudgetStatus());
+    EXPECT_EQ(budget.usedMinutes, least);
+    EXPECT_EQ(budget.extraMinutes, most);
+    EXPECT_EQ(budget.remainingMinutes(DailyBudget()), most);
+    EXPECT_FALSE(budget.isUsedUp(DailyBudget()));
+    EXPECT_EQ(awaitOrFail(service.getTodayUsageMinutes({u"a"_s, u"b"_s})),
+        (QMap<QString, int>{{u"a"_s, most}, {u"b"_s, least}}));
+    EXPECT_EQ(awaitOrFail(service.getSessionRemainingMs()), std::numeric_limits<qint64>::max());
+    const GateStats stats = awaitOrFail(service.getGateStats());
+    EXPECT_EQ(stats.opens, (QMap<QString, int>{{u"a"_s, most}}));
+    EXPECT_EQ(stats.skips, (QMap<QString, int>{{u"a"_s, least}}));
     native.setMethodCallHandler({});
 }
 

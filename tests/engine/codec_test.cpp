@@ -1,8 +1,13 @@
 #include "channels/standard_method_codec.h"
 #include "codec_printing.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <QtEndian>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -169,6 +174,35 @@ TEST(Codec, RefusesTruncatedAndMalformedMessages)
     const QByteArray whole = StandardMessageCodec::encode(everyKind());
     for (qsizetype length = 0; length < whole.size(); ++length)
         EXPECT_EQ(StandardMessageCodec::decode(whole.left(length)), std::nullopt) << length;
+}
+
+// Decodes in a child whose address space may grow by 256 MB only, and ends it: 0 when the
+// message decoded to none. The sanitizers' large reservations are made before, so the limit counts
+// from what is mapped already.
+[[noreturn]] void decodeWithLittleRoom(const QByteArray &message)
+{
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    const rlimit limit{pages * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20), RLIM_INFINITY};
+    if (!statm || setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(2);
+    std::_Exit(StandardMessageCodec::decode(message) ? 1 : 0);
+}
+
+TEST(Codec, CountsReserveNoMoreThanTheMessageCanHold)
+{
+    // Lists nested deeper than the reader goes, each claiming every byte left of a 1 MB message.
+    constexpr qsizetype messageBytes = 1 << 20;
+    QByteArray message;
+    for (int depth = 0; depth <= 300; ++depth) {
+        message += hex("0cff");
+        char count[4];
+        qToLittleEndian(quint32(messageBytes - message.size() - 4), count);
+        message.append(count, 4);
+    }
+    message.resize(messageBytes, '\0');
+    EXPECT_EXIT(decodeWithLittleRoom(message), testing::ExitedWithCode(0), "");
 }
 
 TEST(Codec, ReadsNestingOfRealDepth)

@@ -72,4 +72,45 @@ TEST(EncodableValue, MapsLookUpByKeyAndKeepOrder)
     EXPECT_NE((EncodableMap{{u"a", 1}}), (EncodableMap{{u"a", 1}, {u"b", 2}}));
 }
 
+// Maps as the decoder gives them: entries in the order listed, repeated keys kept.
+EncodableMap decodedMap(std::initializer_list<EncodableMap::Entry> entries)
+{
+    EncodableMap map;
+    for (const EncodableMap::Entry &entry : entries)
+        map.append(entry.first, entry.second);
+    return map;
+}
+
+TEST(EncodableValue, MapEqualityMatchesEachEntryOnce)
+{
+    const EncodableValue k = u"k"_s;
+    // Maps of one group are equal to each other and to no map of another group.
+    const struct
+    {
+        const char *name;
+        EncodableMap map;
+        int group;
+    } cases[] = {
+        {"empty", {}, 0},
+        {"a:1", decodedMap({{u"a", 1}}), 1},
+        {"a:1 b:2", decodedMap({{u"a", 1}, {u"b", 2}}), 2},
+        {"b:2 a:1", decodedMap({{u"b", 2}, {u"a", 1}}), 2},
+        {"a:1 b:3", decodedMap({{u"a", 1}, {u"b", 3}}), 3},
+        {"k:1 k:1", decodedMap({{k, 1}, {k, 1}}), 4},
+        {"k:1 k:2", decodedMap({{k, 1}, {k, 2}}), 5},
+        {"k:2 k:1", decodedMap({{k, 2}, {k, 1}}), 5},
+        {"k:1 k:2 k:1", decodedMap({{k, 1}, {k, 2}, {k, 1}}), 6},
+        {"k:1 k:1 k:2", decodedMap({{k, 1}, {k, 1}, {k, 2}}), 6},
+        {"k:2 k:2 k:1", decodedMap({{k, 2}, {k, 2}, {k, 1}}), 7},
+        {"k:1 j:1", decodedMap({{k, 1}, {u"j", 1}}), 8},
+        {"k:1 k:int64 1", decodedMap({{k, 1}, {k, EncodableValue::int64(1)}}), 9},
+    };
+    for (const auto &a : cases) {
+        for (const auto &b : cases) {
+            EXPECT_EQ(a.map == b.map, a.group == b.group) << a.name << " == " << b.name;
+            EXPECT_EQ(EncodableValue(a.map) == EncodableValue(b.map), a.group == b.group) << a.name << " == " << b.name;
+        }
+    }
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "test_environment.h"
 
+#include <limits>
+
 namespace {
 
 using VorezSessionTest = TestEnvironment;
@@ -23,9 +25,12 @@ TEST_F(VorezSessionTest, RequiredValuesFailTheRead)
 {
     Json withoutId = minimal();
     withoutId.erase("id");
+    // Times are instants from 1970 to the end of year 9999.
     for (const Json &stored : {withoutId, withMember(minimal(), "id", 5), withMember(minimal(), "startedAt", "1000"),
              withMember(minimal(), "expiresAt", 1.5), withMember(minimal(), "durationMinutes", nullptr), Json::array(),
-             Json()}) {
+             Json(), withMember(minimal(), "startedAt", -1), withMember(minimal(), "expiresAt", 253'402'300'800'000),
+             withMember(minimal(), "startedAt", std::numeric_limits<qint64>::max()),
+             withMember(minimal(), "expiresAt", std::numeric_limits<qint64>::min())}) {
         SCOPED_TRACE(stored.dump());
         EXPECT_THROW(VorezSession::fromJson(stored), RecordFormatError);
     }
@@ -49,8 +54,9 @@ TEST_F(VorezSessionTest, MissingAndUnknownValuesReadAsDefaults)
     EXPECT_EQ(VorezSession::fromJson(withMember(minimal(), "status", "cancelled")).status, SessionStatus::cancelled);
 }
 
-TEST_F(VorezSessionTest, OffsetMapsReadOnlyNumbers)
+TEST_F(VorezSessionTest, OffsetMapsReadOnlyNumbersWithinTheSession)
 {
+    // The minimal session lasts 60 s: an offset is held within 0 and that.
     const struct
     {
         Json stored;
@@ -59,12 +65,52 @@ TEST_F(VorezSessionTest, OffsetMapsReadOnlyNumbers)
         {Json::array({1, 2}), {}},
         {"text", {}},
         {Json::parse(R"({"steam":1500.7,"discord":"x","vlc":-2})"),
-            {{QStringLiteral("steam"), 1500}, {QStringLiteral("vlc"), -2}}},
+            {{QStringLiteral("steam"), 1500}, {QStringLiteral("vlc"), 0}}},
+        {Json::parse(R"({"a":60000,"b":60001,"c":60999999999999999900,"d":1e300,"e":-1e300,"f":-9223372036854775808})"),
+            {{QStringLiteral("a"), 60'000}, {QStringLiteral("b"), 60'000}, {QStringLiteral("c"), 60'000},
+                {QStringLiteral("d"), 60'000}, {QStringLiteral("e"), 0}, {QStringLiteral("f"), 0}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored.dump());
         EXPECT_EQ(VorezSession::fromJson(withMember(minimal(), "appEarlyEndMs", c.stored)).appEarlyEndMs, c.read);
         EXPECT_EQ(VorezSession::fromJson(withMember(minimal(), "appLateStartMs", c.stored)).appLateStartMs, c.read);
+    }
+
+    // A session that ends before it starts has no room for an offset.
+    const VorezSession backwards = VorezSession::fromJson(
+        withMember(withMember(minimal(), "expiresAt", 500), "appEarlyEndMs", Json::parse(R"({"steam":100})")));
+    EXPECT_EQ(backwards.appEarlyEndMs.value(QStringLiteral("steam")), 0);
+}
+
+TEST_F(VorezSessionTest, TimesSaturateInsteadOfOverflowing)
+{
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    const QString app = QStringLiteral("vlc");
+    const struct
+    {
+        const char *name;
+        VorezSession session;
+        qint64 now;
+        qint64 appStarted, appExpires, remaining, appRemaining;
+    } cases[] = {
+        {"late start past the end of time",
+            {.startedAt = highest - 5, .expiresAt = highest, .appLateStartMs = {{app, highest}}}, 0, highest, highest,
+            highest, highest},
+        {"early end before the start of time",
+            {.startedAt = 0, .expiresAt = lowest + 5, .appEarlyEndMs = {{app, highest}}}, 0, 0, lowest, 0, 0},
+        {"negative early end", {.startedAt = 0, .expiresAt = highest, .appEarlyEndMs = {{app, -10}}}, -1'000, 0,
+            highest, highest, highest},
+        {"negative late start", {.startedAt = lowest, .expiresAt = 0, .appLateStartMs = {{app, -1}}}, 5, lowest, 0, 0,
+            0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clock->set(QDateTime::fromMSecsSinceEpoch(c.now));
+        EXPECT_EQ(c.session.appStartedAt(app), c.appStarted);
+        EXPECT_EQ(c.session.appExpiresAt(app), c.appExpires);
+        EXPECT_EQ(c.session.remainingMilliseconds(), c.remaining);
+        EXPECT_EQ(c.session.appRemainingMilliseconds(app), c.appRemaining);
     }
 }
 
@@ -134,8 +180,8 @@ TEST_F(VorezSessionTest, PerAppTimes)
         bool perApp;
     } cases[] = {
         {"no programs", {}, {}, {}, false},
-        {"one program withMember offsets", {QStringLiteral("a")}, {{QStringLiteral("a"), 5}},
-            {{QStringLiteral("a"), 5}}, false},
+        {"one program with offsets", {QStringLiteral("a")}, {{QStringLiteral("a"), 5}}, {{QStringLiteral("a"), 5}},
+            false},
         {"shared ends", {QStringLiteral("a"), QStringLiteral("b")},
             {{QStringLiteral("a"), 5}, {QStringLiteral("b"), 5}}, {}, false},
         {"one ends early", {QStringLiteral("a"), QStringLiteral("b")}, {{QStringLiteral("a"), 5}}, {}, true},

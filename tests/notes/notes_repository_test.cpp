@@ -70,6 +70,37 @@ TEST_F(NotesRepositoryTest, WritesLandInCallOrderAndReportTheFileTime)
     EXPECT_FALSE(notes_files::exists(repo->notesDir() + QStringLiteral("/n3.json")));
 }
 
+// A batch syncs the notes folder once, after its last rename, and a note that cannot be written
+// costs the others nothing.
+TEST_F(NotesRepositoryTest, BatchWritesEveryNoteAndSyncsTheFolderOnce)
+{
+    QStringList synced;
+    NotesFileSystem::setFaultForTests([&](NotesFileSystem::Operation operation, const QString &path) {
+        if (operation == NotesFileSystem::Operation::syncDir)
+            synced.append(path);
+        return operation == NotesFileSystem::Operation::write && path.contains(u"n2") ? ENOSPC : 0;
+    });
+    const auto results = awaitOk(repo->writeNotes({note(QStringLiteral("n1"), QStringLiteral("one")),
+        note(QStringLiteral("n2"), QStringLiteral("two")), note(QStringLiteral("../n3"), QStringLiteral("three")),
+        note(QStringLiteral("n4"), QStringLiteral("four"))}));
+    EXPECT_EQ(synced, QStringList{repo->notesDir()});
+    ASSERT_EQ(results.size(), 4);
+    for (const qsizetype written : {0, 3}) {
+        const QString path = repo->notesDir() + QStringLiteral("/n%1.json").arg(written + 1);
+        EXPECT_FALSE(results[written].error) << written;
+        EXPECT_EQ(results[written].mtime, NotesFileSystem::status(path).mtimeMs()) << written;
+    }
+    EXPECT_THROW(std::rethrow_exception(results[1].error), NotesStorageFullException);
+    EXPECT_THROW(std::rethrow_exception(results[2].error), NotesFileError);
+    EXPECT_EQ(notes_files::list(repo->notesDir()), (QStringList{QStringLiteral("n1.json"), QStringLiteral("n4.json")}));
+
+    synced.clear();
+    EXPECT_TRUE(
+        awaitThrows<NotesStorageFullException>(repo->writeNote(note(QStringLiteral("n2"), QStringLiteral("two")))));
+    EXPECT_TRUE(awaitOk(repo->writeNote(note(QStringLiteral("n5"), QStringLiteral("five")))));
+    EXPECT_EQ(synced, (QStringList{repo->notesDir(), repo->notesDir()}));
+}
+
 TEST_F(NotesRepositoryTest, FolderListKeepsItsBackup)
 {
     NoteFolder a;
@@ -92,7 +123,7 @@ TEST_F(NotesRepositoryTest, IndexWriteIsDebouncedAndBuiltAtWritingTime)
         state = i;
         repo->scheduleIndexWrite([&] {
             ++builds;
-            return Json{{"v", 1}, {"state", state}};
+            return NotesIndexContent{{note(QStringLiteral("n1"), QString::number(state))}, {}, 0};
         });
     }
     EXPECT_TRUE(repo->indexTimer().isActive());
@@ -102,7 +133,7 @@ TEST_F(NotesRepositoryTest, IndexWriteIsDebouncedAndBuiltAtWritingTime)
     awaitOk(repo->flush());
     EXPECT_EQ(builds, 1);
     EXPECT_FALSE(repo->indexTimer().isActive());
-    EXPECT_EQ(notes_files::readJson(root + QStringLiteral("/index.json"))["state"], 42);
+    EXPECT_EQ(notes_files::readJson(root + QStringLiteral("/index.json"))["notes"][0]["title"], "42");
     awaitOk(repo->flush());
     EXPECT_EQ(builds, 1);
 }
@@ -112,24 +143,25 @@ TEST_F(NotesRepositoryTest, IndexTimerWritesOnceWhenItFires)
     auto quick = std::make_shared<NotesRepository>(root, std::chrono::milliseconds(1));
     int builds = 0;
     for (int i = 0; i < 3; ++i)
-        quick->scheduleIndexWrite([&] { return Json{{"builds", ++builds}}; });
+        quick->scheduleIndexWrite([&] { return NotesIndexContent{{}, {}, ++builds}; });
     ASSERT_TRUE(waitUntil([&] { return builds > 0 && !quick->indexTimer().isActive(); }));
+    awaitOk(quick->flush()); // the document is written in a worker
     EXPECT_EQ(builds, 1);
-    EXPECT_EQ(notes_files::readJson(root + QStringLiteral("/index.json"))["builds"], 1);
+    EXPECT_EQ(notes_files::readJson(root + QStringLiteral("/index.json"))["generatedAt"], 1);
 }
 
 TEST_F(NotesRepositoryTest, ClosedRepositoryTouchesNothing)
 {
-    repo->scheduleIndexWrite([] { return Json{{"v", 1}}; });
+    repo->scheduleIndexWrite([] { return NotesIndexContent(); });
     awaitOk(repo->cancelPending());
     EXPECT_FALSE(notes_files::exists(root + QStringLiteral("/index.json")));
     EXPECT_FALSE(awaitOk(repo->writeNote(note(QStringLiteral("n1"), QStringLiteral("x")))));
-    repo->scheduleIndexWrite([] { return Json{{"v", 1}}; });
+    repo->scheduleIndexWrite([] { return NotesIndexContent(); });
     EXPECT_FALSE(repo->indexTimer().isActive());
     EXPECT_FALSE(notes_files::exists(repo->notesDir()));
 
     auto other = std::make_shared<NotesRepository>(root);
-    other->scheduleIndexWrite([] { return Json{{"v", 1}}; });
+    other->scheduleIndexWrite([] { return NotesIndexContent(); });
     awaitOk(other->close());
     EXPECT_TRUE(other->isClosed());
     EXPECT_TRUE(notes_files::exists(root + QStringLiteral("/index.json")));

@@ -150,6 +150,20 @@ TEST_F(NotesEditingTest, ColourPinAndArchive)
     EXPECT_EQ(disk["pinned"], true);
 }
 
+TEST_F(NotesEditingTest, ChangeOfSeveralNotesSyncsTheirFolderOnce)
+{
+    const QStringList ids{saved(QStringLiteral("a")).id, saved(QStringLiteral("b")).id, saved(QStringLiteral("c")).id};
+    int notesSyncs = 0;
+    NotesFileSystem::setFaultForTests([&](NotesFileSystem::Operation operation, const QString &path) {
+        notesSyncs += operation == NotesFileSystem::Operation::syncDir && path.endsWith(u"/notes") ? 1 : 0;
+        return 0;
+    });
+    awaitOk(notes->setPinned(ids, true));
+    EXPECT_EQ(notesSyncs, 1);
+    for (const QString &id : ids)
+        EXPECT_EQ(noteOnDisk(id)["pinned"], true);
+}
+
 TEST_F(NotesEditingTest, DeleteForeverRemovesFilesAndIgnoresUnknownIds)
 {
     const Note note = saved(QStringLiteral("n"));

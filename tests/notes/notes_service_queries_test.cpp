@@ -1,5 +1,7 @@
 #include "notes_service_fixture.h"
 
+#include <QFile>
+
 namespace {
 
 class NotesQueriesTest : public NotesServiceTest
@@ -78,6 +80,29 @@ TEST_F(NotesQueriesTest, SearchMatchesEveryTermAcrossFieldsAndArchivedNotes)
     EXPECT_TRUE(notes->search(QStringLiteral(" \t ")).isEmpty());
     EXPECT_TRUE(notes->search(QStringLiteral("homework3")).isEmpty());
     EXPECT_EQ(notes->entries().size(), 2);
+}
+
+// Each note's search text is prepared once, when it is stored or loaded: it must follow every
+// change and come back the same from the index and from the note files.
+TEST_F(NotesQueriesTest, SearchFollowsEditsAndReloads)
+{
+    Note note = savedWith(QStringLiteral("Alpha"), [](Note &) {});
+    note.title = QStringLiteral("Beta");
+    awaitOk(notes->saveNote(note));
+    EXPECT_TRUE(notes->search(QStringLiteral("alpha")).isEmpty());
+    EXPECT_EQ(titles(notes->search(QStringLiteral("BETA"))), QStringList{QStringLiteral("Beta")});
+    const auto copy = awaitOk(notes->duplicate(note.id));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(notes->search(QStringLiteral("beta")).size(), 2);
+
+    for (const bool withIndex : {true, false}) {
+        awaitOk(notes->close());
+        if (!withIndex)
+            QFile::remove(accountDir() + QStringLiteral("/index.json"));
+        open();
+        EXPECT_EQ(notes->search(QStringLiteral("beta")).size(), 2) << withIndex;
+        EXPECT_TRUE(notes->search(QStringLiteral("alpha")).isEmpty()) << withIndex;
+    }
 }
 
 TEST_F(NotesQueriesTest, FolderScopes)

@@ -85,8 +85,8 @@ TEST(HomeBlockList, PickerFiltersAndOrders)
 TEST(HomeTexts, StartButtonAndChoiceLabels)
 {
     const std::tuple<int, int, int, QString> buttons[]
-        = {{0, 0, 25, u"Pick a listedProgram or website to block"_s}, {0, 1, 25, u"Block 1 site for 25 min"_s},
-            {1, 0, 60, u"Block 1 listedProgram for 1 hr"_s}, {2, 1, 25, u"Block 2 programs and 1 site for 25 min"_s},
+        = {{0, 0, 25, u"Pick a program or website to block"_s}, {0, 1, 25, u"Block 1 site for 25 min"_s},
+            {1, 0, 60, u"Block 1 program for 1 hr"_s}, {2, 1, 25, u"Block 2 programs and 1 site for 25 min"_s},
             {3, 4, 90, u"Block 3 programs and 4 sites for 1 hr 30 min"_s}};
     for (const auto &[programs, sites, minutes, label] : buttons)
         EXPECT_EQ(HomeTexts::startButtonLabel(programs, sites, minutes), label) << label.toStdString();

@@ -342,6 +342,10 @@ TEST_F(StorageServiceTest, ActiveSessionReader)
         {"startedAt as text", Json::parse(R"({"id":"a","startedAt":"1","expiresAt":2,"durationMinutes":3})"), false,
             QStringLiteral(
                 "Error decoding active session: VorezSession: \"startedAt\" is missing or not a whole number")},
+        {"expiresAt past year 9999",
+            Json::parse(R"({"id":"a","startedAt":1,"expiresAt":9223372036854775807,"durationMinutes":3})"), false,
+            QStringLiteral(
+                "Error decoding active session: VorezSession: \"expiresAt\" is not an instant between 1970 and 9999")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -472,6 +476,19 @@ TEST_F(StorageServiceTest, ReadersWithoutStoredValues)
     EXPECT_TRUE(storage().getCognitiveHistory().isEmpty());
     EXPECT_FALSE(storage().isDailyChallengeDone());
     EXPECT_TRUE(logLines().isEmpty());
+}
+
+TEST_F(StorageServiceTest, StoredProgramOffsetsStayWithinTheSession)
+{
+    seedDocument(Json::parse(R"({"active_vorez_session":{"id":"","startedAt":1,"expiresAt":1,"durationMinutes":6,
+                                 "appEarlyEndMs":{"":60999999999999999900},"appLateStartMs":{"":-5}}})"));
+    awaitOrFail(storage().init());
+    const std::optional<VorezSession> read = storage().getActiveSession();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->appEarlyEndMs.value(QString()), 0);
+    EXPECT_EQ(read->appLateStartMs.value(QString()), 0);
+    EXPECT_EQ(read->appExpiresAt(QString()), 1);
+    EXPECT_EQ(read->appRemainingMilliseconds(QString()), 0);
 }
 
 TEST_F(StorageServiceTest, UnreadableStoredValuesLogUnderTheirReaders)

@@ -32,6 +32,9 @@ XvfbServer::XvfbServer(bool withWindowManager)
     if (number.isEmpty())
         return;
     m_display = u':' + QString::fromLatin1(number);
+    // The number can come before the server takes clients: a program started at once was refused.
+    for (int attempt = 0; attempt < 200 && !x11DisplayAnswers(m_display); ++attempt)
+        QThread::msleep(50);
 
     if (withWindowManager) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -1,5 +1,4 @@
 #include "await.h"
-#include "clock.h"
 #include "navigation/navigator.h"
 #include "navigation/sheet_layer.h"
 #include "test_environment.h"
@@ -262,7 +261,6 @@ protected:
     }
 
     QLineEdit *field = nullptr;
-    ManualClock clock{QDateTime(QDate(2025, 3, 4), QTime(9, 0))};
 };
 
 TEST_F(SnackBarTest, EachWayOfClosingGivesItsReasonAndTheQueuedBarFollows)
@@ -277,7 +275,7 @@ TEST_F(SnackBarTest, EachWayOfClosingGivesItsReasonAndTheQueuedBarFollows)
     const Case cases[] = {
         {"hidden", 4000, [this]() { navigator->hideCurrentSnackBar(); }, SnackBarClosedReason::hidden},
         {"removed", 4000, [this]() { navigator->removeCurrentSnackBar(); }, SnackBarClosedReason::removed},
-        {"timed out", 4000, [this]() { clock.advance(4000); }, SnackBarClosedReason::timeout},
+        {"timed out", 4000, [this]() { clock->advance(4000); }, SnackBarClosedReason::timeout},
         {"clicked", 4000, [this]() { QTest::mouseClick(action(), Qt::LeftButton); }, SnackBarClosedReason::action},
         {"Tab, Enter", 4000, [this]() { tabThenPress(Qt::Key_Enter); }, SnackBarClosedReason::action},
         {"Tab, Return", 4000, [this]() { tabThenPress(Qt::Key_Return); }, SnackBarClosedReason::action},
@@ -303,7 +301,7 @@ TEST_F(SnackBarTest, EachWayOfClosingGivesItsReasonAndTheQueuedBarFollows)
 TEST_F(SnackBarTest, BarWithoutDurationStaysUntilItsAction)
 {
     auto stays = navigator->showSnackBar({u"Deleted 3 checked items"_s, {}, std::nullopt, u"Undo"_s});
-    clock.advance(60'000);
+    clock->advance(60'000);
     EXPECT_EQ(navigator->currentSnackBarText(), u"Deleted 3 checked items"_s);
     QTest::mouseClick(action(), Qt::LeftButton);
     EXPECT_EQ(awaitOrFail(std::move(stays)), SnackBarClosedReason::action);

@@ -1,6 +1,8 @@
 #include "models/session_app.h"
 #include "test_environment.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -46,5 +48,22 @@ TEST_F(SessionAppTest, OffsetsOrderAndNames)
     clock->advance(300'001);
     const QList<SessionApp> later = SessionApp::of(s, {});
     EXPECT_EQ(later.at(0).packageName, u"c"_s) << "b unlocked and moved behind every locked app";
+}
+
+TEST_F(SessionAppTest, TimesAtTheLimitsSaturate)
+{
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    VorezSession s = session(lowest, highest, {u"a"_s, u"b"_s});
+    s.appLateStartMs.insert(u"a"_s, -1);
+    s.appEarlyEndMs.insert(u"b"_s, -1);
+    clock->set(QDateTime::fromMSecsSinceEpoch(-1'000));
+    for (const SessionApp &app : SessionApp::of(s, {})) {
+        SCOPED_TRACE(app.packageName.toStdString());
+        EXPECT_EQ(app.startsAt, lowest);
+        EXPECT_EQ(app.unlocksAt, highest);
+        EXPECT_EQ(app.remainingMs(), highest);
+        EXPECT_DOUBLE_EQ(app.remainingFraction(), 1.0);
+    }
 }
 } // namespace

@@ -67,6 +67,51 @@ TEST_F(WebsiteProxyTest, ConnectForBlockedDomainsIsRefusedAndOthersAreTunnelled)
     EXPECT_EQ(received, "hello");
 }
 
+// The head is read as Latin-1: byte 0xAD is a soft hyphen, which name mapping drops, 0xAA a
+// feminine ordinal, which it turns into "a", and 0xFC "ü". The proxy matches and dials the mapped name.
+TEST_F(WebsiteProxyTest, HostsAreMatchedInTheFormTheyAreReachedBy)
+{
+    block({u"localhost"_s, u"example.com"_s, u"xn--bcher-kva.ch"_s});
+    for (const QByteArray target :
+        {"local\xADhost:443", "LOCAL\xADHOST.:443", "ex\xAAmple.com:443", "www.ex\xAAmple.com",
+            "b\xFC"
+            "cher.ch:443",
+            "xn--bcher-kva.ch:443"}) {
+        const QByteArray answer = send("CONNECT " + target + " HTTP/1.1\r\n\r\n");
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 403 Forbidden\r\n")) << target.toStdString();
+        EXPECT_TRUE(answer.endsWith(QByteArray("\r\n\r\n" + blockedText))) << target.toStdString();
+    }
+    for (const QByteArray url : {"http://local\xADhost/", "http://ex\xAAmple.com/",
+             "http://b\xFC"
+             "cher.ch/"}) {
+        const QByteArray answer = send("GET " + url + " HTTP/1.1\r\n\r\n");
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 403 Forbidden\r\nContent-Type: text/html")) << url.toStdString();
+    }
+    // A host with no form to reach it by is refused as a bad request.
+    for (const QByteArray target : {"\xAD:443", ":443", "a..b:443", "example.com..:443", "[example.com]:443"}) {
+        EXPECT_EQ(send("CONNECT " + target + " HTTP/1.1\r\n\r\n"),
+            "HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 11\r\n"
+            "Cache-Control: no-store\r\nConnection: close\r\n\r\nBad request")
+            << target.toStdString();
+    }
+
+    // Unblocked, the mapped name and the address forms are dialled.
+    block({u"example.com"_s});
+    QTcpServer upstream;
+    ASSERT_TRUE(upstream.listen(QHostAddress::Any));
+    QObject::connect(&upstream, &QTcpServer::newConnection, &upstream, [&] {
+        QTcpSocket *socket = upstream.nextPendingConnection();
+        socket->write("upstream");
+        socket->disconnectFromHost();
+    });
+    const QByteArray port = ":" + QByteArray::number(upstream.serverPort());
+    for (const QByteArray host : {"local\xADhost", "127.1", "[::1]"}) {
+        EXPECT_EQ(
+            send("CONNECT " + host + port + " HTTP/1.1\r\n\r\n"), "HTTP/1.1 200 Connection established\r\n\r\nupstream")
+            << host.toStdString();
+    }
+}
+
 TEST_F(WebsiteProxyTest, UnreachableUpstreamGivesBadGateway)
 {
     QTcpServer closed;

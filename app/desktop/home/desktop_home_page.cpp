@@ -8,11 +8,14 @@
 #include "desktop/shell_reads.h"
 #include "desktop/start_dialog/desktop_start_dialog.h"
 #include "navigation/navigator.h"
+#include "screens/brain/daily_challenge_screen.h"
 #include "screens/streak/streak_screen.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "ui/material_icons.h"
+#include "widgets/blocking/next_vorez_card.h"
 #include "widgets/blocking_permissions.h"
+#include "widgets/desk/desk.h"
 #include "widgets/desk/desk_columns.h"
 #include "widgets/desk/desk_page.h"
 #include "widgets/desk/desk_pill.h"
@@ -79,7 +82,14 @@ DesktopHomePage::DesktopHomePage(VorezController &controller, ValueNotifier<int>
     , m_xp(new DeskPill(QString(), {.icon = MaterialIcons::bolt, .iconColor = QColor::fromRgba(0xFF38BDF8)}))
     , m_startCard(new HomeStartCard(controller, [this] { guarded(start(), startErrorPrefix); }))
     , m_today(new HomeTodayCard)
-    , m_brain(new HomeBrainCard(std::move(openProgress), std::move(openGames)))
+    , m_next(new NextVorezCard(controller,
+          {.card = &Desk::surface, .border = &Desk::hairline, .title = &Desk::text, .muted = &Desk::mutedText},
+          [this] {
+              if (m_openSchedule)
+                  m_openSchedule();
+          }))
+    , m_brain(new HomeBrainCard(std::move(openProgress), std::move(openGames),
+          [this] { DailyChallengeScreen::open(this, m_controller, false); }))
 {
     setObjectName(QStringLiteral("desktop_home"));
     m_xp->setObjectName(QStringLiteral("home_xp"));
@@ -93,6 +103,7 @@ DesktopHomePage::DesktopHomePage(VorezController &controller, ValueNotifier<int>
     sideColumn->setContentsMargins(0, 0, 0, 0);
     sideColumn->setSpacing(20);
     sideColumn->addWidget(m_today);
+    sideColumn->addWidget(m_next);
     sideColumn->addWidget(m_brain);
     sideColumn->addStretch(1);
 
@@ -133,6 +144,7 @@ void DesktopHomePage::refresh()
     m_xp->setLabel(QString::number(ShellReads::desktopXp(m_controller)) + QStringLiteral(" XP"));
     m_startCard->refresh();
     m_today->refresh(m_controller);
+    m_next->refresh();
     m_brain->refresh(m_controller);
 }
 

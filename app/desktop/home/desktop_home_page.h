@@ -13,6 +13,7 @@ class DeskTextLabel;
 class HomeBrainCard;
 class HomeStartCard;
 class HomeTodayCard;
+class NextVorezCard;
 class QAbstractButton;
 class VorezController;
 
@@ -43,8 +44,8 @@ private:
     VorezController &m_controller;
     QPointer<ValueNotifierBase> m_startRequest;
     QMetaObject::Connection m_startSubscription;
-    // For the next-vorez card's tap, once that card is part of the page.
-    std::function<void()> m_openSchedule;
+    std::function<void()> m_openSchedule; // the next-vorez card's tap
+
     bool m_starting = false;
     DeskTextLabel *m_title = nullptr;
     DeskTextLabel *m_subtitle = nullptr;
@@ -52,5 +53,6 @@ private:
     DeskPill *m_xp;
     HomeStartCard *m_startCard;
     HomeTodayCard *m_today;
+    NextVorezCard *m_next;
     HomeBrainCard *m_brain;
 };

@@ -3,8 +3,10 @@
 #include "models/skill_map_scores.h"
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "widgets/accent.h"
+#include "widgets/brain/skill_map.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_card.h"
@@ -36,12 +38,15 @@ protected:
 
 } // namespace
 
-HomeBrainCard::HomeBrainCard(std::function<void()> openProgress, std::function<void()> openGames, QWidget *parent)
+HomeBrainCard::HomeBrainCard(std::function<void()> openProgress, std::function<void()> openGames,
+    std::function<void()> openChallenge, QWidget *parent)
     : QWidget(parent)
     , m_openGames(std::move(openGames))
+    , m_openChallenge(std::move(openChallenge))
     , m_hint(new DeskTextLabel(
           QStringLiteral("Play 3 different games to get your score."), Fonts::text(13.5), &Desk::mutedText))
     , m_index(new DeskStat(QString(), QStringLiteral("training index"), 28))
+    , m_skillMap(new SkillMap(false))
     , m_trainNext(new DeskTextLabel(QString(), Fonts::text(13, 600), [this] { return domainColor(m_weakest); }))
     , m_challengeLine(new DeskTextLabel(QString(), Fonts::text(12.5),
           [this] { return m_challengeDone ? QColor::fromRgba(Accent::green) : Desk::mutedText(); }))
@@ -53,10 +58,11 @@ HomeBrainCard::HomeBrainCard(std::function<void()> openProgress, std::function<v
     m_trainNext->setObjectName(QStringLiteral("home_brain_train_next"));
     m_challengeLine->setObjectName(QStringLiteral("home_challenge_line"));
     m_challengeButton->setObjectName(QStringLiteral("home_challenge_button"));
+    m_skillMap->setFixedSize(72, 72);
     m_challengeButton->setOnPressed([this] {
-        if (m_challengeDone && m_openGames)
-            m_openGames();
-        // Not done yet: the daily challenge page opens from here once it exists.
+        const auto &open = m_challengeDone ? m_openGames : m_openChallenge;
+        if (open)
+            open();
     });
 
     auto *body = new QWidget;
@@ -68,7 +74,10 @@ HomeBrainCard::HomeBrainCard(std::function<void()> openProgress, std::function<v
     score->addWidget(m_hint);
     score->addWidget(m_index);
     score->addWidget(m_trainNext);
-    column->addLayout(score);
+    auto *scoreRow = new QHBoxLayout;
+    scoreRow->addLayout(score, 1);
+    scoreRow->addWidget(m_skillMap, 0, Qt::AlignTop);
+    column->addLayout(scoreRow);
 
     auto *challenge = new ChallengeRow;
     challenge->setObjectName(QStringLiteral("home_challenge_row"));
@@ -102,6 +111,9 @@ void HomeBrainCard::refresh(const VorezController &controller)
     const std::optional<int> index = shownIndex(engine);
     m_hint->setHidden(index.has_value());
     m_index->setHidden(!index);
+    m_skillMap->setHidden(!index);
+    if (index)
+        m_skillMap->setValues(engine.gameScores(), std::nullopt, AppColors::isDark());
     if (index)
         m_index->setValue(QString::number(*index));
     const std::optional<QString> next = index ? trainNextLine(engine) : std::nullopt;

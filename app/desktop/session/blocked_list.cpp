@@ -3,9 +3,13 @@
 #include "clock.h"
 #include "desktop/session/blocked_list_row.h"
 #include "models/session_app.h"
+#include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "ui/fonts.h"
+#include "ui/material_icons.h"
+#include "widgets/blocking/block_more_apps_sheet.h"
 #include "widgets/desk/desk.h"
+#include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_card.h"
 #include "widgets/desk/desk_text_label.h"
 
@@ -32,7 +36,12 @@ BlockedList::BlockedList(VorezController &controller, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new DeskCard(body, u"Blocked right now"_s));
+    m_add = new DeskButton(
+        u"Add"_s, MaterialIcons::add,
+        [this] { guarded(BlockMoreAppsSheet::show(this, m_controller), u"[BlockedList] add error: "_s); }, std::nullopt,
+        std::nullopt, 32);
+    m_add->setObjectName(u"session_blocked_add"_s);
+    layout->addWidget(new DeskCard(body, u"Blocked right now"_s, m_add));
     refresh();
 }
 
@@ -47,6 +56,8 @@ void BlockedList::refresh()
         message = u"No programs in this session. Websites are still blocked in Chrome."_s;
     else if (session)
         entries = SessionApp::of(*session, m_controller.apps());
+    // A session of every program takes no more.
+    m_add->setVisible(session && !session->blockAllApps);
     m_message->setText(message);
     m_message->setVisible(!message.isEmpty());
 

@@ -9,6 +9,7 @@
 #include "ui/app_colors.h"
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
+#include "widgets/blocking/browser_block_notice.h"
 #include "widgets/blocking_paused_banner.h"
 #include "widgets/desk/desk_columns.h"
 #include "widgets/desk/desk_page.h"
@@ -97,10 +98,11 @@ void DesktopSessionPage::build(const Frame &frame)
     auto *side = new QWidget;
     auto *sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
-    sideColumn->setSpacing(0);
+    // A hidden notice takes no spacing.
+    sideColumn->setSpacing(20);
+    sideColumn->addWidget(new BrowserBlockNotice);
     m_blocked = new BlockedList(m_controller);
     sideColumn->addWidget(m_blocked);
-    sideColumn->addSpacing(20);
     sideColumn->addWidget(m_park);
     m_park->show();
 

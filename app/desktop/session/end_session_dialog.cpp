@@ -51,10 +51,10 @@ EndSessionDialog::EndSessionDialog(QWidget *parent)
     column->addWidget(text);
 
     auto *keep = dialogButton(u"Keep focusing"_s, u"end_session_keep"_s,
-        u"QPushButton { background: transparent; border: none; dialogPadding: 8px 14px; color: %1; }"_s.arg(
+        u"QPushButton { background: transparent; border: none; padding: 8px 14px; color: %1; }"_s.arg(
             Desk::text().name()));
     auto *solve = dialogButton(u"Solve the puzzle"_s, u"end_session_solve"_s,
-        u"QPushButton { background: #EF4444; color: white; border: none; border-radius: 10px; dialogPadding: 8px 18px; }"_s);
+        u"QPushButton { background: #EF4444; color: white; border: none; border-radius: 10px; padding: 8px 18px; }"_s);
     connect(keep, &QPushButton::clicked, this, [this] { Navigator::of(this)->pop(false); });
     connect(solve, &QPushButton::clicked, this, [this] { Navigator::of(this)->pop(true); });
     auto *actions = new QHBoxLayout;

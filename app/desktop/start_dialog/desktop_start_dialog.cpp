@@ -61,7 +61,7 @@ public:
     }
 };
 
-// The Accent::amber link under the websites value while the website blocker cannot work.
+// The amber link under the websites value while the website blocker cannot work.
 class WarningLink final : public QAbstractButton
 {
 public:
@@ -149,7 +149,7 @@ protected:
     }
 };
 
-// The lock-with-clock icon on a Accent::blue tint.
+// The lock-with-clock icon on a blue tint.
 QWidget *headerIcon()
 {
     auto *badge = new QWidget;

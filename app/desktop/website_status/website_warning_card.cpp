@@ -31,7 +31,7 @@ QFont lineFont()
     return Fonts::text(12);
 }
 
-// The tappable Accent::amber row: globe, two lines (the title wraps in the narrow sidebar), chevron.
+// The tappable amber row: globe, two lines (the title wraps in the narrow sidebar), chevron.
 class WarningRow final : public QAbstractButton
 {
 public:

@@ -1,5 +1,7 @@
 #include "platform/desktop/blocking_arguments.h"
 
+#include "models/saturating.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -15,7 +17,7 @@ std::optional<qint64> optNumber(const EncodableValue &arguments, QStringView key
     const std::optional<double> number = value.asDouble();
     if (!number || !std::isfinite(*number))
         throw std::invalid_argument(QStringLiteral("\"%1\" is not a number").arg(key).toStdString());
-    return qint64(std::trunc(*number));
+    return saturating::truncated<qint64>(*number);
 }
 
 qint64 number(const EncodableValue &arguments, QStringView key, qint64 fallback)

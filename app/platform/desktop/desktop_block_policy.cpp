@@ -1,5 +1,7 @@
 #include "platform/desktop/desktop_block_policy.h"
 
+#include "models/saturating.h"
+
 #include <algorithm>
 
 namespace {
@@ -89,7 +91,8 @@ std::optional<DesktopBlockReason> DesktopBlockPolicy::reasonFor(const QString &f
             if (!m_session.packages.contains(id))
                 continue;
             const auto earlyEnd = m_session.appEarlyEndMs.constFind(id);
-            if (earlyEnd == m_session.appEarlyEndMs.constEnd() || nowMs < m_session.expiresAt - *earlyEnd)
+            if (earlyEnd == m_session.appEarlyEndMs.constEnd()
+                || nowMs < saturating::sub(m_session.expiresAt, *earlyEnd))
                 return DesktopBlockReason::session;
         }
     }

@@ -3,6 +3,7 @@
 #include "channels/binary_messenger.h"
 #include "clock.h"
 #include "debug_log.h"
+#include "models/saturating.h"
 #include "platform/desktop/blocking_arguments.h"
 #include "platform/desktop/desktop_day_key.h"
 #include "platform/desktop/log_text.h"
@@ -25,6 +26,7 @@ const QString screenTimeKey = QStringLiteral("desktop_screen_time_v1");
 const QString gateKey = QStringLiteral("desktop_gate_v1");
 const QString budgetDayKey = QStringLiteral("desktop_budget_day_v1");
 constexpr int historyDays = 35;
+constexpr qint64 longestDayMs = qint64(longestDayMinutes) * 60'000;
 
 std::unique_ptr<DesktopBlockingChannel> &channelSlot()
 {
@@ -110,7 +112,8 @@ void DesktopBlockingChannel::loadState()
             m_screenTimeHistory.clear();
             for (const auto &[key, value] : history->items()) {
                 if (const std::optional<double> minutes = json::asDouble(value))
-                    m_screenTimeHistory.insert(json::qstr(key), int(*minutes));
+                    m_screenTimeHistory.insert(
+                        json::qstr(key), std::clamp(saturating::truncated<int>(*minutes), 0, longestDayMinutes));
             }
         }
         if (const std::optional<QString> text = stored(usageKey)) {
@@ -122,7 +125,8 @@ void DesktopBlockingChannel::loadState()
             if (const Json *map = json::member(*usage, "ms"); map && map->is_object()) {
                 for (const auto &[key, value] : map->items()) {
                     if (const std::optional<double> number = json::asDouble(value))
-                        ms.insert(json::qstr(key), qint64(*number));
+                        ms.insert(json::qstr(key),
+                            std::clamp(saturating::truncated<qint64>(*number), qint64(0), longestDayMs));
                 }
             }
             if (usageDay == day) {
@@ -191,7 +195,7 @@ QCoro::Task<EncodableValue> DesktopBlockingChannel::answer(QString method, Encod
                 const std::optional<QString> id = key.asString();
                 const std::optional<double> ms = value.asDouble();
                 if (id && ms && std::isfinite(*ms))
-                    session.appEarlyEndMs.insert(id->toLower(), qint64(*ms));
+                    session.appEarlyEndMs.insert(id->toLower(), saturating::truncated<qint64>(*ms));
             }
         }
         m_policy.applySession(std::move(session));
@@ -210,7 +214,7 @@ QCoro::Task<EncodableValue> DesktopBlockingChannel::answer(QString method, Encod
     if (method == u"getSessionRemainingMs") {
         const qint64 now = Clock::nowMs();
         if (m_policy.session().isRunningAt(now))
-            co_return EncodableValue::int64(m_policy.session().expiresAt - now);
+            co_return EncodableValue::int64(saturating::sub(m_policy.session().expiresAt, now));
         co_return EncodableValue();
     }
     if (method == u"grantEmergencyPass") {

@@ -1,18 +1,21 @@
 #include "platform/desktop/desktop_budget.h"
 
 #include "json.h"
+#include "models/saturating.h"
 #include "platform/desktop/desktop_block_policy.h"
+#include "platform/desktop/desktop_day_key.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-int nonNegativeInt(const Json &object, std::string_view key)
+// A stored count of the day, truncated and held within 0 and the minutes of a day: a day holds no
+// more extra minutes, nor extensions of ten minutes, than that.
+int dayCount(const Json &object, std::string_view key)
 {
     const Json *value = json::member(object, key);
     const std::optional<double> number = value ? json::asDouble(*value) : std::nullopt;
-    return number && *number > 0 ? int(std::trunc(*number)) : 0;
+    return number ? std::clamp(saturating::truncated<int>(*number), 0, longestDayMinutes) : 0;
 }
 
 } // namespace
@@ -54,13 +57,13 @@ void DesktopBudget::loadDay(const std::optional<QString> &stored, const QString 
     const std::optional<Json> document = json::parse(*stored);
     if (!document || !document->is_object() || json::readString(*document, "day") != today)
         return;
-    m_extraMinutes = nonNegativeInt(*document, "extraMinutes");
-    m_extensions = nonNegativeInt(*document, "extensions");
+    m_extraMinutes = dayCount(*document, "extraMinutes");
+    m_extensions = dayCount(*document, "extensions");
     m_warned.clear();
     if (const Json *warned = json::member(*document, "warned"); warned && warned->is_array()) {
         for (const Json &element : *warned) {
             if (const std::optional<double> number = json::asDouble(element))
-                m_warned.insert(int(std::trunc(*number)));
+                m_warned.insert(saturating::truncated<int>(*number));
         }
     }
 }

@@ -2,9 +2,11 @@
 
 #include "models/daily_budget.h"
 #include "models/gated_app.h"
+#include "models/saturating.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,15 +20,16 @@ std::optional<int> limitIn(const Json &object, std::string_view key, int low, in
     return int(std::trunc(*number));
 }
 
-// Every numeric entry of a map, truncated; a value that is not a map gives none.
-template <typename T> InsertionOrderedMap<QString, T> numbersOf(const Json *value)
+// Every numeric entry of a map, truncated and held at or above lowest; a value that is not a map
+// gives none.
+template <typename T> InsertionOrderedMap<QString, T> numbersOf(const Json *value, T lowest)
 {
     InsertionOrderedMap<QString, T> out;
     if (!value || !value->is_object())
         return out;
     for (const auto &[key, entry] : value->items()) {
         if (const std::optional<double> number = json::asDouble(entry))
-            out.set(json::qstr(key), T(std::trunc(*number)));
+            out.set(json::qstr(key), std::max(lowest, saturating::truncated<T>(*number)));
     }
     return out;
 }
@@ -71,11 +74,11 @@ void DesktopGate::loadState(const std::optional<QString> &stored, qint64 nowMs, 
     if (!document || !document->is_object())
         return;
     if (json::readString(*document, "day") == today) {
-        m_opens = numbersOf<int>(json::member(*document, "opens"));
-        m_skips = numbersOf<int>(json::member(*document, "skips"));
+        m_opens = numbersOf(json::member(*document, "opens"), 0);
+        m_skips = numbersOf(json::member(*document, "skips"), 0);
     }
     m_unlocks.clear();
-    for (const auto &[id, end] : numbersOf<qint64>(json::member(*document, "unlocks"))) {
+    for (const auto &[id, end] : numbersOf(json::member(*document, "unlocks"), std::numeric_limits<qint64>::min())) {
         if (end > nowMs)
             m_unlocks.set(id, end);
     }
@@ -120,7 +123,7 @@ std::optional<GateDecision> DesktopGate::decide(
     std::optional<int> minutesLeft;
     if (app.dailyMinutesLimit)
         minutesLeft = *app.dailyMinutesLimit - minutesUsed;
-    return GatePause{opens + 1, app.dailyOpenLimit, minutesLeft};
+    return GatePause{saturating::add(opens, 1), app.dailyOpenLimit, minutesLeft};
 }
 
 bool DesktopGate::unlock(const QString &id, int minutes, qint64 nowMs, const QString &today, int minutesUsed)
@@ -133,14 +136,14 @@ bool DesktopGate::unlock(const QString &id, int minutes, qint64 nowMs, const QSt
     if (!decision || !std::holds_alternative<GatePause>(*decision))
         return false;
     m_unlocks.set(id, nowMs + qint64(std::clamp(minutes, 1, 60)) * 60'000);
-    m_opens.set(id, m_opens.value(id).value_or(0) + 1);
+    m_opens.set(id, saturating::add(m_opens.value(id).value_or(0), 1));
     return true;
 }
 
 void DesktopGate::recordSkip(const QString &id, const QString &today)
 {
     rollTo(today);
-    m_skips.set(id, m_skips.value(id).value_or(0) + 1);
+    m_skips.set(id, saturating::add(m_skips.value(id).value_or(0), 1));
 }
 
 Json DesktopGate::stats(const QString &today)

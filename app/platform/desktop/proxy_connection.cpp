@@ -5,6 +5,7 @@
 #include "platform/desktop/website_blocker.h"
 
 #include <exception>
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -39,6 +40,28 @@ std::optional<QString> headerValue(const QStringList &headers, QStringView name)
             return line.mid(colon + 1).trimmed().toLower();
     }
     return std::nullopt;
+}
+
+// The one name a host is matched and reached by. Qt maps a name before it looks it up (a soft
+// hyphen dropped, "ª" read as "a"), so a name is matched in that mapped, lower-case ASCII form,
+// without a trailing dot; an address in its standard text, as Qt reads it. None when the host has
+// no such form.
+std::optional<QString> canonicalHost(const QString &host)
+{
+    QHostAddress address;
+    if (host.startsWith(u'[') && host.endsWith(u']')) {
+        if (!address.setAddress(host.mid(1, host.size() - 2)) || address.protocol() != QAbstractSocket::IPv6Protocol)
+            return std::nullopt;
+        return address.toString();
+    }
+    if (address.setAddress(host))
+        return address.toString();
+    QString name = QString::fromLatin1(QUrl::toAce(host)).toLower();
+    if (name.endsWith(u'.'))
+        name.chop(1);
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
 }
 
 } // namespace
@@ -113,33 +136,39 @@ void ProxyConnection::servePac(const QStringList &headers)
 
 void ProxyConnection::handleConnect(const QString &target, const QByteArray &rest)
 {
-    QString host = target;
+    QString given = target;
     quint16 port = httpsPort;
     const qsizetype colon = target.lastIndexOf(u':');
     if (colon > 0) {
-        host = target.left(colon);
+        given = target.left(colon);
         bool isNumber = false;
-        const quint16 given = target.mid(colon + 1).toUShort(&isNumber);
-        port = isNumber ? given : httpsPort;
+        const quint16 number = target.mid(colon + 1).toUShort(&isNumber);
+        port = isNumber ? number : httpsPort;
     }
-    if (const std::optional<QString> domain = m_blocker.blockedSiteFor(host)) {
+    const std::optional<QString> host = canonicalHost(given);
+    if (!host) {
+        reply(400, QByteArrayLiteral("Bad request"));
+        return;
+    }
+    if (const std::optional<QString> domain = m_blocker.blockedSiteFor(*host)) {
         m_blocker.reportBlocked(*domain);
         reply(403, QByteArrayLiteral("Blocked by Stellwick during your vorez session."));
         return;
     }
     // Bytes the client sent right after its CONNECT (an eager TLS hello) belong to the tunnel.
-    openTunnel(host, port, rest, true);
+    openTunnel(*host, port, rest, true);
 }
 
 void ProxyConnection::handlePlain(
     const QString &method, const QString &target, const QStringList &headers, const QByteArray &rest)
 {
     const QUrl url(target);
-    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
+    const std::optional<QString> host = url.isValid() ? canonicalHost(url.host()) : std::nullopt;
+    if (!host || url.scheme().isEmpty()) {
         reply(400, QByteArrayLiteral("Bad request"));
         return;
     }
-    if (const std::optional<QString> domain = m_blocker.blockedSiteFor(url.host())) {
+    if (const std::optional<QString> domain = m_blocker.blockedSiteFor(*host)) {
         m_blocker.reportBlocked(*domain);
         reply(403, blockedPage(*domain), QStringLiteral("text/html; charset=utf-8"));
         return;
@@ -158,7 +187,7 @@ void ProxyConnection::handlePlain(
     }
     lines.append(QStringLiteral("Connection: close"));
     const QByteArray request = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n")).toLatin1();
-    openTunnel(url.host(), quint16(url.port(httpPort)), request + rest, false);
+    openTunnel(*host, quint16(url.port(httpPort)), request + rest, false);
 }
 
 void ProxyConnection::reply(int code, const QByteArray &body, const QString &type)

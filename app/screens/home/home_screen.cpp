@@ -6,6 +6,7 @@
 #include "models/precise_date_time.h"
 #include "models/skill_map_scores.h"
 #include "navigation/navigator.h"
+#include "screens/brain/daily_challenge_screen.h"
 #include "screens/home/phone_home_texts.h"
 #include "screens/streak/streak_screen.h"
 #include "services/cognitive_engine.h"
@@ -325,8 +326,11 @@ void HomeScreen::refresh()
 
 void HomeScreen::openWorkout()
 {
-    // Until the daily challenge's screen exists only the games page is offered.
-    if (m_workoutDone && m_actions.openTraining)
+    if (!m_workoutDone) {
+        DailyChallengeScreen::open(this, m_controller, false);
+        return;
+    }
+    if (m_actions.openTraining)
         m_actions.openTraining();
 }
 

@@ -3,6 +3,7 @@
 #include "models/display_name.h"
 #include "models/xp_rank.h"
 #include "navigation/navigator.h"
+#include "screens/brain/daily_challenge_screen.h"
 #include "screens/rewards/rewards_parts.h"
 #include "screens/rewards/rewards_texts.h"
 #include "screens/settings/settings_texts.h"
@@ -280,8 +281,8 @@ QWidget *RewardsScreen::buildEarn()
         std::function<void()> onTap;
     } rows[] = {
         {MaterialIcons::timer, u"Vorez session"_s, u"2 XP/min + 10"_s, [this] { openTab(u"view_session"_s); }},
-        // The daily challenge opens here once its screen exists.
-        {RewardsGlyph::trophy, u"Daily challenge"_s, u"+100 XP"_s, {}},
+        {RewardsGlyph::trophy, u"Daily challenge"_s, u"+100 XP"_s,
+            [this] { DailyChallengeScreen::open(this, m_controller, false); }},
         {MaterialIcons::psychology, u"Brain games"_s, u"up to 250/day"_s, [this] { openTab(u"brain_training"_s); }},
         {RewardsGlyph::quiz, u"Learning quizzes"_s, u"up to 200/day"_s, [this] { openTab(u"brain_training"_s); }},
     };

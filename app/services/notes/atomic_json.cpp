@@ -28,7 +28,9 @@ void keepBackupOf(const QString &file)
     }
 }
 
-void writeNow(const QString &file, const Json &map, bool keepBackup)
+enum class FolderSync { now, byCaller };
+
+void writeNow(const QString &file, const Json &map, bool keepBackup, FolderSync folderSync = FolderSync::now)
 {
     const QString dir = file.left(file.lastIndexOf(u'/'));
     NotesFileSystem::makePath(dir);
@@ -45,7 +47,14 @@ void writeNow(const QString &file, const Json &map, bool keepBackup)
         removeQuietly(temp);
         throw;
     }
-    NotesFileSystem::syncDir(dir);
+    if (folderSync == FolderSync::now)
+        NotesFileSystem::syncDir(dir);
+}
+
+void mapStorageFull(const NotesFileError &error, const QString &file)
+{
+    if (NotesFileSystem::isStorageFull(error.code()))
+        throw NotesStorageFullException(file);
 }
 
 } // namespace
@@ -55,11 +64,20 @@ QCoro::Task<void> AtomicJson::write(QString file, Json map, bool keepBackup)
     try {
         writeNow(file, map, keepBackup);
     } catch (const NotesFileError &error) {
-        if (NotesFileSystem::isStorageFull(error.code()))
-            throw NotesStorageFullException(file);
+        mapStorageFull(error, file);
         throw;
     }
     co_return;
+}
+
+void AtomicJson::writeInBatch(const QString &file, const Json &map)
+{
+    try {
+        writeNow(file, map, false, FolderSync::byCaller);
+    } catch (const NotesFileError &error) {
+        mapStorageFull(error, file);
+        throw;
+    }
 }
 
 void AtomicJson::writeSync(const QString &file, const Json &map)

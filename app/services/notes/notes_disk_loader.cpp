@@ -1,12 +1,14 @@
 #include "services/notes/notes_disk_loader.h"
 
 #include "data/vault_file_types.h"
-#include "models/notes/notes_json.h"
-#include "models/notes/notes_read_error.h"
 #include "services/notes/atomic_json.h"
 #include "services/notes/notes_file_error.h"
 #include "services/notes/notes_file_names.h"
 #include "services/notes/notes_file_system.h"
+#include "services/notes/notes_index.h"
+
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -71,46 +73,25 @@ std::optional<QList<NoteFolder>> NotesDiskLoader::readFolders(const QString &fil
     return folders;
 }
 
-QHash<QString, NotesDiskLoader::IndexEntry> NotesDiskLoader::readIndex(const QString &file)
-{
-    QHash<QString, IndexEntry> index;
-    const auto document = AtomicJson::readSync(file);
-    if (!document || !document->is_object())
-        return index;
-    const Json *version = json::member(*document, "v");
-    const Json *notes = json::member(*document, "notes");
-    if (!version || json::asInt(*version) != 1 || !notes || !notes->is_array())
-        return index;
-    for (const Json &element : *notes) {
-        if (!element.is_object())
-            continue;
-        Json copy = element;
-        qint64 mtime = -1;
-        try {
-            mtime = notes_json::integer(copy, "_mtime", -1);
-        } catch (const NotesReadError &) {
-            continue;
-        }
-        copy.erase("_mtime");
-        if (auto note = readNote(copy)) {
-            const QString id = note->id;
-            index.insert(id, IndexEntry{std::move(*note), mtime});
-        }
-    }
-    return index;
-}
-
 void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &snapshot)
 {
-    const QHash<QString, IndexEntry> index = readIndex(root + QStringLiteral("/index.json"));
+    // Both take a while for a large vault: the index is parsed while the folder is listed.
+    QFuture<QHash<QString, NotesIndexEntry>> reading
+        = QtConcurrent::run(&NotesIndex::read, root + QStringLiteral("/index.json"));
     const QString dir = root + QStringLiteral("/notes");
+    QList<std::pair<QString, NotesFileStatus>> files;
     for (const QString &name : NotesFileSystem::list(dir)) {
         if (!name.endsWith(u".json"))
             continue;
+        const NotesFileStatus info = NotesFileSystem::status(dir + u'/' + name);
+        if (info.type == NotesFileType::regular)
+            files.append({name, info});
+    }
+    QHash<QString, NotesIndexEntry> index = reading.takeResult();
+    snapshot.notes.reserve(files.size());
+    snapshot.mtimes.reserve(files.size());
+    for (const auto &[name, info] : std::as_const(files)) {
         const QString path = dir + u'/' + name;
-        const NotesFileStatus info = NotesFileSystem::status(path);
-        if (info.type != NotesFileType::regular)
-            continue;
         const QString id = name.chopped(5);
         // An id that is not one plain segment would become a path when the note is next written.
         if (!isPlainSegment(id)) {
@@ -119,9 +100,9 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
             continue;
         }
         const qint64 mtime = info.mtimeMs();
-        const auto cached = index.constFind(id);
-        if (cached != index.cend() && cached->mtime == mtime) {
-            snapshot.notes.append(cached->note);
+        const auto cached = index.find(id);
+        if (cached != index.end() && cached->mtime == mtime) {
+            snapshot.notes.append(std::move(cached->note));
             snapshot.mtimes.insert(id, mtime);
             continue;
         }
@@ -135,11 +116,13 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         }
         quarantine(path, root, now);
         ++snapshot.unreadable;
-        if (cached != index.cend()) {
-            snapshot.notes.append(cached->note);
+        if (cached != index.end()) {
+            snapshot.notes.append(std::move(cached->note));
             snapshot.recovered.append(id);
         }
     }
+    snapshot.searchTexts
+        = QtConcurrent::blockingMapped<QStringList>(snapshot.notes, [](const Note &note) { return note.searchText(); });
 }
 
 void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot)

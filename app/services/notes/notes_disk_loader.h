@@ -17,15 +17,8 @@ public:
     static NotesSnapshot loadSync(const QString &root, qint64 now);
 
 private:
-    struct IndexEntry
-    {
-        Note note;
-        qint64 mtime = -1;
-    };
-
     static void removeTemporaryFiles(const QString &dir);
     static std::optional<QList<NoteFolder>> readFolders(const QString &file);
-    static QHash<QString, IndexEntry> readIndex(const QString &file);
     static void loadNotes(const QString &root, qint64 now, NotesSnapshot &snapshot);
     static void loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot);
     static std::optional<VaultFile> readFileRecord(const QString &folder, const QString &id);

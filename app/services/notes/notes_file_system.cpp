@@ -196,6 +196,8 @@ void NotesFileSystem::rename(const QString &from, const QString &to)
 
 void NotesFileSystem::syncDir(const QString &dir)
 {
+    if (injectedFault(Operation::syncDir, dir) != 0)
+        return;
     const int fd = ::open(native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;

@@ -27,8 +27,9 @@ class NotesFileSystem final
 public:
     NotesFileSystem() = delete;
 
-    enum class Operation { write, rename, remove };
-    // Test seam: answers an errno to fail the operation on that path with, or 0 to let it run.
+    enum class Operation { write, rename, remove, syncDir };
+    // Test seam: answers an errno to fail the operation on that path with, or 0 to let it run. A
+    // failed folder sync is skipped, as syncDir ignores its failures.
     using Fault = std::function<int(Operation, const QString &path)>;
     static void setFaultForTests(Fault fault);
 

@@ -96,17 +96,43 @@ QCoro::Task<void> NotesRepository::waitForQueue()
 
 QCoro::Task<std::optional<qint64>> NotesRepository::writeNote(Note note)
 {
+    auto writing = writeNotes({note});
+    const QList<NoteWriteResult> results = co_await writing;
+    if (results[0].error)
+        std::rethrow_exception(results[0].error);
+    co_return results[0].mtime;
+}
+
+QCoro::Task<QList<NoteWriteResult>> NotesRepository::writeNotes(QList<Note> notes)
+{
     auto keep = shared_from_this();
-    const QString path = notePath(note.id);
-    auto mtime = std::make_shared<std::optional<qint64>>();
-    auto written = run([path, json = note.toJson(), mtime]() -> QCoro::Task<void> {
-        auto write = AtomicJson::write(path, json);
-        co_await write;
-        // The loader compares this same form, so an unchanged note is not parsed again.
-        *mtime = NotesFileSystem::status(path).mtimeMs();
+    auto results = std::make_shared<QList<NoteWriteResult>>(notes.size());
+    QList<std::pair<QString, Json>> files(notes.size());
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        try {
+            files[i] = {notePath(notes[i].id), notes[i].toJson()};
+        } catch (...) {
+            (*results)[i].error = std::current_exception();
+        }
+    }
+    auto written = run([results, files, dir = notesDir()]() -> QCoro::Task<void> {
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            if ((*results)[i].error)
+                continue;
+            try {
+                AtomicJson::writeInBatch(files[i].first, files[i].second);
+                // The loader compares this same form, so an unchanged note is not parsed again.
+                (*results)[i].mtime = NotesFileSystem::status(files[i].first).mtimeMs();
+            } catch (...) {
+                (*results)[i].error = std::current_exception();
+            }
+        }
+        // One sync makes every rename of the batch durable.
+        NotesFileSystem::syncDir(dir);
+        co_return;
     });
     co_await written;
-    co_return *mtime;
+    co_return QList<NoteWriteResult>(*results);
 }
 
 QCoro::Task<void> NotesRepository::writeFolders(QList<NoteFolder> folders)
@@ -179,7 +205,7 @@ QCoro::Task<void> NotesRepository::placeBlob(QString source, QString id, QString
     co_await placed;
 }
 
-void NotesRepository::scheduleIndexWrite(std::function<Json()> builder)
+void NotesRepository::scheduleIndexWrite(std::function<NotesIndexContent()> builder)
 {
     if (m_closed)
         return;
@@ -193,8 +219,8 @@ QCoro::Task<void> NotesRepository::writeIndexNow()
     m_indexTimer.stop();
     if (!builder)
         co_return;
-    auto written = run([path = checkedInside(m_root + QStringLiteral("/index.json")), json = builder()] {
-        return AtomicJson::write(path, json);
+    auto written = run([path = checkedInside(m_root + QStringLiteral("/index.json")), content = builder()] {
+        return runInWorker(&NotesIndex::write, path, content);
     });
     co_await written;
 }

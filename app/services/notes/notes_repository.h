@@ -5,16 +5,26 @@
 #include "models/notes/note_folder.h"
 #include "models/notes/notes_settings.h"
 #include "models/notes/vault_file.h"
+#include "services/notes/notes_index.h"
 #include "services/notes/notes_snapshot.h"
 #include "services/notes/serial_queue.h"
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QTimer>
+
+// What one note's write in a batch gave: the file's time after it (none when the repository was
+// closed), or the failure.
+struct NoteWriteResult
+{
+    std::optional<qint64> mtime;
+    std::exception_ptr error;
+};
 
 // The disk side of one open account's vault. Every write goes through one serial queue, so the
 // account's files change in call order; after close or cancelPending writes do nothing.
@@ -35,6 +45,9 @@ public:
 
     // The note file's time after the write, in whole milliseconds; none when closed.
     QCoro::Task<std::optional<qint64>> writeNote(Note note);
+    // Writes the notes in order as one queued job and syncs the notes folder once after the last;
+    // every note is attempted. One result per note, in the same order.
+    QCoro::Task<QList<NoteWriteResult>> writeNotes(QList<Note> notes);
     QCoro::Task<void> writeFolders(QList<NoteFolder> folders); // keeps folders.json.bak
     QCoro::Task<void> writeSettings(NotesSettings settings);
     QCoro::Task<void> writeFileMeta(VaultFile file);
@@ -44,8 +57,9 @@ public:
     // rename cannot do it. The source must be a regular file directly inside the staging folder.
     QCoro::Task<void> placeBlob(QString source, QString id, QString storedName);
 
-    // Writes the index built by builder once no further request came for the index delay.
-    void scheduleIndexWrite(std::function<Json()> builder);
+    // Writes the index once no further request came for the index delay. The builder takes the
+    // content at writing time; the document is made and written in a background worker.
+    void scheduleIndexWrite(std::function<NotesIndexContent()> builder);
     // Writes a pending index at once and waits for every queued write; an index failure is thrown.
     QCoro::Task<void> flush();
     QCoro::Task<void> close();
@@ -78,6 +92,6 @@ private:
     QString m_root;
     SerialQueue m_queue;
     QTimer m_indexTimer;
-    std::function<Json()> m_pendingIndex;
+    std::function<NotesIndexContent()> m_pendingIndex;
     bool m_closed = false;
 };

@@ -90,7 +90,7 @@ QCoro::Task<void> NotesService::openAccount(QString key)
         sweepDeleting(root);
         const auto repository = std::make_shared<NotesRepository>(accountFolder(root, key));
         auto loading = repository->load();
-        const NotesSnapshot snapshot = co_await loading;
+        NotesSnapshot snapshot = co_await loading;
         if (!self)
             co_return;
         if (generation != m_generation) {
@@ -98,8 +98,9 @@ QCoro::Task<void> NotesService::openAccount(QString key)
             co_await cancelling;
             co_return;
         }
-        adopt(repository, snapshot);
-        auto recovering = writeBackRecovered(repository, snapshot.recovered);
+        const QStringList recovered = snapshot.recovered;
+        adopt(repository, std::move(snapshot));
+        auto recovering = writeBackRecovered(repository, recovered);
         co_await recovering;
         if (self && generation == m_generation) {
             auto purging = purgeExpiredTrash();
@@ -126,12 +127,13 @@ QCoro::Task<void> NotesService::openAccount(QString key)
     notifyListeners();
 }
 
-void NotesService::adopt(const std::shared_ptr<NotesRepository> &repository, const NotesSnapshot &snapshot)
+void NotesService::adopt(const std::shared_ptr<NotesRepository> &repository, NotesSnapshot snapshot)
 {
     m_repository = repository;
     m_notes.clear();
-    for (const Note &note : snapshot.notes)
-        m_notes.put(note);
+    m_notes.reserve(snapshot.notes.size());
+    for (qsizetype i = 0; i < snapshot.notes.size(); ++i)
+        m_notes.put(std::move(snapshot.notes[i]), std::move(snapshot.searchTexts[i]));
     m_noteTimes = snapshot.mtimes;
     m_folders.clear();
     for (const NoteFolder &folder : snapshot.folders)
@@ -309,18 +311,14 @@ void NotesService::scheduleIndex()
     if (!m_repository)
         return;
     const QPointer<NotesService> self(this);
-    m_repository->scheduleIndexWrite([self] { return self ? self->indexDocument() : Json(); });
+    // A service gone by writing time leaves an index of no notes: every note is read from its file.
+    m_repository->scheduleIndexWrite([self] { return self ? self->indexContent() : NotesIndexContent(); });
 }
 
-Json NotesService::indexDocument() const
+// Copies of the notes only: the document itself is made in the repository's worker.
+NotesIndexContent NotesService::indexContent() const
 {
-    Json notes = Json::array();
-    m_notes.forEach([&](const Note &note) {
-        Json entry = note.toJson();
-        entry["_mtime"] = m_noteTimes.value(note.id, -1);
-        notes.push_back(std::move(entry));
-    });
-    return {{"v", 1}, {"generatedAt", now()}, {"notes", std::move(notes)}};
+    return {m_notes.values(), m_noteTimes, now()};
 }
 
 qint64 NotesService::now()

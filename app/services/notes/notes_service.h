@@ -13,6 +13,7 @@
 #include "models/notes/trash_entry.h"
 #include "models/notes/vault_entry.h"
 #include "models/notes/vault_file.h"
+#include "services/notes/note_records.h"
 #include "services/notes/notes_retry_set.h"
 #include "services/notes/notes_status.h"
 #include "services/notes/record_map.h"
@@ -24,6 +25,7 @@
 
 class NotesReadyLatch;
 class NotesRepository;
+struct NotesIndexContent;
 struct NotesSnapshot;
 
 // Arguments of NotesService::newDraft.
@@ -162,17 +164,18 @@ private:
     static QString notesRoot();
     static QString accountFolder(const QString &root, const QString &key);
     static void sweepDeleting(const QString &root);
-    void adopt(const std::shared_ptr<NotesRepository> &repository, const NotesSnapshot &snapshot);
+    void adopt(const std::shared_ptr<NotesRepository> &repository, NotesSnapshot snapshot);
     QCoro::Task<void> writeBackRecovered(std::shared_ptr<NotesRepository> repository, QStringList ids);
     void clearMemory();
     void setStatus(NotesStatus status);
     void setImportProgress(std::optional<ImportProgress> progress);
     void setStorageFull(bool full);
     void scheduleIndex();
-    Json indexDocument() const;
+    NotesIndexContent indexContent() const;
     static qint64 now();
 
     QCoro::Task<void> persistNote(std::shared_ptr<NotesRepository> repository, Note note);
+    QCoro::Task<void> persistNotes(std::shared_ptr<NotesRepository> repository, QList<Note> notes);
     QCoro::Task<void> persistFileMeta(std::shared_ptr<NotesRepository> repository, VaultFile file);
     QCoro::Task<void> persistFolders(std::shared_ptr<NotesRepository> repository);
     QCoro::Task<void> persistSettings(std::shared_ptr<NotesRepository> repository);
@@ -199,7 +202,7 @@ private:
     quint64 m_generation = 0;
     std::shared_ptr<NotesRepository> m_repository;
     std::shared_ptr<NotesReadyLatch> m_ready;
-    RecordMap<Note> m_notes;
+    NoteRecords m_notes;
     QHash<QString, qint64> m_noteTimes;
     RecordMap<NoteFolder> m_folders;
     RecordMap<VaultFile> m_files;

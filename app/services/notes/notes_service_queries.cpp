@@ -117,8 +117,8 @@ QList<VaultEntry> NotesService::search(const QString &query, const std::optional
         return !folderId || (itemFolder && scope.contains(*itemFolder));
     };
     QList<VaultEntry> out;
-    m_notes.forEach([&](const Note &note) {
-        if (!note.trashedAt && inScope(note.folderId) && containsAll(note.searchText(), terms))
+    m_notes.forEachWithSearchText([&](const Note &note, const QString &searchText) {
+        if (!note.trashedAt && inScope(note.folderId) && containsAll(searchText, terms))
             out.append(NoteEntry{note});
     });
     m_files.forEach([&](const VaultFile &file) {

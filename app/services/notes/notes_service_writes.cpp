@@ -34,34 +34,51 @@ void logRetryFailure(const std::exception &error)
 
 QCoro::Task<void> NotesService::persistNote(std::shared_ptr<NotesRepository> repository, Note note)
 {
+    auto writing = persistNotes(std::move(repository), {note});
+    co_await writing;
+}
+
+// One batch, so the notes folder is synced once for all of them; each note's outcome is kept as
+// if it had been written alone, and the first failure is thrown once every note was attempted.
+QCoro::Task<void> NotesService::persistNotes(std::shared_ptr<NotesRepository> repository, QList<Note> notes)
+{
     const quint64 generation = m_generation;
     const QPointer<NotesService> self(this);
-    std::optional<qint64> mtime;
-    std::exception_ptr failure;
+    QList<NoteWriteResult> results;
     try {
-        auto writing = repository->writeNote(note);
-        mtime = co_await writing;
+        auto writing = repository->writeNotes(notes);
+        results = co_await writing;
     } catch (...) {
-        failure = std::current_exception();
+        results = QList<NoteWriteResult>(notes.size(), NoteWriteResult{std::nullopt, std::current_exception()});
     }
-    if (!self || generation != m_generation) {
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return;
+    std::exception_ptr first;
+    const bool current = self && generation == m_generation;
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        const Note &note = notes[i];
+        const NoteWriteResult &result = results[i];
+        if (!current) {
+            if (result.error && !first)
+                first = result.error;
+            continue;
+        }
+        if (result.error) {
+            if (!m_retry.notes.contains(note.id))
+                m_retry.notes.append(note.id);
+            const bool full = isStorageFull(result.error);
+            if (full)
+                setStorageFull(true);
+            if (!first)
+                first = full ? std::make_exception_ptr(NotesStorageFullException(note.id)) : result.error;
+            continue;
+        }
+        m_retry.notes.removeAll(note.id);
+        if (result.mtime)
+            m_noteTimes.insert(note.id, *result.mtime);
+        setStorageFull(false);
+        scheduleIndex();
     }
-    if (failure) {
-        if (!m_retry.notes.contains(note.id))
-            m_retry.notes.append(note.id);
-        if (!isStorageFull(failure))
-            std::rethrow_exception(failure);
-        setStorageFull(true);
-        throw NotesStorageFullException(note.id);
-    }
-    m_retry.notes.removeAll(note.id);
-    if (mtime)
-        m_noteTimes.insert(note.id, *mtime);
-    setStorageFull(false);
-    scheduleIndex();
+    if (first)
+        std::rethrow_exception(first);
 }
 
 QCoro::Task<void> NotesService::persistFileMeta(std::shared_ptr<NotesRepository> repository, VaultFile file)
@@ -131,9 +148,9 @@ QCoro::Task<void> NotesService::persistAll(
             first = std::current_exception();
         }
     }
-    for (const Note &note : items.notes) {
+    if (!items.notes.isEmpty()) {
         try {
-            auto writing = persistNote(repository, note);
+            auto writing = persistNotes(repository, items.notes);
             co_await writing;
         } catch (...) {
             if (!first)
@@ -207,9 +224,11 @@ NotesService::PendingWrites NotesService::pendingRetries() const
 QCoro::Task<void> NotesService::closeDetached(std::shared_ptr<NotesRepository> repository, PendingWrites writes)
 {
     try {
-        for (const Note &note : writes.notes) {
-            auto writing = repository->writeNote(note);
-            co_await writing;
+        auto writingNotes = repository->writeNotes(writes.notes);
+        const QList<NoteWriteResult> results = co_await writingNotes;
+        for (const NoteWriteResult &result : results) {
+            if (result.error)
+                std::rethrow_exception(result.error);
         }
         for (const VaultFile &file : writes.files) {
             auto writing = repository->writeFileMeta(file);

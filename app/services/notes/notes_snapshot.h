@@ -13,6 +13,7 @@
 struct NotesSnapshot
 {
     QList<Note> notes; // in the order of the folder listing
+    QStringList searchTexts; // Note::searchText of each note, prepared off the event loop
     QHash<QString, qint64> mtimes; // note id -> file time in whole milliseconds
     QList<NoteFolder> folders;
     QList<VaultFile> files;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QtConcurrent/QtConcurrentRun>
@@ -8,20 +10,32 @@
 #include <variant>
 
 // Runs fn(args...) in a short-lived background worker on copied inputs; its result, or the
-// exception it threw, is copied back and delivered on the caller's thread.
+// exception it threw, is delivered on the caller's thread. The result is handed over through a
+// slot of its own, not through the future, which would copy it.
 template <typename Fn, typename... Args> QCoro::Task<std::invoke_result_t<Fn, Args...>> runInWorker(Fn fn, Args... args)
 {
     using Result = std::invoke_result_t<Fn, Args...>;
-    using Outcome = std::variant<Result, std::exception_ptr>;
-    QFuture<Outcome> future = QtConcurrent::run([fn, args...]() -> Outcome {
+    struct Slot
+    {
+        std::optional<std::conditional_t<std::is_void_v<Result>, std::monostate, Result>> value;
+        std::exception_ptr error;
+    };
+    const auto slot = std::make_shared<Slot>();
+    QFuture<void> future = QtConcurrent::run([slot, fn, args...] {
         try {
-            return Outcome(std::in_place_index<0>, fn(args...));
+            if constexpr (std::is_void_v<Result>) {
+                fn(args...);
+                slot->value.emplace();
+            } else {
+                slot->value.emplace(fn(args...));
+            }
         } catch (...) {
-            return Outcome(std::in_place_index<1>, std::current_exception());
+            slot->error = std::current_exception();
         }
     });
-    Outcome outcome = co_await future;
-    if (outcome.index() == 1)
-        std::rethrow_exception(std::get<1>(outcome));
-    co_return std::get<0>(std::move(outcome));
+    co_await future;
+    if (slot->error)
+        std::rethrow_exception(slot->error);
+    if constexpr (!std::is_void_v<Result>)
+        co_return std::move(*slot->value);
 }

@@ -19,15 +19,15 @@ public:
     bool contains(const QString &id) const { return m_index.contains(id); }
     qsizetype size() const { return m_index.size(); }
 
-    void put(const Record &record)
+    void put(Record record)
     {
         const auto it = m_index.constFind(record.id);
         if (it != m_index.cend()) {
-            m_slots[*it] = record;
+            m_slots[*it] = std::move(record);
             return;
         }
         m_index.insert(record.id, m_slots.size());
-        m_slots.emplace_back(record);
+        m_slots.emplace_back(std::move(record));
     }
 
     bool remove(const QString &id)
@@ -40,6 +40,12 @@ public:
         if (m_slots.size() > 64 && qsizetype(m_slots.size()) > 2 * m_index.size())
             compact();
         return true;
+    }
+
+    void reserve(qsizetype count)
+    {
+        m_slots.reserve(size_t(count));
+        m_index.reserve(count);
     }
 
     void clear()

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QWidget>
+
+// Plain text in a fixed colour: every text of the brain-training views that is not an input.
+QLabel *gameLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr);
+void setGameLabelColor(QLabel *label, const QColor &color);
+
+// A row of stars, the first `filled` gold and the others in the empty colour.
+class StarRow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    StarRow(int count, double size, QWidget *parent = nullptr);
+
+    int filled() const { return m_filled; }
+    int count() const { return m_count; }
+    void setFilled(int filled);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_count;
+    double m_size;
+    int m_filled = 0;
+};
+
+// A rounded chip: an optional icon and a text in one colour, on a tint of it.
+class GameChip final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    GameChip(const QString &text, QColor color, char16_t icon = 0, double fontSize = 11, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    QColor color() const { return m_color; }
+    char16_t icon() const { return m_icon; }
+    void set(const QString &text, QColor color, char16_t icon = 0);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+    char16_t m_icon;
+    double m_fontSize;
+};
+
+inline constexpr QRgb gameGold = 0xFFFBBF24;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <QAbstractButton>
+#include <QColor>
+
+// A round button showing one glyph, named by its tooltip for assistive tools. Disabled, it
+// shows the glyph faded.
+class GlyphButton final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    GlyphButton(char16_t glyph, const QString &tooltip, std::function<void()> onPressed, int size = 36,
+        std::optional<QColor> color = std::nullopt, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override { return {m_size, m_size}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    char16_t m_glyph;
+    int m_size;
+    std::optional<QColor> m_color;
+};

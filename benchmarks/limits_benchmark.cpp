@@ -1,0 +1,160 @@
+// The one-program picker over 2,000 programs offscreen: the time of one typed character and of
+// clearing the field, beside a bare QListWidget of the same names filtered with setHidden; and
+// the cost of one state notification with the pause screen over 100 gated programs. Prints the
+// median of several runs.
+#include "app_paths.h"
+#include "navigation/navigator.h"
+#include "platform/desktop/desktop_blocking_channel.h"
+#include "screens/limits/open_pause_screen.h"
+#include "services/native_platform_service.h"
+#include "services/storage_service.h"
+#include "state/vorez_controller.h"
+#include "widgets/blocking/app_picker_sheet.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+constexpr int programCount = 2'000;
+constexpr int gatedCount = 100;
+constexpr int runs = 15;
+
+double milliseconds(const std::function<void()> &work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    QApplication::processEvents(); // the relayout and paint the change asked for
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(const std::function<void()> &work, const std::function<void()> &prepare)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        QApplication::processEvents();
+        times.push_back(milliseconds(work));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Runs the loop until the task ends, or three seconds at most.
+void await(QCoro::Task<bool> task)
+{
+    QEventLoop loop;
+    bool done = false;
+    auto body = [&]() -> QCoro::Task<void> {
+        co_await task;
+        done = true;
+        loop.quit();
+    };
+    auto runner = body();
+    if (!done) {
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+QList<AppInfo> programs()
+{
+    QList<AppInfo> apps;
+    for (int i = 0; i < programCount; ++i) {
+        const QString id = QStringLiteral("program%1.exe").arg(i);
+        apps.append({.id = id, .name = QStringLiteral("Program %1 tool").arg(i), .packageName = id});
+    }
+    return apps;
+}
+
+void pickerFigures(QWidget &window)
+{
+    const QList<AppInfo> apps = programs();
+    auto *navigator = new Navigator(&window);
+    navigator->resize(window.size());
+    navigator->setHome(new QWidget);
+    auto picking = AppPickerSheet::show(navigator->routes().first()->content(), apps);
+    QApplication::processEvents();
+    auto *sheet = window.findChild<AppPickerSheet *>();
+    QLineEdit *field = sheet->searchField();
+    const double typed
+        = median([&] { field->setText(QStringLiteral("17")); }, [&] { field->setText(QStringLiteral("1")); });
+    const double cleared = median([&] { field->clear(); }, [&] { field->setText(QStringLiteral("17")); });
+    navigator->pop();
+    QApplication::processEvents();
+
+    auto *list = new QListWidget(&window);
+    list->resize(window.size());
+    for (const AppInfo &app : apps)
+        list->addItem(app.name);
+    list->show();
+    const auto filter = [list](const QString &query) {
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setHidden(!list->item(row)->text().toLower().contains(query));
+    };
+    const double bareTyped = median([&] { filter(QStringLiteral("17")); }, [&] { filter(QStringLiteral("1")); });
+    const double bareCleared = median([&] { filter(QString()); }, [&] { filter(QStringLiteral("17")); });
+    delete list;
+    std::printf("AppPickerSheet, %d programs: typed character %.2f ms (bare QListWidget %.2f ms, %.1fx), "
+                "cleared field %.2f ms (bare %.2f ms, %.1fx)\n",
+        programCount, typed, bareTyped, typed / bareTyped, cleared, bareCleared, cleared / bareCleared);
+    std::fflush(stdout);
+}
+
+void pauseFigures(QWidget &window)
+{
+    VorezController &controller = VorezController::instance();
+    for (int i = 0; i < gatedCount; ++i) {
+        const QString id = QStringLiteral("gated%1.exe").arg(i);
+        await(controller.saveGatedApp({.packageName = id, .appName = QStringLiteral("Gated %1").arg(i)}));
+    }
+    auto *screen = new OpenPauseScreen(controller, &window);
+    screen->resize(window.size());
+    screen->show();
+    QApplication::processEvents();
+    const double notified = median([&] { Q_EMIT controller.changed(); }, [] {});
+    std::printf(
+        "OpenPauseScreen, %d gated programs: one notification %.3f ms\n", int(controller.gatedApps().size()), notified);
+    delete screen;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir root;
+    AppPaths::setTestRoot(root.path());
+    {
+        auto starting = StorageService::instance().init();
+        QEventLoop loop;
+        auto body = [&]() -> QCoro::Task<void> {
+            co_await starting;
+            loop.quit();
+        };
+        auto runner = body();
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QWidget window;
+    window.resize(900, 760);
+    window.show();
+    pickerFigures(window);
+    pauseFigures(window);
+    VorezController::instance().dispose();
+    // Before the engine's channel, which the exit would otherwise end after its messenger.
+    VorezController::resetForTests();
+    NativePlatformService::resetForTests();
+    DesktopBlockingChannel::resetForTests();
+    StorageService::resetForTests();
+    return 0;
+}

@@ -1,0 +1,116 @@
+#include "services/notes/notes_index.h"
+
+#include "notes_files.h"
+#include "test_environment.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace std::string_literals;
+
+namespace {
+
+class NotesIndexTest : public TestEnvironment
+{
+protected:
+    QString indexFile() const { return dataDir() + QStringLiteral("/index.json"); }
+
+    QHash<QString, NotesIndexEntry> readText(const std::string &text) const
+    {
+        notes_files::write(indexFile(), QByteArray::fromStdString(text));
+        return NotesIndex::read(indexFile());
+    }
+
+    static QStringList idsOf(const QHash<QString, NotesIndexEntry> &index)
+    {
+        QStringList ids = index.keys();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+};
+
+// The index is cut into pieces before it is parsed; a text must pass exactly when one parse of
+// the whole would pass, whatever its pieces hold.
+TEST_F(NotesIndexTest, ReadsWhatOneParseOfTheWholeAccepts)
+{
+    const QStringList none;
+    const QStringList ab{QStringLiteral("a"), QStringLiteral("b")};
+    const struct
+    {
+        const char *name;
+        std::string text;
+        QStringList ids;
+    } cases[] = {
+        {"plain", R"({"v":1,"generatedAt":0,"notes":[{"id":"a","_mtime":5},{"id":"b"}]})", ab},
+        {"spacing and a byte order mark",
+            "\xEF\xBB\xBF \n{ \"v\" : 1 ,\r\n\t\"notes\" : [ {\"id\":\"a\"} , {\"id\":\"b\"} ] } \n", ab},
+        {"text that looks like structure",
+            R"({"v":1,"notes":[{"id":"a","title":"]}\",{[\\"},{"id":"b","body":"\\\\"}]})", ab},
+        {"keys in another order", R"({"notes":[{"id":"a"},{"id":"b"}],"generatedAt":-1.5e3,"v":1})", ab},
+        {"version written as 1.0", R"({"v":1.0,"notes":[{"id":"a"},{"id":"b"}]})", ab},
+        {"repeated keys count with their last value", R"({"v":2,"notes":{},"v":1,"notes":[{"id":"a"},{"id":"b"}]})",
+            ab},
+        {"a repeated list replaces the first", R"({"v":1,"notes":[{"id":"a"}],"notes":[]})", none},
+        {"unreadable elements are skipped",
+            R"({"v":1,"notes":[1,"x",null,[],{"title":"no id"},{"id":"c","_mtime":"soon"},{"id":"d","pinned":"yes"},{"id":"a"},{"id":"b"}]})",
+            ab},
+        {"multi-byte text", R"({"v":1,"notes":[{"id":"ä","title":"日本"}]})", {QStringLiteral("ä")}},
+        {"a zero byte ends the text", "{\"v\":1,\"notes\":[{\"id\":\"a\"},{\"id\":\"b\"}]}\0junk"s, ab},
+        {"empty list", R"({"v":1,"notes":[ ]})", none},
+        {"empty text", "", none},
+        {"truncated", R"({"v":1,"notes":[{"id":"a"},{"id":"b"})", none},
+        {"text after the object", R"({"v":1,"notes":[{"id":"a"}]} x)", none},
+        {"a zero byte inside the list", "{\"v\":1,\"notes\":[{\"id\":\"a\"}\0]}"s, none},
+        {"comma before a bracket", R"({"v":1,"notes":[{"id":"a"},]})", none},
+        {"comma before a brace", R"({"v":1,"notes":[{"id":"a"}],})", none},
+        {"brackets that do not match", R"({"v":1,"notes":[{"id":"a"]}]})", none},
+        {"a list closed by a brace", R"({"v":1,"notes":[{"id":"a"}}})", none},
+        {"a broken element among good ones", R"({"v":1,"notes":[{"id":"a"},{"id":"b" "title":"x"},{"id":"c"}]})", none},
+        {"a bad escape", R"({"v":1,"notes":[{"id":"a","title":"\q"}]})", none},
+        {"a control character in a text", "{\"v\":1,\"notes\":[{\"id\":\"a\",\"title\":\"\x01\"}]}", none},
+        {"invalid UTF-8 in a text", "{\"v\":1,\"notes\":[{\"id\":\"a\",\"title\":\"\xff\"}]}", none},
+        {"a number with a leading zero", R"({"v":1,"generatedAt":01,"notes":[{"id":"a"}]})", none},
+        {"a missing colon", R"({"v":1,"notes" [{"id":"a"}]})", none},
+        {"an unquoted key", R"({v:1,"notes":[{"id":"a"}]})", none},
+        {"version 2", R"({"v":2,"notes":[{"id":"a"}]})", none},
+        {"version as text", R"({"v":"1","notes":[{"id":"a"}]})", none},
+        {"no version", R"({"notes":[{"id":"a"}]})", none},
+        {"notes that are no list", R"({"v":1,"notes":{"id":"a"}})", none},
+        {"a list at the top", R"([{"v":1,"notes":[]}])", none},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(idsOf(readText(c.text)), c.ids) << c.name;
+}
+
+TEST_F(NotesIndexTest, WrittenContentReadsBackWithItsTimes)
+{
+    Note text;
+    text.id = QStringLiteral("n1");
+    text.title = QStringLiteral("Quote \" and \\ and ] }");
+    text.body = QStringLiteral("line\nline ✓");
+    Note list;
+    list.id = QStringLiteral("n2");
+    list.kind = NoteKind::checklist;
+    list.items = {ChecklistItem{QStringLiteral("i1"), QStringLiteral("[x]"), true, 5}};
+    list.session = NoteSessionLink{QStringLiteral("s1"), 1000, 25, QStringLiteral("physics")};
+    NotesIndex::write(indexFile(), {{text, list}, {{text.id, 1234}}, 99});
+
+    EXPECT_EQ(notes_files::readJson(indexFile())["generatedAt"], 99);
+    const auto index = NotesIndex::read(indexFile());
+    ASSERT_EQ(index.size(), 2);
+    EXPECT_EQ(index[text.id].note, text);
+    EXPECT_EQ(index[text.id].mtime, 1234);
+    EXPECT_EQ(index[list.id].note, list);
+    EXPECT_EQ(index[list.id].mtime, -1);
+}
+
+TEST_F(NotesIndexTest, LaterEntryReplacesAnEarlierOne)
+{
+    const auto index = readText(
+        R"({"v":1,"notes":[{"id":"a","title":"first","_mtime":1},{"id":"b"},{"id":"a","title":"second","_mtime":2}]})");
+    ASSERT_EQ(index.size(), 2);
+    EXPECT_EQ(index[QStringLiteral("a")].note.title, u"second");
+    EXPECT_EQ(index[QStringLiteral("a")].mtime, 2);
+}
+
+} // namespace
