@@ -179,4 +179,31 @@ TEST_F(ProgressScreenTest, RecentSessionsNewestFirstAndTheFullHistory)
     EXPECT_EQ(history->findChildren<ActivityRowView *>().size(), 2);
 }
 
+TEST_F(ProgressScreenTest, TheWeekComparesWithLastWeekAndDrawsItsBars)
+{
+    // The test clock starts on Monday 3 March 2025 at 9:00.
+    ProgressStats stats;
+    SessionRecord today;
+    today.id = u"sess_300"_s;
+    today.timestamp = clock->nowMs() - 2 * 3'600'000;
+    today.durationMinutes = 90;
+    SessionRecord lastMonday = today;
+    lastMonday.id = u"sess_400"_s;
+    lastMonday.timestamp = clock->nowMs() - 7 * 86'400'000LL;
+    lastMonday.durationMinutes = 30;
+    stats.sessionHistory = {today, lastMonday};
+    awaitOrFail(StorageService::instance().init());
+    awaitOrFail(StorageService::instance().saveStats(stats));
+    awaitOrFail(controller().init());
+    drain();
+    ProgressScreen *screen = showProgress();
+    EXPECT_EQ(text(screen, u"progress_week_minutes"_s), u"1h 30m"_s);
+    EXPECT_EQ(text(screen, u"progress_week_delta"_s), u"▲ 1h vs last week"_s);
+    EXPECT_EQ(screen->findChild<DeskTextLabel *>(u"progress_week_delta"_s)->palette().color(QPalette::WindowText),
+        QColor::fromRgba(0xFF10B981));
+    EXPECT_EQ(screen->findChild<ProgressWeekBars *>()->heights(), (std::array<double, 7>{64, 3, 3, 3, 3, 3, 3}));
+    EXPECT_FALSE(screen->findChild<QAbstractButton *>(u"progress_start_vorez"_s)->isVisibleTo(screen));
+    EXPECT_EQ(texts(screen, u"progress_mini_label"_s)[1], u"session"_s);
+}
+
 } // namespace
