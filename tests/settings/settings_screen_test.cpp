@@ -8,6 +8,7 @@
 #include "screens/settings/settings_dialogs.h"
 #include "screens/settings/settings_screen.h"
 #include "services/ad_service.h"
+#include "services/notes/notes_file_names.h"
 #include "services/storage_service.h"
 #include "settings_fixture.h"
 #include "state/vorez_controller.h"
@@ -239,10 +240,14 @@ TEST_F(SettingsScreenTest, LegalLinksReachTheBrowserAndARefusalIsSaid)
 TEST_F(SettingsScreenTest, DeletionEndsOnTheFirstRouteWithOnlyTheThemeStored)
 {
     startSignedIn(false);
+    awaitOrFail(controller().ensureNotesOpen());
+    const std::optional<QString> notesKey = StorageService::instance().getNotesAccountKey();
+    ASSERT_TRUE(notesKey.has_value());
+    const QString notesFolder = dataDir() + u"/notes/accounts/"_s + accountDirName(*notesKey);
+    ASSERT_TRUE(QDir(notesFolder).exists());
     showRootShell();
     SettingsScreen *screen = openSettingsFromGear();
     ASSERT_NE(screen, nullptr);
-    const QString notesRoot = dataDir();
 
     // Dismissing the question deletes nothing.
     press(screen, u"settings_delete_account"_s);
@@ -259,6 +264,10 @@ TEST_F(SettingsScreenTest, DeletionEndsOnTheFirstRouteWithOnlyTheThemeStored)
     EXPECT_FALSE(controller().user().has_value());
     EXPECT_EQ(navigator->routes().size(), 1);
     EXPECT_EQ(navigator->currentSnackBarText(), u"Account permanently deleted."_s);
+    EXPECT_FALSE(QDir(notesFolder).exists());
+    // A new start finds no account, and the light theme the user chose.
+    restart();
+    EXPECT_FALSE(controller().user().has_value());
     EXPECT_FALSE(controller().isDarkMode());
 }
 
