@@ -12,6 +12,8 @@
 #include "screens/onboarding/onboarding_screen.h"
 #include "screens/onboarding/vorez_onboarding_host.h"
 #include "screens/stellwick_app.h"
+#include "services/ad_service.h"
+#include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "ui/fonts.h"
 
@@ -77,6 +79,9 @@ QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
     }
     if (host)
         mount(host, controller);
+    // The phone form's ads are started once the root view is up; nothing waits for them.
+    if (PlatformCaps::hasAds())
+        guarded(AdService::instance().initialize(), QStringLiteral("[AdService] init error: "));
     // The locale stays en_US for the texts that are fixed in English; only clock times take the
     // system's 24-hour preference.
     ClockFormat::instance().followSystem();

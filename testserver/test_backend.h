@@ -78,6 +78,8 @@ public:
 
     // Answers the next requests of that method and path (decoded, without the query) as scripted.
     void script(const QByteArray &method, const QString &path, ScriptedReply reply);
+    // Drops every scripted answer not yet used.
+    void clearScripts() { m_scripts.clear(); }
 
     // The last e-mail code issued for an address (sign-up and reset share the log).
     std::optional<QString> lastCode(const QString &email) const;

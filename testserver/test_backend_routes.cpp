@@ -278,8 +278,11 @@ TestBackend::Reply TestBackend::completeSession(const BackendRequest &request, U
     session["isCompleted"] = json::readBool(body, "isCompleted");
     session["completedAt"] = json::str(Clock::now().toUTC().toString(Qt::ISODateWithMs));
     if (credit) {
-        user.totalXp += int(json::readInt(body, "xpEarned"));
+        const int earned = int(json::readInt(body, "xpEarned"));
+        user.totalXp += earned;
         user.totalVorezMin += int(json::readInt(session, "durationMinutes"));
+        addXpHistory(user, "earn_vorez",
+            QString::number(json::readInt(session, "durationMinutes")) + QStringLiteral(" min"), earned);
     }
     return {200, Json{{"credited", credit}, {"user", userJson(user)}}};
 }
@@ -322,6 +325,7 @@ TestBackend::Reply TestBackend::brainLog(const BackendRequest &request, User &us
     m_clientEventIds.insert(eventId);
     const int xp = int(json::readInt(log, "xpEarned", 5));
     user.totalXp += xp;
+    addXpHistory(user, "earn_game", field(log, "gameType"), xp);
     log["createdAt"] = json::str(Clock::now().toUTC().toString(Qt::ISODateWithMs));
     m_brainLogs[user.id].push_back(log);
     return {201, Json{{"xpGained", xp}}};
@@ -361,7 +365,7 @@ TestBackend::Reply TestBackend::adReward(const BackendRequest &request, User &us
     m_clientEventIds.insert(eventId);
     user.totalXp += videoXp;
     ++user.videoRewards;
-    addXpHistory(user, "ad", QStringLiteral("video"), videoXp);
+    addXpHistory(user, "earn_ad", QStringLiteral("video"), videoXp);
     return {200, Json{{"xpGranted", videoXp}, {"wallet", walletJson(user)}}};
 }
 

@@ -124,11 +124,11 @@ QWidget *DesktopSidebar::buildProfileRow()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    // The account picture's place; the avatar control joins it with the settings screens.
-    auto *avatar = new QWidget;
-    avatar->setObjectName(QStringLiteral("sidebar_avatar_slot"));
-    avatar->setFixedSize(36, 36);
-    layout->addWidget(avatar);
+    // The account picture's place, filled by the shell.
+    m_avatarSlot = new QWidget;
+    m_avatarSlot->setObjectName(QStringLiteral("sidebar_avatar_slot"));
+    m_avatarSlot->setFixedSize(36, 36);
+    layout->addWidget(m_avatarSlot);
     layout->addSpacing(10);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
@@ -160,6 +160,14 @@ void DesktopSidebar::setSettingsPage(std::function<QWidget *()> makePage)
 {
     m_settingsPage = std::move(makePage);
     m_settings->setVisible(static_cast<bool>(m_settingsPage));
+}
+
+void DesktopSidebar::setAvatar(QWidget *avatar)
+{
+    auto *holder = new QHBoxLayout(m_avatarSlot);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->addWidget(avatar);
+    m_avatarSlot->setFixedSize(avatar->sizeHint());
 }
 
 void DesktopSidebar::openSettings()

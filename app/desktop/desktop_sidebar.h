@@ -27,6 +27,8 @@ public:
     SidebarNavItem *item(int pageIndex) const { return m_items.at(pageIndex); }
     // The page that opens the settings; the gear button shows only once one is given.
     void setSettingsPage(std::function<QWidget *()> makePage);
+    // Puts the account picture in the profile row's avatar place.
+    void setAvatar(QWidget *avatar);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -36,6 +38,7 @@ private:
     void openSettings();
 
     std::array<SidebarNavItem *, 4> m_items{};
+    QWidget *m_avatarSlot = nullptr;
     ElidedLine *m_name = nullptr;
     ElidedLine *m_streak = nullptr;
     QToolButton *m_settings = nullptr;

@@ -22,3 +22,16 @@ XpRank XpRank::of(int xp)
     rank.nextLevelXp = int(std::min<qint64>(next, std::numeric_limits<int>::max()));
     return rank;
 }
+
+QString XpRank::title(int level)
+{
+    if (level >= 35)
+        return QStringLiteral("Vorez Master");
+    if (level >= 20)
+        return QStringLiteral("Deep Worker");
+    if (level >= 10)
+        return QStringLiteral("Disciplined");
+    if (level >= 5)
+        return QStringLiteral("Focused");
+    return QStringLiteral("Beginner");
+}

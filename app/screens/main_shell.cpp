@@ -11,10 +11,13 @@
 #include "navigation/phone_nav_bar.h"
 #include "platform/platform_caps.h"
 #include "screens/brain/brain_training_screen.h"
+#include "screens/home/home_screen.h"
 #include "screens/schedule/schedule_tab_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "screens/splash_screen.h"
 #include "state/vorez_controller.h"
 #include "widgets/desk/desk.h"
+#include "widgets/profile_avatar_button/profile_avatar_button.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -78,9 +81,13 @@ QWidget *MainShell::buildShell()
     m_stack->setObjectName(QStringLiteral("shell_pages"));
     m_homeTab = new QStackedWidget;
     m_homeTab->setObjectName(QStringLiteral("shell_page_home"));
-    m_homeTab->addWidget(new DesktopHomePage(
-        m_controller, m_startRequest, [this] { selectTab(schedule); }, [this] { goToVorez(0); },
-        [this] { goToVorez(1); }));
+    if (PlatformCaps::isDesktop())
+        m_homeTab->addWidget(new DesktopHomePage(
+            m_controller, m_startRequest, [this] { selectTab(schedule); }, [this] { goToVorez(0); },
+            [this] { goToVorez(1); }));
+    else
+        m_homeTab->addWidget(new HomeScreen(
+            m_controller, {[this] { selectTab(schedule); }, [this] { goToVorez(0); }, [this] { goToVorez(1); }}));
     m_homeTab->addWidget(new DesktopSessionPage(m_controller));
     QWidget *vorezPage = place(QStringLiteral("shell_page_vorez"));
     m_brainHub = new BrainTrainingScreen(m_controller, true);
@@ -102,6 +109,8 @@ QWidget *MainShell::buildShell()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         m_sidebar = new DesktopSidebar(select);
+        m_sidebar->setSettingsPage([this] { return new SettingsScreen(m_controller); });
+        m_sidebar->setAvatar(new ProfileAvatarButton(m_controller, 36));
         row->addWidget(m_sidebar);
         row->addWidget(m_stack, 1);
     } else {

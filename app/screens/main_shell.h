@@ -52,6 +52,7 @@ private:
     void watchEvents();
     void onAppInterceptedEvent();
     void onSessionCompletedEvent();
+    void onStreakMilestoneEvent();
     void syncDesktopWindow();
     void goToVorez(int subTab);
     bool isShown() const;

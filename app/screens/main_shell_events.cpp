@@ -6,6 +6,9 @@
 #include "screens/block/blocked_interceptor_screen.h"
 #include "screens/completion/completion_screen.h"
 #include "screens/main_shell.h"
+#include "screens/streak/streak_milestone_sheet.h"
+#include "screens/streak/streak_screen.h"
+#include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 
 #include <QStackedLayout>
@@ -38,6 +41,7 @@ void MainShell::watchEvents()
 {
     connect(&m_controller.interceptedEvent(), &ValueNotifierBase::changed, this, &MainShell::onAppInterceptedEvent);
     connect(&m_controller.completedSession(), &ValueNotifierBase::changed, this, &MainShell::onSessionCompletedEvent);
+    connect(&m_controller.streakMilestone(), &ValueNotifierBase::changed, this, &MainShell::onStreakMilestoneEvent);
     // An interception published before the shell existed is shown once it is in place.
     QTimer::singleShot(0, this, &MainShell::onAppInterceptedEvent);
 }
@@ -140,4 +144,20 @@ void MainShell::goToVorez(int subTab)
 {
     m_vorezSubTab = subTab;
     selectTab(vorez);
+}
+
+void MainShell::onStreakMilestoneEvent()
+{
+    const std::optional<int> days = m_controller.streakMilestone().value();
+    if (!days || !isShown())
+        return;
+    m_controller.clearStreakMilestone();
+    const QPointer<MainShell> self(this);
+    guarded(StreakMilestoneSheet::show(this, *days,
+                [self] {
+                    Navigator *navigator = self ? Navigator::of(self) : nullptr;
+                    if (navigator)
+                        navigator->pushRoute(RouteKind::page, new StreakScreen(self->m_controller));
+                }),
+        QStringLiteral("[Shell] milestone sheet: "));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Build-time settings of the back end and the cloud identity service (CMake cache variables
 // STELLWICK_BACKEND_URL, STELLWICK_TOKEN_HOST, STELLWICK_CLOUD_API_KEY).
@@ -20,6 +21,23 @@ inline QString tokenHost()
 inline QString cloudApiKey()
 {
     return QStringLiteral(STELLWICK_CLOUD_API_KEY);
+}
+
+// The domains under which the account service gives accounts without a real address a synthetic
+// one: phone-number accounts, then every other kind.
+inline QStringList placeholderEmailDomains()
+{
+    return {QStringLiteral("phone.stellwick.app"), QStringLiteral("users.stellwick.app")};
+}
+// Scheme and host of the app's store page.
+inline QString storePageHost()
+{
+    return QStringLiteral("https://play.google.com");
+}
+// Google's "G" logo on its static image host, for avatars of Google accounts.
+inline QString googleLogoUrl()
+{
+    return QStringLiteral("https://www.gstatic.com/images/branding/product/2x/googleg_48dp.png");
 }
 
 } // namespace backend_build_settings

@@ -317,6 +317,11 @@ QCoro::Task<void> VorezController::updateUserName(QString name)
         co_return;
     if (m_user) {
         m_user->name = name;
+        // The start reads the stored profile, not the display name.
+        auto keeping = storage().saveUserProfile(m_user->toJson());
+        co_await keeping;
+        if (!self)
+            co_return;
     } else {
         UserProfile local;
         local.id = QStringLiteral("local_user");

@@ -7,7 +7,9 @@
 #include "desktop/home/home_today_card.h"
 #include "desktop/shell_reads.h"
 #include "desktop/start_dialog/desktop_start_dialog.h"
+#include "navigation/navigator.h"
 #include "screens/brain/daily_challenge_screen.h"
+#include "screens/streak/streak_screen.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "ui/material_icons.h"
@@ -91,7 +93,10 @@ DesktopHomePage::DesktopHomePage(VorezController &controller, ValueNotifier<int>
 {
     setObjectName(QStringLiteral("desktop_home"));
     m_xp->setObjectName(QStringLiteral("home_xp"));
-    // The streak page opens from the pill once it exists; until then the click does nothing.
+    connect(m_streak, &QAbstractButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pushRoute(RouteKind::page, new StreakScreen(m_controller));
+    });
 
     auto *side = new QWidget;
     auto *sideColumn = new QVBoxLayout(side);

@@ -1,5 +1,8 @@
 #include "screens/completion/completion_screen.h"
 
+#include "platform/platform_caps.h"
+#include "screens/completion/completion_bonus_area.h"
+#include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
@@ -101,6 +104,10 @@ CompletionScreen::CompletionScreen(
         Fonts::text(15), &Desk::mutedText));
     layout->addSpacing(12);
     layout->addWidget(summaryCard());
+    if (!PlatformCaps::isDesktop()) {
+        layout->addSpacing(4);
+        layout->addWidget(new CompletionBonusArea(VorezController::instance()));
+    }
     layout->addSpacing(12);
     auto *another = new CustomButton(u"Start Another Session"_s, std::move(onStartAnother), MaterialIcons::playArrow);
     another->setObjectName(u"completion_start_another"_s);

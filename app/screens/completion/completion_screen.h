@@ -5,8 +5,8 @@
 #include <functional>
 #include <QWidget>
 
-// The summary of a vorez session that ran to its end, with the two ways on. It changes no state;
-// the opener's callbacks close it.
+// The summary of a vorez session that ran to its end, with the two ways on and, in the phone form,
+// the bonus claim. It changes no other state; the opener's callbacks close it.
 class CompletionScreen final : public QWidget
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "onboarding_screen.h"
 
 #include "debug_log.h"
+#include "models/display_name.h"
 #include "navigation/navigator.h"
 #include "onboarding_host.h"
 #include "onboarding_tiles.h"
@@ -34,8 +35,6 @@ std::function<QWidget *()> &shellFactory()
     static std::function<QWidget *()> factory;
     return factory;
 }
-
-const QString defaultName = u"Vorez Champion"_s;
 
 struct Goal
 {
@@ -168,7 +167,7 @@ QWidget *OnboardingScreen::buildNamePage()
     m_name->lineEdit()->setObjectName(u"onboarding_name"_s);
     QString prefill;
     if (const std::optional<UserProfile> user = m_controller.user()) {
-        if (user->name != defaultName && user->name != u"Stellwick Member"_s)
+        if (user->name != defaultDisplayName() && user->name != u"Stellwick Member"_s)
             prefill = user->name;
     }
     m_name->setText(prefill);
@@ -336,7 +335,7 @@ QCoro::Task<void> OnboardingScreen::submitAnswers()
     QPointer<OnboardingScreen> self(this);
     m_submitting = true;
     const QString trimmed = m_name->text().trimmed();
-    const QString name = trimmed.isEmpty() ? defaultName : trimmed;
+    const QString name = trimmed.isEmpty() ? defaultDisplayName() : trimmed;
     const QString age = m_age;
     const QStringList improvements = m_goals;
     goToPage(3);

@@ -32,6 +32,12 @@ public:
         setFixedSize(squareSide, squareSide);
     }
 
+    void setIcon(char16_t icon)
+    {
+        m_icon = icon;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -159,6 +165,11 @@ void SettingsTile::setTitle(const QString &title)
     setText(title);
     setAccessibleName(title);
     m_title->setText(title);
+}
+
+void SettingsTile::setIcon(char16_t icon)
+{
+    static_cast<TintedIcon *>(m_square)->setIcon(icon);
 }
 
 void SettingsTile::setSubtitle(const std::optional<QString> &subtitle)

@@ -28,6 +28,7 @@ public:
     std::optional<QString> badge() const { return m_badge; }
 
     void setTitle(const QString &title);
+    void setIcon(char16_t icon);
     void setSubtitle(const std::optional<QString> &subtitle);
     void setBadge(const std::optional<QString> &badge);
     void setOnTap(std::function<void()> onTap);

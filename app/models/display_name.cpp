@@ -1,0 +1,6 @@
+#include "models/display_name.h"
+
+QString defaultDisplayName()
+{
+    return QStringLiteral("Vorez Champion");
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// A whole number of minutes as "45m", "2h" or "1h 5m".
+QString formatMinutes(int minutes);

@@ -1,0 +1,199 @@
+#include "screens/streak/streak_parts.h"
+
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "ui/material_icons.h"
+#include "widgets/desk/desk.h"
+
+#include <algorithm>
+#include <QPainter>
+
+namespace StreakTone {
+
+QColor amber()
+{
+    return QColor::fromRgba(0xFFF59E0B);
+}
+QColor blue()
+{
+    return QColor::fromRgba(0xFF0066FF);
+}
+QColor green()
+{
+    return QColor::fromRgba(0xFF10B981);
+}
+QColor grey()
+{
+    return QColor::fromRgba(0xFF64748B);
+}
+QColor card()
+{
+    return AppColors::pick(0xFF0F172A, 0xFFFFFFFF);
+}
+QColor border()
+{
+    return AppColors::pick(0xFF1E293B, 0xFFE2E8F0);
+}
+
+} // namespace StreakTone
+
+namespace {
+
+QColor streakWithAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+} // namespace
+
+StreakPanel::StreakPanel(int radius, QWidget *parent)
+    : QWidget(parent)
+    , m_radius(radius)
+{
+    connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
+}
+
+void StreakPanel::setTone(std::optional<QColor> tone)
+{
+    m_tone = std::move(tone);
+    update();
+}
+
+void StreakPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_tone ? streakWithAlpha(*m_tone, 0.4) : StreakTone::border(), 1));
+    painter.setBrush(m_tone ? streakWithAlpha(*m_tone, 0.1) : StreakTone::card());
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+}
+
+StreakIconDisc::StreakIconDisc(int side, double iconSize, bool round, QWidget *parent)
+    : QWidget(parent)
+    , m_iconSize(iconSize)
+    , m_round(round)
+{
+    setFixedSize(side, side);
+}
+
+void StreakIconDisc::setIcon(char16_t icon, const QColor &color, const QColor &fill)
+{
+    m_icon = icon;
+    m_color = color;
+    m_fill = fill;
+    update();
+}
+
+void StreakIconDisc::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_fill);
+    if (m_round)
+        painter.drawEllipse(QRectF(rect()));
+    else
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    MaterialIcons::paint(painter, QRectF(rect()), m_icon, m_iconSize, m_color);
+}
+
+StreakDayCell::StreakDayCell(Look look, QWidget *parent)
+    : QWidget(parent)
+    , m_look(look)
+{
+    setFixedHeight(38);
+    if (look == Look::weekCircle)
+        setFixedWidth(38);
+    connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
+}
+
+void StreakDayCell::setDay(const QDate &day, const QDate &today, bool active)
+{
+    m_day = day;
+    m_today = today;
+    m_active = active;
+    update();
+}
+
+void StreakDayCell::paintEvent(QPaintEvent *)
+{
+    if (!m_day.isValid())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool today = m_day == m_today;
+    const bool future = m_day > m_today;
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    if (m_look == Look::weekCircle) {
+        if (m_active) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(StreakTone::amber());
+            painter.drawEllipse(box);
+            MaterialIcons::paint(painter, box, MaterialIcons::localFireDepartment, 18, QColor::fromRgba(0xFF111827));
+        } else if (today) {
+            painter.setPen(QPen(StreakTone::amber(), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
+        } else {
+            painter.setPen(QPen(StreakTone::border(), 1));
+            painter.setBrush(future ? QColor(Qt::transparent) : StreakTone::card());
+            painter.drawEllipse(box);
+        }
+        return;
+    }
+    QColor number = Desk::mutedText();
+    QFont font = Fonts::text(13);
+    if (m_active) {
+        if (today) {
+            painter.setPen(QPen(StreakTone::amber(), 3.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box, 10, 10);
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(StreakTone::amber());
+        painter.drawRoundedRect(today ? box.adjusted(3, 3, -3, -3) : box, 10, 10);
+        number = QColor::fromRgba(0xFF111827);
+        font = Fonts::text(13, 700);
+    } else if (today) {
+        painter.setPen(QPen(StreakTone::amber(), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box, 10, 10);
+        number = Desk::text();
+        font = Fonts::text(13, 700);
+    } else if (future) {
+        number = streakWithAlpha(Desk::mutedText(), 0.45);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AppColors::overlay(0.04));
+        painter.drawRoundedRect(box, 10, 10);
+    }
+    painter.setFont(font);
+    painter.setPen(number);
+    painter.drawText(box, Qt::AlignCenter, QString::number(m_day.day()));
+}
+
+StreakProgressBar::StreakProgressBar(QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedHeight(8);
+}
+
+void StreakProgressBar::setValue(double value)
+{
+    m_value = std::clamp(value, 0.0, 1.0);
+    update();
+}
+
+void StreakProgressBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(StreakTone::border());
+    painter.drawRoundedRect(QRectF(rect()), 4, 4);
+    if (m_value <= 0)
+        return;
+    painter.setBrush(StreakTone::blue());
+    painter.drawRoundedRect(QRectF(0, 0, width() * m_value, height()), 4, 4);
+}

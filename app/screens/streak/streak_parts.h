@@ -1,0 +1,99 @@
+#pragma once
+
+#include <optional>
+#include <QColor>
+#include <QDate>
+#include <QSet>
+#include <QWidget>
+
+// The painted pieces of the streak screen and the new-badge sheet.
+
+namespace StreakTone {
+QColor amber();
+QColor blue();
+QColor green();
+QColor grey();
+QColor card();
+QColor border();
+} // namespace StreakTone
+
+// A rounded card: the card colour with a thin border, or a tone at 10 % with the tone at 40 %.
+class StreakPanel final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StreakPanel(int radius, QWidget *parent = nullptr);
+
+    void setTone(std::optional<QColor> tone);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_radius;
+    std::optional<QColor> m_tone;
+};
+
+// An icon on a round (or rounded-square) tint of its colour.
+class StreakIconDisc final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    StreakIconDisc(int side, double iconSize, bool round, QWidget *parent = nullptr);
+
+    void setIcon(char16_t icon, const QColor &color, const QColor &fill);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_iconSize;
+    bool m_round;
+    char16_t m_icon = 0;
+    QColor m_color;
+    QColor m_fill;
+};
+
+// One day of the week row or the month grid.
+class StreakDayCell final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Look { weekCircle, monthBox };
+
+    StreakDayCell(Look look, QWidget *parent = nullptr);
+
+    // An invalid date leaves an empty space.
+    void setDay(const QDate &day, const QDate &today, bool active);
+    bool active() const { return m_active; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Look m_look;
+    QDate m_day;
+    QDate m_today;
+    bool m_active = false;
+};
+
+// A blue bar filled to a share of its width.
+class StreakProgressBar final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StreakProgressBar(QWidget *parent = nullptr);
+
+    void setValue(double value);
+    double value() const { return m_value; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_value = 0;
+};
