@@ -3,6 +3,7 @@
 #include "debug_log.h"
 #include "desktop/desktop_startup.h"
 #include "desktop/shell_reads.h"
+#include "games/views/connections/connections_registration.h"
 #include "games/views/quiz_level/quiz_level_registration.h"
 #include "navigation/account_removed_notice.h"
 #include "navigation/startup_step.h"
@@ -48,6 +49,7 @@ QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
     const QPointer<QWidget> host = window;
     Fonts::load();
     registerQuizLevelGames();
+    registerConnectionsGame();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     static const bool hooked = [] {
         previousHandler = qInstallMessageHandler(uiErrorHook);
