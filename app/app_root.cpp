@@ -4,6 +4,7 @@
 #include "desktop/desktop_startup.h"
 #include "desktop/shell_reads.h"
 #include "games/views/connections/connections_registration.h"
+#include "games/views/memory_grid/memory_grid_registration.h"
 #include "games/views/quiz_level/quiz_level_registration.h"
 #include "navigation/account_removed_notice.h"
 #include "navigation/startup_step.h"
@@ -50,6 +51,7 @@ QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
     Fonts::load();
     registerQuizLevelGames();
     registerConnectionsGame();
+    registerMemoryGridGame();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     static const bool hooked = [] {
         previousHandler = qInstallMessageHandler(uiErrorHook);
