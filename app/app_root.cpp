@@ -6,6 +6,7 @@
 #include "games/views/connections/connections_registration.h"
 #include "games/views/memory_grid/memory_grid_registration.h"
 #include "games/views/quiz_level/quiz_level_registration.h"
+#include "games/views/word_recall/word_recall_registration.h"
 #include "navigation/account_removed_notice.h"
 #include "navigation/startup_step.h"
 #include "platform/clock_format.h"
@@ -52,6 +53,7 @@ QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
     registerQuizLevelGames();
     registerConnectionsGame();
     registerMemoryGridGame();
+    registerWordRecallGame();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     static const bool hooked = [] {
         previousHandler = qInstallMessageHandler(uiErrorHook);
