@@ -5,6 +5,7 @@
 #include "desktop/shell_reads.h"
 #include "games/views/connections/connections_registration.h"
 #include "games/views/memory_grid/memory_grid_registration.h"
+#include "games/views/object_tracking/tracking_registration.h"
 #include "games/views/quiz_level/quiz_level_registration.h"
 #include "games/views/word_recall/word_recall_registration.h"
 #include "navigation/account_removed_notice.h"
@@ -54,6 +55,7 @@ QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
     registerConnectionsGame();
     registerMemoryGridGame();
     registerWordRecallGame();
+    registerTrackingGame();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     static const bool hooked = [] {
         previousHandler = qInstallMessageHandler(uiErrorHook);
