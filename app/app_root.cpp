@@ -7,6 +7,7 @@
 #include "games/views/memory_grid/memory_grid_registration.h"
 #include "games/views/object_tracking/tracking_registration.h"
 #include "games/views/quiz_level/quiz_level_registration.h"
+#include "games/views/schulte_table/schulte_registration.h"
 #include "games/views/word_recall/word_recall_registration.h"
 #include "navigation/account_removed_notice.h"
 #include "navigation/startup_step.h"
@@ -56,6 +57,7 @@ QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
     registerMemoryGridGame();
     registerWordRecallGame();
     registerTrackingGame();
+    registerSchulteGame();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     static const bool hooked = [] {
         previousHandler = qInstallMessageHandler(uiErrorHook);
