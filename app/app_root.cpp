@@ -4,6 +4,12 @@
 #include "desktop/desktop_startup.h"
 #include "desktop/shell_reads.h"
 #include "games/views/adaptive_games/adaptive_games.h"
+#include "games/views/connections/connections_registration.h"
+#include "games/views/memory_grid/memory_grid_registration.h"
+#include "games/views/object_tracking/tracking_registration.h"
+#include "games/views/quiz_level/quiz_level_registration.h"
+#include "games/views/schulte_table/schulte_registration.h"
+#include "games/views/word_recall/word_recall_registration.h"
 #include "navigation/account_removed_notice.h"
 #include "navigation/startup_step.h"
 #include "platform/clock_format.h"
@@ -49,6 +55,13 @@ QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
     Q_UNUSED(arguments);
     const QPointer<QWidget> host = window;
     Fonts::load();
+    registerQuizLevelGames();
+    registerConnectionsGame();
+    registerMemoryGridGame();
+    registerWordRecallGame();
+    registerTrackingGame();
+    registerSchulteGame();
+    registerAdaptiveGames();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     static const bool hooked = [] {
         previousHandler = qInstallMessageHandler(uiErrorHook);
@@ -56,7 +69,6 @@ QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
     }();
     Q_UNUSED(hooked);
 
-    registerAdaptiveGames();
     VorezController &controller = VorezController::instance();
     VorezOnboardingHost::install();
     OnboardingScreen::setShellFactory([] { return new MainShell(VorezController::instance()); });

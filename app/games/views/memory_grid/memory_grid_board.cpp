@@ -1,0 +1,182 @@
+#include "games/views/memory_grid/memory_grid_board.h"
+
+#include "clock.h"
+#include "clock_timer.h"
+#include "games/levels/grid_mode.h"
+#include "games/views/memory_grid/memory_grid_run.h"
+#include "ui/app_colors.h"
+#include "ui/material_icons.h"
+
+#include <algorithm>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr QRgb gridAccent = 0xFF00D2FF;
+constexpr QRgb gridPink = 0xFFEC4899;
+constexpr QRgb gridOrange = 0xFFF97316;
+constexpr int gridTurnTickMs = 16;
+
+struct GridTileLook
+{
+    QColor fill;
+    QColor border;
+    char16_t icon = 0;
+    bool glow = false;
+};
+
+} // namespace
+
+MemoryGridBoard::MemoryGridBoard(MemoryGridRun &run, QWidget *parent)
+    : QWidget(parent)
+    , m_run(run)
+    , m_turnTicker(new ClockTimer(this))
+    , m_easing(QEasingCurve::BezierSpline)
+    , m_shown(run.rotation())
+{
+    setObjectName(QStringLiteral("grid_board"));
+    setMinimumSize(240, 240);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_easing.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    m_turnTicker->setInterval(gridTurnTickMs);
+    connect(m_turnTicker, &ClockTimer::timeout, this, &MemoryGridBoard::stepTurn);
+    connect(&m_run, &MemoryGridRun::turned, this, &MemoryGridBoard::startTurn);
+    connect(&m_run, &MemoryGridRun::changed, this, [this] {
+        // A reset puts the grid straight again at once.
+        if (!m_turnTicker->isActive() && m_shown != m_run.rotation()) {
+            m_shown = m_run.rotation();
+        }
+        update();
+    });
+}
+
+void MemoryGridBoard::startTurn(double from, double to)
+{
+    m_turnFrom = from;
+    m_turnTo = to;
+    m_shown = from;
+    m_turnStart = Clock::monotonicMs();
+    m_turnTicker->start();
+}
+
+void MemoryGridBoard::stepTurn()
+{
+    const double t = std::clamp(double(Clock::monotonicMs() - m_turnStart) / MemoryGridRun::turnMs, 0.0, 1.0);
+    m_shown = m_turnFrom + (m_turnTo - m_turnFrom) * m_easing.valueForProgress(t);
+    if (t >= 1) {
+        m_shown = m_turnTo;
+        m_turnTicker->stop();
+    }
+    update();
+}
+
+QRectF MemoryGridBoard::square() const
+{
+    const double side = std::min(width(), height()) * 0.86;
+    return QRectF((width() - side) / 2, (height() - side) / 2, side, side);
+}
+
+double MemoryGridBoard::spacing() const
+{
+    return m_run.size() >= 6 ? 6 : 10;
+}
+
+QRectF MemoryGridBoard::cellRect(int tile) const
+{
+    const int n = m_run.size();
+    const QRectF area = square();
+    const double gap = spacing();
+    const double cell = (area.width() - gap * (n - 1)) / n;
+    return QRectF(area.left() + (tile % n) * (cell + gap), area.top() + (tile / n) * (cell + gap), cell, cell);
+}
+
+QTransform MemoryGridBoard::rotationTransform() const
+{
+    const QPointF centre = square().center();
+    QTransform transform;
+    transform.translate(centre.x(), centre.y());
+    transform.rotate(m_shown * 360);
+    transform.translate(-centre.x(), -centre.y());
+    return transform;
+}
+
+QPolygonF MemoryGridBoard::tileShape(int tile) const
+{
+    return rotationTransform().map(QPolygonF(cellRect(tile)));
+}
+
+QPointF MemoryGridBoard::tileCentre(int tile) const
+{
+    return rotationTransform().map(cellRect(tile).center());
+}
+
+std::optional<int> MemoryGridBoard::tileAt(const QPointF &point) const
+{
+    const QPointF unrotated = rotationTransform().inverted().map(point);
+    const int n = m_run.size();
+    for (int tile = 0; tile < n * n; ++tile) {
+        if (cellRect(tile).contains(unrotated))
+            return tile;
+    }
+    return std::nullopt;
+}
+
+void MemoryGridBoard::mousePressEvent(QMouseEvent *event)
+{
+    if (const std::optional<int> tile = tileAt(event->position()))
+        m_run.tap(*tile);
+}
+
+void MemoryGridBoard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(rotationTransform());
+    const int n = m_run.size();
+    const bool small = n >= 6;
+    const double radius = small ? 10 : 14;
+    const double iconSize = small ? 16 : 24;
+    const QColor accent = QColor::fromRgba(gridAccent);
+    const QColor plain = AppColors::overlay(0.08);
+    const QColor plainBorder = AppColors::overlay(0.14);
+    const GridPhase phase = m_run.phase();
+    for (int tile = 0; tile < n * n; ++tile) {
+        GridTileLook look{plain, plainBorder};
+        if (phase == GridPhase::preview) {
+            const bool allAtOnce = !m_run.isCampaign() || m_run.gridLevel()->mode == GridMode::flash;
+            const bool lit = m_run.lit() == tile
+                || (allAtOnce && (m_run.targetSet().contains(tile) || m_run.otherColourSet().contains(tile)));
+            if (lit) {
+                const QColor colour = m_run.pinkSet().contains(tile) ? QColor::fromRgba(gridPink) : accent;
+                look = {colour, colour, MaterialIcons::bolt, true};
+            }
+        } else if (phase == GridPhase::twist) {
+            if (m_run.isDecoyShowing() && m_run.decoySet().contains(tile))
+                look = {QColor::fromRgba(gridOrange), QColor::fromRgba(gridOrange)};
+        } else if (m_run.found().contains(tile)) {
+            look = {QColor::fromRgba(0xFF059669), QColor::fromRgba(0xFF10B981), MaterialIcons::check, true};
+        } else if (m_run.wrong().contains(tile) || m_run.outOfOrder() == tile) {
+            look = {QColor::fromRgba(0xFFDC2626), QColor::fromRgba(0xFFEF4444), MaterialIcons::close};
+        } else if (phase == GridPhase::feedback && m_run.targetSet().contains(tile)) {
+            QColor faded = accent;
+            faded.setAlphaF(0.4);
+            look = {faded, accent};
+        }
+        const QRectF cell = cellRect(tile);
+        if (look.glow) {
+            QColor glow = look.fill;
+            glow.setAlphaF(0.35);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(glow);
+            painter.drawRoundedRect(cell.adjusted(-4, -4, 4, 4), radius + 4, radius + 4);
+        }
+        painter.setPen(QPen(look.border, 2));
+        painter.setBrush(look.fill);
+        painter.drawRoundedRect(cell, radius, radius);
+        if (look.icon)
+            MaterialIcons::paint(painter, cell, look.icon, iconSize, Qt::white);
+    }
+}

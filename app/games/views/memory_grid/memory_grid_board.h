@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <QEasingCurve>
+#include <QPolygonF>
+#include <QWidget>
+
+class ClockTimer;
+class MemoryGridRun;
+
+// The painted grid of the memory-grid game. The whole square turns with the run's rotation
+// (ease-in-out over 650 ms, following the engine's clock); a press is mapped back through the
+// rotation drawn at that moment to the tile's own number.
+class MemoryGridBoard final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MemoryGridBoard(MemoryGridRun &run, QWidget *parent = nullptr);
+
+    // Where tile "grid_tile_<tile>" is drawn, in this widget's coordinates (read-only, for tests
+    // and assistive tools).
+    QPolygonF tileShape(int tile) const;
+    QPointF tileCentre(int tile) const;
+    std::optional<int> tileAt(const QPointF &point) const;
+    // The rotation drawn now, in whole turns.
+    double shownRotation() const { return m_shown; }
+    const ClockTimer &turnTicker() const { return *m_turnTicker; }
+
+    QSize sizeHint() const override { return {420, 420}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void startTurn(double from, double to);
+    void stepTurn();
+    QRectF square() const;
+    double spacing() const;
+    QRectF cellRect(int tile) const; // before rotation
+    QTransform rotationTransform() const;
+
+    MemoryGridRun &m_run;
+    ClockTimer *m_turnTicker;
+    QEasingCurve m_easing;
+    double m_shown = 0;
+    double m_turnFrom = 0;
+    double m_turnTo = 0;
+    qint64 m_turnStart = 0;
+};

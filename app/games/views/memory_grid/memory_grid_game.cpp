@@ -1,0 +1,259 @@
+#include "games/views/memory_grid/memory_grid_game.h"
+
+#include "games/levels/grid_mode.h"
+#include "games/levels/grid_twist.h"
+#include "games/levels/memory_grid_level.h"
+#include "games/levels/schulte_level.h"
+#include "games/views/game_kit/game_glyphs.h"
+#include "games/views/game_kit/game_kit_widgets.h"
+#include "games/views/game_kit/level_intro_card.h"
+#include "games/views/memory_grid/memory_grid_board.h"
+#include "games/views/memory_grid/memory_grid_run.h"
+#include "models/level_progress.h"
+#include "models/level_tier.h"
+#include "models/miss_stars.h"
+#include "navigation/navigator.h"
+#include "state/vorez_controller.h"
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "ui/material_icons.h"
+#include "widgets/round_dots.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QRgb memoryGridAccent = 0xFF00D2FF;
+constexpr QRgb memoryGridIntroAccent = 0xFF0E7490;
+
+QColor memoryGridText()
+{
+    return AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
+}
+
+QColor memoryGridMuted()
+{
+    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
+}
+
+QLabel *memoryGridLabel(const QString &key, const QFont &font, const QColor &color)
+{
+    QLabel *label = gameLabel(QString(), font, color);
+    label->setObjectName(key);
+    return label;
+}
+
+QString modeLine(GridMode mode)
+{
+    switch (mode) {
+    case GridMode::flash:
+        return u"All at once: tap them in any order"_s;
+    case GridMode::sequence:
+        return u"One at a time: tap them in the same order"_s;
+    case GridMode::reverse:
+        return u"One at a time: tap them backwards, last first"_s;
+    }
+    return QString();
+}
+
+} // namespace
+
+MemoryGridGame::MemoryGridGame(GameParams params, std::unique_ptr<LevelRandom> random, QWidget *parent)
+    : QWidget(parent)
+    , m_contract(CognitiveGameType::memoryGrid, std::move(params))
+    , m_run(new MemoryGridRun(
+          m_contract.campaignLevel() ? std::optional(GridLevel::of(*m_contract.campaignLevel())) : std::nullopt,
+          m_contract.difficultyLevel(), std::move(random), this))
+{
+    setObjectName(u"memory_grid_game"_s);
+    setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 16);
+    column->setSpacing(12);
+    column->addWidget(buildHeader());
+    m_introHolder = new QWidget;
+    new QVBoxLayout(m_introHolder);
+    m_introHolder->layout()->setContentsMargins(0, 0, 0, 0);
+    auto *stackHost = new QWidget;
+    m_stack = new QStackedLayout(stackHost);
+    m_stack->addWidget(m_introHolder);
+    m_stack->addWidget(buildPlay());
+    column->addWidget(stackHost, 1);
+
+    connect(m_run, &MemoryGridRun::changed, this, &MemoryGridGame::refresh);
+    connect(m_run, &MemoryGridRun::finished, this, &MemoryGridGame::finishTry);
+    if (!m_run->isCampaign())
+        m_run->start();
+    refresh();
+}
+
+MemoryGridGame::~MemoryGridGame()
+{
+    m_run->close();
+}
+
+QWidget *MemoryGridGame::buildHeader()
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    if (!m_contract.params().embedded) {
+        auto *back = new QPushButton(QString(QChar(MaterialIcons::arrowBack)));
+        back->setObjectName(u"grid_back"_s);
+        back->setFont(Fonts::icons(22));
+        back->setFlat(true);
+        connect(back, &QPushButton::clicked, this, &MemoryGridGame::leave);
+        row->addWidget(back);
+    }
+    auto *lines = new QVBoxLayout;
+    QLabel *title = memoryGridLabel(u"grid_title"_s, Fonts::text(12, 800, 0.8), QColor::fromRgba(memoryGridAccent));
+    title->setText(u"M01 • MEMORY GRID"_s);
+    lines->addWidget(title);
+    m_subtitle = memoryGridLabel(u"grid_subtitle"_s, Fonts::text(16, 700), memoryGridText());
+    lines->addWidget(m_subtitle);
+    row->addLayout(lines, 1);
+    if (m_run->isCampaign()) {
+        m_dots = new RoundDots(3, 0, QColor::fromRgba(memoryGridAccent));
+        m_dots->setObjectName(u"grid_round_dots"_s);
+        row->addWidget(m_dots);
+    }
+    return header;
+}
+
+QWidget *MemoryGridGame::buildPlay()
+{
+    auto *play = new QWidget;
+    auto *column = new QVBoxLayout(play);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_banner = memoryGridLabel(u"grid_banner"_s, Fonts::text(16, 700), memoryGridText());
+    m_banner->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_banner);
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(u"grid_preview_progress"_s);
+    m_progress->setRange(0, 1000);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(4);
+    m_progress->setStyleSheet(u"QProgressBar { border: none; background: transparent; }"
+                              "QProgressBar::chunk { background: #00D2FF; }"_s);
+    column->addWidget(m_progress);
+    m_board = new MemoryGridBoard(*m_run);
+    column->addWidget(m_board, 1);
+    auto *stats = new QHBoxLayout;
+    const auto addStat = [stats](const QString &key, const QString &caption) {
+        auto *box = new QVBoxLayout;
+        QLabel *value = memoryGridLabel(key, Fonts::text(18, 800), memoryGridText());
+        value->setAlignment(Qt::AlignCenter);
+        box->addWidget(value);
+        QLabel *name = gameLabel(caption, Fonts::text(11, 600), memoryGridMuted());
+        name->setAlignment(Qt::AlignCenter);
+        box->addWidget(name);
+        stats->addLayout(box, 1);
+        return value;
+    };
+    m_sizeStat = addStat(u"grid_stat_size"_s, u"Grid Size"_s);
+    m_targetsStat = addStat(u"grid_stat_targets"_s, u"Targets"_s);
+    m_mistakesStat = addStat(u"grid_stat_mistakes"_s, u"Mistakes"_s);
+    column->addLayout(stats);
+    return play;
+}
+
+void MemoryGridGame::refresh()
+{
+    if (m_run->isCampaign()) {
+        const GridLevel &level = *m_run->gridLevel();
+        QString subtitle = u"Level %1 · %2"_s.arg(level.level).arg(label(levelTierOf(level.level)));
+        if (level.level % 10 == 0)
+            subtitle += u" · Boss"_s;
+        m_subtitle->setText(subtitle);
+        m_dots->setVisible(m_run->isStarted());
+        m_dots->setCurrent(m_run->round() - 1 + (m_run->phase() == GridPhase::feedback ? 1 : 0));
+    } else {
+        m_subtitle->setText(u"Lvl %1 • Round %2 of 4"_s.arg(m_run->level()).arg(m_run->round()));
+    }
+    refreshIntro();
+    if (!m_run->isStarted()) {
+        m_stack->setCurrentIndex(0);
+        return;
+    }
+    m_stack->setCurrentIndex(1);
+    m_banner->setText(m_run->bannerText());
+    setGameLabelColor(m_banner, m_run->bannerColor() ? QColor::fromRgba(*m_run->bannerColor()) : memoryGridText());
+    m_progress->setVisible(m_run->phase() == GridPhase::preview);
+    m_progress->setValue(int(m_run->previewProgress() * 1000));
+    m_sizeStat->setText(u"%1x%1"_s.arg(m_run->size()));
+    m_targetsStat->setText(QString::number(m_run->targets()));
+    m_mistakesStat->setText(QString::number(m_run->mistakes()));
+}
+
+void MemoryGridGame::refreshIntro()
+{
+    if (m_run->isStarted() || !m_run->isCampaign()) {
+        if (m_intro)
+            m_intro->deleteLater();
+        m_intro = nullptr;
+        return;
+    }
+    if (m_intro)
+        return;
+    const GridLevel &level = *m_run->gridLevel();
+    const MissStars stars(10, 25);
+    LevelIntroCard::Content content{.level = level.level,
+        .isBoss = level.level % 10 == 0,
+        .accent = QColor::fromRgba(memoryGridIntroAccent),
+        .newRules = level.newRules(),
+        .onStart = [run = QPointer<MemoryGridRun>(m_run)] {
+            if (run)
+                run->start();
+        }};
+    content.lines.append(
+        {GameGlyphs::grid4x4, u"%1×%1 grid · %2 tiles · 3 rounds"_s.arg(level.size).arg(level.targets)});
+    content.lines.append({GameGlyphs::visibility, modeLine(level.mode)});
+    content.lines.append({MaterialIcons::timer,
+        level.mode == GridMode::flash
+            ? u"The pattern shows for "_s + SchulteLevel::formatTime(level.previewMs(level.twists))
+            : u"Each tile lights for "_s + SchulteLevel::formatTime(MemoryGridRun::sequenceTileMs(level.level))});
+    content.lines.append({GameGlyphs::stars, stars.goals(3 * level.targets)});
+    content.lines.append(
+        {MaterialIcons::close, u"A wrong tap or a tile not found is a miss. 3 wrong taps end a round"_s});
+    for (GridTwist twist : level.twists)
+        content.lines.append({MaterialIcons::bolt, u"Twist every round: "_s + label(twist)});
+    if (level.surpriseCount > 0)
+        content.lines.append({GameGlyphs::extension, u"Surprise twists"_s});
+    const int best = m_contract.controller().levelProgress(CognitiveGameType::memoryGrid).starsOn(level.level);
+    if (best > 0)
+        content.best = u"Your best: %1 %2"_s.arg(best).arg(best == 1 ? u"star"_s : u"stars"_s);
+    m_intro = new LevelIntroCard(std::move(content));
+    m_introHolder->layout()->addWidget(m_intro);
+}
+
+void MemoryGridGame::finishTry()
+{
+    const std::optional<int> campaignLevel = m_contract.campaignLevel();
+    std::optional<CampaignFinish> campaign;
+    if (campaignLevel) {
+        // Saving changes the progress at once, so the stars to beat are read first.
+        const int previous
+            = m_contract.controller().levelProgress(CognitiveGameType::memoryGrid).starsOn(*campaignLevel);
+        campaign = CampaignFinish{.stars = m_run->stars(), .outcome = m_run->outcome(*campaignLevel, previous)};
+    }
+    m_contract.finish(this, m_run->result(campaignLevel.value_or(0)), campaign, [run = QPointer<MemoryGridRun>(m_run)] {
+        if (run)
+            run->reset();
+    });
+}
+
+void MemoryGridGame::leave()
+{
+    m_run->close();
+    Navigator *navigator = Navigator::of(this);
+    if (Route *route = navigator ? navigator->routeOf(this) : nullptr)
+        navigator->removeRoute(route);
+}

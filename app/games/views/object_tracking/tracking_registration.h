@@ -1,0 +1,4 @@
+#pragma once
+
+// Puts the object-tracking game in the game registry.
+void registerTrackingGame();

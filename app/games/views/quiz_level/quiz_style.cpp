@@ -1,0 +1,39 @@
+#include "games/views/quiz_level/quiz_style.h"
+
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+QColor quizText()
+{
+    return AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
+}
+
+QColor quizMuted()
+{
+    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
+}
+
+QPushButton *quizButton(const QString &text, const QString &key)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(key);
+    button->setFont(Fonts::text(18, 700));
+    button->setMinimumHeight(52);
+    button->setCursor(Qt::PointingHandCursor);
+    styleQuizButton(button, quizMuted());
+    return button;
+}
+
+void styleQuizButton(QPushButton *button, const QColor &color, bool filled)
+{
+    QColor tint = color;
+    tint.setAlphaF(filled ? 1.0 : 0.14);
+    button->setStyleSheet(
+        u"QPushButton { color: %1; background: %2; border: 2px solid %3; border-radius: 14px; padding: 8px; }"_s.arg(
+            (filled ? QColor(Qt::white) : quizText()).name(QColor::HexArgb), tint.name(QColor::HexArgb),
+            color.name(QColor::HexArgb)));
+}

@@ -1,0 +1,230 @@
+#include "games/views/schulte_table/schulte_game.h"
+
+#include "games/views/game_kit/game_glyphs.h"
+#include "games/views/game_kit/game_kit_widgets.h"
+#include "games/views/game_kit/level_intro_card.h"
+#include "games/views/schulte_table/schulte_grid.h"
+#include "games/views/schulte_table/schulte_run.h"
+#include "models/level_progress.h"
+#include "models/level_tier.h"
+#include "navigation/navigator.h"
+#include "state/vorez_controller.h"
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "ui/material_icons.h"
+
+#include <cmath>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QRgb schulteGameCyan = 0xFF22D3EE;
+constexpr QRgb schulteGameRed = 0xFFEF4444;
+constexpr QRgb schulteIntroAccent = 0xFF0891B2;
+
+QLabel *schulteLabel(const QString &key, const QFont &font, const QColor &color)
+{
+    QLabel *label = gameLabel(QString(), font, color);
+    label->setObjectName(key);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString schulteMistakes(int mistakes)
+{
+    return u"%1 %2"_s.arg(mistakes).arg(mistakes == 1 ? u"mistake"_s : u"mistakes"_s);
+}
+
+void styleSchulteBar(QProgressBar *bar, QRgb colour)
+{
+    bar->setStyleSheet(u"QProgressBar { border: none; background: %1; border-radius: 3px; }"
+                       "QProgressBar::chunk { background: %2; border-radius: 3px; }"_s.arg(
+                           AppColors::overlay(0.08).name(QColor::HexArgb), QColor::fromRgba(colour).name()));
+}
+
+} // namespace
+
+SchulteGame::SchulteGame(GameParams params, std::unique_ptr<LevelRandom> random, QWidget *parent)
+    : QWidget(parent)
+    , m_contract(CognitiveGameType::schulteTable, std::move(params))
+    , m_run(new SchulteRun(
+          m_contract.campaignLevel(), m_contract.difficultyLevel(), m_contract.params().count, std::move(random), this))
+{
+    setObjectName(u"schulte_game"_s);
+    setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 16);
+    column->setSpacing(10);
+    column->addWidget(buildHeader());
+
+    const QColor text = AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
+    m_headline = schulteLabel(u"schulte_headline"_s, Fonts::text(16, 800), text);
+    column->addWidget(m_headline);
+    m_sequence = schulteLabel(u"schulte_sequence"_s, Fonts::text(14, 700), text);
+    m_sequence->setTextFormat(Qt::RichText);
+    column->addWidget(m_sequence);
+    m_twists = schulteLabel(u"schulte_twists"_s, Fonts::text(13, 600), QColor::fromRgba(schulteGameCyan));
+    column->addWidget(m_twists);
+
+    m_introHolder = new QWidget;
+    new QVBoxLayout(m_introHolder);
+    m_introHolder->layout()->setContentsMargins(0, 0, 0, 0);
+    auto *play = new QWidget;
+    auto *playColumn = new QVBoxLayout(play);
+    playColumn->setContentsMargins(0, 0, 0, 0);
+    m_timeBar = new QProgressBar;
+    m_timeBar->setObjectName(u"schulte_time_bar"_s);
+    m_timeBar->setRange(0, 1000);
+    m_timeBar->setTextVisible(false);
+    m_timeBar->setFixedHeight(6);
+    playColumn->addWidget(m_timeBar);
+    m_next = schulteLabel(u"schulte_next"_s, Fonts::text(15, 800), QColor::fromRgba(schulteGameCyan));
+    playColumn->addWidget(m_next);
+    m_grid = new SchulteGrid(*m_run);
+    playColumn->addWidget(m_grid, 1);
+    auto *stackHost = new QWidget;
+    m_stack = new QStackedLayout(stackHost);
+    m_stack->addWidget(m_introHolder);
+    m_stack->addWidget(play);
+    column->addWidget(stackHost, 1);
+
+    connect(m_run, &SchulteRun::changed, this, &SchulteGame::refresh);
+    connect(m_run, &SchulteRun::finished, this, &SchulteGame::finishTry);
+    m_run->startRound();
+    refresh();
+}
+
+SchulteGame::~SchulteGame()
+{
+    m_run->stop();
+}
+
+QWidget *SchulteGame::buildHeader()
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    if (!m_contract.params().embedded) {
+        auto *back = new QPushButton(QString(QChar(MaterialIcons::arrowBack)));
+        back->setObjectName(u"schulte_back"_s);
+        back->setFont(Fonts::icons(22));
+        back->setFlat(true);
+        connect(back, &QPushButton::clicked, this, &SchulteGame::leave);
+        row->addWidget(back);
+    }
+    auto *lines = new QVBoxLayout;
+    lines->addWidget(gameLabel(u"F09 • SCHULTE TABLE"_s, Fonts::text(12, 800, 0.8), QColor::fromRgba(schulteGameCyan)));
+    m_subtitle = schulteLabel(u"schulte_subtitle"_s, Fonts::text(16, 700), AppColors::pick(0xFFF1F5F9, 0xFF0F172A));
+    lines->addWidget(m_subtitle);
+    row->addLayout(lines, 1);
+    return header;
+}
+
+void SchulteGame::refresh()
+{
+    const QString mistakes = schulteMistakes(m_run->mistakes());
+    if (m_run->isCampaign()) {
+        const int level = m_run->levelConfig()->level;
+        QString subtitle = u"Level %1 · %2"_s.arg(level).arg(label(levelTierOf(level)));
+        if (level % 10 == 0)
+            subtitle += u" · Boss"_s;
+        if (m_run->isStarted())
+            subtitle += u" • %1 / %2s • %3"_s.arg(QString::number(m_run->scoredMs() / 1000.0, 'f', 1))
+                            .arg(QString::number(*m_run->timeLimitMs() / 1000.0, 'f', 0), mistakes);
+        m_subtitle->setText(subtitle);
+    } else {
+        m_subtitle->setText(u"%1s • %2"_s.arg(QString::number(m_run->elapsedMs() / 1000.0, 'f', 1), mistakes));
+    }
+    if (m_run->sequence().empty())
+        return;
+    m_headline->setText(m_run->headline());
+    const std::optional<QString> preview = m_run->sequencePreview();
+    m_sequence->setVisible(preview.has_value());
+    m_sequence->setText(preview.value_or(QString()));
+    m_twists->setText(m_run->twistsLine());
+    refreshIntro();
+    if (!m_run->isStarted()) {
+        m_stack->setCurrentIndex(0);
+        return;
+    }
+    m_stack->setCurrentIndex(1);
+    m_timeBar->setVisible(m_run->isCampaign());
+    if (const std::optional<int> limit = m_run->timeLimitMs()) {
+        const double used = double(m_run->scoredMs()) / *limit;
+        m_timeBar->setValue(int(std::clamp(1.0 - used, 0.0, 1.0) * 1000));
+        styleSchulteBar(m_timeBar, used > 0.8 ? schulteGameRed : schulteGameCyan);
+    }
+    const bool done = m_run->next() >= m_run->cellCount() || m_run->isFinished();
+    const SchulteItem *next = done ? nullptr : &m_run->sequence().at(std::size_t(m_run->next()));
+    m_next->setText(u"NEXT: "_s + (next ? next->label : u"-"_s));
+    setGameLabelColor(m_next, QColor::fromRgba(next && next->red ? schulteGameRed : schulteGameCyan));
+}
+
+void SchulteGame::refreshIntro()
+{
+    if (m_run->isStarted() || !m_run->isCampaign()) {
+        if (m_intro)
+            m_intro->deleteLater();
+        m_intro = nullptr;
+        return;
+    }
+    if (m_intro)
+        return;
+    const SchulteLevel &cfg = *m_run->levelConfig();
+    const int limit = *m_run->timeLimitMs();
+    LevelIntroCard::Content content{.level = cfg.level,
+        .isBoss = cfg.level % 10 == 0,
+        .accent = QColor::fromRgba(schulteIntroAccent),
+        .newRules = cfg.newRules(),
+        .onStart = [run = QPointer<SchulteRun>(m_run)] {
+            if (run)
+                run->begin();
+        }};
+    content.lines.append({MaterialIcons::timer, u"Clear in "_s + SchulteLevel::formatTime(limit)});
+    content.lines.append({GameGlyphs::stars,
+        u"2 stars under %1 · 3 stars under %2 with no mistakes"_s.arg(
+            SchulteLevel::formatTime(qint64(std::floor(0.8 * limit))),
+            SchulteLevel::formatTime(qint64(std::floor(0.6 * limit))))});
+    content.lines.append({GameGlyphs::gpsFixed, u"Each wrong tap adds 2 s"_s});
+    const LevelProgress &progress = m_contract.controller().levelProgress(CognitiveGameType::schulteTable);
+    if (const std::optional<qint64> best = progress.bestMsOn(cfg.level)) {
+        const int stars = progress.starsOn(cfg.level);
+        content.best = u"Your best: %1 · %2 %3"_s.arg(SchulteLevel::formatTime(*best))
+                           .arg(stars)
+                           .arg(stars == 1 ? u"star"_s : u"stars"_s);
+    }
+    m_intro = new LevelIntroCard(std::move(content));
+    m_introHolder->layout()->addWidget(m_intro);
+}
+
+void SchulteGame::finishTry()
+{
+    std::optional<CampaignFinish> campaign;
+    if (m_run->isCampaign()) {
+        // Saving changes the progress at once, so the best to beat is read first.
+        const std::optional<qint64> previousBest = m_contract.controller()
+                                                       .levelProgress(CognitiveGameType::schulteTable)
+                                                       .bestMsOn(m_run->levelConfig()->level);
+        campaign = CampaignFinish{
+            .stars = m_run->stars(), .timeMs = m_run->scoredMs(), .outcome = m_run->outcome(previousBest)};
+    }
+    m_contract.finish(this, m_run->result(), campaign, [run = QPointer<SchulteRun>(m_run)] {
+        if (run)
+            run->startRound();
+    });
+}
+
+void SchulteGame::leave()
+{
+    m_run->stop();
+    Navigator *navigator = Navigator::of(this);
+    if (Route *route = navigator ? navigator->routeOf(this) : nullptr)
+        navigator->removeRoute(route);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <QRectF>
+#include <QWidget>
+
+class SchulteRun;
+
+// The painted Schulte table. Labels are tilted, sized by their cell's style and fitted to the
+// cell; a press anywhere in a cell taps that position, whatever its label looks like.
+class SchulteGrid final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SchulteGrid(SchulteRun &run, QWidget *parent = nullptr);
+
+    // Where cell "schulte_cell_<item + 1>" is drawn, in this widget's coordinates (read-only,
+    // for tests and assistive tools).
+    QRectF cellRect(int position) const;
+    QRectF itemRect(int item) const;
+    std::optional<int> positionAt(const QPointF &point) const;
+    // The label's pixel size after fitting its tilted box into the cell.
+    double labelSize(int position) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width; }
+    QSize sizeHint() const override { return {420, 420}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QRectF square() const;
+
+    SchulteRun &m_run;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Puts the Schulte-table game in the game registry.
+void registerSchulteGame();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Puts the word-recall game in the game registry.
+void registerWordRecallGame();
