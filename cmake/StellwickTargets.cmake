@@ -28,7 +28,7 @@ endfunction()
 
 function(stellwick_pch_widgets target)
   stellwick_pch(${target})
-  target_precompile_headers(${target} PRIVATE <QWidget> <QPainter> <QPointer>)
+  target_precompile_headers(${target} PRIVATE <QWidget> <QPainter> <QPointer> <QLabel> <QBoxLayout>)
 endfunction()
 
 # Unity batches: a dozen sources compiled as one translation unit share their headers' parsing

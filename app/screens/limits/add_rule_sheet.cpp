@@ -22,6 +22,7 @@
 #include "widgets/pickers/time_picker_dialog.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
