@@ -4,6 +4,7 @@
 #include "notes_service_fixture.h"
 
 #include <QFile>
+#include <QThreadPool>
 #include <unistd.h>
 
 namespace {
@@ -88,6 +89,20 @@ TEST_F(NotesLifecycleTest, ContentSurvivesAReopen)
     EXPECT_EQ(notes->folderById(work.id), work);
     EXPECT_EQ(notes->settings(), (NotesSettings{NotesViewMode::list, NotesSort::title}));
     EXPECT_EQ(notes->unreadableCount(), 0);
+}
+
+// A machine with one core gives the global pool one thread, which the loader itself holds.
+TEST_F(NotesLifecycleTest, OpenWithOneWorkerThreadDoesNotWaitForItself)
+{
+    open();
+    const Note note = saved(QStringLiteral("Plan"), QStringLiteral("steps"));
+    awaitOk(notes->flush());
+    QThreadPool *global = QThreadPool::globalInstance();
+    const int threads = global->maxThreadCount();
+    global->setMaxThreadCount(1);
+    reopen();
+    global->setMaxThreadCount(threads);
+    EXPECT_EQ(notes->noteById(note.id), note);
 }
 
 TEST_F(NotesLifecycleTest, IndexRecordsTheFileTimeSoTheNextOpenParsesNothing)

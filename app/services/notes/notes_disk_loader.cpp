@@ -9,6 +9,7 @@
 
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
 namespace {
 
@@ -121,8 +122,11 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
             snapshot.recovered.append(id);
         }
     }
-    snapshot.searchTexts
-        = QtConcurrent::blockingMapped<QStringList>(snapshot.notes, [](const Note &note) { return note.searchText(); });
+    // The loader runs on a worker of the global pool: a pool of its own keeps this step from waiting
+    // on global threads that may all be taken, as they are on a machine with one or two cores.
+    QThreadPool pool;
+    snapshot.searchTexts = QtConcurrent::blockingMapped<QStringList>(
+        &pool, snapshot.notes, [](const Note &note) { return note.searchText(); });
 }
 
 void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot)

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QThreadPool>
 #include <string_view>
 
 // Parsing the index as one document took most of an open. A quick scan that follows only strings
@@ -225,7 +226,10 @@ QHash<QString, NotesIndexEntry> NotesIndex::read(const QString &file)
     auto elements = elementsOf(members->at(notesAt).value);
     if (!elements)
         return {};
-    QtConcurrent::blockingMap(*elements, readElement);
+    // The read runs on a worker of the global pool: a pool of its own keeps this step from waiting
+    // on global threads that may all be taken, as they are on a machine with one or two cores.
+    QThreadPool pool;
+    QtConcurrent::blockingMap(&pool, *elements, readElement);
     QHash<QString, NotesIndexEntry> index;
     index.reserve(elements->size());
     for (Element &element : *elements) {
