@@ -107,15 +107,6 @@ Window findTitled(Display *display, Window parent, int depth, const QString &tit
 
 } // namespace
 
-bool x11DisplayAnswers(const QString &displayName)
-{
-    Display *display = openDisplay(displayName);
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
-}
-
 QStringList x11WindowTitles(const QString &displayName)
 {
     QStringList titles;

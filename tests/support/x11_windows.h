@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-// Whether a client can open the display.
-bool x11DisplayAnswers(const QString &display);
 // Titles of the top-level windows on an X display, read with Xlib as another client would.
 QStringList x11WindowTitles(const QString &display);
 

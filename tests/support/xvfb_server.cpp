@@ -17,7 +17,10 @@ XvfbServer::XvfbServer(bool withWindowManager)
     m_server.setChildProcessModifier([childFd] { ::dup2(childFd, 3); });
     m_server.start(QStringLiteral("Xvfb"),
         {QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"), QStringLiteral("0"),
-            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+            // Without it the server resets whenever its last client leaves, as a test's own short
+            // look at the windows does, and a program connecting during the reset is refused.
+            QStringLiteral("-noreset")});
     ::close(childFd);
     ::close(fds[1]);
     if (!m_server.waitForStarted()) {
@@ -32,9 +35,6 @@ XvfbServer::XvfbServer(bool withWindowManager)
     if (number.isEmpty())
         return;
     m_display = u':' + QString::fromLatin1(number);
-    // The number can come before the server takes clients: a program started at once was refused.
-    for (int attempt = 0; attempt < 200 && !x11DisplayAnswers(m_display); ++attempt)
-        QThread::msleep(50);
 
     if (withWindowManager) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
