@@ -8,6 +8,7 @@
 #include <cmath>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPushButton>
 
 QLabel *gameLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
@@ -102,4 +103,14 @@ void GameChip::paintEvent(QPaintEvent *)
     painter.setFont(Fonts::text(m_fontSize, 700));
     painter.setPen(m_color);
     painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+}
+
+QPushButton *gameBackButton(const QString &key, QObject *receiver, const std::function<void()> &onLeave)
+{
+    auto *back = new QPushButton(QString(QChar(MaterialIcons::arrowBack)));
+    back->setObjectName(key);
+    back->setFont(Fonts::icons(22));
+    back->setFlat(true);
+    QObject::connect(back, &QPushButton::clicked, receiver, onLeave);
+    return back;
 }

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <functional>
 #include <QColor>
 #include <QFont>
 #include <QLabel>
 #include <QWidget>
 
+class QPushButton;
+
 // Plain text in a fixed colour: every text of the brain-training views that is not an input.
 QLabel *gameLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr);
 void setGameLabelColor(QLabel *label, const QColor &color);
+
+// The flat back arrow at the start of a campaign game's header; `onLeave` runs on a click.
+QPushButton *gameBackButton(const QString &key, QObject *receiver, const std::function<void()> &onLeave);
 
 // A row of stars, the first `filled` gold and the others in the empty colour.
 class StarRow final : public QWidget

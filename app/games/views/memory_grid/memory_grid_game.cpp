@@ -105,11 +105,7 @@ QWidget *MemoryGridGame::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     if (!m_contract.params().embedded) {
-        auto *back = new QPushButton(QString(QChar(MaterialIcons::arrowBack)));
-        back->setObjectName(u"grid_back"_s);
-        back->setFont(Fonts::icons(22));
-        back->setFlat(true);
-        connect(back, &QPushButton::clicked, this, &MemoryGridGame::leave);
+        auto *back = gameBackButton(u"grid_back"_s, this, [this] { leave(); });
         row->addWidget(back);
     }
     auto *lines = new QVBoxLayout;

@@ -103,11 +103,7 @@ QWidget *TrackingGame::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     if (!m_contract.params().embedded) {
-        auto *back = new QPushButton(QString(QChar(MaterialIcons::arrowBack)));
-        back->setObjectName(u"tracking_back"_s);
-        back->setFont(Fonts::icons(22));
-        back->setFlat(true);
-        connect(back, &QPushButton::clicked, this, &TrackingGame::leave);
+        auto *back = gameBackButton(u"tracking_back"_s, this, [this] { leave(); });
         row->addWidget(back);
     }
     auto *lines = new QVBoxLayout;

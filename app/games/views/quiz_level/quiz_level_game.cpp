@@ -101,12 +101,8 @@ QWidget *QuizLevelGame::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     if (!m_contract.params().embedded) {
-        auto *back = new QPushButton(QString(QChar(MaterialIcons::arrowBack)));
-        back->setObjectName(u"quiz_back"_s);
-        back->setFont(Fonts::icons(22));
-        back->setFlat(true);
+        auto *back = gameBackButton(u"quiz_back"_s, this, [this] { leave(); });
         back->setCursor(Qt::PointingHandCursor);
-        connect(back, &QPushButton::clicked, this, &QuizLevelGame::leave);
         row->addWidget(back);
     }
     auto *lines = new QVBoxLayout;

@@ -105,11 +105,7 @@ QWidget *WordRecallGame::buildHeader()
     auto *header = new QWidget;
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *back = new QPushButton(QString(QChar(MaterialIcons::arrowBack)));
-    back->setObjectName(u"recall_back"_s);
-    back->setFont(Fonts::icons(22));
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, &WordRecallGame::leave);
+    auto *back = gameBackButton(u"recall_back"_s, this, [this] { leave(); });
     row->addWidget(back);
     auto *lines = new QVBoxLayout;
     lines->addWidget(gameLabel(u"M03 • MEMORY TEST"_s, Fonts::text(12, 800, 0.8), QColor::fromRgba(wordRecallAccent)));
