@@ -37,8 +37,9 @@ public:
     QWidget *currentPage() const;
     // Null in the phone form.
     DesktopSidebar *sidebar() const { return m_sidebar; }
-    // The sub-view the Vorez page shows: 0 games, 1 progress.
-    int vorezSubTab() const { return m_vorezSubTab; }
+    // The sub-view the Vorez page shows: 0 games, 1 progress. Links set it; the page reads and
+    // writes it.
+    ValueNotifier<int> &vorezSubTab() { return m_vorezSubTab; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -59,7 +60,7 @@ private:
 
     VorezController &m_controller;
     int m_tab = home;
-    int m_vorezSubTab = 0;
+    ValueNotifier<int> m_vorezSubTab;
     // Grows by one for each start the keyboard asks of the Home page.
     ValueNotifier<int> m_startRequest;
     QStackedLayout *m_screens = nullptr;

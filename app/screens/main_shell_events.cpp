@@ -142,7 +142,7 @@ void MainShell::syncDesktopWindow()
 
 void MainShell::goToVorez(int subTab)
 {
-    m_vorezSubTab = subTab;
+    m_vorezSubTab.setValue(subTab);
     selectTab(vorez);
 }
 
