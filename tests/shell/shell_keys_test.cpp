@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 
@@ -87,10 +88,14 @@ protected:
         return shell;
     }
     // As a keyboard delivers it: to the focused widget, or to the window when none has focus.
-    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    static QWidget *keyReceiver()
     {
         QWidget *focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : QApplication::activeWindow(), Qt::Key(key), modifiers);
+        return focus ? focus : QApplication::activeWindow();
+    }
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QTest::keyClick(keyReceiver(), Qt::Key(key), modifiers);
         settle();
     }
     QWidget *startDialog() const
@@ -149,6 +154,9 @@ TEST_F(ShellKeysTest, ShortcutsDoNothingWithOtherModifiersOrAnythingAboveTheShel
     shell->selectTab(MainShell::schedule);
     press(Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(shell->tab(), MainShell::schedule);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier, QString(), true);
+    QApplication::sendEvent(keyReceiver(), &repeat);
+    EXPECT_EQ(shell->tab(), MainShell::schedule) << "a repeat";
 
     Route *dialog = navigator->pushRoute(RouteKind::dialog, new QWidget);
     settle();
