@@ -49,9 +49,9 @@ bool sessionIsActive(const VorezController &controller)
 // The display names of what a started schedule blocks; a program the list does not know keeps its id.
 QStringList scheduleProgramNames(const VorezController &controller, const VorezSchedule &schedule)
 {
+    const QList<AppInfo> &apps = controller.apps();
     QStringList names;
     for (const QString &package : controller.resolveSchedulePackages(schedule)) {
-        const QList<AppInfo> &apps = controller.apps();
         const auto app = std::find_if(
             apps.begin(), apps.end(), [&package](const AppInfo &entry) { return entry.packageName == package; });
         names.append(app == apps.end() ? package : app->name);
