@@ -88,7 +88,8 @@ QWidget *MainShell::buildShell()
     else
         m_homeTab->addWidget(new HomeScreen(
             m_controller, {[this] { selectTab(schedule); }, [this] { goToVorez(0); }, [this] { goToVorez(1); }}));
-    m_homeTab->addWidget(new DesktopSessionPage(m_controller));
+    m_sessionPage = new DesktopSessionPage(m_controller);
+    m_homeTab->addWidget(m_sessionPage);
     QWidget *vorezPage = place(QStringLiteral("shell_page_vorez"));
     m_brainHub = new BrainTrainingScreen(m_controller, true);
     auto *vorezLayout = new QVBoxLayout(vorezPage);
@@ -162,9 +163,14 @@ void MainShell::selectTab(int tab)
 {
     if (tab < home || tab > notes)
         return;
-    m_tab = tab;
+    showTab(tab);
     if (tab == notes)
         m_controller.ensureNotesOpen();
+}
+
+void MainShell::showTab(int tab)
+{
+    m_tab = tab;
     refresh();
 }
 
