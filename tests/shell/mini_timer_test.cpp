@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -150,6 +151,47 @@ TEST_F(MiniTimerTest, CollapsesAfterTheWaitAndGrowsBackUnderThePointer)
     EXPECT_EQ(miniCalls().size(), 3);
     clock->advance(1);
     EXPECT_EQ(miniCallsOnce(4).last(), u"true 124x44"_s);
+}
+
+TEST_F(MiniTimerTest, ADragFromAnywhereOnTheTimerMovesTheWindowOnce)
+{
+    start(25);
+    showApp();
+    enterMini();
+    QWidget *detailLine = timer()->findChild<QWidget *>(u"mini_timer_detail"_s);
+    const QPoint from = detailLine->rect().center();
+    QTest::mousePress(detailLine, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 3; ++step) {
+        const QPointF to = from + QPointF(12.0 * step, 0);
+        QMouseEvent move(QEvent::MouseMove, to, detailLine->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(detailLine, &move);
+    }
+    QTest::mouseRelease(detailLine, Qt::LeftButton, {}, from + QPoint(36, 0));
+    EXPECT_TRUE(waitUntil([&] { return uiHost->callsOf(u"startDrag"_s).size() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(uiHost->callsOf(u"startDrag"_s).size(), 1);
+    EXPECT_TRUE(DesktopWindow::instance().miniMode());
+}
+
+TEST_F(MiniTimerTest, ItsButtonsOpenTheWindowAndParkAThoughtOnlyOnceItIsBack)
+{
+    start(25);
+    showApp();
+    for (const auto &[button, parks] : {std::pair{u"mini_timer_open"_s, false}, {u"mini_timer_park"_s, true}}) {
+        enterMini();
+        std::optional<bool> miniWhenParked;
+        QObject receiver;
+        QObject::connect(&DesktopWindow::instance(), &DesktopWindow::trayCommand, &receiver, [&](TrayCommand command) {
+            if (command == TrayCommand::parkThought)
+                miniWhenParked = DesktopWindow::instance().miniMode();
+        });
+        QTest::mouseClick(timer()->findChild<QWidget *>(button), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([] { return !DesktopWindow::instance().miniMode(); })) << button.toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(miniWhenParked, parks ? std::optional(false) : std::nullopt) << button.toStdString();
+        EXPECT_EQ(miniCalls().last(), u"false 380x88"_s);
+        app->resize(1200, 760);
+    }
 }
 
 TEST_F(MiniTimerTest, TheFormFollowsTheOfferedWidth)

@@ -13,5 +13,4 @@ struct MiniTimerReading
     double shareLeft = 1; // of the session's span, 1 without a session
 
     static MiniTimerReading read(const VorezController &controller);
-    bool operator==(const MiniTimerReading &) const = default;
 };
