@@ -10,12 +10,12 @@ namespace DeskProgressTexts {
 
 namespace {
 
-QLocale englishNames()
+QLocale progressEnglishNames()
 {
     return QLocale(QLocale::English, QLocale::UnitedKingdom);
 }
 
-QString counted(int n, const QString &one)
+QString countedUnit(int n, const QString &one)
 {
     return QString::number(n) + QLatin1Char(' ') + one + (n == 1 ? QString() : QStringLiteral("s"));
 }
@@ -24,7 +24,7 @@ QString counted(int n, const QString &one)
 
 QString days(int n)
 {
-    return counted(n, QStringLiteral("day"));
+    return countedUnit(n, QStringLiteral("day"));
 }
 
 QString spokenMinutes(int minutes)
@@ -33,22 +33,22 @@ QString spokenMinutes(int minutes)
         return QStringLiteral("none");
     QStringList words;
     if (minutes / 60 > 0)
-        words.append(counted(minutes / 60, QStringLiteral("hour")));
+        words.append(countedUnit(minutes / 60, QStringLiteral("hour")));
     if (minutes % 60 > 0)
-        words.append(counted(minutes % 60, QStringLiteral("minute")));
+        words.append(countedUnit(minutes % 60, QStringLiteral("minute")));
     return words.join(QLatin1Char(' '));
 }
 
 QString spokenDate(const QDate &date)
 {
-    const QLocale names = englishNames();
+    const QLocale names = progressEnglishNames();
     return names.dayName(date.dayOfWeek()) + QLatin1Char(' ') + QString::number(date.day()) + QLatin1Char(' ')
         + names.monthName(date.month());
 }
 
 QString shortDate(const QDate &date)
 {
-    const QLocale names = englishNames();
+    const QLocale names = progressEnglishNames();
     return names.dayName(date.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') + QString::number(date.day())
         + QLatin1Char(' ') + names.monthName(date.month(), QLocale::ShortFormat);
 }
@@ -73,7 +73,7 @@ QString when(qint64 start, const QDateTime &now)
         return QStringLiteral("Today, ") + clock;
     if (daysAgo == 1)
         return QStringLiteral("Yesterday, ") + clock;
-    const QLocale names = englishNames();
+    const QLocale names = progressEnglishNames();
     if (daysAgo >= 2 && daysAgo <= 6)
         return names.dayName(date.dayOfWeek(), QLocale::ShortFormat) + QStringLiteral(", ") + clock;
     QString day = QString::number(date.day()) + QLatin1Char(' ') + names.monthName(date.month(), QLocale::ShortFormat);
