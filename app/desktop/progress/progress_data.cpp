@@ -7,6 +7,8 @@
 #include "state/vorez_controller.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 ProgressData ProgressData::from(const VorezController &controller, const QList<CognitiveGameResult> &results)
 {
@@ -14,9 +16,15 @@ ProgressData ProgressData::from(const VorezController &controller, const QList<C
     const GameScores scores = engine.gameScores();
     const std::optional<int> index = engine.trainingIndexAt();
     const ProgressStats &stats = controller.stats();
-    QList<SessionRecord> sorted = stats.sessionHistory;
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [](const SessionRecord &a, const SessionRecord &b) { return a.timestamp > b.timestamp; });
+    // Only the newest few are shown: pick them by index instead of copying and sorting the whole
+    // history, which costs more than a rebuild should on a long-used device.
+    const QList<SessionRecord> &history = stats.sessionHistory;
+    std::vector<qsizetype> order(std::size_t(history.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    const auto newest = order.begin() + std::min<qsizetype>(recentCount, history.size());
+    std::partial_sort(order.begin(), newest, order.end(), [&](qsizetype a, qsizetype b) {
+        return history[a].timestamp != history[b].timestamp ? history[a].timestamp > history[b].timestamp : a < b;
+    });
 
     ProgressData data;
     data.summary = WeekSummary::from(results, stats);
@@ -27,7 +35,8 @@ ProgressData ProgressData::from(const VorezController &controller, const QList<C
     for (const CognitiveDomain domain : allCognitiveDomains())
         data.trends.set(domain, engine.domainTrend(domain));
     data.weakest = index ? engine.weakestDomain() : std::nullopt;
-    data.recent = sorted.mid(0, recentCount);
+    for (auto it = order.begin(); it != newest; ++it)
+        data.recent.append(history[*it]);
     data.historyWeek = progress_statistics::historyMinutesLast7Days(stats.sessionHistory, Clock::today());
     return data;
 }
