@@ -230,4 +230,51 @@ TEST_F(HubPageTest, TheWeekAndTheLatestEightSessionsNewestFirst)
     EXPECT_EQ(page->statTiles()->tiles().at(1)->accessibleName(), u"Sessions this week: 1"_s);
 }
 
+TEST_F(HubPageTest, TheShellsVorezPlaceHoldsThePageAndSharesItsSubTab)
+{
+    startSignedIn();
+    MainShell *shell = showShell();
+    shell->vorezSubTab().setValue(1);
+    shell->selectTab(MainShell::vorez);
+    auto *hubPage = shell->page(MainShell::vorez)->findChild<DesktopStellwickHubPage *>();
+    ASSERT_NE(hubPage, nullptr);
+    EXPECT_TRUE(hubPage->weekChart()->isVisible());
+    QTest::mouseClick(hubPage->hubSwitch(1)->segment(0), Qt::LeftButton);
+    EXPECT_EQ(shell->vorezSubTab().value(), 0);
+    EXPECT_TRUE(hubPage->hub()->isVisible());
+}
+
+// Pictures of the Progress view for a person to look at, in both themes.
+TEST_F(HubPageTest, ScreenshotsOfTheProgressView)
+{
+    const QDateTime now = defaultStart();
+    QList<SessionRecord> sessions;
+    for (int day = 0; day < 9; ++day)
+        sessions.append(session(now.addDays(-day).addSecs(-3600), 20 + day * 15, day % 3 ? u"Writing"_s : QString()));
+    sessions[1].completed = false;
+    sessions[2].platform.reset();
+    storeHistory(sessions);
+    startSignedIn();
+    subTab.setValue(1);
+    showPage();
+    for (const auto &[game, score] : {std::pair{CognitiveGameType::digitSpan, 640},
+             {CognitiveGameType::reactionTest, 720}, {CognitiveGameType::logicPatterns, 510}})
+        awaitOrFail(controller().recordCognitiveGameResult(result(game, score)));
+    drain();
+    ASSERT_TRUE(page->progressData()->brainScore.has_value());
+    saveScreenshot(*navigator, u"progress_view_full_dark"_s);
+    awaitOrFail(controller().toggleDarkMode(false));
+    saveScreenshot(*navigator, u"progress_view_full_light"_s);
+}
+
+TEST_F(HubPageTest, ScreenshotsOfTheEmptyProgressView)
+{
+    startSignedIn();
+    subTab.setValue(1);
+    showPage();
+    saveScreenshot(*navigator, u"progress_view_empty_dark"_s);
+    awaitOrFail(controller().toggleDarkMode(false));
+    saveScreenshot(*navigator, u"progress_view_empty_light"_s);
+}
+
 } // namespace
