@@ -88,6 +88,10 @@ TEST_F(HubPageTest, TheSubTabPicksTheViewAndAnyOtherValueShowsGames)
     showPage();
     EXPECT_EQ(page->tab(), 0);
     EXPECT_TRUE(page->hub()->isVisible());
+    // Centred at its widest in the room the page leaves.
+    EXPECT_EQ(page->hub()->width(), 720);
+    const QRect hubRect(page->hub()->mapTo(page, QPoint(0, 0)), page->hub()->size());
+    EXPECT_NEAR(hubRect.center().x(), page->width() / 2, 2);
     for (int view = 0; view < 2; ++view) {
         EXPECT_TRUE(segment(view, 0)->isChecked()) << view;
         EXPECT_FALSE(segment(view, 1)->isChecked()) << view;

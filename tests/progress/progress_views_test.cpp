@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -198,6 +199,10 @@ TEST_F(ProgressViewsTest, ChartDrawsBarsAtLeastTwoHighAndOffersAStartWhenEmpty)
 
     QTest::mouseMove(&chart, chart.columnRect(1).center().toPoint());
     EXPECT_EQ(chart.hoveredColumn(), 1);
+    clock->advance(79);
+    EXPECT_FALSE(QToolTip::isVisible());
+    clock->advance(1);
+    EXPECT_EQ(QToolTip::text(), u"Wed 26 Feb · 10h"_s);
     QTest::mouseMove(&chart, QPoint(10, 10));
     EXPECT_EQ(chart.hoveredColumn(), std::nullopt);
 }

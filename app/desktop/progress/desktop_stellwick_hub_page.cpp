@@ -78,7 +78,10 @@ QWidget *DesktopStellwickHubPage::buildGames()
     auto *games = new QWidget;
     auto *row = new QHBoxLayout(games);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_hub, 1, Qt::AlignHCenter);
+    // The stretches share only what the hub leaves beyond its maximum, one half on each side.
+    row->addStretch(1);
+    row->addWidget(m_hub, 1000);
+    row->addStretch(1);
     auto *page = new DeskPage(hubPageTitle, std::nullopt, actions(0), games, false);
     page->setObjectName(QStringLiteral("hub_games_view"));
     return page;
