@@ -6,6 +6,8 @@
 #include "navigation/navigator.h"
 #include "platform/clock_format.h"
 #include "screens/file_viewer/file_viewer_dialog.h"
+#include "screens/file_viewer/image_viewer_screen.h"
+#include "screens/file_viewer/text_file_viewer_screen.h"
 #include "services/notes/notes_service.h"
 #include "services/notes/vault_platform.h"
 #include "ui/app_colors.h"
@@ -131,9 +133,14 @@ QCoro::Task<void> FileViewerScreen::open(QWidget *context, NotesService &service
 
 QWidget *FileViewerScreen::viewerFor(NotesService &service, const VaultFile &file)
 {
-    Q_UNUSED(service);
-    Q_UNUSED(file);
-    return nullptr;
+    switch (file.kind) {
+    case VaultFileKind::image:
+        return new ImageViewerScreen(service, file);
+    case VaultFileKind::text:
+        return file.sizeBytes <= maxTextBytes ? new TextFileViewerScreen(service, file) : nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 std::optional<QString> FileViewerScreen::pathOf(const NotesService &service, const VaultFile &file)
