@@ -126,6 +126,8 @@ TEST_F(TextViewerTest, TheLimitIsExactAndHeldByTheHandleThatReads)
     const QString pipe = tempDir() + u"/pipe.txt"_qs;
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     EXPECT_TRUE(awaitThrows<NotesFileError>(TextFileViewerScreen::readFile(pipe)));
+    // A regular file whose read itself fails.
+    EXPECT_TRUE(awaitThrows<NotesFileError>(TextFileViewerScreen::readFile(u"/proc/self/mem"_qs)));
     const QString link = tempDir() + u"/link.txt"_qs;
     ASSERT_TRUE(QFile::link(over, link));
     EXPECT_TRUE(awaitThrows<NotesFileError>(TextFileViewerScreen::readFile(link)));
