@@ -6,6 +6,7 @@
 #include "screens/block/blocked_interceptor_screen.h"
 #include "screens/completion/completion_screen.h"
 #include "screens/main_shell.h"
+#include "screens/session_setup/select_apps_screen.h"
 #include "screens/streak/streak_milestone_sheet.h"
 #include "screens/streak/streak_screen.h"
 #include "state/guarded_task.h"
@@ -111,11 +112,12 @@ void MainShell::onSessionCompletedEvent()
     };
     auto *screen = new CompletionScreen(
         *session,
-        [this, leave] {
+        [this, leave, navigator] {
             leave();
-            // The phone form's program picker comes with the phone screens.
             if (PlatformCaps::isDesktop())
                 selectTab(home);
+            else if (navigator)
+                navigator->pushRoute(RouteKind::page, new SelectAppsScreen(m_controller));
         },
         [this, leave] {
             leave();
