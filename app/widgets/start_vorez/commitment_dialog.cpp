@@ -77,7 +77,7 @@ private:
     std::function<QColor()> m_border;
 };
 
-QWidget *summaryRow(const QString &label, const QString &value, const QString &key)
+QWidget *commitmentSummaryRow(const QString &label, const QString &value, const QString &key)
 {
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
@@ -90,7 +90,7 @@ QWidget *summaryRow(const QString &label, const QString &value, const QString &k
     return row;
 }
 
-QWidget *summaryDivider()
+QWidget *commitmentDivider()
 {
     auto *line = new QFrame;
     line->setFixedHeight(1);
@@ -129,14 +129,15 @@ CommitmentDialog::CommitmentDialog(int minutes, int blockedApps, VorezActivityTy
     auto *rows = new QVBoxLayout(summary);
     rows->setContentsMargins(0, 2, 0, 2);
     rows->setSpacing(0);
-    rows->addWidget(summaryRow(u"Duration"_s, u"%1 minutes"_s.arg(minutes), u"commitment_duration"_s));
-    rows->addWidget(summaryDivider());
-    rows->addWidget(summaryRow(u"Unlocks At"_s, unlocksAt(minutes), u"commitment_unlocks_at"_s));
-    rows->addWidget(summaryDivider());
-    rows->addWidget(summaryRow(u"Blocked Apps"_s,
+    rows->addWidget(commitmentSummaryRow(u"Duration"_s, u"%1 minutes"_s.arg(minutes), u"commitment_duration"_s));
+    rows->addWidget(commitmentDivider());
+    rows->addWidget(commitmentSummaryRow(u"Unlocks At"_s, unlocksAt(minutes), u"commitment_unlocks_at"_s));
+    rows->addWidget(commitmentDivider());
+    rows->addWidget(commitmentSummaryRow(u"Blocked Apps"_s,
         blockedApps == 1 ? u"1 app locked"_s : u"%1 apps locked"_s.arg(blockedApps), u"commitment_apps"_s));
-    rows->addWidget(summaryDivider());
-    rows->addWidget(summaryRow(u"Vorez Activity"_s, activityText(activity, learningTopic), u"commitment_activity"_s));
+    rows->addWidget(commitmentDivider());
+    rows->addWidget(
+        commitmentSummaryRow(u"Vorez Activity"_s, activityText(activity, learningTopic), u"commitment_activity"_s));
     column->addWidget(summary);
 
     auto *notice = new CommitmentBox(&amberTint, [] { return QColor::fromRgba(Accent::amber); });
