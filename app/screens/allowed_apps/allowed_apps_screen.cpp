@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -210,14 +209,8 @@ QWidget *AllowedAppsScreen::yourAppRow(const QString &package)
 void AllowedAppsScreen::removeAllowed(const QString &package, const QString &name)
 {
     guarded(m_controller.removePhoneOnlyAllowed(package), u"[AllowedAppsScreen] remove: "_s);
-    if (Navigator *navigator = Navigator::of(this)) {
-        guarded(
-            [](QPointer<Navigator> host, QString text) -> QCoro::Task<void> {
-                if (host)
-                    co_await host->showSnackBar({.text = text});
-            }(navigator, u"%1 is blocked again when you block all apps"_s.arg(name)),
-            u"[AllowedAppsScreen] snack bar: "_s);
-    }
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->showSnackBar(SnackBar{.text = u"%1 is blocked again when you block all apps"_s.arg(name)});
 }
 
 void AllowedAppsScreen::rebuildEssentials()

@@ -236,12 +236,7 @@ void SelectAppsScreen::next()
         return;
     if (m_controller.blockedAppsCount() < 1) {
         navigator->hideCurrentSnackBar();
-        guarded(
-            [](QPointer<Navigator> host) -> QCoro::Task<void> {
-                if (host)
-                    co_await host->showSnackBar({.text = u"Please select at least 1 app to block."_s});
-            }(navigator),
-            u"[SelectAppsScreen] snack bar: "_s);
+        navigator->showSnackBar(SnackBar{.text = u"Please select at least 1 app to block."_s});
         return;
     }
     navigator->pushRoute(RouteKind::page, new DurationScreen(m_controller));

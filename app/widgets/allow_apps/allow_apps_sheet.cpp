@@ -195,9 +195,8 @@ QCoro::Task<void> AllowAppsSheet::confirm()
         co_return;
     if (self && navigator->routeOf(this))
         navigator->removeRoute(navigator->routeOf(this));
-    auto telling = navigator->showSnackBar({.text = added ? named + u" will stay open when you block all apps"_s
-                                                          : u"You can add apps once this session ends."_s});
-    co_await telling;
+    navigator->showSnackBar(SnackBar{.text = added ? named + u" will stay open when you block all apps"_s
+                                                   : u"You can add apps once this session ends."_s});
 }
 
 void AllowAppsSheet::paintEvent(QPaintEvent *)

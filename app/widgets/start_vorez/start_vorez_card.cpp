@@ -127,6 +127,7 @@ StartVorezCard::StartVorezCard(VorezController &controller, std::function<void()
     column->addWidget(m_moreOptions, 0, Qt::AlignHCenter);
 
     connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
+    connect(&m_controller, &ChangeNotifier::changed, this, &StartVorezCard::refresh);
     refresh();
 }
 

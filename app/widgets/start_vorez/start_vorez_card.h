@@ -15,7 +15,8 @@ class VorezController;
 
 // The phone home's card that starts a session with one tap: the apps to block (or, where the
 // platform offers it, every app but the essential ones), the length and the start. It reads the
-// state object at every refresh and keeps nothing of its own but the one start in progress.
+// state object at each of its notifications and keeps nothing of its own but the one start in
+// progress.
 class StartVorezCard final : public QWidget
 {
     Q_OBJECT
