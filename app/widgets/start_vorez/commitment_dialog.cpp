@@ -169,7 +169,7 @@ CommitmentDialog::CommitmentDialog(int minutes, int blockedApps, VorezActivityTy
         = new GlassCard(content, QMargins(24, 24, 24, 24), std::nullopt, QPen(QColor::fromRgba(Accent::blue), 1.5));
     card->setMaximumWidth(commitmentMaxWidth);
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(20, 0, 20, 0);
+    outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
 }
 
@@ -187,8 +187,8 @@ void CommitmentDialog::confirm()
 
 QSize CommitmentDialog::sizeHint() const
 {
-    // The card's widest, with the side margins.
-    constexpr int widest = commitmentMaxWidth + 40;
+    // The card at its widest; the dialog layer narrows it to the room there is.
+    constexpr int widest = commitmentMaxWidth;
     return {widest, heightForWidth(widest)};
 }
 
