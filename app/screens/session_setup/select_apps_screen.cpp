@@ -205,13 +205,18 @@ void SelectAppsScreen::setCategory(const QString &chip)
 
 void SelectAppsScreen::toggleApp(const QString &id)
 {
-    // The controller notifies once the list is stored; this page refreshes then.
+    startToggle(id);
+    refresh();
+}
+
+void SelectAppsScreen::startToggle(const QString &id)
+{
+    // The flag flips at once; the controller notifies again once the list is stored.
     guarded(
         [](VorezController &controller, QString value) -> QCoro::Task<void> {
             co_await controller.toggleAppBlocked(std::move(value));
         }(m_controller, id),
         u"[SelectAppsScreen] toggle: "_s);
-    refresh();
 }
 
 void SelectAppsScreen::toggleSelectAll()
@@ -224,7 +229,7 @@ void SelectAppsScreen::toggleSelectAll()
     // stores the whole list, so the last write holds every change.
     for (const AppInfo &app : apps) {
         if (app.isBlocked != target)
-            toggleApp(app.id);
+            startToggle(app.id);
     }
     refresh();
 }

@@ -41,6 +41,7 @@ private:
     void rebuildRows();
     void setCategory(const QString &chip);
     void toggleApp(const QString &id);
+    void startToggle(const QString &id);
     void toggleSelectAll();
     void next();
     void checkPermissions();
