@@ -1,6 +1,7 @@
 #include "await.h"
 #include "navigation/navigator.h"
 #include "phone_setup_fixture.h"
+#include "screens/allowed_apps/allowed_apps_screen.h"
 #include "screens/main_shell.h"
 #include "screens/session_setup/confirmation_screen.h"
 #include "screens/session_setup/custom_duration_sheet.h"
@@ -379,6 +380,16 @@ TEST_P(PhoneSetupScreenshots, EachSetupPage)
     navigator->maybePop();
     pushConfirmation(150);
     saveScreenshot(*navigator, u"phone_confirmation_"_s + theme);
+    navigator->popToFirst();
+    settle();
+    press(u"start_vorez_button"_s);
+    saveScreenshot(*navigator, u"phone_commitment_dialog_"_s + theme);
+    press(u"commitment_change"_s);
+    navigator->pushRoute(RouteKind::page, new AllowedAppsScreen(controller()));
+    settle();
+    saveScreenshot(*navigator, u"phone_allowed_apps_"_s + theme);
+    press(u"allowed_apps_add"_s);
+    saveScreenshot(*navigator, u"phone_allow_apps_sheet_"_s + theme);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, PhoneSetupScreenshots, ::testing::Bool());
