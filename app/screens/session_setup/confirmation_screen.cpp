@@ -179,13 +179,19 @@ void ConfirmationScreen::refresh()
 {
     const QList<AppInfo> blocked = blockedAppsOf(m_controller);
     m_blockedTitle->setText(u"Blocked Apps (%1)"_s.arg(blocked.size()));
-    // Few rows: made again from the list, which changes only when the user picks apps elsewhere.
-    qDeleteAll(m_appRows);
-    m_appRows.clear();
-    for (qsizetype index = 0; index < qMin<qsizetype>(blocked.size(), confirmationShownApps); ++index) {
-        QWidget *row = confirmationAppRow(blocked.at(index));
-        m_appColumn->addWidget(row);
-        m_appRows.append(row);
+    // The rows are made again only when the first apps change (picked elsewhere meanwhile).
+    QStringList shown;
+    for (qsizetype index = 0; index < qMin<qsizetype>(blocked.size(), confirmationShownApps); ++index)
+        shown.append(blocked.at(index).packageName);
+    if (shown != m_shownApps) {
+        m_shownApps = shown;
+        qDeleteAll(m_appRows);
+        m_appRows.clear();
+        for (qsizetype index = 0; index < shown.size(); ++index) {
+            QWidget *row = confirmationAppRow(blocked.at(index));
+            m_appColumn->addWidget(row);
+            m_appRows.append(row);
+        }
     }
     m_more->setText(u"+ %1 more apps protected"_s.arg(blocked.size() - confirmationShownApps));
     m_more->setVisible(blocked.size() > confirmationShownApps);

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class CustomButton;
@@ -40,6 +41,7 @@ private:
     bool m_starting = false;
     QLabel *m_blockedTitle = nullptr;
     QList<QWidget *> m_appRows;
+    QStringList m_shownApps;
     QVBoxLayout *m_appColumn = nullptr;
     QLabel *m_more = nullptr;
     ToggleSwitch *m_strict = nullptr;
