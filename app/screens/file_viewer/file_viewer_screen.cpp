@@ -6,6 +6,7 @@
 #include "navigation/navigator.h"
 #include "platform/clock_format.h"
 #include "screens/file_viewer/file_viewer_dialog.h"
+#include "screens/file_viewer/pdf_viewer_screen.h"
 #include "services/notes/notes_service.h"
 #include "services/notes/vault_platform.h"
 #include "ui/app_colors.h"
@@ -131,8 +132,8 @@ QCoro::Task<void> FileViewerScreen::open(QWidget *context, NotesService &service
 
 QWidget *FileViewerScreen::viewerFor(NotesService &service, const VaultFile &file)
 {
-    Q_UNUSED(service);
-    Q_UNUSED(file);
+    if (file.kind == VaultFileKind::pdf)
+        return new PdfViewerScreen(service, file);
     return nullptr;
 }
 
