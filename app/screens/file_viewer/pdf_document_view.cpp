@@ -145,8 +145,9 @@ void PdfDocumentView::reveal(int pageIndex, const QRectF &pointArea)
     const QRectF area(page.topLeft() + pointArea.topLeft() * m_scale, pointArea.size() * m_scale);
     const QRectF shown(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()), viewport()->size());
     const double margin = 48;
+    // Level with the line that decides the page on screen, so the area's page becomes current.
     if (area.top() < shown.top() || area.bottom() > shown.bottom())
-        verticalScrollBar()->setValue(int(area.center().y() - shown.height() / 2));
+        verticalScrollBar()->setValue(int(area.center().y() - shown.height() / 4));
     if (area.left() < shown.left() || area.right() > shown.right())
         horizontalScrollBar()->setValue(int(area.left() - margin));
 }

@@ -185,7 +185,6 @@ QWidget *PdfViewerScreen::errorView(PdfOpenError error)
             QStringLiteral("It may be damaged or use features Stellwick can't display. Another app may still open it."),
             {openElsewhere}, QColor::fromRgba(pdfDangerRed));
     }
-    view->setObjectName(QStringLiteral("pdf_failure"));
     return view;
 }
 
