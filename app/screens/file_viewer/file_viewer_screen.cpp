@@ -6,7 +6,9 @@
 #include "navigation/navigator.h"
 #include "platform/clock_format.h"
 #include "screens/file_viewer/file_viewer_dialog.h"
+#include "screens/file_viewer/image_viewer_screen.h"
 #include "screens/file_viewer/pdf_viewer_screen.h"
+#include "screens/file_viewer/text_file_viewer_screen.h"
 #include "services/notes/notes_service.h"
 #include "services/notes/vault_platform.h"
 #include "ui/app_colors.h"
@@ -132,9 +134,16 @@ QCoro::Task<void> FileViewerScreen::open(QWidget *context, NotesService &service
 
 QWidget *FileViewerScreen::viewerFor(NotesService &service, const VaultFile &file)
 {
-    if (file.kind == VaultFileKind::pdf)
+    switch (file.kind) {
+    case VaultFileKind::pdf:
         return new PdfViewerScreen(service, file);
-    return nullptr;
+    case VaultFileKind::image:
+        return new ImageViewerScreen(service, file);
+    case VaultFileKind::text:
+        return file.sizeBytes <= maxTextBytes ? new TextFileViewerScreen(service, file) : nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 std::optional<QString> FileViewerScreen::pathOf(const NotesService &service, const VaultFile &file)
