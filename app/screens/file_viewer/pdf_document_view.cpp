@@ -205,10 +205,19 @@ void PdfDocumentView::zoomAround(double scale, QPointF viewportPoint)
 void PdfDocumentView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    const std::optional<int> page = m_currentPage;
+    if (!m_ready) {
+        return;
+    }
+    // The page at the top keeps its place, by its share of the page's height.
+    const double top = verticalScrollBar()->value();
+    const int anchor = m_layout.pageAt(top);
+    const QRectF before = m_layout.pageRect(anchor);
+    const double share = (top - before.top()) / before.height();
+    m_moving = true;
     relayout();
-    if (m_fitWidth && page)
-        goToPage(*page);
+    const QRectF after = m_layout.pageRect(anchor);
+    verticalScrollBar()->setValue(int(after.top() + share * after.height()));
+    m_moving = false;
 }
 
 void PdfDocumentView::scrollContentsBy(int, int)

@@ -158,8 +158,6 @@ void PdfViewerScreen::onReady(int count)
     setPages(page ? *page : std::clamp(lastPage(), 1, count), count);
     m_states->setCurrentWidget(m_viewer);
     m_viewer->setFocus();
-    if (m_searching)
-        search(m_searchBar->field()->text());
 }
 
 void PdfViewerScreen::onFailed(PdfOpenError error)
