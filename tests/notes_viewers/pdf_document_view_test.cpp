@@ -161,6 +161,17 @@ TEST_F(PdfDocumentViewTest, SearchFindsWhatPdftotextFindsInAnyCase)
     const int expected = pdftotextCount(path);
     ASSERT_EQ(expected, 800);
     ASSERT_EQ(searcher->matches().size(), expected);
+    // Rectangles are read per page, on demand.
+    EXPECT_TRUE(searcher->rectsLoaded(0));
+    EXPECT_FALSE(searcher->rectsLoaded(300));
+    for (int page = 0; page < 400; ++page)
+        searcher->loadRects(page);
+    ASSERT_TRUE(waitUntil([this] {
+        for (int page = 0; page < 400; ++page)
+            if (!searcher->rectsLoaded(page))
+                return false;
+        return true;
+    }));
     for (const PdfTextMatch &match : searcher->matches()) {
         ASSERT_FALSE(match.rects.isEmpty());
         for (const QRectF &rect : match.rects) {

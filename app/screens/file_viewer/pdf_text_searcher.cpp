@@ -28,10 +28,12 @@ PdfTextSearcher::PdfTextSearcher(PdfDocumentView *view, QObject *parent)
     , m_document(view->document())
 {
     connect(&m_watcher, &QFutureWatcher<Batch>::finished, this, &PdfTextSearcher::onBatch);
+    connect(&m_rectWatcher, &QFutureWatcher<RectBatch>::finished, this, &PdfTextSearcher::onRects);
     // The batch in flight reads the document: it must end before the view lets the document go.
     connect(view, &PdfDocumentView::closing, this, [this] {
         stop();
         m_watcher.waitForFinished();
+        m_rectWatcher.waitForFinished();
         m_document = nullptr;
     });
 }
@@ -39,6 +41,7 @@ PdfTextSearcher::PdfTextSearcher(PdfDocumentView *view, QObject *parent)
 PdfTextSearcher::~PdfTextSearcher()
 {
     m_watcher.waitForFinished();
+    m_rectWatcher.waitForFinished();
 }
 
 void PdfTextSearcher::startSearch(const QString &text)
@@ -68,6 +71,10 @@ void PdfTextSearcher::stop()
     m_running = false;
     m_matches.clear();
     m_current.reset();
+    m_rectQueue.clear();
+    m_rectPagesAsked.clear();
+    m_rectPagesDone.clear();
+    m_revealPending = false;
     if (m_view)
         m_view->viewport()->update();
 }
@@ -91,13 +98,21 @@ PdfTextSearcher::Batch PdfTextSearcher::searchPages(
     for (int page = firstPage; page < firstPage + count; ++page) {
         const QString pageText = document->getAllText(page).text();
         for (qsizetype at = pageText.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
-             at = pageText.indexOf(text, at + text.size(), Qt::CaseInsensitive)) {
-            PdfTextMatch match{page, {}};
-            const QPdfSelection selection = document->getSelectionAtIndex(page, int(at), int(text.size()));
-            for (const QPolygonF &bound : selection.bounds())
-                match.rects.append(bound.boundingRect());
-            batch.matches.append(match);
-        }
+             at = pageText.indexOf(text, at + text.size(), Qt::CaseInsensitive))
+            batch.matches.append(PdfTextMatch{page, int(at), int(text.size()), {}});
+    }
+    return batch;
+}
+
+PdfTextSearcher::RectBatch PdfTextSearcher::readRects(
+    QPdfDocument *document, int generation, int pageIndex, QList<std::pair<int, int>> ranges)
+{
+    RectBatch batch{generation, pageIndex, {}};
+    for (const auto &[index, length] : ranges) {
+        QList<QRectF> rects;
+        for (const QPolygonF &bound : document->getSelectionAtIndex(pageIndex, index, length).bounds())
+            rects.append(bound.boundingRect());
+        batch.rects.append(rects);
     }
     return batch;
 }
@@ -142,30 +157,96 @@ void PdfTextSearcher::goToPrevious()
 void PdfTextSearcher::goTo(int index)
 {
     m_current = index;
-    if (m_view) {
-        const PdfTextMatch &match = m_matches.at(index);
-        QRectF area;
-        for (const QRectF &rect : match.rects)
-            area = area.united(rect);
-        m_view->reveal(match.pageIndex, area);
-        m_view->viewport()->update();
+    const int page = m_matches.at(index).pageIndex;
+    if (rectsLoaded(page)) {
+        reveal();
+    } else {
+        // Its page at once; the match itself once its rectangles are read.
+        if (m_view)
+            m_view->goToPage(page + 1);
+        m_revealPending = true;
+        loadRects(page);
     }
     Q_EMIT changed();
 }
 
-void PdfTextSearcher::paintMatches(QPainter &painter, const QRectF &pageRect, int pageIndex) const
+void PdfTextSearcher::reveal()
+{
+    m_revealPending = false;
+    if (!m_view || !m_current)
+        return;
+    const PdfTextMatch &match = m_matches.at(*m_current);
+    QRectF area;
+    for (const QRectF &rect : match.rects)
+        area = area.united(rect);
+    m_view->reveal(match.pageIndex, area);
+    m_view->viewport()->update();
+}
+
+std::pair<qsizetype, qsizetype> PdfTextSearcher::matchesOn(int pageIndex) const
+{
+    const auto [begin, end] = std::equal_range(m_matches.begin(), m_matches.end(), PdfTextMatch{pageIndex, 0, 0, {}},
+        [](const PdfTextMatch &a, const PdfTextMatch &b) { return a.pageIndex < b.pageIndex; });
+    return {begin - m_matches.begin(), end - m_matches.begin()};
+}
+
+void PdfTextSearcher::loadRects(int pageIndex)
+{
+    const auto [begin, end] = matchesOn(pageIndex);
+    if (begin == end || m_rectPagesAsked.contains(pageIndex))
+        return;
+    m_rectPagesAsked.insert(pageIndex);
+    m_rectQueue.append(pageIndex);
+    runRects();
+}
+
+void PdfTextSearcher::runRects()
+{
+    if (m_rectWatcher.isRunning() || m_rectQueue.isEmpty() || !m_document)
+        return;
+    const int page = m_rectQueue.takeFirst();
+    const auto [begin, end] = matchesOn(page);
+    QList<std::pair<int, int>> ranges;
+    for (qsizetype at = begin; at < end; ++at)
+        ranges.append({m_matches.at(at).textIndex, m_matches.at(at).length});
+    auto reading
+        = QtConcurrent::run(&pdfSearchPool(), &PdfTextSearcher::readRects, m_document, m_generation, page, ranges);
+    m_rectWatcher.setFuture(reading);
+}
+
+void PdfTextSearcher::onRects()
+{
+    const RectBatch batch = m_rectWatcher.result();
+    if (batch.generation == m_generation) {
+        const auto [begin, end] = matchesOn(batch.pageIndex);
+        for (qsizetype at = begin; at < end && at - begin < batch.rects.size(); ++at)
+            m_matches[at].rects = batch.rects.at(at - begin);
+        m_rectPagesDone.insert(batch.pageIndex);
+        if (m_revealPending && m_current && m_matches.at(*m_current).pageIndex == batch.pageIndex)
+            reveal();
+        else if (m_view)
+            m_view->viewport()->update();
+        Q_EMIT changed();
+    }
+    runRects();
+}
+
+void PdfTextSearcher::paintMatches(QPainter &painter, const QRectF &pageRect, int pageIndex)
 {
     if (m_matches.isEmpty() || !m_view)
         return;
-    const auto [begin, end] = std::equal_range(m_matches.begin(), m_matches.end(), PdfTextMatch{pageIndex, {}},
-        [](const PdfTextMatch &a, const PdfTextMatch &b) { return a.pageIndex < b.pageIndex; });
+    const auto [begin, end] = matchesOn(pageIndex);
     if (begin == end)
         return;
+    if (!rectsLoaded(pageIndex)) {
+        loadRects(pageIndex);
+        return;
+    }
     const double scale = pageRect.width() / m_view->pagePointSize(pageIndex).width();
-    for (auto it = begin; it != end; ++it) {
-        const bool current = m_current && *m_current == int(it - m_matches.begin());
+    for (qsizetype at = begin; at < end; ++at) {
+        const bool current = m_current && *m_current == int(at);
         const QColor fill = current ? QColor(0xFF, 0x98, 0x00, 150) : QColor(0xFF, 0xEB, 0x3B, 110);
-        for (const QRectF &rect : it->rects)
+        for (const QRectF &rect : m_matches.at(at).rects)
             painter.fillRect(QRectF(pageRect.topLeft() + rect.topLeft() * scale, rect.size() * scale), fill);
     }
 }
