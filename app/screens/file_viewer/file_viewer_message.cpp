@@ -9,7 +9,6 @@
 #include "widgets/accent.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/icon_view.h"
-#include "widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,19 +59,18 @@ FileViewerMessage::FileViewerMessage(char16_t icon, const QString &title, const 
     column->addWidget(iconView, 0, Qt::AlignHCenter);
     column->addSpacing(14);
     column->addWidget(m_title);
-    if (!message.isEmpty()) {
-        column->addSpacing(8);
-        column->addWidget(m_message);
-    } else {
-        m_message->hide();
-    }
+    m_message->setContentsMargins(0, 8, 0, 0);
+    m_message->setVisible(!message.isEmpty());
+    column->addWidget(m_message);
     if (!actions.isEmpty()) {
         column->addSpacing(18);
-        auto *wrap = new QWidget;
-        auto *flow = new WrapLayout(8, 8, wrap);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addStretch(1);
         for (QWidget *action : actions)
-            flow->addWidget(action);
-        column->addWidget(wrap, 0, Qt::AlignHCenter);
+            row->addWidget(action);
+        row->addStretch(1);
+        column->addLayout(row);
     }
     column->addStretch(1);
 

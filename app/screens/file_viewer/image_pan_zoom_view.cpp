@@ -27,7 +27,7 @@ ImagePanZoomView::ImagePanZoomView(QWidget *parent)
 {
     setObjectName(QStringLiteral("image_viewer_picture"));
     setFocusPolicy(Qt::StrongFocus);
-    m_zoomTimer->setInterval(zoomFrameMs);
+    m_zoomTimer->setSingleShot(true);
     connect(m_zoomTimer, &ClockTimer::timeout, this, &ImagePanZoomView::stepZoom);
 }
 
@@ -66,7 +66,7 @@ void ImagePanZoomView::doubleTap(QPointF at)
     m_zoomFrom = m_transform;
     m_zoomTo = doubleTapTarget(m_transform, m_doubleTapAt);
     m_zoomStartMs = Clock::monotonicMs();
-    m_zoomTimer->start();
+    m_zoomTimer->start(zoomFrameMs);
 }
 
 bool ImagePanZoomView::zooming() const
@@ -82,10 +82,10 @@ void ImagePanZoomView::stepZoom()
     m_transform = QTransform(lerpValue(m_zoomFrom.m11(), m_zoomTo.m11(), t), 0, 0,
         lerpValue(m_zoomFrom.m22(), m_zoomTo.m22(), t), lerpValue(m_zoomFrom.dx(), m_zoomTo.dx(), t),
         lerpValue(m_zoomFrom.dy(), m_zoomTo.dy(), t));
-    if (progress >= 1) {
+    if (progress >= 1)
         m_transform = m_zoomTo;
-        m_zoomTimer->stop();
-    }
+    else
+        m_zoomTimer->start(qMin(zoomFrameMs, int(zoomMs - elapsed))); // the last frame lands on the end
     update();
 }
 

@@ -63,8 +63,10 @@ TextFileContent TextFileContent::fromBytes(const QByteArray &bytes)
 TextFileContent TextFileContent::fromText(QString text, QString encoding)
 {
     TextFileContent content;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
+    if (text.contains(u'\r')) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+    }
     content.text = std::move(text);
     content.encoding = std::move(encoding);
 
