@@ -249,7 +249,7 @@ void benchmarkPdf(const QString &folder)
     auto start = std::chrono::steady_clock::now();
     runTool(QStringLiteral("pdftoppm"),
         {QStringLiteral("-r"), QString::number(pdfDpi), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-            QStringLiteral("1"), QStringLiteral("-png"), path, folder + QStringLiteral("/page")});
+            QStringLiteral("1"), path, folder + QStringLiteral("/page")});
     const double pdftoppm = since(start);
 
     StallMeter openMeter;
@@ -269,9 +269,9 @@ void benchmarkPdf(const QString &folder)
         return;
     }
     const double firstPage = since(start);
-    std::printf("  open to first page shown   %8.1f ms   pdftoppm of that page %8.1f ms   ratio %.2f\n", firstPage,
-        pdftoppm, firstPage / pdftoppm);
-    std::printf("  longest UI stall in open   %8lld ms\n", static_cast<long long>(openMeter.longestMs()));
+    std::printf("  open to first page shown   %8.1f ms   pdftoppm of that page %8.1f ms   ratio %.2f (aim 2)\n",
+        firstPage, pdftoppm, firstPage / pdftoppm);
+    std::printf("  longest UI stall in open   %8lld ms (aim 50)\n", static_cast<long long>(openMeter.longestMs()));
 
     start = std::chrono::steady_clock::now();
     view.goToPage(200);
@@ -289,10 +289,10 @@ void benchmarkPdf(const QString &folder)
     searcher.startSearch(pdfWord);
     spinUntil([&] { return !searcher.isRunning(); });
     const double search = since(start);
-    std::printf("  full search (%lld matches) %8.1f ms   pdftotext + count (%lld) %8.1f ms   ratio %.2f\n",
+    std::printf("  full search (%lld matches) %8.1f ms   pdftotext + count (%lld) %8.1f ms   ratio %.2f (aim 2)\n",
         static_cast<long long>(searcher.matches().size()), search, static_cast<long long>(expected), pdftotext,
         search / pdftotext);
-    std::printf("  longest UI stall in search %8lld ms\n", static_cast<long long>(searchMeter.longestMs()));
+    std::printf("  longest UI stall in search %8lld ms (aim 50)\n", static_cast<long long>(searchMeter.longestMs()));
 }
 
 } // namespace
