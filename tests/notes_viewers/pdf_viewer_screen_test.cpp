@@ -7,11 +7,10 @@
 #include "screens/file_viewer/pdf_text_searcher.h"
 #include "screens/file_viewer/pdf_viewer_screen.h"
 
-#include "notes_service_fixture.h"
 #include "pdf_test_files.h"
+#include "viewer_fixture.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,57 +22,20 @@ namespace {
 
 using namespace pdf_test_files;
 
-// The real store, a window with a navigator, and viewers opened through FileViewerScreen::open.
-class PdfViewerScreenTest : public NotesServiceTest
+// The viewer fixture's store and window, with the PDF viewer's own steps.
+class PdfViewerScreenTest : public ViewerTest
 {
 protected:
-    void SetUp() override
-    {
-        NotesServiceTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        open();
-        window = std::make_unique<QWidget>();
-        window->resize(900, 1000);
-        navigator = new Navigator(window.get());
-        navigator->resize(window->size());
-        home = new QWidget;
-        navigator->setHome(home);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-    }
-
     void TearDown() override
     {
-        if (opening)
+        if (viewer())
             closeViewer();
-        window.reset();
-        settle();
-        QLocale::setDefault(QLocale::c());
-        NotesServiceTest::TearDown();
-    }
-
-    static void settle()
-    {
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        ViewerTest::TearDown();
     }
 
     QString made(const QString &name) const { return tempDir() + u"/made/"_s + name; }
 
-    VaultFile store(const QString &path, const QString &name)
-    {
-        const QString staged = *notes->stagingDir() + u"/"_s + name;
-        notes_files::write(staged, notes_files::read(path));
-        const ImportResult result = awaitOk(notes->importFiles({IncomingFile{staged, name, std::nullopt}}, std::nullopt,
-            [](const VaultFile &, const IncomingFile &) -> QCoro::Task<DuplicateChoice> {
-                co_return DuplicateChoice::keepBoth;
-            }));
-        EXPECT_EQ(result.saved.size(), 1);
-        EXPECT_EQ(result.saved.value(0).kind, VaultFileKind::pdf);
-        return result.saved.value(0);
-    }
+    VaultFile storePdf(const QString &path, const QString &name) { return store(name, notes_files::read(path)); }
 
     VaultFile current(const VaultFile &file) const
     {
@@ -84,25 +46,21 @@ protected:
         return file;
     }
 
+    PdfViewerScreen *viewer() const { return qobject_cast<PdfViewerScreen *>(topPage()); }
+
     PdfViewerScreen *openViewer(const VaultFile &file)
     {
-        opening.emplace(FileViewerScreen::open(home, *notes, file));
-        settle();
+        openFile(file);
         // A password prompt may already stand above it.
-        for (Route *route : navigator->routes())
-            if (auto *screen = qobject_cast<PdfViewerScreen *>(route->content()))
-                return screen;
-        ADD_FAILURE() << "no PDF viewer was pushed";
-        return nullptr;
+        EXPECT_TRUE(viewer()) << "no PDF viewer was pushed";
+        return viewer();
     }
 
+    // Closes the page and waits until what its closing stored is on disk.
     void closeViewer()
     {
-        for (Route *route : navigator->routes())
-            if (qobject_cast<PdfViewerScreen *>(route->content()))
-                navigator->removeRoute(route);
-        awaitOrFail(std::move(*opening));
-        opening.reset();
+        navigator->removeRoute(navigator->routeOf(viewer()));
+        ASSERT_TRUE(waitUntil([this] { return openEnded(); }));
         settle();
         awaitOk(notes->flush());
     }
@@ -110,13 +68,6 @@ protected:
     static bool opened(PdfViewerScreen *screen)
     {
         return waitUntil([screen] { return screen->pageCount().has_value(); });
-    }
-
-    template <typename T = QWidget> T *inDialog(const QString &key) const
-    {
-        const Route *top = navigator->topRoute();
-        return top && top->kind() == RouteKind::dialog && top->content() ? top->content()->findChild<T *>(key)
-                                                                         : nullptr;
     }
 
     QString dialogText(const QString &key) const
@@ -153,17 +104,12 @@ protected:
         }
         return texts;
     }
-
-    std::unique_ptr<QWidget> window;
-    Navigator *navigator = nullptr;
-    QWidget *home = nullptr;
-    std::optional<QCoro::Task<void>> opening;
 };
 
 TEST_F(PdfViewerScreenTest, PasswordIsAskedAgainAfterAWrongOneAndAfterCancelThroughEnterPassword)
 {
     const VaultFile file
-        = store(encrypted(makePdf(made(u"plain.pdf"_s), 3), u"secret"_s, made(u"locked.pdf"_s)), u"locked.pdf"_s);
+        = storePdf(encrypted(makePdf(made(u"plain.pdf"_s), 3), u"secret"_s, made(u"locked.pdf"_s)), u"locked.pdf"_s);
     PdfViewerScreen *screen = openViewer(file);
     ASSERT_TRUE(waitUntil([this] { return inDialog(u"pdf_password_field"_s); }));
     EXPECT_EQ(dialogText(u"pdf_password_message"_s), u"This PDF is protected with a password.");
@@ -210,7 +156,7 @@ TEST_F(PdfViewerScreenTest, PasswordIsAskedAgainAfterAWrongOneAndAfterCancelThro
 
 TEST_F(PdfViewerScreenTest, GoToPageTakesDigitsWithinTheDocument)
 {
-    PdfViewerScreen *screen = openViewer(store(makePdf(made(u"one.pdf"_s), 1), u"one.pdf"_s));
+    PdfViewerScreen *screen = openViewer(storePdf(makePdf(made(u"one.pdf"_s), 1), u"one.pdf"_s));
     ASSERT_TRUE(opened(screen));
     auto asking = screen->goToPage();
     settle();
@@ -233,7 +179,7 @@ TEST_F(PdfViewerScreenTest, GoToPageTakesDigitsWithinTheDocument)
     awaitOrFail(std::move(asking));
     closeViewer();
 
-    screen = openViewer(store(makePdf(made(u"forty.pdf"_s), 40), u"forty.pdf"_s));
+    screen = openViewer(storePdf(makePdf(made(u"forty.pdf"_s), 40), u"forty.pdf"_s));
     ASSERT_TRUE(opened(screen));
     EXPECT_EQ(menuTexts(screen), (QStringList{u"Go to page"_s, u"Open in another app"_s, u"File info"_s}));
     asking = screen->goToPage();
@@ -248,7 +194,7 @@ TEST_F(PdfViewerScreenTest, GoToPageTakesDigitsWithinTheDocument)
 
 TEST_F(PdfViewerScreenTest, ThePageOnScreenAtCloseIsWhereTheNextOpeningStarts)
 {
-    const VaultFile file = store(makePdf(made(u"forty.pdf"_s), 40), u"forty.pdf"_s);
+    const VaultFile file = storePdf(makePdf(made(u"forty.pdf"_s), 40), u"forty.pdf"_s);
     PdfViewerScreen *screen = openViewer(file);
     ASSERT_TRUE(opened(screen));
     EXPECT_EQ(screen->currentPage(), 1);
@@ -276,7 +222,7 @@ TEST_F(PdfViewerScreenTest, SearchLabelFollowsTheSearch)
 {
     const QString path = makePdf(made(u"seventeen.pdf"_s), 1, 17);
     ASSERT_EQ(pdftotextCount(path), 17);
-    PdfViewerScreen *screen = openViewer(store(path, u"seventeen.pdf"_s));
+    PdfViewerScreen *screen = openViewer(storePdf(path, u"seventeen.pdf"_s));
     ASSERT_TRUE(opened(screen));
     screen->findChild<QAbstractButton *>(u"pdf_search_button"_s)->click();
     settle();
@@ -317,7 +263,7 @@ TEST_F(PdfViewerScreenTest, UnreadableAndMissingFilesGetTheirViews)
     const QString plain = makePdf(made(u"plain.pdf"_s), 3);
     for (const QString &path : {empty(made(u"empty.pdf"_s)), truncated(plain, made(u"cut.pdf"_s))}) {
         SCOPED_TRACE(path.toStdString());
-        PdfViewerScreen *screen = openViewer(store(path, QFileInfo(path).fileName()));
+        PdfViewerScreen *screen = openViewer(storePdf(path, QFileInfo(path).fileName()));
         ASSERT_TRUE(waitUntil([screen] { return screen->findChild<FileViewerMessage *>(); }));
         const auto *failure = screen->findChild<FileViewerMessage *>();
         EXPECT_EQ(failure->title(), u"This PDF can't be shown here");
@@ -333,7 +279,7 @@ TEST_F(PdfViewerScreenTest, UnreadableAndMissingFilesGetTheirViews)
         closeViewer();
     }
 
-    const VaultFile file = store(plain, u"gone.pdf"_s);
+    const VaultFile file = storePdf(plain, u"gone.pdf"_s);
     QFile::remove(*notes->fileOnDisk(file));
     PdfViewerScreen *screen = openViewer(file);
     const auto *missing = screen->findChild<FileViewerMessage *>();
