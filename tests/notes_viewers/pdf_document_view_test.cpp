@@ -9,6 +9,7 @@
 #include <memory>
 #include <QPdfDocument>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -150,6 +151,39 @@ TEST_F(PdfDocumentViewTest, StartsOnTheInitialPageLimitedToTheDocumentAndFollows
     EXPECT_EQ(view->currentPage(), 3);
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     EXPECT_EQ(view->currentPage(), 40);
+}
+
+TEST_F(PdfDocumentViewTest, CtrlWheelZoomsAroundThePointerWithinTheLimits)
+{
+    openView(makePdf(file(QStringLiteral("forty.pdf")), 40), 5);
+    const double fit = view->scale();
+    EXPECT_NEAR(fit, (700 - 2 * PdfPageLayout::gap) / pageWidth, 0.01);
+    const QPointF pointer(300, 400);
+    const auto pointUnder = [&] {
+        const QRectF page = view->pageRectInViewport(4);
+        return (pointer - page.topLeft()) / view->scale();
+    };
+    const QPointF before = pointUnder();
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(pointer, view->viewport()->mapToGlobal(pointer), {}, QPoint(0, delta), Qt::NoButton,
+            modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    };
+    wheel(120, Qt::ControlModifier);
+    EXPECT_NEAR(view->scale(), fit * 1.15, 1e-9);
+    EXPECT_NEAR(pointUnder().x(), before.x(), 1);
+    EXPECT_NEAR(pointUnder().y(), before.y(), 1);
+    EXPECT_EQ(view->currentPage(), 5);
+    for (int step = 0; step < 60; ++step)
+        wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(view->scale(), PdfDocumentView::maxScale);
+    for (int step = 0; step < 120; ++step)
+        wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(view->scale(), PdfDocumentView::minScale);
+    // Without Ctrl the wheel does not zoom.
+    const double scale = view->scale();
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(view->scale(), scale);
 }
 
 TEST_F(PdfDocumentViewTest, SearchFindsWhatPdftotextFindsInAnyCase)
