@@ -157,7 +157,7 @@ TEST_F(PdfDocumentViewTest, CtrlWheelZoomsAroundThePointerWithinTheLimits)
 {
     openView(makePdf(file(QStringLiteral("forty.pdf")), 40), 5);
     const double fit = view->scale();
-    EXPECT_NEAR(fit, (700 - 2 * PdfPageLayout::gap) / pageWidth, 0.01);
+    EXPECT_NEAR(fit, (view->viewport()->width() - 2 * PdfPageLayout::gap) / pageWidth, 1e-9);
     const QPointF pointer(300, 400);
     const auto pointUnder = [&] {
         const QRectF page = view->pageRectInViewport(4);
