@@ -26,6 +26,7 @@ PdfTextSearcher::PdfTextSearcher(PdfDocumentView *view, QObject *parent)
     : QObject(parent)
     , m_view(view)
     , m_document(view->document())
+    , m_pageCount(view->pageCount())
 {
     connect(&m_watcher, &QFutureWatcher<Batch>::finished, this, &PdfTextSearcher::onBatch);
     connect(&m_rectWatcher, &QFutureWatcher<RectBatch>::finished, this, &PdfTextSearcher::onRects);
@@ -85,7 +86,7 @@ void PdfTextSearcher::runBatch(int firstPage)
         m_pendingPage = firstPage;
         return;
     }
-    const int count = std::min(pagesPerBatch, m_document->pageCount() - firstPage);
+    const int count = std::min(pagesPerBatch, m_pageCount - firstPage);
     auto batch = QtConcurrent::run(
         &pdfSearchPool(), &PdfTextSearcher::searchPages, m_document, m_text, m_generation, firstPage, count);
     m_watcher.setFuture(batch);
@@ -129,7 +130,7 @@ void PdfTextSearcher::onBatch()
         return;
     const bool first = m_matches.isEmpty() && !batch.matches.isEmpty();
     m_matches.append(batch.matches);
-    if (batch.nextPage < m_document->pageCount())
+    if (batch.nextPage < m_pageCount)
         runBatch(batch.nextPage);
     else
         m_running = false;

@@ -86,6 +86,7 @@ private:
 
     QPointer<PdfDocumentView> m_view;
     QPdfDocument *m_document;
+    int m_pageCount;
     QFutureWatcher<Batch> m_watcher;
     QFutureWatcher<RectBatch> m_rectWatcher;
     QList<int> m_rectQueue;
