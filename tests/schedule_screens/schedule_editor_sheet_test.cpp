@@ -1,4 +1,5 @@
 #include "await.h"
+#include "data/learning_topics.h"
 #include "desktop/schedule/desktop_schedule_page.h"
 #include "desktop/schedule/schedule_tile.h"
 #include "navigation/navigator.h"
@@ -12,6 +13,7 @@
 #include "widgets/toggle_switch.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -78,6 +80,20 @@ TEST_F(ScheduleEditorSheetTest, BlankScheduleAsksForANameAndSavesOnce)
     drain();
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(stored().first().name, u"Reading"_s);
+}
+
+TEST_F(ScheduleEditorSheetTest, LearningTracksShowTheirGlyphs)
+{
+    showPage();
+    openNewFrom(u"schedule_new_blank"_s);
+    auto *topics = editor()->findChild<QComboBox *>(u"schedule_editor_topic"_s);
+    ASSERT_EQ(topics->count(), learningTopics().size() + 1);
+    EXPECT_EQ(topics->itemText(0), u"None, just vorez"_s);
+    EXPECT_TRUE(topics->itemIcon(0).isNull());
+    for (int i = 1; i < topics->count(); ++i) {
+        EXPECT_EQ(topics->itemText(i), learningTopics().at(i - 1).title);
+        EXPECT_FALSE(topics->itemIcon(i).isNull()) << i;
+    }
 }
 
 TEST_F(ScheduleEditorSheetTest, EditingKeepsDisabledAndDropsTheSkip)

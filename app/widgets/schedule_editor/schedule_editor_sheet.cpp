@@ -12,6 +12,7 @@
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_choice.h"
 #include "widgets/desk/desk_primary_button.h"
+#include "widgets/glyph_icon.h"
 #include "widgets/pickers/date_picker_dialog.h"
 #include "widgets/pickers/time_picker_dialog.h"
 #include "widgets/schedule_editor/app_multi_picker_sheet.h"
@@ -337,7 +338,7 @@ QWidget *ScheduleEditorSheet::buildSessionSection()
     m_topic->setObjectName(u"schedule_editor_topic"_s);
     m_topic->addItem(u"None, just vorez"_s);
     for (const LearningTopic &topic : learningTopics())
-        m_topic->addItem(topic.title, topic.title);
+        m_topic->addItem(glyphIcon(topic.glyph, 18, Desk::mutedText()), topic.title, topic.title);
     const int current = m_draft.learningTopic ? m_topic->findData(*m_draft.learningTopic) : 0;
     m_topic->setCurrentIndex(std::max(current, 0));
     connect(m_topic, &QComboBox::currentIndexChanged, this, [this](int index) {
