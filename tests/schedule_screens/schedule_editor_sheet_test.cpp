@@ -9,6 +9,7 @@
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "widgets/schedule_editor/app_multi_picker_sheet.h"
+#include "widgets/schedule_editor/day_toggle.h"
 #include "widgets/schedule_editor/schedule_editor_sheet.h"
 #include "widgets/toggle_switch.h"
 
@@ -80,6 +81,34 @@ TEST_F(ScheduleEditorSheetTest, BlankScheduleAsksForANameAndSavesOnce)
     drain();
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(stored().first().name, u"Reading"_s);
+}
+
+TEST_F(ScheduleEditorSheetTest, CustomDaysFadeOnTheClock)
+{
+    showPage();
+    openNewFrom(u"schedule_new_blank"_s);
+    editor()->findChild<QAbstractButton *>(u"schedule_editor_repeat_3"_s)->click();
+    auto *monday = editor()->findChild<DayToggle *>(u"schedule_editor_day_0"_s);
+    ASSERT_TRUE(monday->isVisibleTo(editor()));
+    // Set while the sheet was being built, the days show their colours without a fade.
+    ASSERT_TRUE(monday->isChecked());
+    EXPECT_FALSE(monday->isFading());
+    const QColor on = monday->fillColor();
+
+    monday->click();
+    EXPECT_FALSE(editor()->draft().customDays[0]);
+    EXPECT_EQ(monday->fillColor(), on);
+    clock->advance(DayToggle::fadeMs / 2);
+    const QColor halfway = monday->fillColor();
+    EXPECT_TRUE(monday->isFading());
+    EXPECT_NE(halfway, on);
+    // Flipped back half way, the fade turns round from where it stood.
+    monday->click();
+    EXPECT_EQ(monday->fillColor(), halfway);
+    clock->advance(DayToggle::fadeMs);
+    EXPECT_FALSE(monday->isFading());
+    EXPECT_EQ(monday->fillColor(), on);
+    EXPECT_TRUE(editor()->draft().customDays[0]);
 }
 
 TEST_F(ScheduleEditorSheetTest, LearningTracksShowTheirGlyphs)
