@@ -13,6 +13,7 @@
 #include "settings_fixture.h"
 #include "state/vorez_controller.h"
 #include "widgets/auth/auth_text_field.h"
+#include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/profile_avatar_button/profile_avatar_button.h"
 #include "widgets/settings_list/settings_group.h"
@@ -160,6 +161,14 @@ TEST_F(SettingsScreenTest, DarkModeSwitchIsKeptAcrossARestart)
     ASSERT_NE(screen, nullptr);
     auto *toggle = part<ToggleSwitch>(screen, u"settings_dark_mode_switch"_s);
     EXPECT_TRUE(toggle->isChecked());
+    // The track is indigo while on; other switches keep the primary colour.
+    const auto trackColor
+        = [](ToggleSwitch *widget) { return widget->grab().toImage().pixelColor(8, widget->height() / 2).name(); };
+    EXPECT_EQ(trackColor(toggle), QColor::fromRgba(0xFF6366F1).name());
+    ToggleSwitch plain;
+    plain.resize(plain.sizeHint());
+    plain.setChecked(true);
+    EXPECT_EQ(trackColor(&plain), Desk::primary().name());
     toggle->click();
     settleAll();
     EXPECT_FALSE(controller().isDarkMode());

@@ -46,6 +46,7 @@ constexpr char16_t ads = 0xef3a;
 } // namespace SettingsGlyph
 
 constexpr QRgb settingsSlate = 0xFF64748B;
+constexpr QRgb settingsIndigo = 0xFF6366F1;
 const QString settingsLogPrefix = QStringLiteral("[Settings] ");
 
 // The rounded card behind the account row.
@@ -146,11 +147,12 @@ SettingsScreen::SettingsScreen(VorezController &controller, QWidget *parent)
     m_darkSwitch = new ToggleSwitch;
     m_darkSwitch->setObjectName(QStringLiteral("settings_dark_mode_switch"));
     m_darkSwitch->setAccessibleName(QStringLiteral("Dark mode"));
+    m_darkSwitch->setOnTrackColor(QColor::fromRgba(settingsIndigo));
     connect(m_darkSwitch, &QAbstractButton::clicked, this, [this](bool checked) {
         guarded(m_controller.toggleDarkMode(checked), settingsLogPrefix + QStringLiteral("dark mode: "));
     });
     m_darkMode = new SettingsTile(
-        SettingsGlyph::moon, [] { return QColor::fromRgba(0xFF6366F1); }, QStringLiteral("Dark mode"), std::nullopt,
+        SettingsGlyph::moon, [] { return QColor::fromRgba(settingsIndigo); }, QStringLiteral("Dark mode"), std::nullopt,
         std::nullopt, m_darkSwitch);
     m_darkMode->setObjectName(QStringLiteral("settings_dark_mode"));
     auto *goals = new SettingsTile(
