@@ -41,6 +41,8 @@ protected:
     }
     QString labelText(QWidget *screen, const QString &key) const
     {
+        if (auto *line = part<ElidedLine>(screen, key))
+            return line->text();
         auto *label = part<DeskTextLabel>(screen, key);
         return label ? label->text() : QString();
     }
@@ -204,6 +206,33 @@ TEST_F(SettingsScreenTest, EditNameKeepsBlanksOutAndShowsANewNameEverywhere)
     restart();
     ASSERT_TRUE(controller().user().has_value());
     EXPECT_EQ(controller().user()->name, u"Grace Hopper"_s);
+}
+
+TEST_F(SettingsScreenTest, ALongNameIsCutWithAnEllipsisInsteadOfWideningTheLayout)
+{
+    const QString name
+        = u"Maximiliana Wilhelmina Alexandrovna "_s.repeated(6) + u"Unterschleißheimerstraßenbahn"_s.repeated(4);
+    startSignedIn(true, name);
+    MainShell *shell = showRootShell();
+    SettingsScreen *screen = openSettingsFromGear();
+    ASSERT_NE(screen, nullptr);
+    navigator->resize(360, 640);
+    settleAll();
+    ASSERT_LE(screen->width(), 400);
+
+    auto *shown = part<ElidedLine>(screen, u"settings_display_name"_s);
+    EXPECT_EQ(shown->text(), name);
+    EXPECT_TRUE(shown->shownText().endsWith(u'…')) << shown->shownText().toStdString();
+    auto *card = part(screen, u"settings_account_header"_s);
+    const QRect edit = part(screen, u"settings_edit_profile"_s)->geometry();
+    EXPECT_TRUE(card->rect().contains(edit)) << edit.right() << " > " << card->width();
+    auto *scroll = part<QScrollArea>(screen, u"settings_scroll"_s);
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+
+    auto *sidebarName = shell->sidebar()->findChild<ElidedLine *>(u"sidebar_user_name"_s);
+    EXPECT_EQ(sidebarName->text(), name);
+    EXPECT_TRUE(sidebarName->shownText().endsWith(u'…'));
+    EXPECT_LE(sidebarName->geometry().right(), sidebarName->parentWidget()->width());
 }
 
 TEST_F(SettingsScreenTest, LogOutWaitsForTheSessionToEnd)
