@@ -269,12 +269,13 @@ TEST_F(RewardsScreenTest, ScrollingOnPastTheTopReloadsTheWallet)
     ASSERT_GT(bar->maximum(), 200);
     // A wheel turned over the list; a sent wheel event is not passed up from a child, so it goes
     // to the list's viewport, where a real one ends up.
-    const auto turn = [&](int notches) {
+    const auto turn = [&](int notches, bool settled = true) {
         const QPointF at(40, 40);
         QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
             Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(scroll->viewport(), &wheel);
-        settleAll();
+        if (settled)
+            settleAll();
     };
     const auto fetches = [&] { return backend->requestsTo(u"/api/xp/wallet"_s).size(); };
     const qsizetype opened = fetches();
@@ -299,7 +300,6 @@ TEST_F(RewardsScreenTest, ScrollingOnPastTheTopReloadsTheWallet)
     turn(1);
     EXPECT_EQ(fetches(), opened + 1);
     EXPECT_EQ(text(screen, u"rewards_xp_balance"_s), u"70 XP"_s);
-    EXPECT_FALSE(screen->findChild<QWidget *>(u"rewards_refreshing"_s)->isVisibleTo(screen));
 
     // A failed reload keeps the wallet shown.
     backend->script("GET", u"/api/xp/wallet"_s, {503, Json::object()});
@@ -307,6 +307,15 @@ TEST_F(RewardsScreenTest, ScrollingOnPastTheTopReloadsTheWallet)
     EXPECT_EQ(fetches(), opened + 2);
     EXPECT_EQ(text(screen, u"rewards_xp_balance"_s), u"70 XP"_s);
     EXPECT_FALSE(screen->findChild<QWidget *>(u"rewards_wallet_unavailable"_s)->isVisibleTo(screen));
+
+    // While a reload runs the list says so, and a second pull starts no second fetch.
+    auto *refreshing = screen->findChild<QWidget *>(u"rewards_refreshing"_s);
+    turn(2, false);
+    EXPECT_TRUE(refreshing->isVisibleTo(screen));
+    turn(2, false);
+    settleAll();
+    EXPECT_EQ(fetches(), opened + 3);
+    EXPECT_FALSE(refreshing->isVisibleTo(screen));
 }
 
 TEST_F(RewardsScreenTest, WithoutAWalletTheUnavailableCardOffersTryAgain)
