@@ -233,6 +233,13 @@ TEST_F(SettingsScreenTest, ALongNameIsCutWithAnEllipsisInsteadOfWideningTheLayou
     EXPECT_EQ(sidebarName->text(), name);
     EXPECT_TRUE(sidebarName->shownText().endsWith(u'…'));
     EXPECT_LE(sidebarName->geometry().right(), sidebarName->parentWidget()->width());
+
+    // The rewards screen's one-line name does not widen its list either.
+    press(screen, u"settings_xp_card"_s);
+    QWidget *rewards = navigator->topRoute()->content();
+    ASSERT_EQ(rewards->objectName(), u"rewards_screen"_s);
+    auto *rewardsScroll = rewards->findChild<QScrollArea *>();
+    EXPECT_LE(rewardsScroll->widget()->width(), rewardsScroll->viewport()->width());
 }
 
 TEST_F(SettingsScreenTest, LogOutWaitsForTheSessionToEnd)

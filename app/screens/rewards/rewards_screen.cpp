@@ -198,6 +198,8 @@ QWidget *RewardsScreen::buildWalletCard()
     column->setContentsMargins(18, 16, 18, 16);
     column->setSpacing(10);
     m_name = rewardsLabel(u"rewards_name"_s, 13, 600, &Desk::mutedText);
+    // One line: a long name is cut at the card's edge instead of widening the list.
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(m_name);
 
     m_balanceBlock = new QWidget;
