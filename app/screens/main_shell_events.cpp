@@ -1,11 +1,13 @@
 #include "app_lifecycle.h"
 #include "desktop/desktop_window.h"
+#include "models/notes/notes_filter.h"
 #include "models/session_title.h"
 #include "navigation/navigator.h"
 #include "platform/platform_caps.h"
 #include "screens/block/blocked_interceptor_screen.h"
 #include "screens/completion/completion_screen.h"
 #include "screens/main_shell.h"
+#include "screens/notes/write_it_down.h"
 #include "screens/streak/streak_milestone_sheet.h"
 #include "screens/streak/streak_screen.h"
 #include "state/guarded_task.h"
@@ -77,9 +79,13 @@ void MainShell::onAppInterceptedEvent()
             selectTab(home);
     };
     callbacks.onWriteNote = [this, close] {
+        const QString program = m_interceptScreen ? m_interceptScreen->appName() : QString();
         close();
-        if (isShown() && sessionIsActive(m_controller))
+        if (!isShown())
+            return;
+        if (sessionIsActive(m_controller))
             selectTab(home);
+        guarded(writeItDownInstead(this, m_controller, program), QStringLiteral("[Shell] quick note: "));
     };
     auto *screen = new BlockedInterceptorScreen(event->name, event->package, m_controller, std::move(callbacks));
     Route *route = Navigator::of(this)->pushRoute(RouteKind::page, screen);
@@ -110,7 +116,7 @@ void MainShell::onSessionCompletedEvent()
         m_controller.clearSessionCompletedEvent();
     };
     auto *screen = new CompletionScreen(
-        *session,
+        *session, m_controller.notes(),
         [this, leave] {
             leave();
             // The phone form's program picker comes with the phone screens.
@@ -120,6 +126,13 @@ void MainShell::onSessionCompletedEvent()
         [this, leave] {
             leave();
             goToVorez(1);
+        },
+        [this, leave] {
+            leave();
+            // The Notes page on the parked thoughts, through the shell's filter request.
+            selectTab(notes);
+            if (auto *filter = findChild<ValueNotifierBase *>(QStringLiteral("shell_notes_filter")))
+                static_cast<ValueNotifier<NotesFilter> *>(filter)->setValue(NotesFilter::parked);
         });
     navigator->pushRoute(RouteKind::page, screen);
 }
