@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -421,7 +422,9 @@ void NoteEditorScreen::onBodyChanged()
     if (text.size() > NotesService::maxBodyLength) {
         // Typed or pasted past the limit: keep the first part, as a field with a limit would.
         text = ChecklistItems::cut(text, NotesService::maxBodyLength);
-        setBodyText(text);
+        const QSignalBlocker quiet(m_body);
+        m_body->setPlainText(text);
+        m_body->moveCursor(QTextCursor::End);
     }
     if (text == m_lastBody)
         return;

@@ -227,7 +227,7 @@ QCoro::Task<void> QuickNoteSheet::save()
     if (m_saving || m_finished)
         co_return;
     if (!hasContent()) {
-        finish({});
+        finish(std::nullopt);
         co_return;
     }
     QPointer<QuickNoteSheet> self(this);
@@ -257,7 +257,7 @@ QCoro::Task<void> QuickNoteSheet::save()
         co_return;
     const std::optional<Note> stored = failure ? std::nullopt : m_notes.noteById(note.id);
     if (stored) {
-        finish({.saved = stored});
+        finish(Result{.saved = stored});
         co_return;
     }
     m_saving = false;
@@ -286,7 +286,7 @@ QCoro::Task<void> QuickNoteSheet::openFullEditor()
     }
     const Note note = compose();
     if (!hasContent()) {
-        finish({.editorDraft = note});
+        finish(Result{.editorDraft = note});
         co_return;
     }
     m_saving = true;
@@ -302,9 +302,9 @@ QCoro::Task<void> QuickNoteSheet::openFullEditor()
     if (!self || m_finished)
         co_return;
     if (saved && m_notes.noteById(note.id))
-        finish({.editorNoteId = note.id});
+        finish(Result{.editorNoteId = note.id});
     else
-        finish({.editorDraft = note});
+        finish(Result{.editorDraft = note});
 }
 
 QCoro::Task<void> QuickNoteSheet::close()
@@ -312,7 +312,7 @@ QCoro::Task<void> QuickNoteSheet::close()
     if (m_finished)
         co_return;
     if (!hasContent()) {
-        finish({});
+        finish(std::nullopt);
         co_return;
     }
     QPointer<QuickNoteSheet> self(this);
@@ -320,18 +320,18 @@ QCoro::Task<void> QuickNoteSheet::close()
         QStringLiteral("What you wrote will not be saved."), QStringLiteral("Discard"), QStringLiteral("Keep writing"));
     const bool discard = co_await std::move(asking);
     if (self && discard)
-        finish({});
+        finish(std::nullopt);
 }
 
 void QuickNoteSheet::onBack()
 {
     if (!hasContent() || m_saving)
-        finish({});
+        finish(std::nullopt);
     else
         close();
 }
 
-void QuickNoteSheet::finish(Result result)
+void QuickNoteSheet::finish(std::optional<Result> result)
 {
     if (m_finished)
         return;
@@ -340,10 +340,12 @@ void QuickNoteSheet::finish(Result result)
     if (!route)
         return;
     m_finished = true;
-    if (navigator->topRoute() == route)
-        navigator->pop(std::move(result));
-    else
+    if (navigator->topRoute() != route)
         navigator->removeRoute(route);
+    else if (result)
+        navigator->pop(std::move(*result));
+    else
+        navigator->pop();
 }
 
 void QuickNoteSheet::paintEvent(QPaintEvent *)

@@ -60,7 +60,8 @@ private:
     QCoro::Task<void> openFullEditor();
     QCoro::Task<void> close();
     void onBack();
-    void finish(Result result);
+    // Closes the sheet; no result: dismissed.
+    void finish(std::optional<Result> result);
 
     NotesService &m_notes;
     QuickNoteOptions m_options;
