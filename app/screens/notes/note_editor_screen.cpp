@@ -196,6 +196,7 @@ NoteEditorScreen::NoteEditorScreen(
     footer->addWidget(m_characters);
     auto *chipRow = new QHBoxLayout(m_chipPlace);
     chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->addStretch(1);
     footer->addWidget(m_chipPlace);
     auto *row = new QHBoxLayout;
     row->setSpacing(4);
@@ -342,7 +343,7 @@ void NoteEditorScreen::apply(const Note &note)
     }
     if (note.session) {
         m_chip = new SessionLinkChip(*note.session);
-        m_chipPlace->layout()->addWidget(m_chip);
+        static_cast<QHBoxLayout *>(m_chipPlace->layout())->insertWidget(0, m_chip);
     }
     m_chipPlace->setVisible(note.session.has_value());
     buildContent();

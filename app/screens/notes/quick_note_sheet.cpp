@@ -125,6 +125,8 @@ QuickNoteSheet::QuickNoteSheet(NotesService &notes, QuickNoteOptions options, QW
     auto *buttons = new QHBoxLayout;
     m_openEditor->setObjectName(QStringLiteral("quick-note-open-editor"));
     m_openEditor->setFlat(true);
+    m_openEditor->setStyleSheet(QStringLiteral("QPushButton { color: #0066FF; border: none; padding: 8px 4px; } "
+                                               "QPushButton:disabled { color: rgba(0, 102, 255, 0.4); }"));
     m_openEditor->setFont(Fonts::text(14, 600));
     m_openEditor->setCursor(Qt::PointingHandCursor);
     connect(m_openEditor, &QPushButton::clicked, this, [this] { openFullEditor(); });

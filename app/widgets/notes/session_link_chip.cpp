@@ -38,7 +38,8 @@ QString SessionLinkChip::label(const NoteSessionLink &link)
 
 QSize SessionLinkChip::sizeHint() const
 {
-    return {12 + chipIconSize + 6 + fontMetrics().horizontalAdvance(m_label) + 12, chipHeight};
+    // A little room over the text's advance, so that rounding never elides it.
+    return {12 + chipIconSize + 6 + fontMetrics().horizontalAdvance(m_label) + 4 + 12, chipHeight};
 }
 
 void SessionLinkChip::paintEvent(QPaintEvent *)
