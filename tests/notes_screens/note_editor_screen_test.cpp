@@ -57,6 +57,35 @@ TEST_F(NoteEditorScreenTest, ANewNoteReadsNewNoteUntilItsFirstSaveAndCountsWords
     EXPECT_EQ(storedNotes().first().body, u"Hello world"_s);
 }
 
+TEST_F(NoteEditorScreenTest, AStoredNoteAskedForWhileTheStoreOpensShowsOnceItHasOpened)
+{
+    open();
+    const Note note = saved(u"Agenda"_s, u"items"_s);
+    awaitOk(notes->close());
+    auto opening = notes->openAccount(u"user@example.com"_s);
+    ASSERT_NE(notes->status(), NotesStatus::ready);
+    openEditor(note.id, std::nullopt, false);
+    EXPECT_TRUE(top<QWidget>(u"note_editor_loading"_s)->isVisibleTo(window.get()));
+    awaitOk(std::move(opening));
+    spinUntil([this] { return top<QPlainTextEdit>(u"note-title"_s)->isVisible(); });
+    EXPECT_EQ(top<QPlainTextEdit>(u"note-title"_s)->toPlainText(), u"Agenda"_s);
+    EXPECT_EQ(body()->toPlainText(), u"items"_s);
+    EXPECT_EQ(topText(u"note_editor_save_state"_s), QString()) << "loading is no edit";
+
+    // Enter in the title moves on to the end of the body.
+    top<QPlainTextEdit>(u"note-title"_s)->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), body());
+    EXPECT_EQ(top<QPlainTextEdit>(u"note-title"_s)->toPlainText(), u"Agenda"_s);
+    typeText(u" and more"_s);
+    closeEditor();
+    reopen();
+    EXPECT_EQ(notes->noteById(note.id)->body, u"items and more"_s);
+
+    openEditor(u"note_gone"_s);
+    EXPECT_EQ(topText(u"note_editor_missing"_s), u"This note is no longer available."_s);
+}
+
 TEST_F(NoteEditorScreenTest, TheCharacterCountShowsNearAndAtTheLimit)
 {
     open();

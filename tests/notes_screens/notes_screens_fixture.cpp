@@ -115,7 +115,7 @@ QuickNoteSheet *NotesScreensTest::openQuickNote(QuickNoteOptions options)
     return qobject_cast<QuickNoteSheet *>(topContent());
 }
 
-NoteEditorScreen *NotesScreensTest::openEditor(std::optional<QString> noteId, std::optional<Note> draft)
+NoteEditorScreen *NotesScreensTest::openEditor(std::optional<QString> noteId, std::optional<Note> draft, bool settled)
 {
     editorDone = false;
     [](NotesScreensTest *test, NotesService *service, std::optional<QString> noteId,
@@ -124,7 +124,8 @@ NoteEditorScreen *NotesScreensTest::openEditor(std::optional<QString> noteId, st
         co_await std::move(opening);
         test->editorDone = true;
     }(this, notes.get(), std::move(noteId), std::move(draft));
-    settle();
+    if (settled)
+        settle();
     return editor();
 }
 

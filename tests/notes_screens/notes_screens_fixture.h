@@ -41,7 +41,8 @@ protected:
 
     // Opens the sheet as its callers do; what show answers lands in quickResult.
     QuickNoteSheet *openQuickNote(QuickNoteOptions options);
-    NoteEditorScreen *openEditor(std::optional<QString> noteId, std::optional<Note> draft = {});
+    // Lets the loop run once the page is pushed, unless told not to.
+    NoteEditorScreen *openEditor(std::optional<QString> noteId, std::optional<Note> draft = {}, bool settled = true);
     NoteEditorScreen *editor() const;
     // Moves the clock past the autosave's pause and waits for the save.
     void autosave();

@@ -133,6 +133,11 @@ TEST_F(ShellNotesTest, TheCompletionScreenOffersAReflectionAndLeadsToTheParkedTh
     ASSERT_TRUE(qobject_cast<NoteEditorScreen *>(topContent()));
     EXPECT_EQ(top<QPlainTextEdit>(u"note-title"_s)->toPlainText(), u"Reflection · Mar 3 · 25 min"_s);
     saveScreenshot(*navigator, u"notes_editor_dark"_s);
+    AppColors::setDark(false);
+    drain();
+    saveScreenshot(*navigator, u"notes_editor_light"_s);
+    AppColors::setDark(true);
+    drain();
     QTest::keyClick(top<QWidget>(u"note-body"_s), Qt::Key_Escape);
     drain();
     ASSERT_EQ(topContent()->objectName(), u"completion_screen"_s);
@@ -149,6 +154,7 @@ TEST_F(ShellNotesTest, TheCompletionScreenOffersAReflectionAndLeadsToTheParkedTh
     ASSERT_EQ(topContent()->objectName(), u"completion_screen"_s);
     EXPECT_EQ(topLabel(u"reflect_on_session_title"_s), u"Edit your reflection"_s);
     EXPECT_EQ(topLabel(u"reflect_on_session_subtitle"_s), u"Saved in Notes"_s);
+    saveScreenshot(*navigator, u"notes_completion_reflection"_s);
 
     click(top<QAbstractButton>(u"review_parked_thoughts"_s));
     EXPECT_EQ(navigator->routes().size(), 1);
