@@ -479,7 +479,6 @@ void NoteEditorScreen::refresh()
     m_body->setReadOnly(locked);
     if (m_checklist)
         m_checklist->setReadOnly(locked);
-    refreshAppBar();
     refreshColors();
     refreshFooter();
 }
@@ -532,6 +531,7 @@ void NoteEditorScreen::refreshColors()
         palette.setColor(QPalette::Text, ink);
         field->setPalette(palette);
     }
+    refreshAppBar();
     update();
 }
 
