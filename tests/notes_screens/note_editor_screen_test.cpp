@@ -243,6 +243,43 @@ TEST_F(NoteEditorScreenTest, TextAndChecklistConvertByTheLineRules)
     EXPECT_TRUE(converted.items.isEmpty());
 }
 
+TEST_F(NoteEditorScreenTest, MetadataChangesStoreADraftAtOnceAndSharingEndsWithItsFailure)
+{
+    open();
+    const NoteFolder work = folder(u"Work"_s);
+    const NoteFolder sub = folder(u"Sub"_s, work.id);
+    Note draft = notes->newDraft({.folderId = sub.id});
+    openEditor(std::nullopt, draft);
+    EXPECT_EQ(topText(u"note_editor_folder_text"_s), u"Work / Sub"_s);
+    chooseMenu(u"note_menu_share"_s);
+    spinUntil([this] { return !snackText().isEmpty(); });
+    EXPECT_EQ(snackText(), u"Nothing to share yet"_s);
+
+    body()->setFocus();
+    typeText(u"to share"_s);
+    click(u"note_editor_pin"_s);
+    spinUntil([&] { return notes->noteById(draft.id).has_value(); });
+    EXPECT_TRUE(notes->noteById(draft.id)->pinned) << "a pin on a never-saved draft stores it without a pause";
+    EXPECT_EQ(top<QAbstractButton>(u"note_editor_pin"_s)->toolTip(), u"Unpin"_s);
+
+    chooseMenu(u"note_menu_share"_s);
+    spinUntil([this] { return snackText() == u"Could not open the share menu"_s; });
+    closeEditor();
+
+    // Pinning an archived note takes it out of the archive.
+    Note archived = saved(u"Old"_s, u"text"_s);
+    awaitOk(notes->setArchived({archived.id}, true));
+    openEditor(archived.id);
+    click(u"note_editor_pin"_s);
+    autosave();
+    EXPECT_TRUE(notes->noteById(archived.id)->pinned);
+    EXPECT_FALSE(notes->noteById(archived.id)->archived);
+    closeEditor();
+    reopen();
+    EXPECT_TRUE(notes->noteById(draft.id)->pinned);
+    EXPECT_FALSE(notes->noteById(archived.id)->archived);
+}
+
 TEST_F(NoteEditorScreenTest, MakeACopyReplacesTheEditorWithTheCopy)
 {
     open();
