@@ -499,7 +499,7 @@ void NoteEditorScreen::refreshFooter()
     m_problem->setVisible(failed);
 
     const bool text = m_note->kind == NoteKind::text;
-    const int length = text ? int(m_body->toPlainText().size()) : 0;
+    const int length = text ? int(m_lastBody.size()) : 0;
     const QString characters = text ? DeskNotesTexts::characterCount(length) : QString();
     m_characters->setText(characters);
     m_characters->setVisible(!characters.isEmpty());
