@@ -102,14 +102,12 @@ QuickNoteSheet::QuickNoteSheet(NotesService &notes, QuickNoteOptions options, QW
     m_title->setPlaceholderText(QStringLiteral("Title"));
     m_title->setMaxLength(NoteTitleField::maxLength);
     m_title->setFont(Fonts::text(16, 600));
-    m_title->setStyleSheet(quickNoteFieldStyle(QStringLiteral("QLineEdit")));
     m_title->setText(m_options.title.value_or(QString()));
     connect(m_title, &QLineEdit::returnPressed, this, [this] { m_body->setFocus(Qt::OtherFocusReason); });
     column->addWidget(m_title);
     m_body->setObjectName(QStringLiteral("quick-note-body"));
     m_body->setPlaceholderText(m_options.hint);
     m_body->setFont(Fonts::text(15));
-    m_body->setStyleSheet(quickNoteFieldStyle(QStringLiteral("QPlainTextEdit")));
     const int line = m_body->fontMetrics().lineSpacing();
     m_body->setMinimumHeight(3 * line + 20);
     m_body->setMaximumHeight(8 * line + 20);
@@ -157,9 +155,18 @@ QuickNoteSheet::QuickNoteSheet(NotesService &notes, QuickNoteOptions options, QW
         refresh();
     });
     setFocusProxy(m_body);
+    applyColors();
+    connect(&AppColors::instance(), &AppColors::changed, this, &QuickNoteSheet::applyColors);
     refresh();
     if (m_notes.status() != NotesStatus::ready)
         checkReady();
+}
+
+void QuickNoteSheet::applyColors()
+{
+    m_title->setStyleSheet(quickNoteFieldStyle(QStringLiteral("QLineEdit")));
+    m_body->setStyleSheet(quickNoteFieldStyle(QStringLiteral("QPlainTextEdit")));
+    update();
 }
 
 QString QuickNoteSheet::heading(NoteOrigin origin)

@@ -52,6 +52,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void applyColors();
     void refresh();
     void showMessage();
     Note compose();

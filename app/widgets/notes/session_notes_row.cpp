@@ -26,6 +26,7 @@ SessionNotesRow::SessionNotesRow(
     : QPushButton(parent)
     , m_title(sessionRowLabel(key + QStringLiteral("_title"), Fonts::text(15, 700)))
     , m_subtitle(sessionRowLabel(key + QStringLiteral("_subtitle"), Fonts::text(13)))
+    , m_trailing(sessionRowLabel(key + QStringLiteral("_trailing"), Fonts::icons(20)))
 {
     setObjectName(key);
     setFlat(true);
@@ -43,13 +44,19 @@ SessionNotesRow::SessionNotesRow(
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
-    auto *tail = sessionRowLabel(key + QStringLiteral("_trailing"), Fonts::icons(20));
-    tail->setText(QString(QChar(trailing)));
-    row->addWidget(tail);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
-    m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::pick(0xFF94A3B8, 0xFF64748B).name()));
-    tail->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::pick(0xFF94A3B8, 0xFF64748B).name()));
+    m_trailing->setText(QString(QChar(trailing)));
+    row->addWidget(m_trailing);
+    applyColors();
+    connect(&AppColors::instance(), &AppColors::changed, this, &SessionNotesRow::applyColors);
     connect(this, &QPushButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
+}
+
+void SessionNotesRow::applyColors()
+{
+    const QString muted = QStringLiteral("color: %1;").arg(AppColors::pick(0xFF94A3B8, 0xFF64748B).name());
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
+    m_subtitle->setStyleSheet(muted);
+    m_trailing->setStyleSheet(muted);
 }
 
 void SessionNotesRow::setTexts(const QString &title, const QString &subtitle)

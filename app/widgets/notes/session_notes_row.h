@@ -20,6 +20,9 @@ public:
     QString subtitle() const;
 
 private:
+    void applyColors();
+
     QLabel *m_title;
     QLabel *m_subtitle;
+    QLabel *m_trailing;
 };
