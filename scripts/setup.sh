@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-websockets-dev qt6-pdf-dev qt6-httpserver-dev qt6-svg-dev
+  qt6-image-formats-plugins
   qcoro-qt6-dev nlohmann-json3-dev libgtest-dev libgmock-dev
   libsecret-1-dev libsodium-dev gnome-keyring dbus-daemon
   libglib2.0-bin gsettings-desktop-schemas
@@ -14,6 +15,7 @@ packages=(
   wine64 g++-mingw-w64-x86-64-posix
   fonts-material-design-icons-iconfont fonts-noto-color-emoji fonts-inter
   python3-pacparser curl clang-format clang-14 libclang-rt-14-dev
+  qpdf poppler-utils
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "desktop/desktop_sidebar.h"
 #include "desktop/home/desktop_home_page.h"
 #include "desktop/notes/desktop_notes_page.h"
+#include "desktop/progress/desktop_stellwick_hub_page.h"
 #include "desktop/schedule/desktop_schedule_page.h"
 #include "desktop/session/desktop_session_page.h"
 #include "desktop/shell_reads.h"
@@ -13,6 +14,7 @@
 #include "screens/brain/brain_training_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/schedule/schedule_tab_screen.h"
+#include "screens/session_setup/select_apps_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/splash_screen.h"
 #include "state/vorez_controller.h"
@@ -86,14 +88,23 @@ QWidget *MainShell::buildShell()
             m_controller, m_startRequest, [this] { selectTab(schedule); }, [this] { goToVorez(0); },
             [this] { goToVorez(1); }));
     else
-        m_homeTab->addWidget(new HomeScreen(
-            m_controller, {[this] { selectTab(schedule); }, [this] { goToVorez(0); }, [this] { goToVorez(1); }}));
-    m_homeTab->addWidget(new DesktopSessionPage(m_controller));
+        m_homeTab->addWidget(new HomeScreen(m_controller,
+            {[this] { selectTab(schedule); }, [this] { goToVorez(0); }, [this] { goToVorez(1); },
+                [this] {
+                    if (Navigator *navigator = Navigator::of(this))
+                        navigator->pushRoute(RouteKind::page, new SelectAppsScreen(m_controller));
+                }}));
+    m_sessionPage = new DesktopSessionPage(m_controller);
+    m_homeTab->addWidget(m_sessionPage);
     QWidget *vorezPage = place(QStringLiteral("shell_page_vorez"));
-    m_brainHub = new BrainTrainingScreen(m_controller, true);
     auto *vorezLayout = new QVBoxLayout(vorezPage);
     vorezLayout->setContentsMargins(0, 0, 0, 0);
-    vorezLayout->addWidget(m_brainHub);
+    if (PlatformCaps::isDesktop()) {
+        vorezLayout->addWidget(new DesktopStellwickHubPage(m_controller, m_vorezSubTab));
+    } else {
+        m_brainHub = new BrainTrainingScreen(m_controller, true);
+        vorezLayout->addWidget(m_brainHub);
+    }
     m_pages = {m_homeTab, place(QStringLiteral("shell_page_schedule")), vorezPage, notesPage(m_controller, this)};
     for (QWidget *page : m_pages)
         m_stack->addWidget(page);
@@ -149,8 +160,8 @@ void MainShell::refresh()
     m_screens->setCurrentWidget(m_shell);
     m_stack->setCurrentIndex(m_tab);
     m_homeTab->setCurrentIndex(ShellReads::sessionRemainingMs(m_controller) ? 1 : 0);
-    // The hub does not follow the controller itself; only its shown page is kept current.
-    if (m_tab == vorez)
+    // The phone's hub does not follow the controller itself; only its shown page is kept current.
+    if (m_tab == vorez && m_brainHub)
         m_brainHub->refresh();
     if (m_sidebar)
         m_sidebar->setValues(ShellReads::sidebarValues(m_controller, m_tab));
@@ -162,9 +173,14 @@ void MainShell::selectTab(int tab)
 {
     if (tab < home || tab > notes)
         return;
-    m_tab = tab;
+    showTab(tab);
     if (tab == notes)
         m_controller.ensureNotesOpen();
+}
+
+void MainShell::showTab(int tab)
+{
+    m_tab = tab;
     refresh();
 }
 

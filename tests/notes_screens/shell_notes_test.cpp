@@ -1,4 +1,5 @@
 #include "await.h"
+#include "desktop/desktop_window.h"
 #include "navigation/navigator.h"
 #include "screens/main_shell.h"
 #include "screens/notes/note_editor_screen.h"
@@ -108,6 +109,33 @@ TEST_F(ShellNotesTest, WriteItDownInsteadParksTheThoughtWithItsSessionAndProgram
     EXPECT_EQ(parked[0].title, u"Instead of Slack"_s);
     EXPECT_EQ(parked[0].body, u"check the release notes"_s);
     EXPECT_EQ(parked[0].session, NoteSessionLink::fromSession(session));
+}
+
+TEST_F(ShellNotesTest, ParkingAThoughtUnderAnotherPageOpensTheQuickNoteForTheSession)
+{
+    startSignedIn();
+    openShell();
+    DesktopWindow::instance().start();
+    startSession();
+    const VorezSession session = *controller().activeSession();
+    Q_EMIT NativePlatformService::instance().appIntercepted(InterceptedAppEvent{u"Slack"_s, u"slack"_s});
+    drain();
+    ASSERT_EQ(topContent()->objectName(), u"blocked_interceptor_screen"_s);
+    uiHost->send(u"onTrayCommand"_s, EncodableMap{{u"command"_s, u"park"_s}});
+    drain();
+    ASSERT_TRUE(qobject_cast<QuickNoteSheet *>(topContent())) << "the sheet opens over the block screen";
+    EXPECT_EQ(topLabel(u"quick-note-heading"_s), u"Capture a thought"_s);
+    EXPECT_EQ(top<QPlainTextEdit>(u"quick-note-body"_s)->placeholderText(),
+        u"What came up? Write it down and get back to vorez."_s);
+    auto *field = top<QPlainTextEdit>(u"quick-note-body"_s);
+    QTest::keyClicks(field, u"book the dentist"_s);
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    drain();
+    EXPECT_EQ(topContent()->objectName(), u"blocked_interceptor_screen"_s);
+    const QList<Note> parked = notes().notesForSession(session.id);
+    ASSERT_EQ(parked.size(), 1);
+    EXPECT_EQ(parked[0].origin, NoteOrigin::sessionCapture);
+    EXPECT_EQ(parked[0].body, u"book the dentist"_s);
 }
 
 TEST_F(ShellNotesTest, TheCompletionScreenOffersAReflectionAndLeadsToTheParkedThoughts)

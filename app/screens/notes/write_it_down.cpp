@@ -15,3 +15,18 @@ QCoro::Task<void> writeItDownInstead(QWidget *context, VorezController &controll
     auto writing = QuickNoteSheet::show(context, controller.notes(), std::move(options));
     co_await std::move(writing);
 }
+
+QCoro::Task<void> parkThoughtInQuickNote(QWidget *context, VorezController &controller)
+{
+    QuickNoteOptions options;
+    const std::optional<VorezSession> &session = controller.activeSession();
+    if (session && session->isEffectivelyActive()) {
+        options.hint = QStringLiteral("What came up? Write it down and get back to vorez.");
+        options.origin = NoteOrigin::sessionCapture;
+        options.session = NoteSessionLink::fromSession(*session);
+    } else {
+        options.hint = QStringLiteral("Write it down and get back to it later.");
+    }
+    auto writing = QuickNoteSheet::show(context, controller.notes(), std::move(options));
+    co_await std::move(writing);
+}
