@@ -2,6 +2,8 @@
 
 #include "local_time_zone.h"
 #include "screens/notes/note_editor_screen.h"
+#include "screens/notes/notes_archive_row.h"
+#include "screens/notes/notes_archive_screen.h"
 #include "state/notes/note_draft_controller.h"
 #include "widgets/notes/checklist_editor.h"
 
@@ -278,6 +280,29 @@ TEST_F(NoteEditorScreenTest, MetadataChangesStoreADraftAtOnceAndSharingEndsWithI
     reopen();
     EXPECT_TRUE(notes->noteById(draft.id)->pinned);
     EXPECT_FALSE(notes->noteById(archived.id)->archived);
+}
+
+TEST_F(NoteEditorScreenTest, AnArchivedNoteOpensFromTheArchiveAndUnarchivesInPlace)
+{
+    open();
+    const Note note = saved(u"Filed"_s, u"away"_s);
+    awaitOk(notes->setArchived({note.id}, true));
+    NotesArchiveScreen::open(navigator->routes().first()->content(), *notes);
+    settle();
+    auto *row = top<NotesArchiveRow>(u"archive-"_s + note.id);
+    ASSERT_TRUE(row);
+    Q_EMIT row->openRequested();
+    settle();
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(body()->toPlainText(), u"away"_s);
+    chooseMenu(u"note_menu_archive"_s);
+    EXPECT_EQ(snackText(), u"Note unarchived"_s);
+    ASSERT_TRUE(editor()) << "unarchiving keeps the note open";
+    spinUntil([&] { return !notes->noteById(note.id)->archived; });
+    press(Qt::Key_Escape);
+    spinUntil([this] { return editor() == nullptr; });
+    reopen();
+    EXPECT_FALSE(notes->noteById(note.id)->archived);
 }
 
 TEST_F(NoteEditorScreenTest, MakeACopyReplacesTheEditorWithTheCopy)
