@@ -209,4 +209,19 @@ TEST_F(QuickNoteSheetTest, OpenFullEditorSavesTheNoteAndShowAnswersTheEditedNote
     EXPECT_EQ(notes->noteById(quickResult->id)->body, u"first line and more"_s);
 }
 
+TEST_F(QuickNoteSheetTest, ANoteTrashedInTheFullEditorIsNoAnswer)
+{
+    open();
+    openQuickNote({.hint = u"hint"_s});
+    typeText(u"never mind"_s);
+    click(u"quick-note-open-editor"_s);
+    spinUntil([this] { return editor() != nullptr; });
+    click(u"note_editor_more"_s);
+    spinUntil([this] { return top<QAbstractButton>(u"note_menu_trash"_s) != nullptr; });
+    click(u"note_menu_trash"_s);
+    spinUntil([this] { return quickDone; });
+    EXPECT_FALSE(quickResult);
+    EXPECT_EQ(snackText(), u"Note moved to trash"_s);
+}
+
 } // namespace
