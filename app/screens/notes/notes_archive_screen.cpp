@@ -1,6 +1,7 @@
 #include "screens/notes/notes_archive_screen.h"
 
 #include "navigation/navigator.h"
+#include "screens/notes/note_editor_screen.h"
 #include "screens/notes/notes_archive_row.h"
 #include "services/notes/notes_service.h"
 #include "ui/material_icons.h"
@@ -57,6 +58,8 @@ void NotesArchiveScreen::refresh()
     m_list->setRows(keys, [this](const QString &key) {
         auto *row = new NotesArchiveRow;
         const QString id = key.mid(archiveKeyPrefix.size());
+        connect(
+            row, &NotesArchiveRow::openRequested, this, [this, id] { NoteEditorScreen::open(this, m_service, id); });
         connect(row, &NotesArchiveRow::unarchiveRequested, this, [this, id] { unarchive(id); });
         connect(row, &NotesArchiveRow::trashRequested, this, [this, id] { trash(id); });
         return row;
