@@ -4,6 +4,7 @@
 #include "screens/notes/note_editor_screen.h"
 #include "screens/notes/notes_archive_row.h"
 #include "services/notes/notes_service.h"
+#include "state/guarded_task.h"
 #include "ui/material_icons.h"
 #include "widgets/notes/keyed_row_list.h"
 #include "widgets/notes/notes_empty_state.h"
@@ -58,8 +59,9 @@ void NotesArchiveScreen::refresh()
     m_list->setRows(keys, [this](const QString &key) {
         auto *row = new NotesArchiveRow;
         const QString id = key.mid(archiveKeyPrefix.size());
-        connect(
-            row, &NotesArchiveRow::openRequested, this, [this, id] { NoteEditorScreen::open(this, m_service, id); });
+        connect(row, &NotesArchiveRow::openRequested, this, [this, id] {
+            guarded(NoteEditorScreen::open(this, m_service, id), QStringLiteral("[NotesArchive] open: "));
+        });
         connect(row, &NotesArchiveRow::unarchiveRequested, this, [this, id] { unarchive(id); });
         connect(row, &NotesArchiveRow::trashRequested, this, [this, id] { trash(id); });
         return row;
