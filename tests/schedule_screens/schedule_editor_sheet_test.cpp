@@ -125,6 +125,28 @@ TEST_F(ScheduleEditorSheetTest, LearningTracksShowTheirGlyphs)
     }
 }
 
+TEST_F(ScheduleEditorSheetTest, PickerRowsShowTheirGlyphAndAChevronAtTheEnd)
+{
+    showPage();
+    openNewFrom(u"schedule_new_blank"_s);
+    editor()->findChild<QAbstractButton *>(u"schedule_editor_repeat_4"_s)->click();
+    editor()->findChild<ToggleSwitch *>(u"schedule_editor_distraction"_s)->setChecked(false);
+    settle();
+    for (const auto &[key, text] : {std::pair{u"schedule_editor_once_date"_s, u"Pick a date"_s},
+             std::pair{u"schedule_editor_choose_apps"_s, u"Choose apps"_s}}) {
+        auto *row = editor()->findChild<QAbstractButton *>(key);
+        ASSERT_TRUE(row->isVisibleTo(editor())) << key.toStdString();
+        EXPECT_EQ(row->text(), text);
+        EXPECT_FALSE(row->icon().isNull()) << key.toStdString();
+        auto *chevron = row->findChild<QLabel *>(key + u"_chevron"_s);
+        ASSERT_NE(chevron, nullptr) << key.toStdString();
+        EXPECT_FALSE(chevron->pixmap().isNull());
+        EXPECT_GT(chevron->geometry().left(), row->width() / 2) << key.toStdString();
+        // In view: the sheet never scrolls sideways.
+        EXPECT_LE(chevron->mapTo(editor(), QPoint(chevron->width(), 0)).x(), editor()->width()) << key.toStdString();
+    }
+}
+
 TEST_F(ScheduleEditorSheetTest, EditingKeepsDisabledAndDropsTheSkip)
 {
     VorezSchedule schedule = morningDeepWork();
@@ -156,6 +178,7 @@ TEST_F(ScheduleEditorSheetTest, PhoneOnlyHasNoAppSectionAndSavesStrict)
     EXPECT_FALSE(editor()->findChild<QWidget *>(u"schedule_editor_distraction"_s)->isVisibleTo(editor()));
     EXPECT_EQ(editor()->findChild<QWidget *>(u"schedule_editor_mode_strict"_s), nullptr);
     EXPECT_NE(editor()->findChild<QLabel *>(u"schedule_editor_phone_only"_s), nullptr);
+    EXPECT_FALSE(editor()->findChild<QLabel *>(u"schedule_editor_phone_only_lock"_s)->pixmap().isNull());
     pressSave();
     ASSERT_TRUE(waitUntil([&] { return stored().size() == 1; }));
     EXPECT_EQ(stored().first().mode, VorezMode::force);
