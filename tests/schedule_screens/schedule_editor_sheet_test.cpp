@@ -1,5 +1,7 @@
 #include "await.h"
 #include "data/learning_topics.h"
+#include "desktop/schedule/desk_schedule_block.h"
+#include "desktop/schedule/desk_schedule_week_grid.h"
 #include "desktop/schedule/desktop_schedule_page.h"
 #include "desktop/schedule/schedule_tile.h"
 #include "navigation/navigator.h"
@@ -60,6 +62,10 @@ TEST_F(ScheduleEditorSheetTest, TemplateSavedShowsOnThePage)
         u"Sessions start on their own. Your schedule is on."_s);
     ASSERT_EQ(page->tiles().size(), 1);
     EXPECT_EQ(page->tiles().first()->statusText(), u"Next today \u00b7 in 45m"_s);
+    EXPECT_EQ(page->findChild<QWidget *>(u"schedule_calendar_card"_s)->accessibleName(), u"Week of 3 March"_s);
+    const QList<DeskScheduleBlock *> blocks = page->grid()->blocks();
+    ASSERT_EQ(blocks.size(), 5);
+    EXPECT_EQ(blocks.first()->accessibleName(), u"Morning Deep Work, Monday 9:00 AM to 11:00 AM, on"_s);
 }
 
 TEST_F(ScheduleEditorSheetTest, BlankScheduleAsksForANameAndSavesOnce)
@@ -145,6 +151,30 @@ TEST_F(ScheduleEditorSheetTest, PickerRowsShowTheirGlyphAndAChevronAtTheEnd)
         // In view: the sheet never scrolls sideways.
         EXPECT_LE(chevron->mapTo(editor(), QPoint(chevron->width(), 0)).x(), editor()->width()) << key.toStdString();
     }
+
+    // A choice counts; a dismissed picker leaves it; "Done" with nothing ticked reads "Choose apps" again.
+    auto *chooseApps = editor()->findChild<QAbstractButton *>(u"schedule_editor_choose_apps"_s);
+    const auto pickAndTick = [&](bool done) {
+        chooseApps->click();
+        settle();
+        auto *picker = navigator->findChild<AppMultiPickerSheet *>();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_FALSE(picker->rows().isEmpty());
+        picker->rows().first()->click();
+        if (done)
+            picker->findChild<QAbstractButton *>(u"app_picker_done"_s)->click();
+        else
+            QTest::keyClick(topRoute(), Qt::Key_Escape);
+        settle();
+        ASSERT_TRUE(waitUntil([&] { return navigator->findChild<AppMultiPickerSheet *>() == nullptr; }));
+    };
+    pickAndTick(true);
+    EXPECT_EQ(chooseApps->text(), u"1 apps chosen"_s);
+    pickAndTick(false);
+    EXPECT_EQ(chooseApps->text(), u"1 apps chosen"_s);
+    pickAndTick(true);
+    EXPECT_EQ(chooseApps->text(), u"Choose apps"_s);
+    EXPECT_TRUE(editor()->draft().packages.isEmpty());
 }
 
 TEST_F(ScheduleEditorSheetTest, EditingKeepsDisabledAndDropsTheSkip)
