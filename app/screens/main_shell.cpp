@@ -13,6 +13,7 @@
 #include "screens/brain/brain_training_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/schedule/schedule_tab_screen.h"
+#include "screens/session/active_vorez_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/splash_screen.h"
 #include "state/vorez_controller.h"
@@ -88,7 +89,10 @@ QWidget *MainShell::buildShell()
     else
         m_homeTab->addWidget(new HomeScreen(
             m_controller, {[this] { selectTab(schedule); }, [this] { goToVorez(0); }, [this] { goToVorez(1); }}));
-    m_homeTab->addWidget(new DesktopSessionPage(m_controller));
+    if (PlatformCaps::isDesktop())
+        m_homeTab->addWidget(new DesktopSessionPage(m_controller));
+    else
+        m_homeTab->addWidget(new ActiveVorezScreen(m_controller, [this] { goToVorez(0); }));
     QWidget *vorezPage = place(QStringLiteral("shell_page_vorez"));
     m_brainHub = new BrainTrainingScreen(m_controller, true);
     auto *vorezLayout = new QVBoxLayout(vorezPage);
