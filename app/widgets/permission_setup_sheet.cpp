@@ -46,6 +46,43 @@ DeskTextLabel *setupLabel(const QString &text, const QFont &font, std::function<
 
 } // namespace
 
+// The sheet's main button: a filled, rounded bar whose text is drawn as it stands ("Agree & open"
+// has no mnemonic).
+class SetupPrimaryButton final : public QAbstractButton
+{
+public:
+    SetupPrimaryButton()
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(54);
+        setFont(Fonts::text(16, 700));
+    }
+
+    void setFill(QRgb fill)
+    {
+        m_fill = fill;
+        update();
+    }
+
+    QSize sizeHint() const override { return {200, 54}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(m_fill));
+        painter.drawRoundedRect(QRectF(rect()), 16, 16);
+        painter.setPen(Qt::white);
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    QRgb m_fill = Accent::blue;
+};
+
 // The header's glyph in a tinted circle; glyph and colour follow the sheet's state.
 class SetupHeaderGlyph final : public QWidget
 {
@@ -215,7 +252,7 @@ PermissionSetupSheet::PermissionSetupSheet(
     , m_overlayCard(new PermissionStepCard(u"permission_step_overlay"_s, 2, u"Display over other apps"_s,
           u"Lets Stellwick show its block screen on top of an app you blocked."_s,
           u"In Settings, turn on Allow display over other apps."_s))
-    , m_primary(new QPushButton)
+    , m_primary(new SetupPrimaryButton)
     , m_notNow(new QPushButton)
 {
     setObjectName(u"permission_setup_sheet"_s);
@@ -284,10 +321,7 @@ PermissionSetupSheet::PermissionSetupSheet(
     column->addWidget(m_scroll, 1);
 
     m_primary->setObjectName(u"permission_primary"_s);
-    m_primary->setFixedHeight(54);
-    m_primary->setCursor(Qt::PointingHandCursor);
-    m_primary->setFont(Fonts::text(16, 700));
-    connect(m_primary, &QPushButton::clicked, this, &PermissionSetupSheet::primary);
+    connect(m_primary, &QAbstractButton::clicked, this, &PermissionSetupSheet::primary);
     column->addWidget(m_primary);
     m_notNow->setObjectName(u"permission_not_now"_s);
     m_notNow->setFlat(true);
@@ -367,8 +401,7 @@ void PermissionSetupSheet::refresh()
     else
         label = m_pausedText ? u"Turn on Usage access"_s : u"Agree & open Usage access"_s;
     m_primary->setText(label);
-    m_primary->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 16px; }"_s.arg(
-        QColor::fromRgba(allOn() ? Accent::green : Accent::blue).name()));
+    m_primary->setFill(allOn() ? Accent::green : Accent::blue);
     m_notNow->setText(m_pausedText ? u"Later"_s : u"Not now"_s);
     m_notNow->setStyleSheet(
         u"QPushButton { color: %1; border: none; background: transparent; }"_s.arg(Desk::mutedText().name()));

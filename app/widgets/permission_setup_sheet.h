@@ -10,6 +10,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class SetupHeaderGlyph;
+class SetupPrimaryButton;
 class SetupProgressBar;
 
 // The two-step sheet that sends the user to the settings pages for usage access and for display
@@ -68,6 +69,6 @@ private:
     QLabel *m_stillOffText;
     PermissionStepCard *m_usageCard;
     PermissionStepCard *m_overlayCard;
-    QPushButton *m_primary;
+    SetupPrimaryButton *m_primary;
     QPushButton *m_notNow;
 };
