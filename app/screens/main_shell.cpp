@@ -12,6 +12,7 @@
 #include "platform/platform_caps.h"
 #include "screens/brain/brain_training_screen.h"
 #include "screens/home/home_screen.h"
+#include "screens/hub/stellwick_hub_screen.h"
 #include "screens/schedule/schedule_tab_screen.h"
 #include "screens/session/active_vorez_screen.h"
 #include "screens/settings/settings_screen.h"
@@ -94,10 +95,16 @@ QWidget *MainShell::buildShell()
     else
         m_homeTab->addWidget(new ActiveVorezScreen(m_controller, [this] { goToVorez(0); }));
     QWidget *vorezPage = place(QStringLiteral("shell_page_vorez"));
-    m_brainHub = new BrainTrainingScreen(m_controller, true);
     auto *vorezLayout = new QVBoxLayout(vorezPage);
     vorezLayout->setContentsMargins(0, 0, 0, 0);
-    vorezLayout->addWidget(m_brainHub);
+    if (PlatformCaps::isDesktop()) {
+        m_brainHub = new BrainTrainingScreen(m_controller, true);
+        vorezLayout->addWidget(m_brainHub);
+    } else {
+        auto *hub = new StellwickHubScreen(m_controller, m_vorezSubTab);
+        m_brainHub = hub->brainTraining();
+        vorezLayout->addWidget(hub);
+    }
     m_pages = {m_homeTab, place(QStringLiteral("shell_page_schedule")), vorezPage, notesPage(m_controller, this)};
     for (QWidget *page : m_pages)
         m_stack->addWidget(page);
