@@ -175,9 +175,10 @@ TEST_F(PhoneRunningScreenTest, TheExitTakesTheDialogAndASolvedPuzzle)
     EXPECT_EQ(navigator->routes().size(), 1);
     EXPECT_TRUE(controller().isSessionActive());
 
+    // Two right answers are not enough here: the exit asks for three.
     MicroChallengeScreen *failed = openPuzzle();
     ASSERT_NE(failed, nullptr);
-    solvePhonePuzzle(failed->run(), 0);
+    solvePhonePuzzle(failed->run(), 2);
     EXPECT_EQ(leavePuzzle(failed), u"Back to Vorez"_s);
     EXPECT_TRUE(controller().isSessionActive()) << "an unsolved puzzle ends nothing";
 
@@ -190,6 +191,10 @@ TEST_F(PhoneRunningScreenTest, TheExitTakesTheDialogAndASolvedPuzzle)
     EXPECT_FALSE(controller().stats().sessionHistory.first().completed);
     EXPECT_FALSE(runningShown());
     EXPECT_EQ(shell->tab(), MainShell::home);
+    const QList<BackendRequest> logs = backend->requestsTo(u"/api/brain/log"_s);
+    ASSERT_EQ(logs.size(), 2) << "both runs are recorded";
+    for (const BackendRequest &log : logs)
+        EXPECT_EQ(log.json()["metrics"].value("source", ""), "session_exit");
 }
 
 TEST(RunningSessionRules, RingLabelAndDots)
