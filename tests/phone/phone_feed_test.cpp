@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -114,6 +115,23 @@ TEST_F(PhoneFeedTest, APageMovesOnlyOnceItsGameIsFinishedAndPlayAgainBanksTheXp)
     settle();
     saveScreenshot(*navigator, u"phone_feed_result_light"_s);
     AppColors::setDark(true);
+
+    // Dragging a finished page brings the next game's preview up under it.
+    auto *below = feed->findChild<QWidget *>(u"feed_preview_below"_s);
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(feed->findChild<QWidget *>(u"feed_preview_above"_s), nullptr) << "nothing above the first page";
+    EXPECT_GE(below->y(), feed->height());
+    const QPointF start(200, 600);
+    QMouseEvent press(QEvent::MouseButtonPress, start, feed->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(feed, &press);
+    const QPointF dragged(200, 400);
+    QMouseEvent move(QEvent::MouseMove, dragged, feed->mapToGlobal(dragged), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(feed, &move);
+    EXPECT_EQ(below->y(), feed->height() - 200);
+    QMouseEvent release(QEvent::MouseButtonRelease, start, feed->mapToGlobal(start), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(feed, &release);
+    EXPECT_EQ(feed->currentPage(), 0) << "let go where it began";
+    EXPECT_GE(below->y(), feed->height());
 
     QTest::mouseClick(feed->findChild<QAbstractButton *>(u"feed_play_again"_s), Qt::LeftButton);
     settle();

@@ -11,6 +11,7 @@
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/icon_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,6 +28,8 @@ constexpr char16_t feedReplayGlyph = 0xe042;
 constexpr char16_t feedSwipeUpGlyph = 0xe5ce;
 // A drag this far up or down turns the page.
 constexpr double feedSwipeDistance = 60;
+// Room for the close button and the pill above the pages.
+constexpr int feedHeaderHeight = 56;
 
 DeskTextLabel *feedLabel(const QString &text, const QFont &font, std::function<QColor()> color)
 {
@@ -41,7 +44,6 @@ DeskTextLabel *feedLabel(const QString &text, const QFont &font, std::function<Q
 QWidget *feedPreview(const FeedGame &game)
 {
     auto *preview = new QWidget;
-    preview->setObjectName(u"feed_preview"_s);
     auto *column = new QVBoxLayout(preview);
     column->setSpacing(10);
     column->addStretch(1);
@@ -100,13 +102,11 @@ StellwickFeedScreen::StellwickFeedScreen(
     : QWidget(parent)
     , m_controller(controller)
     , m_random(random ? std::move(random) : std::make_unique<SeededLevelRandom>())
-    , m_pageLayout(new QVBoxLayout(this))
     , m_close(new QPushButton)
     , m_pill(new FeedPill)
 {
     setObjectName(u"stellwick_feed"_s);
     setFocusPolicy(Qt::StrongFocus);
-    m_pageLayout->setContentsMargins(0, 56, 0, 0);
     // The first page's game is drawn from all seven.
     m_feed.append(m_random->below(int(feedGamePool().size())));
 
@@ -184,15 +184,28 @@ QString StellwickFeedScreen::pillText() const
 
 void StellwickFeedScreen::showCurrentPage()
 {
-    if (m_pageView) {
+    for (QWidget *old : {m_pageView.data(), m_previewAbove.data(), m_previewBelow.data()}) {
         // The view may be the game that is calling back right now.
-        m_pageView->hide();
-        m_pageView->deleteLater();
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
     }
     m_pageView = m_results.contains(m_current) ? buildCompletedCard(m_current) : buildGame(m_current);
-    m_pageLayout->addWidget(m_pageView);
+    m_previewAbove = m_current > 0 ? feedPreview(gameAt(m_current - 1)) : nullptr;
+    m_previewBelow = feedPreview(gameAt(m_current + 1));
+    if (m_previewAbove)
+        m_previewAbove->setObjectName(u"feed_preview_above"_s);
+    m_previewBelow->setObjectName(u"feed_preview_below"_s);
+    for (QWidget *page : {m_pageView.data(), m_previewAbove.data(), m_previewBelow.data()}) {
+        if (page) {
+            page->setParent(this);
+            page->show();
+        }
+    }
+    m_dragOffset = 0;
     m_pill->setText(u"%1 played \u2022 +%2 XP"_s.arg(played()).arg(totalXp()));
-    placeOverlays();
+    placePages();
 }
 
 QWidget *StellwickFeedScreen::buildGame(int page)
@@ -265,8 +278,16 @@ void StellwickFeedScreen::onGameComplete(int page, const CognitiveGameResult &re
         showCurrentPage();
 }
 
-void StellwickFeedScreen::placeOverlays()
+void StellwickFeedScreen::placePages()
 {
+    const QRect area(0, feedHeaderHeight, width(), std::max(0, height() - feedHeaderHeight));
+    const QRect shown = area.translated(0, m_dragOffset);
+    if (m_pageView)
+        m_pageView->setGeometry(shown);
+    if (m_previewAbove)
+        m_previewAbove->setGeometry(shown.translated(0, -area.height()));
+    if (m_previewBelow)
+        m_previewBelow->setGeometry(shown.translated(0, area.height()));
     m_close->move(12, 10);
     m_pill->move(width() - m_pill->width() - 16, 13);
     m_close->raise();
@@ -276,7 +297,7 @@ void StellwickFeedScreen::placeOverlays()
 void StellwickFeedScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeOverlays();
+    placePages();
 }
 
 void StellwickFeedScreen::paintEvent(QPaintEvent *)
@@ -307,12 +328,24 @@ void StellwickFeedScreen::mousePressEvent(QMouseEvent *event)
     m_pressY = event->position().y();
 }
 
+void StellwickFeedScreen::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressY || !isCurrentFinished())
+        return;
+    // The page follows the finger, towards a neighbour that exists.
+    const int height = std::max(0, this->height() - feedHeaderHeight);
+    m_dragOffset = std::clamp(int(event->position().y() - *m_pressY), -height, m_previewAbove ? height : 0);
+    placePages();
+}
+
 void StellwickFeedScreen::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_pressY)
         return;
     const double dy = event->position().y() - *m_pressY;
     m_pressY.reset();
+    m_dragOffset = 0;
+    placePages();
     // Dragging up shows the next game, down the one before.
     if (dy <= -feedSwipeDistance)
         goToPage(m_current + 1);

@@ -11,7 +11,6 @@
 class FeedPill;
 class LevelRandom;
 class QPushButton;
-class QVBoxLayout;
 class VorezController;
 struct FeedGame;
 
@@ -45,6 +44,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
@@ -52,7 +52,9 @@ private:
     QWidget *buildGame(int page);
     QWidget *buildCompletedCard(int page);
     void onGameComplete(int page, const CognitiveGameResult &result);
-    void placeOverlays();
+    // The current page fills the area under the header, moved by the drag; the neighbours'
+    // previews wait above and below it.
+    void placePages();
 
     VorezController &m_controller;
     std::unique_ptr<LevelRandom> m_random;
@@ -61,8 +63,10 @@ private:
     QHash<int, CognitiveGameResult> m_results;
     QHash<int, int> m_attempts;
     int m_bankedXp = 0;
-    QVBoxLayout *m_pageLayout;
     QPointer<QWidget> m_pageView;
+    QPointer<QWidget> m_previewAbove;
+    QPointer<QWidget> m_previewBelow;
+    int m_dragOffset = 0;
     QPushButton *m_close;
     FeedPill *m_pill;
     std::optional<double> m_pressY;
