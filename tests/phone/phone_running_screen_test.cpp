@@ -126,6 +126,8 @@ TEST_F(PhoneRunningScreenTest, AppsWithTheirOwnTimesGetDotsAndTheNextUnlock)
         QPoint(qRound(110 + 106 * std::sin(4 * std::numbers::pi / 3) - 7),
             qRound(110 - 106 * std::cos(4 * std::numbers::pi / 3) - 7)));
 
+    saveScreenshot(*navigator, u"phone_running_per_app_dark"_s);
+
     pass(31 * phoneMinuteMs);
     EXPECT_EQ(running->ringLabel(), u"until Instagram unlocks"_s);
     EXPECT_FALSE(pill->isVisibleTo(running)) << "one locked app has no next unlock";

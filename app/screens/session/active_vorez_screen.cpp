@@ -82,6 +82,26 @@ private:
     std::optional<QRgb> m_tint;
 };
 
+// The header's brain glyph in a round sky-blue badge.
+class ActiveVorezBadge final : public QWidget
+{
+public:
+    ActiveVorezBadge() { setFixedSize(32, 32); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = QColor::fromRgba(Accent::sky);
+        fill.setAlphaF(0.16);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawEllipse(QRectF(rect()));
+        MaterialIcons::paint(painter, QRectF(rect()), MaterialIcons::psychology, 18, QColor::fromRgba(Accent::sky));
+    }
+};
+
 // "Emergency Exit": what ending early costs; true for "Solve Puzzle", none for a tap outside.
 class EmergencyExitDialog final : public DialogSurface
 {
@@ -196,8 +216,7 @@ QWidget *ActiveVorezScreen::header()
     // As wide as the avatar, so the title stays centred.
     row->addSpacing(36);
     row->addStretch(1);
-    auto *badge = new IconView(MaterialIcons::psychology, 22, QColor::fromRgba(Accent::sky));
-    row->addWidget(badge);
+    row->addWidget(new ActiveVorezBadge);
     auto *title = new DeskTextLabel(u"Vorez Mode"_s, Fonts::text(20, 800), &Desk::text);
     title->setObjectName(u"active_vorez_title"_s);
     row->addWidget(title);

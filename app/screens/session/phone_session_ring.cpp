@@ -67,7 +67,7 @@ PhoneSessionRing::PhoneSessionRing(QWidget *parent)
     m_label->setObjectName(u"active_vorez_ring_label"_s);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
-    m_label->setMaximumWidth(150);
+    m_label->setFixedWidth(150);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 0, 20, 0);
     column->setSpacing(2);
