@@ -162,7 +162,7 @@ public:
         column->setSpacing(8);
         auto *top = new QHBoxLayout;
         top->setSpacing(12);
-        top->addSpacing(badgeSide);
+        top->addSpacing(badgeSide + 4);
         auto *name = setupLabel(title, Fonts::text(16, 700), &Desk::text);
         top->addWidget(name, 1);
         m_chip->setObjectName(key + u"_chip"_s);
@@ -462,12 +462,15 @@ QCoro::Task<void> PermissionSetupSheet::recheck()
     refresh();
 }
 
-QSize PermissionSetupSheet::sizeHint() const
+int PermissionSetupSheet::heightForWidth(int width) const
 {
-    // The whole scrolling body, so the sheet opens as tall as its content (the layer caps it).
-    QSize hint = QWidget::sizeHint();
-    hint.rheight() += m_scroll->widget()->sizeHint().height() - m_scroll->sizeHint().height();
-    return hint;
+    // The whole scrolling body at this width, so the sheet opens as tall as its content; the layer
+    // caps it at its largest share.
+    QWidget *body = m_scroll->widget();
+    const QMargins margins = layout()->contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    const int bodyHeight = body->hasHeightForWidth() ? body->heightForWidth(inner) : body->sizeHint().height();
+    return layout()->totalHeightForWidth(width) - m_scroll->sizeHint().height() + bodyHeight;
 }
 
 void PermissionSetupSheet::paintEvent(QPaintEvent *)

@@ -38,7 +38,8 @@ public:
     QString title() const;
     QString subtitle() const;
 
-    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
