@@ -65,6 +65,18 @@ TEST_F(PhonePermissionsTest, BothOnNeedNoSheet)
     EXPECT_EQ(navigator->routes().size(), 1);
 }
 
+TEST_F(PhonePermissionsTest, AViewGoneBeforeTheAnswerGetsFalseAndNoSheet)
+{
+    MainShell *shell = showPhoneShell();
+    permissions(false, true);
+    auto *asker = new QWidget(shell);
+    auto asking = ProtectionPermissions::request(asker, NativePlatformService::instance());
+    delete asker;
+    EXPECT_FALSE(awaitOrFail(std::move(asking)));
+    settle();
+    EXPECT_EQ(sheet(), nullptr);
+}
+
 TEST_F(PhonePermissionsTest, TheSheetWalksThroughBothSettingsPages)
 {
     MainShell *shell = showPhoneShell();
