@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-websockets-dev qt6-pdf-dev qt6-httpserver-dev qt6-svg-dev
+  qt6-image-formats-plugins
   qcoro-qt6-dev nlohmann-json3-dev libgtest-dev libgmock-dev
   libsecret-1-dev libsodium-dev gnome-keyring dbus-daemon
   libglib2.0-bin gsettings-desktop-schemas

@@ -30,6 +30,12 @@ std::optional<qint64> truncatedInt64(const Json &value);
 
 int saturatedInt(qint64 value);
 
+// A time in milliseconds since 1970 that a record can hold: up to the last moment of 9999.
+constexpr bool isInstant(qint64 ms)
+{
+    return ms >= 0 && ms <= 253'402'300'799'999;
+}
+
 Json textOrNull(const std::optional<QString> &text);
 template <typename T> Json valueOrNull(const std::optional<T> &value)
 {

@@ -10,12 +10,11 @@
 namespace {
 
 constexpr std::string_view sessionRecordName = "VorezSession";
-constexpr qint64 lastInstantMs = 253'402'300'799'999; // 9999-12-31T23:59:59.999Z
 
 qint64 requireInstant(const Json &object, std::string_view key)
 {
     const qint64 ms = record::requireInt(object, key, sessionRecordName);
-    if (ms < 0 || ms > lastInstantMs)
+    if (!record::isInstant(ms))
         record::fail(sessionRecordName, key, "is not an instant between 1970 and 9999");
     return ms;
 }

@@ -3,6 +3,7 @@
 #include "desktop/desktop_sidebar.h"
 #include "desktop/home/desktop_home_page.h"
 #include "desktop/notes/desktop_notes_page.h"
+#include "desktop/progress/desktop_stellwick_hub_page.h"
 #include "desktop/schedule/desktop_schedule_page.h"
 #include "desktop/session/desktop_session_page.h"
 #include "desktop/shell_reads.h"
@@ -90,16 +91,18 @@ QWidget *MainShell::buildShell()
     else
         m_homeTab->addWidget(new HomeScreen(
             m_controller, {[this] { selectTab(schedule); }, [this] { goToVorez(0); }, [this] { goToVorez(1); }}));
-    if (PlatformCaps::isDesktop())
-        m_homeTab->addWidget(new DesktopSessionPage(m_controller));
-    else
+    // The running-session page: the desktop's, or the phone's ring screen.
+    if (PlatformCaps::isDesktop()) {
+        m_sessionPage = new DesktopSessionPage(m_controller);
+        m_homeTab->addWidget(m_sessionPage);
+    } else {
         m_homeTab->addWidget(new ActiveVorezScreen(m_controller, [this] { goToVorez(0); }));
+    }
     QWidget *vorezPage = place(QStringLiteral("shell_page_vorez"));
     auto *vorezLayout = new QVBoxLayout(vorezPage);
     vorezLayout->setContentsMargins(0, 0, 0, 0);
     if (PlatformCaps::isDesktop()) {
-        m_brainHub = new BrainTrainingScreen(m_controller, true);
-        vorezLayout->addWidget(m_brainHub);
+        vorezLayout->addWidget(new DesktopStellwickHubPage(m_controller, m_vorezSubTab));
     } else {
         auto *hub = new StellwickHubScreen(m_controller, m_vorezSubTab);
         m_brainHub = hub->brainTraining();
@@ -160,8 +163,8 @@ void MainShell::refresh()
     m_screens->setCurrentWidget(m_shell);
     m_stack->setCurrentIndex(m_tab);
     m_homeTab->setCurrentIndex(ShellReads::sessionRemainingMs(m_controller) ? 1 : 0);
-    // The hub does not follow the controller itself; only its shown page is kept current.
-    if (m_tab == vorez)
+    // The phone's hub does not follow the controller itself; only its shown page is kept current.
+    if (m_tab == vorez && m_brainHub)
         m_brainHub->refresh();
     if (m_sidebar)
         m_sidebar->setValues(ShellReads::sidebarValues(m_controller, m_tab));
@@ -173,9 +176,14 @@ void MainShell::selectTab(int tab)
 {
     if (tab < home || tab > notes)
         return;
-    m_tab = tab;
+    showTab(tab);
     if (tab == notes)
         m_controller.ensureNotesOpen();
+}
+
+void MainShell::showTab(int tab)
+{
+    m_tab = tab;
     refresh();
 }
 

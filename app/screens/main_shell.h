@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/tray_command.h"
 #include "value_notifier.h"
 
 #include <array>
@@ -8,8 +9,10 @@
 
 class BlockedInterceptorScreen;
 class BrainTrainingScreen;
+class DesktopSessionPage;
 class DesktopSidebar;
 class PhoneNavBar;
+class QKeyEvent;
 class QStackedLayout;
 class QStackedWidget;
 class Route;
@@ -48,15 +51,26 @@ private:
     void refresh();
     void showSplash();
     QWidget *buildShell();
+    // Changes the tab and nothing else.
+    void showTab(int tab);
 
     // Reactions to the state object's one-shot events (main_shell_events.cpp).
     void watchEvents();
     void onAppInterceptedEvent();
     void onSessionCompletedEvent();
     void onStreakMilestoneEvent();
+    void onDeepLinkEvent();
+    void openGatePuzzle(const QString &package);
+    void onScheduleStarted();
+    void onTrayCommand(TrayCommand command);
+    void parkThought();
+    // The desktop shortcuts; true when the press was used.
+    bool onDesktopKey(const QKeyEvent &press);
     void syncDesktopWindow();
     void goToVorez(int subTab);
     bool isShown() const;
+    // No dialog, sheet, menu or page is open above the shell.
+    bool isOnTop() const;
 
     VorezController &m_controller;
     int m_tab = home;
@@ -70,6 +84,7 @@ private:
     PhoneNavBar *m_phoneBar = nullptr;
     QStackedWidget *m_stack = nullptr;
     QStackedWidget *m_homeTab = nullptr;
+    DesktopSessionPage *m_sessionPage = nullptr;
     BrainTrainingScreen *m_brainHub = nullptr;
     std::array<QWidget *, 4> m_pages{};
     // The one blocked-program screen the shell opened, while it is on the navigator.

@@ -1,6 +1,7 @@
 #include "screens/stellwick_app.h"
 
 #include "desktop/block_prompt_overlay.h"
+#include "desktop/mini_timer/desktop_mini_host.h"
 #include "desktop/shell_reads.h"
 #include "navigation/app_keys.h"
 #include "navigation/app_screens.h"
@@ -25,13 +26,14 @@ StellwickApp::StellwickApp(VorezController &controller, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     if (PlatformCaps::isDesktop()) {
-        m_miniTimerHost = new QWidget;
-        m_miniTimerHost->setObjectName(QStringLiteral("mini_timer_host"));
-        auto *layers = new QStackedLayout(m_miniTimerHost);
-        layers->setStackingMode(QStackedLayout::StackAll);
+        auto *layers = new QWidget;
+        layers->setObjectName(QStringLiteral("desktop_layers"));
+        auto *stack = new QStackedLayout(layers);
+        stack->setStackingMode(QStackedLayout::StackAll);
         m_promptOverlay = new DesktopPromptLayer;
-        layers->addWidget(m_navigator);
-        layers->addWidget(m_promptOverlay);
+        stack->addWidget(m_navigator);
+        stack->addWidget(m_promptOverlay);
+        m_miniTimerHost = new DesktopMiniHost(m_controller, layers);
         outer->addWidget(m_miniTimerHost);
     } else {
         outer->addWidget(m_navigator);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <QWidget>
 
+class DesktopMiniHost;
 class Navigator;
 class VorezController;
 
@@ -17,8 +18,8 @@ public:
     explicit StellwickApp(VorezController &controller, QWidget *parent = nullptr);
 
     Navigator *navigator() const { return m_navigator; }
-    // The mini timer joins the host later; both are null in the phone form.
-    QWidget *miniTimerHost() const { return m_miniTimerHost; }
+    // Both are null in the phone form.
+    DesktopMiniHost *miniTimerHost() const { return m_miniTimerHost; }
     QWidget *promptOverlay() const { return m_promptOverlay; }
 
 private:
@@ -29,7 +30,7 @@ private:
 
     VorezController &m_controller;
     Navigator *m_navigator;
-    QWidget *m_miniTimerHost = nullptr;
+    DesktopMiniHost *m_miniTimerHost = nullptr;
     QWidget *m_promptOverlay = nullptr;
     std::optional<Home> m_home;
     std::optional<bool> m_dark;

@@ -47,6 +47,16 @@ qint64 numberOrZero(const EncodableValue &value)
     return value.isNull() ? 0 : truncatedValue(value);
 }
 
+// Times are subtracted from each other later, so one past the years a record can hold spoils the
+// answer rather than overflow there.
+qint64 instantOrZero(const EncodableValue &value)
+{
+    const qint64 ms = numberOrZero(value);
+    if (!record::isInstant(ms))
+        throw BadAnswer("a time is out of range");
+    return ms;
+}
+
 QString keyText(const EncodableValue &key)
 {
     if (const std::optional<QString> text = key.asString())
@@ -518,9 +528,9 @@ QCoro::Task<std::optional<ScheduleSyncState>> NativePlatformService::getSchedule
             const EncodableValue &packages = session[u"packages"];
             if (!packages.isNull() && !packages.asList())
                 throw BadAnswer("packages is not a list");
-            state.session = NativeScheduledSession{*session[u"scheduleId"].asString(), numberOrZero(session[u"fireAt"]),
-                numberOrZero(session[u"startedAt"]), numberOrZero(session[u"expiresAt"]), textsOf(packages),
-                session[u"blockAll"].asBool() == true};
+            state.session = NativeScheduledSession{*session[u"scheduleId"].asString(),
+                instantOrZero(session[u"fireAt"]), instantOrZero(session[u"startedAt"]),
+                instantOrZero(session[u"expiresAt"]), textsOf(packages), session[u"blockAll"].asBool() == true};
         }
         const EncodableValue &skipped = (*answer)[u"skipped"];
         if (!skipped.isNull() && !skipped.asList())

@@ -42,6 +42,11 @@ int sessionsToday(const QList<SessionRecord> &history, const QDate &today)
 std::array<int, 7> minutesLast7Days(
     const QList<SessionRecord> &history, const QDate &today, const std::optional<Json> &weeklyProgress)
 {
+    return raisedToServerDays(historyMinutesLast7Days(history, today), weeklyProgress);
+}
+
+std::array<int, 7> historyMinutesLast7Days(const QList<SessionRecord> &history, const QDate &today)
+{
     std::array<int, 7> minutes{};
     for (const SessionRecord &record : history) {
         if (!record.completed)
@@ -51,6 +56,11 @@ std::array<int, 7> minutesLast7Days(
         if (daysAgo >= 0 && daysAgo <= 6)
             minutes[std::size_t(6 - daysAgo)] += record.durationMinutes;
     }
+    return minutes;
+}
+
+std::array<int, 7> raisedToServerDays(std::array<int, 7> minutes, const std::optional<Json> &weeklyProgress)
+{
     const Json *server = weeklyProgress ? json::member(*weeklyProgress, "dailyMinutes") : nullptr;
     if (server && server->is_array() && server->size() == minutes.size()) {
         for (std::size_t day = 0; day < minutes.size(); ++day) {

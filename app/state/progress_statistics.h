@@ -21,6 +21,10 @@ int sessionsToday(const QList<SessionRecord> &history, const QDate &today);
 // Oldest first, today last; raised to the back end's "dailyMinutes" when it holds exactly seven.
 std::array<int, 7> minutesLast7Days(
     const QList<SessionRecord> &history, const QDate &today, const std::optional<Json> &weeklyProgress);
+// The two halves of minutesLast7Days, for views that keep the walk over the history and take the
+// back end's days afresh.
+std::array<int, 7> historyMinutesLast7Days(const QList<SessionRecord> &history, const QDate &today);
+std::array<int, 7> raisedToServerDays(std::array<int, 7> minutes, const std::optional<Json> &weeklyProgress);
 
 // Dates of completed sessions, of brain-training results and of the stored active-day keys.
 QSet<QDate> activeDays(const ProgressStats &stats, const QList<CognitiveGameResult> &results);

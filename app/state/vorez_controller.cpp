@@ -122,6 +122,7 @@ QCoro::Task<void> VorezController::init()
         AppColors::setDark(m_isDarkMode);
         m_onboardingCompleted = storage().isOnboardingCompleted();
         m_stats = storage().getStats();
+        ++m_statsGeneration;
         m_learningTrack = storage().getLearningTrack();
     });
     runStep([this] { loadBrainTraining(); });

@@ -84,6 +84,9 @@ public:
     const std::optional<VorezSession> &activeSession() const { return m_activeSession; }
     const QList<AppInfo> &apps() const { return m_apps; }
     const ProgressStats &stats() const { return m_stats; }
+    // Moves on whenever the totals are replaced as a whole (the load at start, the device reset),
+    // so a view that caches what it derived from them can tell a new record from an edited one.
+    int statsGeneration() const { return m_statsGeneration; }
     bool onboardingCompleted() const { return m_onboardingCompleted; }
     bool isDarkMode() const { return m_isDarkMode; }
     QString learningTrack() const { return m_learningTrack; }
@@ -91,7 +94,7 @@ public:
     const QList<GatedApp> &gatedAppList() const { return m_gatedAppList; }
     const DailyBudget &dailyBudget() const { return m_dailyBudget; }
     bool reelCounterEnabled() const { return m_reelCounterEnabled; }
-    std::optional<Json> weeklyProgress() const { return m_weeklyProgress; }
+    const std::optional<Json> &weeklyProgress() const { return m_weeklyProgress; }
     bool initStarted() const { return m_initStarted; }
     bool removingAccount() const { return m_removingAccount; }
     const CognitiveEngine &cognitiveEngine() const { return m_cognitiveEngine; }
@@ -356,6 +359,7 @@ private:
     // ---- progress, XP, account: state ----
     std::optional<UserProfile> m_user;
     ProgressStats m_stats;
+    int m_statsGeneration = 0;
     bool m_onboardingCompleted = false;
     std::optional<Json> m_weeklyProgress;
     bool m_removingAccount = false;

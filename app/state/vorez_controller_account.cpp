@@ -237,6 +237,7 @@ QCoro::Task<void> VorezController::onAccountDeleted()
     m_onboardingCompleted = false;
     m_weeklyProgress.reset();
     m_stats = ProgressStats();
+    ++m_statsGeneration;
     m_apps.clear();
     m_xpWallet.reset();
     m_emergencyPassUntil.reset();

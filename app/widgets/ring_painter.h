@@ -14,8 +14,9 @@ struct RingPainter
     QColor trackColor;
     QColor arcColor;
 
-    static constexpr double strokeWidth = 12;
-    static constexpr double inset = 6;
+    // The session pages' rings; the mini timer draws a thinner one.
+    double strokeWidth = 12;
+    double inset = 6; // from the widget's edge to the middle of the stroke
 
     void paint(QPainter &painter, const QSizeF &size) const;
     // Whether a change from the old values needs a new picture.

@@ -179,6 +179,9 @@ TEST_F(NativePlatformServiceTest, NumbersBeyondTheirRangeStopAtItsLimits)
         else if (call.method == u"getGateStats")
             reply.success(EncodableMap{{u"opens"_s, EncodableMap{{u"a"_s, EncodableValue::int64(1LL << 40)}}},
                 {u"skips"_s, EncodableMap{{u"a"_s, -1e300}}}});
+        else if (call.method == u"getScheduleSyncState")
+            reply.success(EncodableMap{{u"session"_s,
+                EncodableMap{{u"scheduleId"_s, u"s"_s}, {u"startedAt"_s, -1e300}, {u"expiresAt"_s, 1e300}}}});
         else
             reply.notImplemented();
     });
@@ -194,6 +197,10 @@ TEST_F(NativePlatformServiceTest, NumbersBeyondTheirRangeStopAtItsLimits)
     const GateStats stats = awaitOrFail(service.getGateStats());
     EXPECT_EQ(stats.opens, (QMap<QString, int>{{u"a"_s, most}}));
     EXPECT_EQ(stats.skips, (QMap<QString, int>{{u"a"_s, least}}));
+    // A started session's times are subtracted later: beyond the years a record holds, the answer
+    // is refused instead.
+    EXPECT_EQ(awaitOrFail(service.getScheduleSyncState()), std::nullopt);
+    EXPECT_TRUE(loggedStartingWith(u"Native getScheduleSyncState error: "_s));
     native.setMethodCallHandler({});
 }
 

@@ -11,6 +11,8 @@
 //   check <selector>           a click on the checkable control of its row
 //   type <selector> <text>     key presses of the text
 //   key <selector> <key>       one key, named as QKeySequence names it ("Return", "Escape")
+//   fire <name>                the timeout of the timer with this objectName, as if it were due,
+//                              so a test never waits out a long delay
 //   shot <path>                a PNG of the main window
 //   screen <path>              a PNG of the whole screen
 //   list                       every visible widget, topmost last
@@ -99,6 +101,20 @@ private:
         return !pixmap.isNull() && pixmap.save(path, "PNG") ? ok(path) : error(u"cannot save "_s + path);
     }
 
+    // Any timer with a timeout signal: QTimer, or the program's own timers that follow its clock.
+    QString fire(const QString &name)
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            for (QObject *timer : top->findChildren<QObject *>(name)) {
+                if (timer->metaObject()->indexOfSignal("timeout()") < 0)
+                    continue;
+                QMetaObject::invokeMethod(timer, "timeout", Qt::QueuedConnection);
+                return ok(name);
+            }
+        }
+        return error(u"no timer named "_s + name);
+    }
+
     QString run(const QStringList &fields)
     {
         const QString command = fields.value(0);
@@ -116,6 +132,9 @@ private:
             QScreen *screen = QGuiApplication::primaryScreen();
             return screen ? save(screen->grabWindow(0), fields.value(1)) : error(u"no screen"_s);
         }
+
+        if (command == u"fire")
+            return fire(fields.value(1));
 
         QWidget *widget = widgetLookup::find(fields.value(1));
         if (!widget)

@@ -2,9 +2,11 @@
 // test back end, registration and onboarding through the screens, the test's own program and one
 // website picked on the Home page, the session started, the program stopped and the website
 // refused through the address in the GNOME proxy setting. Screenshots of each step are saved in
-// out/screenshots/ for a person to look at.
+// out/screenshots/ for a person to look at. Last, the session page's mini timer as the window
+// manager sees it.
 #include "await.h"
 #include "journey_world.h"
+#include "x11_pointer.h"
 #include "x11_windows.h"
 
 #include <cstdio>
@@ -42,6 +44,7 @@ protected:
     void startSessionWithOwnProgramInFront();
     void expectOwnProgramStopped();
     void expectSiteRefusedThroughProxySetting();
+    void useMiniTimer();
 
     JourneyWorld world;
 };
@@ -198,6 +201,62 @@ void VorezJourney::expectSiteRefusedThroughProxySetting()
     }
 }
 
+// The window in the work area's bottom-right corner, 16 in; the pill after the wait (fired through
+// the driver instead of waited out); the full timer as soon as the pointer is on it; and the whole
+// window back on a double-click, with the thought typed before still in its field.
+void VorezJourney::useMiniTimer()
+{
+    const QString title = QStringLiteral("Stellwick");
+    const QString field = QStringLiteral("session_park_field");
+    const QString thought = QStringLiteral("call the bank");
+    ASSERT_TRUE(ui().click(QStringLiteral("block_back_to_work")).ok) << screen();
+    ASSERT_TRUE(ui().waitUntilGone(QStringLiteral("block_back_to_work"))) << screen();
+    ASSERT_TRUE(ui().type(field, thought).ok) << screen();
+    ASSERT_TRUE(waitUntil([&] { return ui().text(field) == thought; })) << screen();
+    // Away from the corner, so the timer's wait starts with the pointer outside it.
+    x11MovePointer(world.display(), {10, 10});
+
+    const QRect area = x11WorkArea(world.display());
+    QRect seen;
+    const auto settlesInCorner = [&](QSize size) {
+        const QRect corner(
+            QPoint(area.x() + area.width() - 16 - size.width(), area.y() + area.height() - 16 - size.height()), size);
+        return waitUntil([&] { return (seen = x11WindowRect(world.display(), title)) == corner; });
+    };
+    const auto where = [&] {
+        return QStringLiteral("window at %1,%2 %3x%4 in the work area %5,%6 %7x%8")
+            .arg(seen.x())
+            .arg(seen.y())
+            .arg(seen.width())
+            .arg(seen.height())
+            .arg(area.x())
+            .arg(area.y())
+            .arg(area.width())
+            .arg(area.height())
+            .toStdString();
+    };
+
+    ASSERT_TRUE(ui().click(QStringLiteral("Mini timer")).ok) << screen();
+    ASSERT_TRUE(settlesInCorner({380, 88})) << where() << '\n' << windows();
+    world.screenshot(QStringLiteral("13-mini-timer"));
+
+    ASSERT_TRUE(ui().send({QStringLiteral("fire"), QStringLiteral("mini_timer_collapse")}).ok) << screen();
+    ASSERT_TRUE(settlesInCorner({124, 44})) << where();
+    world.screenshot(QStringLiteral("14-mini-timer-pill"));
+
+    x11MovePointer(world.display(), seen.center());
+    ASSERT_TRUE(settlesInCorner({380, 88})) << where();
+
+    x11DoubleClick(world.display(), seen.center());
+    EXPECT_TRUE(waitUntil([&] {
+        seen = x11WindowRect(world.display(), title);
+        return seen.width() > 380 && seen.height() > 88;
+    })) << where();
+    ASSERT_TRUE(shows(field)) << screen();
+    EXPECT_EQ(ui().text(field), thought);
+    world.screenshot(QStringLiteral("15-back-from-mini-timer"));
+}
+
 TEST_F(VorezJourney, FromRegistrationToABlockedProgramAndSite)
 {
     ASSERT_EQ(world.startBackend(), QString());
@@ -218,6 +277,7 @@ TEST_F(VorezJourney, FromRegistrationToABlockedProgramAndSite)
         return;
     expectOwnProgramStopped();
     expectSiteRefusedThroughProxySetting();
+    useMiniTimer();
 
     const std::optional<int> exit = world.stopProgram();
     ASSERT_TRUE(exit.has_value()) << "the program did not end on the quit signal";

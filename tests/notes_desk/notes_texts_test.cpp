@@ -8,6 +8,7 @@
 #include "services/notes/notes_state_error.h"
 #include "services/notes/notes_storage_full_exception.h"
 #include "test_environment.h"
+#include "widgets/notes/note_card.h"
 #include "widgets/notes/notes_card_metrics.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/notes_filter_chips.h"
@@ -69,7 +70,7 @@ TEST_F(NotesTextsTest, PreviewsAndTags)
 
     Note text;
     text.body = u"First line\nsecond\n\n  third  "_qs;
-    EXPECT_EQ(DeskNotesTexts::displayTitle(text), u"First line"_qs);
+    EXPECT_EQ(NoteCard::displayTitle(text), u"First line"_qs);
     EXPECT_EQ(DeskNotesTexts::preview(text), u"second third"_qs);
     text.body = u"only line"_qs;
     EXPECT_EQ(DeskNotesTexts::preview(text), QString());

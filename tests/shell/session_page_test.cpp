@@ -4,8 +4,8 @@
 #include "desktop/session/desktop_session_page.h"
 #include "desktop/session/park_thought_card.h"
 #include "desktop/session/session_ring.h"
-#include "games/views/micro_challenge/micro_challenge_run.h"
 #include "games/views/micro_challenge/micro_challenge_screen.h"
+#include "micro_challenge_solving.h"
 #include "models/session_title.h"
 #include "navigation/navigator.h"
 #include "platform/clock_format.h"
@@ -260,32 +260,6 @@ TEST_F(SessionPageTest, BlockedProgramsShowTodaysAttemptsAndTheirOwnUnlockTimes)
     EXPECT_EQ(after[2]->findChild<QLabel *>(u"session_blocked_unlocked"_s)->text(), u"Unlocked"_s);
 }
 
-// Answers correctly until the run has the given number right, whatever puzzle it drew, then lets
-// its time run out.
-void solve(MicroChallengeRun &run, int correct)
-{
-    while (!run.isFinished() && run.correct() < correct) {
-        switch (run.kind()) {
-        case MicroChallengeKind::colorClash:
-            run.tapColor(run.ink());
-            break;
-        case MicroChallengeKind::quickMath:
-            run.tapNumber(run.answer());
-            break;
-        case MicroChallengeKind::flashRecall:
-            if (run.isMemorising())
-                run.endMemorising();
-            else if (run.isRoundOver())
-                run.advanceRound();
-            else
-                run.tapTile(*(run.targets() - run.found()).begin());
-            break;
-        }
-    }
-    while (!run.isFinished())
-        run.tick();
-}
-
 TEST_F(SessionPageTest, EndingEarlyTakesTheQuestionAndASolvedPuzzle)
 {
     start({}, 25);
@@ -312,13 +286,13 @@ TEST_F(SessionPageTest, EndingEarlyTakesTheQuestionAndASolvedPuzzle)
 
     MicroChallengeScreen *failed = openPuzzle();
     ASSERT_NE(failed, nullptr);
-    solve(failed->run(), 0);
+    solveMicroChallenge(failed->run(), 0);
     leavePuzzle(failed);
     EXPECT_TRUE(controller().isSessionActive()) << "an unsolved puzzle leaves the session running";
 
     MicroChallengeScreen *solved = openPuzzle();
     ASSERT_NE(solved, nullptr);
-    solve(solved->run(), 3);
+    solveMicroChallenge(solved->run(), 3);
     leavePuzzle(solved);
     EXPECT_FALSE(controller().activeSession().has_value());
     ASSERT_FALSE(controller().stats().sessionHistory.isEmpty());
@@ -339,7 +313,7 @@ TEST_F(SessionPageTest, APuzzleSolvedAfterTheSessionEndedEndsNothing)
     drain();
     ASSERT_FALSE(controller().isSessionActive());
     const qsizetype history = controller().stats().sessionHistory.size();
-    solve(screen->run(), 3);
+    solveMicroChallenge(screen->run(), 3);
     screen->findChild<QAbstractButton *>(u"micro_result_close"_s)->click();
     settle();
     drain();

@@ -1,5 +1,6 @@
 #include "app_root.h"
 #include "await.h"
+#include "desktop/mini_timer/desktop_mini_host.h"
 #include "navigation/app_keys.h"
 #include "navigation/navigator.h"
 #include "platform/desktop/extension_bridge.h"

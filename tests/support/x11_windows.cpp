@@ -181,3 +181,36 @@ bool x11WindowManagerReady(const QString &displayName)
     XCloseDisplay(display);
     return ready;
 }
+
+QRect x11WindowRect(const QString &displayName, const QString &title)
+{
+    Display *display = openDisplay(displayName);
+    if (!display)
+        return {};
+    const Window root = DefaultRootWindow(display);
+    const Window window = findTitled(display, root, 0, title);
+    QRect rect;
+    XWindowAttributes attributes{};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (window && XGetWindowAttributes(display, window, &attributes)
+        && XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child))
+        rect = QRect(x, y, attributes.width, attributes.height);
+    XCloseDisplay(display);
+    return rect;
+}
+
+QRect x11WorkArea(const QString &displayName)
+{
+    Display *display = openDisplay(displayName);
+    if (!display)
+        return {};
+    const Window root = DefaultRootWindow(display);
+    const Property area = readProperty(display, root, XInternAtom(display, "_NET_WORKAREA", False), XA_CARDINAL);
+    QRect rect(0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display)));
+    if (area.items.size() >= 4)
+        rect = QRect(int(area.items[0]), int(area.items[1]), int(area.items[2]), int(area.items[3]));
+    XCloseDisplay(display);
+    return rect;
+}

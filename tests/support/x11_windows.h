@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -17,3 +18,9 @@ bool x11CloseWindow(const QString &display, const QString &title);
 QString x11WindowState(const QString &display, const QString &title);
 // Whether a window manager has announced itself on the root window (_NET_SUPPORTING_WM_CHECK).
 bool x11WindowManagerReady(const QString &display);
+// The client window with this title on the root window, as another client sees it; a null
+// rectangle when there is no such window.
+QRect x11WindowRect(const QString &display, const QString &title);
+// The work area the window manager announces for the first desktop (_NET_WORKAREA), else the
+// whole screen.
+QRect x11WorkArea(const QString &display);

@@ -100,7 +100,7 @@ TEST_F(WindowsTakeOverTest, ChainAndBypassOfEachSetting)
 {
     struct Case
     {
-        qint64 flags;
+        double flags;
         QString server;
         std::optional<QString> chain;
         QStringList bypass;
@@ -110,6 +110,9 @@ TEST_F(WindowsTakeOverTest, ChainAndBypassOfEachSetting)
         {2, u"http=a:80"_s, u"a:80"_s, {u"<local>"_s, u"x.test"_s}},
         {3, u"ftp=c:21;socks=d:1080"_s, std::nullopt, {}},
         {1, u"a:80"_s, std::nullopt, {}},
+        // Far beyond any flag word: all bits, not an overflow.
+        {1e300, u"a:80"_s, u"a:80"_s, {u"<local>"_s, u"x.test"_s}},
+        {-1e300, u"a:80"_s, std::nullopt, {}},
     };
     const WindowsProxy proxy;
     for (const Case &c : cases) {

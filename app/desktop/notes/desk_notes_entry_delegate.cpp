@@ -6,6 +6,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/notes/note_card.h"
 #include "widgets/notes/notes_card_metrics.h"
 
 #include <cmath>
@@ -87,7 +88,7 @@ void DeskNotesEntryDelegate::paint(
     QString title;
     QString preview;
     if (entry.isNote()) {
-        title = DeskNotesTexts::displayTitle(entry.note());
+        title = NoteCard::displayTitle(entry.note());
         preview = DeskNotesTexts::preview(entry.note());
     } else {
         title = entry.file().displayName;

@@ -1,6 +1,7 @@
 #include "desktop/notes/desk_notes_entry_model.h"
 
 #include "desktop/notes/desk_notes_texts.h"
+#include "widgets/notes/note_card.h"
 
 #include <QSet>
 
@@ -78,7 +79,7 @@ QVariant DeskNotesEntryModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         if (!entry.isNote())
             return entry.file().displayName;
-        QStringList parts{DeskNotesTexts::displayTitle(entry.note())};
+        QStringList parts{NoteCard::displayTitle(entry.note())};
         const QString preview = DeskNotesTexts::preview(entry.note());
         if (!preview.isEmpty())
             parts.append(preview);

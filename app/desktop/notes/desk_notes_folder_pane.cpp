@@ -1,11 +1,12 @@
 #include "desktop/notes/desk_notes_folder_pane.h"
 
-#include "data/vault_note_colors.h"
 #include "desktop/notes/desk_notes_nav_row.h"
 #include "desktop/notes/desk_notes_texts.h"
 #include "desktop/notes/desktop_notes_page.h"
 #include "navigation/context_menu_trigger.h"
 #include "navigation/popup_menu.h"
+#include "screens/notes/notes_archive_screen.h"
+#include "screens/notes/notes_trash_screen.h"
 #include "services/notes/notes_service.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
@@ -16,6 +17,7 @@
 #include "widgets/notes/notes_confirm_dialog.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/notes_filter_chips.h"
+#include "widgets/notes/vault_tile_look.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -33,7 +35,7 @@ QString folderDeleteQuestion(const QString &name, int items, int subfolders)
 {
     QStringList parts;
     if (items > 0)
-        parts.append(DeskNotesTexts::itemCount(items));
+        parts.append(itemCountLabel(items));
     if (subfolders > 0)
         parts.append(subfolders == 1 ? QStringLiteral("1 subfolder") : QStringLiteral("%1 subfolders").arg(subfolders));
     if (parts.isEmpty())
@@ -89,8 +91,8 @@ DeskNotesFolderPane::DeskNotesFolderPane(DesktopNotesPage &page, QWidget *parent
     column->addSpacing(8);
     m_archive = addRow(column, 0xe149, QStringLiteral("Archive"), QStringLiteral("desk-archive"));
     m_trash = addRow(column, 0xe872, QStringLiteral("Trash"), QStringLiteral("desk-trash"));
-    connect(m_archive, &QAbstractButton::clicked, this, [this] { openPlace(); });
-    connect(m_trash, &QAbstractButton::clicked, this, [this] { openPlace(); });
+    connect(m_archive, &QAbstractButton::clicked, this, [this] { openPlace(false); });
+    connect(m_trash, &QAbstractButton::clicked, this, [this] { openPlace(true); });
 }
 
 DeskNotesNavRow *DeskNotesFolderPane::addRow(
@@ -134,10 +136,7 @@ void DeskNotesFolderPane::refresh()
                     folderMenu(*found, globalPos);
             });
         }
-        const QColor folderAccent = NoteColors::normalize(folder.colorKey) == QStringLiteral("default")
-            ? QColor::fromRgba(0xFF0066FF)
-            : QColor::fromRgba(NoteColors::of(folder.colorKey).accent);
-        row->setValues(folderIcon, folderAccent, folder.name, notes.itemCount(folder.id), false,
+        row->setValues(folderIcon, folderAccent(folder), folder.name, notes.itemCount(folder.id), false,
             view == NotesView::folder && m_page.folderId() == folder.id, false, indent);
         kept.insert(folder.id, row);
     }
@@ -261,13 +260,15 @@ QCoro::Task<void> DeskNotesFolderPane::deleteFolder(NoteFolder folder)
         [host, notes, id] { NotesFeedback::run(host, notes->restoreFolder(id)); });
 }
 
-QCoro::Task<void> DeskNotesFolderPane::openPlace()
+QCoro::Task<void> DeskNotesFolderPane::openPlace(bool trash)
 {
-    // The archive and trash screens come later; until then the open note is saved first, as
-    // before any screen that reads the store.
     QPointer<DeskNotesFolderPane> self(this);
     auto flushing = m_page.flushEditor();
     co_await std::move(flushing);
-    if (self)
-        m_page.closeFolders();
+    if (!self)
+        co_return;
+    m_page.closeFolders();
+    NotesService &notes = m_page.notes();
+    auto opening = trash ? NotesTrashScreen::open(this, notes) : NotesArchiveScreen::open(this, notes);
+    co_await std::move(opening);
 }

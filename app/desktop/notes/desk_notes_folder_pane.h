@@ -30,7 +30,8 @@ public:
 
 private:
     DeskNotesNavRow *addRow(QVBoxLayout *column, char16_t icon, const QString &label, const QString &key);
-    QCoro::Task<void> openPlace();
+    // Archive or trash: the open note is saved and the folder drawer closed before the page opens.
+    QCoro::Task<void> openPlace(bool trash);
 
     DesktopNotesPage &m_page;
     DeskNotesNavRow *m_all;

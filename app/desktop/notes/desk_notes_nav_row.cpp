@@ -4,6 +4,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/notes/vault_tile_look.h"
 
 #include <QPainter>
 
@@ -28,7 +29,7 @@ void DeskNotesNavRow::setValues(char16_t icon, std::optional<QColor> iconColor, 
     m_selected = selected;
     m_muted = muted;
     m_indent = indent;
-    setAccessibleName(count ? label + QStringLiteral(", ") + DeskNotesTexts::itemCount(*count) : label);
+    setAccessibleName(count ? label + QStringLiteral(", ") + itemCountLabel(*count) : label);
     update();
 }
 

@@ -4,6 +4,7 @@
 #include "models/notes/note.h"
 #include "models/notes/note_session_link.h"
 #include "services/notes/notes_service.h"
+#include "widgets/notes/vault_tile_look.h"
 
 #include <cmath>
 #include <QLocale>
@@ -100,19 +101,6 @@ QString preview(const Note &note)
     return text.replace(spaces, QStringLiteral(" "));
 }
 
-QString displayTitle(const Note &note)
-{
-    const QString title = note.title.trimmed();
-    if (!title.isEmpty())
-        return title;
-    if (note.kind == NoteKind::text) {
-        const QString firstLine = note.body.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
-        if (!firstLine.isEmpty())
-            return firstLine;
-    }
-    return note.kind == NoteKind::checklist ? QStringLiteral("Untitled checklist") : QStringLiteral("Untitled note");
-}
-
 QString sessionTag(const NoteSessionLink &link)
 {
     const QString topic = link.topic.value_or(QString()).trimmed();
@@ -135,16 +123,11 @@ QString sessionLinkLabel(const NoteSessionLink &link)
         + locale.toString(day, monthDayPattern(locale));
 }
 
-QString itemCount(int count)
-{
-    return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
-}
-
 QString pageSubtitle(bool ready, int count)
 {
     if (!ready)
         return QStringLiteral("Kept on this PC only");
-    return itemCount(count) + QStringLiteral(" · kept on this PC only");
+    return itemCountLabel(count) + QStringLiteral(" · kept on this PC only");
 }
 
 QString unreadableBanner(int count)

@@ -18,11 +18,8 @@ QString date(qint64 instantMs);
 // What the editor's meta line says about the last edit.
 QString editedLabel(qint64 updatedAtMs);
 QString preview(const Note &note);
-QString displayTitle(const Note &note);
 QString sessionTag(const NoteSessionLink &link);
 QString sessionLinkLabel(const NoteSessionLink &link);
-// "1 item" or "<n> items".
-QString itemCount(int count);
 QString pageSubtitle(bool ready, int count);
 QString unreadableBanner(int count);
 QString resultLine(int count);

@@ -8,7 +8,9 @@
 #include "desktop/notes/desktop_note_editor.h"
 #include "navigation/navigator.h"
 #include "navigation/route.h"
+#include "screens/file_viewer/file_viewer_screen.h"
 #include "services/notes/notes_service.h"
+#include "state/guarded_task.h"
 #include "ui/app_colors.h"
 #include "ui/material_icons.h"
 #include "widgets/desk/desk.h"
@@ -35,6 +37,17 @@ constexpr int searchDebounceMs = 200;
 constexpr int threePaneMinWidth = 936;
 constexpr int folderPaneWidth = 220;
 constexpr int drawerWidth = 260;
+
+// The editor keeps its note while the viewer shows; what it holds is written first.
+QCoro::Task<void> openStoredFile(QPointer<DesktopNotesPage> page, VaultFile file)
+{
+    auto flushing = page->flushEditor();
+    co_await std::move(flushing);
+    if (!page)
+        co_return;
+    auto opening = FileViewerScreen::open(page, page->notes(), file);
+    co_await std::move(opening);
+}
 
 QWidget *paneDivider(QWidget *parent)
 {
@@ -563,8 +576,7 @@ void DesktopNotesPage::open(const VaultEntry &entry)
         select(entry.id());
         return;
     }
-    // Stored files open in their viewer; until it exists the open note is saved and kept.
-    flushEditor();
+    guarded(openStoredFile(this, entry.file()), QStringLiteral("[DesktopNotes] open file: "));
 }
 
 void DesktopNotesPage::focusSearch()

@@ -2,6 +2,7 @@
 
 #include "channels/method_channel.h"
 #include "debug_log.h"
+#include "models/saturating.h"
 #include "platform/encodable_json.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ QString resultError(const MethodResult &result)
 qint64 flagsOf(const Json &setting)
 {
     const std::optional<double> flags = json::asDouble(setting.value("flags", Json()));
-    return flags && std::isfinite(*flags) ? qint64(std::trunc(*flags)) : 0;
+    return flags && std::isfinite(*flags) ? saturating::truncated<qint64>(*flags) : 0;
 }
 
 } // namespace

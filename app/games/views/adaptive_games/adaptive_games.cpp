@@ -1,7 +1,6 @@
 #include "games/views/adaptive_games/adaptive_games.h"
 
 #include "games/levels/level_random.h"
-
 #include "games/views/digit_span/digit_span_game.h"
 #include "games/views/flanker/flanker_game.h"
 #include "games/views/game_kit/game_registry.h"

@@ -31,11 +31,6 @@ constexpr QRgb connectionsPurple = 0xFFA855F7;
 constexpr QRgb connectionsAmber = 0xFFFBBF24;
 constexpr QRgb connectionsGroupColors[4] = {0xFFFBBF24, 0xFF10B981, 0xFF3B82F6, 0xFFA855F7};
 
-QColor connectionsText()
-{
-    return AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
-}
-
 QColor connectionsMuted()
 {
     return AppColors::pick(0xFF94A3B8, 0xFF64748B);
@@ -121,7 +116,7 @@ QWidget *ConnectionsGame::buildTitleBar()
     lines->addWidget(connectionsLabel(u"connections_title"_s, u"L10 • STELLWICK CONNECTIONS"_s,
         Fonts::text(12, 800, 0.8), QColor::fromRgba(connectionsPurple)));
     lines->addWidget(connectionsLabel(u"connections_number"_s, u"Daily puzzle #%1"_s.arg(m_run.puzzleNumber()),
-        Fonts::text(16, 700), connectionsText()));
+        Fonts::text(16, 700), gameTextColor()));
     row->addLayout(lines, 1);
     return bar;
 }
@@ -136,7 +131,7 @@ QWidget *ConnectionsGame::buildPlayed()
     check->setAlignment(Qt::AlignCenter);
     column->addWidget(check);
     auto *done = connectionsLabel(
-        u"connections_played"_s, u"You've played today's puzzle"_s, Fonts::text(20, 800), connectionsText());
+        u"connections_played"_s, u"You've played today's puzzle"_s, Fonts::text(20, 800), gameTextColor());
     done->setAlignment(Qt::AlignCenter);
     column->addWidget(done);
     auto *next = connectionsLabel(
@@ -156,7 +151,7 @@ QWidget *ConnectionsGame::buildShare(QWidget *parent, const QString &key)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto *text = connectionsLabel(key + u"_text"_s, QString(), Fonts::text(15, 600), connectionsText());
+    auto *text = connectionsLabel(key + u"_text"_s, QString(), Fonts::text(15, 600), gameTextColor());
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
     QPushButton *copy = connectionsButton(u"Copy result to share"_s, key, QColor::fromRgba(connectionsPurple));
@@ -171,7 +166,7 @@ QWidget *ConnectionsGame::buildBoard()
     auto *column = new QVBoxLayout(m_boardPage);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    m_heading = connectionsLabel(u"connections_heading"_s, QString(), Fonts::text(15, 700), connectionsText());
+    m_heading = connectionsLabel(u"connections_heading"_s, QString(), Fonts::text(15, 700), gameTextColor());
     column->addWidget(m_heading);
 
     for (int i = 0; i < 4; ++i) {
@@ -203,7 +198,7 @@ QWidget *ConnectionsGame::buildBoard()
         tile->setMinimumHeight(56);
         tile->setStyleSheet(u"QPushButton { color: %1; background: %2; border-radius: 10px; }"
                             "QPushButton:checked { color: white; background: %3; }"_s.arg(
-                                connectionsText().name(QColor::HexArgb), AppColors::overlay(0.08).name(QColor::HexArgb),
+                                gameTextColor().name(QColor::HexArgb), AppColors::overlay(0.08).name(QColor::HexArgb),
                                 QColor::fromRgba(connectionsPurple).name(QColor::HexArgb)));
         connect(tile, &QPushButton::clicked, this, [this, i] { tapWord(i); });
         grid->addWidget(tile, i / 4, i % 4);

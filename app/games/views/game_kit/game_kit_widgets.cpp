@@ -8,7 +8,6 @@
 #include <cmath>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPushButton>
 
 QLabel *gameLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
@@ -16,6 +15,14 @@ QLabel *gameLabel(const QString &text, const QFont &font, const QColor &color, Q
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     setGameLabelColor(label, color);
+    return label;
+}
+
+QLabel *keyedGameLabel(const QString &key, const QFont &font, const QColor &color, bool wrap)
+{
+    QLabel *label = gameLabel(QString(), font, color);
+    label->setObjectName(key);
+    label->setWordWrap(wrap);
     return label;
 }
 
@@ -105,12 +112,7 @@ void GameChip::paintEvent(QPaintEvent *)
     painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
 }
 
-QPushButton *gameBackButton(const QString &key, QObject *receiver, const std::function<void()> &onLeave)
+QColor gameTextColor()
 {
-    auto *back = new QPushButton(QString(QChar(MaterialIcons::arrowBack)));
-    back->setObjectName(key);
-    back->setFont(Fonts::icons(22));
-    back->setFlat(true);
-    QObject::connect(back, &QPushButton::clicked, receiver, onLeave);
-    return back;
+    return AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
 }

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <functional>
 #include <QColor>
 #include <QFont>
 #include <QLabel>
 #include <QWidget>
 
-class QPushButton;
-
 // Plain text in a fixed colour: every text of the brain-training views that is not an input.
 QLabel *gameLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr);
 void setGameLabelColor(QLabel *label, const QColor &color);
+// A game label found by its key; long texts wrap when `wrap` is set.
+QLabel *keyedGameLabel(const QString &key, const QFont &font, const QColor &color, bool wrap = false);
 
-// The flat back arrow at the start of a campaign game's header; `onLeave` runs on a click.
-QPushButton *gameBackButton(const QString &key, QObject *receiver, const std::function<void()> &onLeave);
+// The main text colour of the brain-training views.
+QColor gameTextColor();
 
 // A row of stars, the first `filled` gold and the others in the empty colour.
 class StarRow final : public QWidget

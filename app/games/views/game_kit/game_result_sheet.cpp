@@ -22,11 +22,6 @@ QColor sheetMuted()
     return AppColors::pick(0xFF94A3B8, 0xFF64748B);
 }
 
-QColor sheetText()
-{
-    return AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
-}
-
 // Icon, value and label of one measure of the run.
 QWidget *sheetMetricTile(const QString &key, char16_t icon, const QString &value, const QString &caption)
 {
@@ -36,7 +31,7 @@ QWidget *sheetMetricTile(const QString &key, char16_t icon, const QString &value
     column->setContentsMargins(8, 10, 8, 10);
     column->setSpacing(4);
     column->addWidget(new IconView(icon, 18, sheetMuted()), 0, Qt::AlignHCenter);
-    auto *valueLabel = gameLabel(value, Fonts::text(17, 700), sheetText());
+    auto *valueLabel = gameLabel(value, Fonts::text(17, 700), gameTextColor());
     valueLabel->setObjectName(key + QStringLiteral("_value"));
     column->addWidget(valueLabel, 0, Qt::AlignHCenter);
     column->addWidget(gameLabel(caption, Fonts::text(11, 500), sheetMuted()), 0, Qt::AlignHCenter);
@@ -75,13 +70,13 @@ GameResultSheet::GameResultSheet(const VorezController &controller, const Cognit
     auto *codeChip = new GameChip(codeChipText(result, outcome), QColor::fromRgba(Accent::sky));
     codeChip->setObjectName(QStringLiteral("game_result_code"));
     column->addWidget(codeChip, 0, Qt::AlignHCenter);
-    auto *title = gameLabel(result.gameName, Fonts::text(22, 800), sheetText());
+    auto *title = gameLabel(result.gameName, Fonts::text(22, 800), gameTextColor());
     title->setObjectName(QStringLiteral("game_result_title"));
     column->addWidget(title, 0, Qt::AlignHCenter);
 
     auto *scoreRow = new QHBoxLayout;
     scoreRow->addStretch();
-    auto *score = gameLabel(QString::number(result.score), Fonts::text(44, 800), sheetText());
+    auto *score = gameLabel(QString::number(result.score), Fonts::text(44, 800), gameTextColor());
     score->setObjectName(QStringLiteral("game_result_score"));
     scoreRow->addWidget(score, 0, Qt::AlignBaseline);
     scoreRow->addWidget(gameLabel(QStringLiteral("/ 1000"), Fonts::text(16, 600), sheetMuted()), 0, Qt::AlignBaseline);
@@ -145,7 +140,7 @@ GameResultSheet::GameResultSheet(const VorezController &controller, const Cognit
 
     auto *insightRow = new QHBoxLayout;
     insightRow->addWidget(new IconView(GameGlyphs::lightbulb, 18, QColor::fromRgba(gameGold)), 0, Qt::AlignTop);
-    auto *insight = gameLabel(result.insight, Fonts::text(13), sheetText());
+    auto *insight = gameLabel(result.insight, Fonts::text(13), gameTextColor());
     insight->setObjectName(QStringLiteral("game_result_insight"));
     insight->setWordWrap(true);
     insightRow->addWidget(insight, 1);

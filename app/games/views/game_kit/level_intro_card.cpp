@@ -15,11 +15,6 @@
 
 namespace {
 
-QColor introText()
-{
-    return AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
-}
-
 // The accent-filled start button of the card.
 class IntroStartButton final : public QAbstractButton
 {
@@ -101,7 +96,7 @@ LevelIntroCard::LevelIntroCard(Content content, QWidget *parent)
         title->addStretch();
         rules->addLayout(title);
         for (const QString &rule : std::as_const(content.newRules)) {
-            auto *line = gameLabel(rule, Fonts::text(13, 500), introText());
+            auto *line = gameLabel(rule, Fonts::text(13, 500), gameTextColor());
             line->setWordWrap(true);
             rules->addWidget(line);
         }
@@ -111,7 +106,7 @@ LevelIntroCard::LevelIntroCard(Content content, QWidget *parent)
     const auto addLine = [column](char16_t icon, const QString &text, const QColor &iconColor) {
         auto *row = new QHBoxLayout;
         row->addWidget(new IconView(icon, 18, iconColor), 0, Qt::AlignTop);
-        auto *label = gameLabel(text, Fonts::text(13.5), introText());
+        auto *label = gameLabel(text, Fonts::text(13.5), gameTextColor());
         label->setWordWrap(true);
         row->addWidget(label, 1);
         column->addLayout(row);

@@ -4,6 +4,7 @@
 #include "games/levels/grid_twist.h"
 #include "games/levels/memory_grid_level.h"
 #include "games/levels/schulte_level.h"
+#include "games/views/game_kit/campaign_header.h"
 #include "games/views/game_kit/game_glyphs.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/game_kit/level_intro_card.h"
@@ -33,21 +34,9 @@ namespace {
 constexpr QRgb memoryGridAccent = 0xFF00D2FF;
 constexpr QRgb memoryGridIntroAccent = 0xFF0E7490;
 
-QColor memoryGridText()
-{
-    return AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
-}
-
 QColor memoryGridMuted()
 {
     return AppColors::pick(0xFF94A3B8, 0xFF64748B);
-}
-
-QLabel *memoryGridLabel(const QString &key, const QFont &font, const QColor &color)
-{
-    QLabel *label = gameLabel(QString(), font, color);
-    label->setObjectName(key);
-    return label;
 }
 
 QString modeLine(GridMode mode)
@@ -101,26 +90,12 @@ MemoryGridGame::~MemoryGridGame()
 
 QWidget *MemoryGridGame::buildHeader()
 {
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    if (!m_contract.params().embedded) {
-        auto *back = gameBackButton(u"grid_back"_s, this, [this] { leave(); });
-        row->addWidget(back);
-    }
-    auto *lines = new QVBoxLayout;
-    QLabel *title = memoryGridLabel(u"grid_title"_s, Fonts::text(12, 800, 0.8), QColor::fromRgba(memoryGridAccent));
-    title->setText(u"M01 • MEMORY GRID"_s);
-    lines->addWidget(title);
-    m_subtitle = memoryGridLabel(u"grid_subtitle"_s, Fonts::text(16, 700), memoryGridText());
-    lines->addWidget(m_subtitle);
-    row->addLayout(lines, 1);
-    if (m_run->isCampaign()) {
-        m_dots = new RoundDots(3, 0, QColor::fromRgba(memoryGridAccent));
-        m_dots->setObjectName(u"grid_round_dots"_s);
-        row->addWidget(m_dots);
-    }
-    return header;
+    const CampaignHeader header = campaignHeader(
+        u"grid"_s, u"M01 • MEMORY GRID"_s, QColor::fromRgba(memoryGridAccent),
+        m_contract.params().embedded ? std::function<void()>() : [this] { leave(); }, m_run->isCampaign() ? 3 : 0);
+    m_subtitle = header.subtitle;
+    m_dots = header.dots;
+    return header.bar;
 }
 
 QWidget *MemoryGridGame::buildPlay()
@@ -129,7 +104,7 @@ QWidget *MemoryGridGame::buildPlay()
     auto *column = new QVBoxLayout(play);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_banner = memoryGridLabel(u"grid_banner"_s, Fonts::text(16, 700), memoryGridText());
+    m_banner = keyedGameLabel(u"grid_banner"_s, Fonts::text(16, 700), gameTextColor());
     m_banner->setAlignment(Qt::AlignCenter);
     column->addWidget(m_banner);
     m_progress = new QProgressBar;
@@ -145,7 +120,7 @@ QWidget *MemoryGridGame::buildPlay()
     auto *stats = new QHBoxLayout;
     const auto addStat = [stats](const QString &key, const QString &caption) {
         auto *box = new QVBoxLayout;
-        QLabel *value = memoryGridLabel(key, Fonts::text(18, 800), memoryGridText());
+        QLabel *value = keyedGameLabel(key, Fonts::text(18, 800), gameTextColor());
         value->setAlignment(Qt::AlignCenter);
         box->addWidget(value);
         QLabel *name = gameLabel(caption, Fonts::text(11, 600), memoryGridMuted());
@@ -181,7 +156,7 @@ void MemoryGridGame::refresh()
     }
     m_stack->setCurrentIndex(1);
     m_banner->setText(m_run->bannerText());
-    setGameLabelColor(m_banner, m_run->bannerColor() ? QColor::fromRgba(*m_run->bannerColor()) : memoryGridText());
+    setGameLabelColor(m_banner, m_run->bannerColor() ? QColor::fromRgba(*m_run->bannerColor()) : gameTextColor());
     m_progress->setVisible(m_run->phase() == GridPhase::preview);
     m_progress->setValue(int(m_run->previewProgress() * 1000));
     m_sizeStat->setText(u"%1x%1"_s.arg(m_run->size()));

@@ -1,5 +1,6 @@
 #include "games/views/object_tracking/tracking_game.h"
 
+#include "games/views/game_kit/campaign_header.h"
 #include "games/views/game_kit/game_glyphs.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/game_kit/level_intro_card.h"
@@ -10,7 +11,6 @@
 #include "models/miss_stars.h"
 #include "navigation/navigator.h"
 #include "state/vorez_controller.h"
-#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/round_dots.h"
@@ -27,14 +27,6 @@ namespace {
 
 constexpr QRgb trackingGameAmber = 0xFFFBBF24;
 constexpr QRgb trackingIntroAccent = 0xFFD97706;
-
-QLabel *trackingLabel(const QString &key, const QFont &font, const QColor &color)
-{
-    QLabel *label = gameLabel(QString(), font, color);
-    label->setObjectName(key);
-    label->setWordWrap(true);
-    return label;
-}
 
 QString twistName(TrackingTwist twist)
 {
@@ -70,11 +62,12 @@ TrackingGame::TrackingGame(GameParams params, std::unique_ptr<LevelRandom> rando
     auto *play = new QWidget;
     auto *playColumn = new QVBoxLayout(play);
     playColumn->setContentsMargins(0, 0, 0, 0);
-    const QColor text = AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
-    m_prompt = trackingLabel(u"tracking_prompt"_s, Fonts::text(16, 700), text);
+    const QColor text = gameTextColor();
+    m_prompt = keyedGameLabel(u"tracking_prompt"_s, Fonts::text(16, 700), text, true);
     m_prompt->setAlignment(Qt::AlignCenter);
     playColumn->addWidget(m_prompt);
-    m_twistHint = trackingLabel(u"tracking_twist_hint"_s, Fonts::text(13, 600), QColor::fromRgba(trackingGameAmber));
+    m_twistHint
+        = keyedGameLabel(u"tracking_twist_hint"_s, Fonts::text(13, 600), QColor::fromRgba(trackingGameAmber), true);
     m_twistHint->setAlignment(Qt::AlignCenter);
     playColumn->addWidget(m_twistHint);
     m_arena = new TrackingArena(*m_run);
@@ -99,24 +92,13 @@ TrackingGame::~TrackingGame()
 
 QWidget *TrackingGame::buildHeader()
 {
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    if (!m_contract.params().embedded) {
-        auto *back = gameBackButton(u"tracking_back"_s, this, [this] { leave(); });
-        row->addWidget(back);
-    }
-    auto *lines = new QVBoxLayout;
-    lines->addWidget(
-        gameLabel(u"F11 • OBJECT TRACKING"_s, Fonts::text(12, 800, 0.8), QColor::fromRgba(trackingGameAmber)));
-    m_subtitle = trackingLabel(u"tracking_subtitle"_s, Fonts::text(16, 700), AppColors::pick(0xFFF1F5F9, 0xFF0F172A));
-    lines->addWidget(m_subtitle);
-    row->addLayout(lines, 1);
-    if (m_run->isCampaign()) {
-        m_dots = new RoundDots(m_run->rounds(), 0, QColor::fromRgba(trackingGameAmber));
-        row->addWidget(m_dots);
-    }
-    return header;
+    const CampaignHeader header = campaignHeader(
+        u"tracking"_s, u"F11 • OBJECT TRACKING"_s, QColor::fromRgba(trackingGameAmber),
+        m_contract.params().embedded ? std::function<void()>() : [this] { leave(); },
+        m_run->isCampaign() ? m_run->rounds() : 0);
+    m_subtitle = header.subtitle;
+    m_dots = header.dots;
+    return header.bar;
 }
 
 void TrackingGame::refresh()

@@ -3,6 +3,7 @@
 #include "games/levels/level_random.h"
 #include "games/levels/quiz_level.h"
 #include "games/levels/schulte_level.h"
+#include "games/views/game_kit/campaign_header.h"
 #include "games/views/game_kit/game_glyphs.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/game_kit/level_intro_card.h"
@@ -35,14 +36,6 @@ GameParams withCurrentLevel(CognitiveGameType game, GameParams params)
     if (!params.campaignLevel)
         params.campaignLevel = params.controller->levelProgress(game).currentLevel();
     return params;
-}
-
-QLabel *quizLabel(const QString &key, const QFont &font, const QColor &color)
-{
-    QLabel *label = gameLabel(QString(), font, color);
-    label->setObjectName(key);
-    label->setWordWrap(true);
-    return label;
 }
 
 QString introBestLine(const LevelProgress &progress, int level)
@@ -97,23 +90,11 @@ QString QuizLevelGame::titleText(CognitiveGameType game)
 
 QWidget *QuizLevelGame::buildHeader()
 {
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    if (!m_contract.params().embedded) {
-        auto *back = gameBackButton(u"quiz_back"_s, this, [this] { leave(); });
-        back->setCursor(Qt::PointingHandCursor);
-        row->addWidget(back);
-    }
-    auto *lines = new QVBoxLayout;
-    lines->setSpacing(2);
-    QLabel *title = quizLabel(u"quiz_title"_s, Fonts::text(12, 800, 0.8), m_accent);
-    title->setText(titleText(m_contract.type()));
-    lines->addWidget(title);
-    m_subtitle = quizLabel(u"quiz_subtitle"_s, Fonts::text(16, 700), quizText());
-    lines->addWidget(m_subtitle);
-    row->addLayout(lines, 1);
-    return header;
+    const CampaignHeader header = campaignHeader(
+        u"quiz"_s, titleText(m_contract.type()), m_accent,
+        m_contract.params().embedded ? std::function<void()>() : [this] { leave(); });
+    m_subtitle = header.subtitle;
+    return header.bar;
 }
 
 QWidget *QuizLevelGame::buildPlay()
@@ -124,11 +105,11 @@ QWidget *QuizLevelGame::buildPlay()
     column->setSpacing(12);
 
     auto *counterRow = new QHBoxLayout;
-    m_counter = quizLabel(u"quiz_counter"_s, Fonts::text(13, 700), quizMuted());
+    m_counter = keyedGameLabel(u"quiz_counter"_s, Fonts::text(13, 700), quizMuted(), true);
     counterRow->addWidget(m_counter, 1);
     auto *check = gameLabel(QString(QChar(MaterialIcons::check)), Fonts::icons(16), quizVerdictColor(true));
     counterRow->addWidget(check);
-    m_correctLabel = quizLabel(u"quiz_correct"_s, Fonts::text(13, 700), quizVerdictColor(true));
+    m_correctLabel = keyedGameLabel(u"quiz_correct"_s, Fonts::text(13, 700), quizVerdictColor(true), true);
     m_correctLabel->setWordWrap(false);
     counterRow->addWidget(m_correctLabel);
     column->addLayout(counterRow);
@@ -139,10 +120,10 @@ QWidget *QuizLevelGame::buildPlay()
     auto *promptCard = new QWidget;
     auto *promptColumn = new QVBoxLayout(promptCard);
     promptColumn->setContentsMargins(16, 20, 16, 20);
-    m_instruction = quizLabel(u"quiz_instruction"_s, Fonts::text(13, 600), quizMuted());
+    m_instruction = keyedGameLabel(u"quiz_instruction"_s, Fonts::text(13, 600), quizMuted(), true);
     m_instruction->setAlignment(Qt::AlignCenter);
     promptColumn->addWidget(m_instruction);
-    m_prompt = quizLabel(u"quiz_prompt"_s, Fonts::text(30, 800), quizText());
+    m_prompt = keyedGameLabel(u"quiz_prompt"_s, Fonts::text(30, 800), gameTextColor(), true);
     m_prompt->setAlignment(Qt::AlignCenter);
     promptColumn->addWidget(m_prompt);
     column->addWidget(promptCard);
@@ -184,14 +165,14 @@ QWidget *QuizLevelGame::buildFeedback()
     auto *column = new QVBoxLayout(m_feedback);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(8);
-    m_headline = quizLabel(u"quiz_headline"_s, Fonts::text(17, 800), quizText());
+    m_headline = keyedGameLabel(u"quiz_headline"_s, Fonts::text(17, 800), gameTextColor(), true);
     column->addWidget(m_headline);
-    m_whyWrong = quizLabel(u"quiz_why_wrong"_s, Fonts::text(13), quizText());
+    m_whyWrong = keyedGameLabel(u"quiz_why_wrong"_s, Fonts::text(13), gameTextColor(), true);
     column->addWidget(m_whyWrong);
     m_strategy = new GameChip(QString(), m_accent);
     m_strategy->setObjectName(u"quiz_strategy"_s);
     column->addWidget(m_strategy, 0, Qt::AlignLeft);
-    m_explanation = quizLabel(u"quiz_explanation"_s, Fonts::text(13), quizMuted());
+    m_explanation = keyedGameLabel(u"quiz_explanation"_s, Fonts::text(13), quizMuted(), true);
     column->addWidget(m_explanation);
     m_next = quizButton(QString(), u"quiz_next"_s);
     styleQuizButton(m_next, m_accentDeep, true);

@@ -1,5 +1,6 @@
 #include "games/views/quiz_level/quiz_number_pad.h"
 
+#include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/quiz_level/quiz_style.h"
 #include "ui/fonts.h"
 
@@ -86,7 +87,7 @@ void QuizNumberPad::refresh()
     m_display->setText(m_typed.isEmpty() ? u"?"_s : m_typed);
     const QColor border = m_right ? quizVerdictColor(*m_right) : quizMuted();
     m_display->setStyleSheet(u"QLabel { color: %1; border: 2px solid %2; border-radius: 14px; }"_s.arg(
-        quizText().name(QColor::HexArgb), border.name(QColor::HexArgb)));
+        gameTextColor().name(QColor::HexArgb), border.name(QColor::HexArgb)));
     for (QPushButton *key : std::as_const(m_digits))
         key->setEnabled(!m_locked);
     m_back->setEnabled(!m_locked);

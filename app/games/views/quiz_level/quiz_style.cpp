@@ -1,16 +1,12 @@
 #include "games/views/quiz_level/quiz_style.h"
 
+#include "games/views/game_kit/game_kit_widgets.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-
-QColor quizText()
-{
-    return AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
-}
 
 QColor quizMuted()
 {
@@ -34,6 +30,6 @@ void styleQuizButton(QPushButton *button, const QColor &color, bool filled)
     tint.setAlphaF(filled ? 1.0 : 0.14);
     button->setStyleSheet(
         u"QPushButton { color: %1; background: %2; border: 2px solid %3; border-radius: 14px; padding: 8px; }"_s.arg(
-            (filled ? QColor(Qt::white) : quizText()).name(QColor::HexArgb), tint.name(QColor::HexArgb),
+            (filled ? QColor(Qt::white) : gameTextColor()).name(QColor::HexArgb), tint.name(QColor::HexArgb),
             color.name(QColor::HexArgb)));
 }

@@ -1,5 +1,6 @@
 #include "games/views/schulte_table/schulte_game.h"
 
+#include "games/views/game_kit/campaign_header.h"
 #include "games/views/game_kit/game_glyphs.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/game_kit/level_intro_card.h"
@@ -29,14 +30,6 @@ constexpr QRgb schulteGameCyan = 0xFF22D3EE;
 constexpr QRgb schulteGameRed = 0xFFEF4444;
 constexpr QRgb schulteIntroAccent = 0xFF0891B2;
 
-QLabel *schulteLabel(const QString &key, const QFont &font, const QColor &color)
-{
-    QLabel *label = gameLabel(QString(), font, color);
-    label->setObjectName(key);
-    label->setWordWrap(true);
-    return label;
-}
-
 QString schulteMistakes(int mistakes)
 {
     return u"%1 %2"_s.arg(mistakes).arg(mistakes == 1 ? u"mistake"_s : u"mistakes"_s);
@@ -64,13 +57,13 @@ SchulteGame::SchulteGame(GameParams params, std::unique_ptr<LevelRandom> random,
     column->setSpacing(10);
     column->addWidget(buildHeader());
 
-    const QColor text = AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
-    m_headline = schulteLabel(u"schulte_headline"_s, Fonts::text(16, 800), text);
+    const QColor text = gameTextColor();
+    m_headline = keyedGameLabel(u"schulte_headline"_s, Fonts::text(16, 800), text, true);
     column->addWidget(m_headline);
-    m_sequence = schulteLabel(u"schulte_sequence"_s, Fonts::text(14, 700), text);
+    m_sequence = keyedGameLabel(u"schulte_sequence"_s, Fonts::text(14, 700), text, true);
     m_sequence->setTextFormat(Qt::RichText);
     column->addWidget(m_sequence);
-    m_twists = schulteLabel(u"schulte_twists"_s, Fonts::text(13, 600), QColor::fromRgba(schulteGameCyan));
+    m_twists = keyedGameLabel(u"schulte_twists"_s, Fonts::text(13, 600), QColor::fromRgba(schulteGameCyan), true);
     column->addWidget(m_twists);
 
     m_introHolder = new QWidget;
@@ -85,7 +78,7 @@ SchulteGame::SchulteGame(GameParams params, std::unique_ptr<LevelRandom> random,
     m_timeBar->setTextVisible(false);
     m_timeBar->setFixedHeight(6);
     playColumn->addWidget(m_timeBar);
-    m_next = schulteLabel(u"schulte_next"_s, Fonts::text(15, 800), QColor::fromRgba(schulteGameCyan));
+    m_next = keyedGameLabel(u"schulte_next"_s, Fonts::text(15, 800), QColor::fromRgba(schulteGameCyan), true);
     playColumn->addWidget(m_next);
     m_grid = new SchulteGrid(*m_run);
     playColumn->addWidget(m_grid, 1);
@@ -108,19 +101,11 @@ SchulteGame::~SchulteGame()
 
 QWidget *SchulteGame::buildHeader()
 {
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    if (!m_contract.params().embedded) {
-        auto *back = gameBackButton(u"schulte_back"_s, this, [this] { leave(); });
-        row->addWidget(back);
-    }
-    auto *lines = new QVBoxLayout;
-    lines->addWidget(gameLabel(u"F09 • SCHULTE TABLE"_s, Fonts::text(12, 800, 0.8), QColor::fromRgba(schulteGameCyan)));
-    m_subtitle = schulteLabel(u"schulte_subtitle"_s, Fonts::text(16, 700), AppColors::pick(0xFFF1F5F9, 0xFF0F172A));
-    lines->addWidget(m_subtitle);
-    row->addLayout(lines, 1);
-    return header;
+    const CampaignHeader header = campaignHeader(
+        u"schulte"_s, u"F09 • SCHULTE TABLE"_s, QColor::fromRgba(schulteGameCyan),
+        m_contract.params().embedded ? std::function<void()>() : [this] { leave(); });
+    m_subtitle = header.subtitle;
+    return header.bar;
 }
 
 void SchulteGame::refresh()

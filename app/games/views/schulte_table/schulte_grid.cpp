@@ -1,5 +1,6 @@
 #include "games/views/schulte_table/schulte_grid.h"
 
+#include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/schulte_table/schulte_run.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
@@ -108,7 +109,7 @@ void SchulteGrid::paintEvent(QPaintEvent *)
     const double radius = m_run.gridSize() >= 7 ? 8 : 12;
     const QColor card = AppColors::pick(0xFF1E293B, 0xFFFFFFFF);
     const QColor border = AppColors::pick(0xFF334155, 0xFFE2E8F0);
-    const QColor text = AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
+    const QColor text = gameTextColor();
     const QColor found = AppColors::pick(0xFF334155, 0xFFCBD5E1);
     for (int position = 0; position < m_run.cellCount(); ++position) {
         const int item = m_run.layout().at(position);

@@ -1,5 +1,6 @@
 #include "games/views/word_recall/recall_chip.h"
 
+#include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/word_recall/recall_pictures.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
@@ -53,7 +54,7 @@ void RecallChip::paintEvent(QPaintEvent *)
     painter.setPen(QPen(border, 2));
     painter.setBrush(fill);
     painter.drawRoundedRect(box, 12, 12);
-    const QColor ink = AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
+    const QColor ink = gameTextColor();
     painter.setPen(ink);
     if (m_picture) {
         painter.setFont(Fonts::icons(34 * recallChipScale));

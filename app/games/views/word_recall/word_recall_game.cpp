@@ -4,6 +4,7 @@
 #include "games/levels/recall_twist.h"
 #include "games/levels/schulte_level.h"
 #include "games/levels/word_recall_level.h"
+#include "games/views/game_kit/campaign_header.h"
 #include "games/views/game_kit/game_glyphs.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/game_kit/level_intro_card.h"
@@ -35,18 +36,6 @@ namespace {
 
 constexpr QRgb wordRecallAccent = 0xFF14B8A6;
 constexpr QRgb wordRecallDeep = 0xFF0F766E;
-
-QColor wordRecallText()
-{
-    return AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
-}
-
-QLabel *wordRecallLabel(const QString &key, const QFont &font)
-{
-    QLabel *label = gameLabel(QString(), font, wordRecallText());
-    label->setObjectName(key);
-    return label;
-}
 
 QPushButton *wordRecallButton(const QString &key)
 {
@@ -102,19 +91,12 @@ WordRecallGame::~WordRecallGame()
 
 QWidget *WordRecallGame::buildHeader()
 {
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *back = gameBackButton(u"recall_back"_s, this, [this] { leave(); });
-    row->addWidget(back);
-    auto *lines = new QVBoxLayout;
-    lines->addWidget(gameLabel(u"M03 • MEMORY TEST"_s, Fonts::text(12, 800, 0.8), QColor::fromRgba(wordRecallAccent)));
-    m_subtitle = wordRecallLabel(u"recall_subtitle"_s, Fonts::text(16, 700));
-    lines->addWidget(m_subtitle);
-    row->addLayout(lines, 1);
-    m_dots = new RoundDots(WordRecallRun::rounds, 0, QColor::fromRgba(wordRecallAccent));
-    row->addWidget(m_dots);
-    return header;
+    const CampaignHeader header = campaignHeader(
+        u"recall"_s, u"M03 • MEMORY TEST"_s, QColor::fromRgba(wordRecallAccent), [this] { leave(); },
+        WordRecallRun::rounds);
+    m_subtitle = header.subtitle;
+    m_dots = header.dots;
+    return header.bar;
 }
 
 QWidget *WordRecallGame::buildPlay()
@@ -123,7 +105,7 @@ QWidget *WordRecallGame::buildPlay()
     auto *column = new QVBoxLayout(play);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_prompt = wordRecallLabel(u"recall_prompt"_s, Fonts::text(16, 700));
+    m_prompt = keyedGameLabel(u"recall_prompt"_s, Fonts::text(16, 700), gameTextColor());
     m_prompt->setAlignment(Qt::AlignCenter);
     m_prompt->setWordWrap(true);
     column->addWidget(m_prompt);
@@ -142,7 +124,7 @@ QWidget *WordRecallGame::buildPlay()
 
     m_sumCard = new QWidget;
     auto *sumColumn = new QVBoxLayout(m_sumCard);
-    m_sumText = wordRecallLabel(u"recall_sum_text"_s, Fonts::text(32, 800));
+    m_sumText = keyedGameLabel(u"recall_sum_text"_s, Fonts::text(32, 800), gameTextColor());
     m_sumText->setAlignment(Qt::AlignCenter);
     sumColumn->addWidget(m_sumText);
     auto *sumRow = new QHBoxLayout;
@@ -230,7 +212,7 @@ void WordRecallGame::refreshStudy()
         item->setAccessibleName(name);
         item->setFont(pictures ? Fonts::icons(34 * scale) : Fonts::text(17 * scale, 900, 1.2));
         item->setText(pictures ? QString(QChar(recallPictureGlyph(name))) : name);
-        setGameLabelColor(item, pictures ? QColor::fromRgba(wordRecallAccent) : wordRecallText());
+        setGameLabelColor(item, pictures ? QColor::fromRgba(wordRecallAccent) : gameTextColor());
     }
 }
 

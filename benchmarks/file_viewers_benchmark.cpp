@@ -1,0 +1,201 @@
+// The file viewers on real files, each beside a plain baseline on the same files in the same run.
+// Text: a 5 MiB file (one line; 100,000 lines) read, decoded and chunked to `ready`, and then its
+// first chunks shown, beside reading and decoding its bytes alone, with the longest stall of the UI
+// loop (the largest gap of a 10 ms timer) meanwhile. Images: a 6,000 × 4,000 JPEG decoded at the decode width of a
+// 1,000-pixel window, beside its full-size decode. Run offscreen: ./file_viewers_benchmark
+#include "screens/file_viewer/image_viewer_screen.h"
+#include "screens/file_viewer/text_chunk_list.h"
+#include "screens/file_viewer/text_file_viewer_screen.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <vector>
+
+namespace {
+
+constexpr int benchmarkRuns = 3;
+constexpr qint64 textBytes = 5'242'880;
+
+double since(const std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs the event loop until the condition holds; false after a minute.
+bool spinUntil(const std::function<bool()> &condition)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!condition()) {
+        if (limit.elapsed() > 60'000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+// The largest gap between ticks of a 10 ms timer while it runs.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_timer.setInterval(10);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+double medianOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+// Exactly 5 MiB of prose with a few accented letters, so the UTF-8 check has work to do.
+QByteArray textOf(int lines)
+{
+    const QByteArray sentence = "Ein kurzer Satz über Bücher, Kaffee und die Prüfung am Freitag. ";
+    const qint64 perLine = textBytes / lines;
+    QByteArray bytes;
+    bytes.reserve(textBytes);
+    for (int line = 0; line < lines; ++line) {
+        QByteArray text;
+        while (text.size() < perLine - 1)
+            text += sentence;
+        text.truncate(perLine - 1);
+        // Keep the cut inside ASCII, so the file stays valid UTF-8.
+        while (!text.isEmpty() && (uchar(text.back()) & 0x80))
+            text.chop(1);
+        text += lines > 1 ? "\n" : "x";
+        bytes += text;
+    }
+    while (bytes.size() < textBytes)
+        bytes += 'x';
+    return bytes;
+}
+
+void benchmarkText(const QString &folder)
+{
+    for (const int lines : {1, 100'000}) {
+        const QString path = folder + QStringLiteral("/text_") + QString::number(lines) + QStringLiteral(".txt");
+        writeFile(path, textOf(lines));
+
+        std::vector<double> bare;
+        for (int run = 0; run < benchmarkRuns; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            QStringDecoder decoder(QStringConverter::Utf8);
+            const QString text = decoder.decode(file.readAll());
+            bare.push_back(since(start));
+            if (text.isEmpty())
+                std::printf("  nothing decoded\n");
+        }
+
+        std::vector<double> ready;
+        std::vector<double> shown;
+        qint64 stall = 0;
+        for (int run = 0; run < benchmarkRuns; ++run) {
+            StallMeter meter;
+            const auto start = std::chrono::steady_clock::now();
+            std::optional<TextFileLoad> load;
+            auto reading = [&]() -> QCoro::Task<void> {
+                auto task = TextFileViewerScreen::readFile(path);
+                load = co_await std::move(task);
+            };
+            auto running = reading();
+            spinUntil([&] { return load.has_value(); });
+            ready.push_back(since(start));
+            auto content = std::make_shared<const TextFileContent>(std::move(*load->content));
+            TextChunkList list(content, QFont(QStringLiteral("monospace")));
+            list.resize(1000, 760);
+            list.show();
+            spinUntil([&] { return !list.builtChunks().isEmpty(); });
+            shown.push_back(since(start));
+            stall = std::max(stall, meter.longestMs());
+        }
+        const double bareMs = medianOf(bare);
+        const double readyMs = medianOf(ready);
+        std::printf("Text, 5 MiB in %d line%s\n", lines, lines == 1 ? "" : "s");
+        std::printf("  read to ready              %8.1f ms   read and decode alone %8.1f ms   ratio %.2f (aim 3)\n",
+            readyMs, bareMs, readyMs / bareMs);
+        std::printf("  first chunks shown         %8.1f ms\n", medianOf(shown));
+        std::printf("  longest UI stall           %8lld ms (aim 50)\n", static_cast<long long>(stall));
+    }
+}
+
+void benchmarkImage(const QString &folder)
+{
+    QImage picture(6000, 4000, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, 6000, 4000);
+        gradient.setColorAt(0, QColor(20, 60, 160));
+        gradient.setColorAt(1, QColor(240, 180, 40));
+        painter.fillRect(picture.rect(), gradient);
+        for (int i = 0; i < 200; ++i)
+            painter.fillRect(QRect((i * 337) % 5800, (i * 211) % 3800, 200, 200), QColor::fromHsv(i % 360, 200, 220));
+    }
+    const QString path = folder + QStringLiteral("/photo.jpg");
+    picture.save(path, "JPEG", 90);
+    const int width = ImageViewerScreen::decodeWidth(1000, 1);
+
+    std::vector<double> full;
+    std::vector<double> scaled;
+    QSize fullSize;
+    QSize scaledSize;
+    for (int run = 0; run < benchmarkRuns; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        const QImage whole = QImageReader(path).read();
+        full.push_back(since(start));
+        fullSize = whole.size();
+        start = std::chrono::steady_clock::now();
+        const QImage shown = ImageViewerScreen::decode(path, width);
+        scaled.push_back(since(start));
+        scaledSize = shown.size();
+    }
+    std::printf("Image, a %d x %d JPEG of %lld KiB\n", fullSize.width(), fullSize.height(),
+        static_cast<long long>(QFile(path).size() / 1024));
+    std::printf("  decoded at %d x %d     %8.1f ms   full-size decode %8.1f ms   ratio %.2f\n", scaledSize.width(),
+        scaledSize.height(), medianOf(scaled), medianOf(full), medianOf(scaled) / medianOf(full));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    benchmarkText(folder.path());
+    benchmarkImage(folder.path());
+    return 0;
+}
