@@ -15,6 +15,7 @@ packages=(
   wine64 g++-mingw-w64-x86-64-posix
   fonts-material-design-icons-iconfont fonts-noto-color-emoji fonts-inter
   python3-pacparser curl clang-format clang-14 libclang-rt-14-dev
+  qpdf poppler-utils
 )
 
 missing=()

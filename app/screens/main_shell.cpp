@@ -16,6 +16,7 @@
 #include "screens/hub/stellwick_hub_screen.h"
 #include "screens/schedule/schedule_tab_screen.h"
 #include "screens/session/active_vorez_screen.h"
+#include "screens/session_setup/select_apps_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/splash_screen.h"
 #include "state/vorez_controller.h"
@@ -89,8 +90,12 @@ QWidget *MainShell::buildShell()
             m_controller, m_startRequest, [this] { selectTab(schedule); }, [this] { goToVorez(0); },
             [this] { goToVorez(1); }));
     else
-        m_homeTab->addWidget(new HomeScreen(
-            m_controller, {[this] { selectTab(schedule); }, [this] { goToVorez(0); }, [this] { goToVorez(1); }}));
+        m_homeTab->addWidget(new HomeScreen(m_controller,
+            {[this] { selectTab(schedule); }, [this] { goToVorez(0); }, [this] { goToVorez(1); },
+                [this] {
+                    if (Navigator *navigator = Navigator::of(this))
+                        navigator->pushRoute(RouteKind::page, new SelectAppsScreen(m_controller));
+                }}));
     // The running-session page: the desktop's, or the phone's ring screen.
     if (PlatformCaps::isDesktop()) {
         m_sessionPage = new DesktopSessionPage(m_controller);

@@ -13,6 +13,7 @@
 #include "screens/completion/completion_screen.h"
 #include "screens/main_shell.h"
 #include "screens/schedule_started_notice.h"
+#include "screens/session_setup/select_apps_screen.h"
 #include "screens/shell_deep_links.h"
 #include "screens/shell_keys.h"
 #include "screens/streak/streak_milestone_sheet.h"
@@ -169,9 +170,10 @@ void MainShell::onSessionCompletedEvent()
         *session,
         [this, leave] {
             leave();
-            // The phone form's program picker comes with the phone screens.
             if (PlatformCaps::isDesktop())
                 selectTab(home);
+            else if (Navigator *navigator = Navigator::of(this))
+                navigator->pushRoute(RouteKind::page, new SelectAppsScreen(m_controller));
         },
         [this, leave] {
             leave();

@@ -49,6 +49,12 @@ CustomButton::CustomButton(
     connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
 }
 
+void CustomButton::setGlyph(char16_t icon)
+{
+    m_icon = icon;
+    update();
+}
+
 QColor CustomButton::contentColor() const
 {
     return AppColors::pick(0xFFFFFFFF, 0xFF0F172A);

@@ -15,6 +15,8 @@ public:
         QWidget *parent = nullptr);
 
     bool isSecondary() const { return m_secondary; }
+    char16_t glyph() const { return m_icon; }
+    void setGlyph(char16_t icon);
     QColor contentColor() const;
 
     QSize sizeHint() const override;

@@ -7,6 +7,7 @@
 #include "desktop/schedule/schedule_tile.h"
 #include "navigation/navigator.h"
 #include "navigation/popup_menu.h"
+#include "navigation/route.h"
 #include "schedule_page_fixture.h"
 #include "services/vorez_schedule_service.h"
 #include "state/vorez_controller.h"
@@ -159,6 +160,38 @@ TEST_F(DesktopSchedulePageTest, SaveAsTemplateJoinsTheNewScheduleMenu)
     EXPECT_EQ(rows.at(1)->accessibleDescription(), templates.first().tagline);
     QTest::keyClick(menu, Qt::Key_Escape);
     settle();
+}
+
+TEST_F(DesktopSchedulePageTest, NewScheduleClosesAnOpenMenuFirst)
+{
+    showPage();
+    add(morningDeepWork());
+    const auto menuKeys = [&] {
+        QStringList keys;
+        for (Route *route : navigator->routes()) {
+            if (route->kind() == RouteKind::menu)
+                keys.append(route->content()->objectName());
+        }
+        return keys;
+    };
+    openTileMenu();
+    ASSERT_EQ(menuKeys(), QStringList{u"schedule_tile_actions"_s});
+
+    auto *header = page->findChild<QAbstractButton *>(u"schedule_new_header"_s);
+    header->click();
+    settle();
+    EXPECT_EQ(menuKeys(), QStringList{u"schedule_new_menu"_s});
+    // Pressed again, the button closes its own menu and opens none.
+    header->click();
+    settle();
+    EXPECT_TRUE(menuKeys().isEmpty());
+    // Closed by Escape, the menu leaves nothing behind that a press would close instead of opening.
+    header->click();
+    settle();
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    header->click();
+    settle();
+    EXPECT_EQ(menuKeys(), QStringList{u"schedule_new_menu"_s});
 }
 
 TEST_F(DesktopSchedulePageTest, DeleteAsksAndLeavesTheRunningSession)

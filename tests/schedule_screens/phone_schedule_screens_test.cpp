@@ -11,6 +11,7 @@
 #include "services/vorez_schedule_service.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
+#include "widgets/icon_view.h"
 #include "widgets/schedule_editor/schedule_editor_sheet.h"
 #include "widgets/settings_list/settings_tile.h"
 #include "widgets/toggle_switch.h"
@@ -126,6 +127,8 @@ TEST_F(PhoneScheduleScreensTest, TabRowsFollowTheirSources)
 {
     auto *tab = showScreen<ScheduleTabScreen>();
     EXPECT_EQ(tab->appsRow()->subtitle(), u"Nothing selected yet. Pick the apps that pull you away."_s);
+    EXPECT_FALSE(tab->iconStack()->isVisibleTo(tab));
+    EXPECT_TRUE(tab->appsChevron()->isVisibleTo(tab));
     EXPECT_EQ(tab->schedulesRow()->subtitle(), u"Sessions that start by themselves"_s);
     EXPECT_EQ(tab->rulesRow()->subtitle(), u"Time windows and daily limits per app"_s);
 
@@ -137,6 +140,8 @@ TEST_F(PhoneScheduleScreensTest, TabRowsFollowTheirSources)
     EXPECT_EQ(tab->appsRow()->subtitle(), u"Locked whenever a session or schedule runs"_s);
     EXPECT_EQ(tab->iconStack()->width(), 54);
     EXPECT_EQ(tab->iconStack()->packages().size(), 3);
+    EXPECT_TRUE(tab->iconStack()->isVisibleTo(tab));
+    EXPECT_TRUE(tab->appsChevron()->isVisibleTo(tab));
 
     VorezSchedule a = morningDeepWork();
     VorezSchedule b = morningDeepWork();

@@ -1,4 +1,5 @@
 #include "await.h"
+#include "data/learning_topics.h"
 #include "desktop/schedule/desktop_schedule_page.h"
 #include "desktop/schedule/schedule_tile.h"
 #include "navigation/navigator.h"
@@ -8,10 +9,12 @@
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "widgets/schedule_editor/app_multi_picker_sheet.h"
+#include "widgets/schedule_editor/day_toggle.h"
 #include "widgets/schedule_editor/schedule_editor_sheet.h"
 #include "widgets/toggle_switch.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -78,6 +81,48 @@ TEST_F(ScheduleEditorSheetTest, BlankScheduleAsksForANameAndSavesOnce)
     drain();
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(stored().first().name, u"Reading"_s);
+}
+
+TEST_F(ScheduleEditorSheetTest, CustomDaysFadeOnTheClock)
+{
+    showPage();
+    openNewFrom(u"schedule_new_blank"_s);
+    editor()->findChild<QAbstractButton *>(u"schedule_editor_repeat_3"_s)->click();
+    auto *monday = editor()->findChild<DayToggle *>(u"schedule_editor_day_0"_s);
+    ASSERT_TRUE(monday->isVisibleTo(editor()));
+    // Set while the sheet was being built, the days show their colours without a fade.
+    ASSERT_TRUE(monday->isChecked());
+    EXPECT_FALSE(monday->isFading());
+    const QColor on = monday->fillColor();
+
+    monday->click();
+    EXPECT_FALSE(editor()->draft().customDays[0]);
+    EXPECT_EQ(monday->fillColor(), on);
+    clock->advance(DayToggle::fadeMs / 2);
+    const QColor halfway = monday->fillColor();
+    EXPECT_TRUE(monday->isFading());
+    EXPECT_NE(halfway, on);
+    // Flipped back half way, the fade turns round from where it stood.
+    monday->click();
+    EXPECT_EQ(monday->fillColor(), halfway);
+    clock->advance(DayToggle::fadeMs);
+    EXPECT_FALSE(monday->isFading());
+    EXPECT_EQ(monday->fillColor(), on);
+    EXPECT_TRUE(editor()->draft().customDays[0]);
+}
+
+TEST_F(ScheduleEditorSheetTest, LearningTracksShowTheirGlyphs)
+{
+    showPage();
+    openNewFrom(u"schedule_new_blank"_s);
+    auto *topics = editor()->findChild<QComboBox *>(u"schedule_editor_topic"_s);
+    ASSERT_EQ(topics->count(), learningTopics().size() + 1);
+    EXPECT_EQ(topics->itemText(0), u"None, just vorez"_s);
+    EXPECT_TRUE(topics->itemIcon(0).isNull());
+    for (int i = 1; i < topics->count(); ++i) {
+        EXPECT_EQ(topics->itemText(i), learningTopics().at(i - 1).title);
+        EXPECT_FALSE(topics->itemIcon(i).isNull()) << i;
+    }
 }
 
 TEST_F(ScheduleEditorSheetTest, EditingKeepsDisabledAndDropsTheSkip)

@@ -17,6 +17,7 @@
 #include "desktop/schedule/schedule_tile_rules.h"
 #include "navigation/navigator.h"
 #include "navigation/popup_menu.h"
+#include "navigation/route.h"
 #include "services/vorez_schedule_service.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
@@ -47,6 +48,7 @@ namespace {
 const QString schedulePageErrorPrefix = u"[SchedulePage] error: "_s;
 constexpr int scheduleSideWidth = 320;
 constexpr int blankChoice = -1;
+const QString scheduleNewMenuKey = u"schedule_new_menu"_s;
 
 QToolButton *weekNavButton(const QString &key, char16_t icon, const QString &tooltip)
 {
@@ -223,12 +225,34 @@ QWidget *DesktopSchedulePage::newScheduleButton(const QString &key)
         u"New schedule"_s, MaterialIcons::add,
         [this, self] {
             if (*self)
-                guarded(newSchedule(*self), schedulePageErrorPrefix);
+                pressNewSchedule(*self);
         },
         std::nullopt, 42, QColor::fromRgba(0xFF0066FF));
     button->setObjectName(key);
     *self = button;
     return button;
+}
+
+void DesktopSchedulePage::pressNewSchedule(QWidget *anchor)
+{
+    // A route that has just closed lingers until the event loop deletes it.
+    Navigator *navigator = Navigator::of(this);
+    if (navigator && m_openMenu && navigator->routes().contains(m_openMenu.data())) {
+        const QWidget *menu = m_openMenu->content();
+        const bool wasNewMenu = menu && menu->objectName() == scheduleNewMenuKey;
+        navigator->removeRoute(m_openMenu);
+        if (wasNewMenu)
+            return;
+    }
+    guarded(newSchedule(anchor), schedulePageErrorPrefix);
+}
+
+// Called right after a menu of the page opened, while it is the top route.
+void DesktopSchedulePage::holdOpenMenu()
+{
+    Navigator *navigator = Navigator::of(this);
+    Route *top = navigator ? navigator->topRoute() : nullptr;
+    m_openMenu = top && top->kind() == RouteKind::menu ? top : nullptr;
 }
 
 QCoro::Task<void> DesktopSchedulePage::newSchedule(QWidget *anchor)
@@ -249,7 +273,8 @@ QCoro::Task<void> DesktopSchedulePage::newSchedule(QWidget *anchor)
             .subtitle = shape.builtIn ? shape.tagline : u"Yours \u00b7 "_s + shape.tagline,
             .dividerBefore = i == 0});
     }
-    auto choosing = PopupMenu::showUnder<int>(anchor, std::move(items), u"schedule_new_menu"_s);
+    auto choosing = PopupMenu::showUnder<int>(anchor, std::move(items), scheduleNewMenuKey);
+    holdOpenMenu();
     const std::optional<int> choice = co_await std::move(choosing);
     if (!self || !choice)
         co_return;
@@ -275,6 +300,7 @@ QCoro::Task<void> DesktopSchedulePage::tileMenu(VorezSchedule schedule, QWidget 
             .key = u"schedule_action_%1"_s.arg(int(action))});
     }
     auto choosing = PopupMenu::showUnder<int>(anchor, std::move(items), u"schedule_tile_actions"_s);
+    holdOpenMenu();
     const std::optional<int> action = co_await std::move(choosing);
     if (!self || !action)
         co_return;

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class ClockTimer;
@@ -14,6 +15,7 @@ class DeskScheduleAgenda;
 class DeskScheduleWeekGrid;
 class QAbstractButton;
 class QLabel;
+class Route;
 class ScheduleLimitsCard;
 class ScheduleStartupCard;
 class ScheduleTile;
@@ -38,6 +40,9 @@ public:
 
     // The new-schedule menu under the given button; opens the editor with the choice.
     QCoro::Task<void> newSchedule(QWidget *anchor);
+    // What the "New schedule" buttons do: close a menu of the page that is open, and open the
+    // new-schedule menu unless that was the one closed.
+    void pressNewSchedule(QWidget *anchor);
     QCoro::Task<void> tileMenu(VorezSchedule schedule, QWidget *anchor);
 
     DeskScheduleWeekGrid *grid() const { return m_grid; }
@@ -51,6 +56,7 @@ private:
     QWidget *newScheduleButton(const QString &key);
     void armMinuteTick();
     void openEditor(const VorezSchedule &schedule, bool isNew);
+    void holdOpenMenu();
 
     // What the shown week, list and subtitle were filled from; a notice that changes none of it
     // (most of a session's notices, once a second) leaves them as they are.
@@ -69,6 +75,7 @@ private:
     int m_weekOffset = 0;
     bool m_listView = false;
     ClockTimer *m_minuteTimer;
+    QPointer<Route> m_openMenu;
     QLabel *m_subtitle = nullptr;
     QWidget *m_calendarCard = nullptr;
     QWidget *m_emptyState = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/clock_format.h"
 #include "screens/file_viewer/file_viewer_dialog.h"
 #include "screens/file_viewer/image_viewer_screen.h"
+#include "screens/file_viewer/pdf_viewer_screen.h"
 #include "screens/file_viewer/text_file_viewer_screen.h"
 #include "services/notes/notes_service.h"
 #include "services/notes/vault_platform.h"
@@ -134,6 +135,8 @@ QCoro::Task<void> FileViewerScreen::open(QWidget *context, NotesService &service
 QWidget *FileViewerScreen::viewerFor(NotesService &service, const VaultFile &file)
 {
     switch (file.kind) {
+    case VaultFileKind::pdf:
+        return new PdfViewerScreen(service, file);
     case VaultFileKind::image:
         return new ImageViewerScreen(service, file);
     case VaultFileKind::text:

@@ -20,6 +20,7 @@
 #include "widgets/home_greetings.h"
 #include "widgets/icon_view.h"
 #include "widgets/profile_avatar_button/profile_avatar_button.h"
+#include "widgets/start_vorez/start_vorez_card.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -128,10 +129,7 @@ HomeScreen::HomeScreen(VorezController &controller, Actions actions, QWidget *pa
     m_status = homeLabel(u"home_status_line"_s, 13, 500, &Desk::mutedText);
     m_status->setWordWrap(true);
     sections->addWidget(m_status);
-    // The session start card takes this place with the phone session flow.
-    auto *startPlace = new QWidget;
-    startPlace->setObjectName(u"home_start_place"_s);
-    sections->addWidget(startPlace);
+    sections->addWidget(new StartVorezCard(m_controller, m_actions.openSetup));
     sections->addWidget(buildToday());
     sections->addWidget(buildWorkout());
     sections->addWidget(buildBrain());

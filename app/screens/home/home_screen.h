@@ -25,6 +25,8 @@ public:
         std::function<void()> openSchedule;
         std::function<void()> openTraining;
         std::function<void()> openProgress;
+        // The full session setup, from the start card's edit and options links.
+        std::function<void()> openSetup;
     };
 
     HomeScreen(VorezController &controller, Actions actions, QWidget *parent = nullptr);

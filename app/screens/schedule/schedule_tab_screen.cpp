@@ -9,11 +9,15 @@
 #include "services/protection_status.h"
 #include "services/vorez_schedule_service.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/desk/desk.h"
+#include "widgets/icon_view.h"
 #include "widgets/settings_list/settings_group.h"
 #include "widgets/settings_list/settings_tile.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -31,14 +35,29 @@ std::function<QColor()> tabColor(QRgb rgb)
     return [rgb] { return QColor::fromRgba(rgb); };
 }
 
+// The end of the "Distracting apps" row: the stack of listed apps, when there are any, and a
+// chevron in either case.
+QWidget *appsRowEnd(AppIconStack *stack, IconView *chevron)
+{
+    auto *end = new QWidget;
+    end->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *row = new QHBoxLayout(end);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(stack, 0, Qt::AlignVCenter);
+    row->addWidget(chevron, 0, Qt::AlignVCenter);
+    return end;
+}
+
 } // namespace
 
 ScheduleTabScreen::ScheduleTabScreen(VorezController &controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_stack(new AppIconStack)
-    , m_apps(new SettingsTile(
-          MaterialIcons::apps, tabColor(0xFF0066FF), u"Distracting apps"_s, QString(), std::nullopt, m_stack))
+    , m_appsChevron(new IconView(MaterialIcons::chevronRight, 22, Desk::mutedText()))
+    , m_apps(new SettingsTile(MaterialIcons::apps, tabColor(0xFF0066FF), u"Distracting apps"_s, QString(), std::nullopt,
+          appsRowEnd(m_stack, m_appsChevron)))
     , m_pause(new SettingsTile(MaterialIcons::selfImprovement, tabColor(0xFF00D2FF), u"Pause before opening"_s))
     , m_limit(new SettingsTile(tabHourglass, tabColor(0xFF38BDF8), u"Daily phone limit"_s))
     , m_schedules(new SettingsTile(tabAlarm, tabColor(0xFF6366F1), u"Vorez schedules"_s))
@@ -46,6 +65,7 @@ ScheduleTabScreen::ScheduleTabScreen(VorezController &controller, QWidget *paren
 {
     setObjectName(u"schedule_tab"_s);
     m_apps->setObjectName(u"schedule_tab_apps"_s);
+    m_appsChevron->setObjectName(u"schedule_tab_apps_chevron"_s);
     m_pause->setObjectName(u"schedule_tab_pause"_s);
     m_limit->setObjectName(u"schedule_tab_limit"_s);
     m_schedules->setObjectName(u"schedule_tab_schedules"_s);
@@ -79,6 +99,8 @@ ScheduleTabScreen::ScheduleTabScreen(VorezController &controller, QWidget *paren
     connect(&BlockingRulesService::instance(), &BlockingRulesService::blockedByRulePackagesChanged, this,
         &ScheduleTabScreen::refresh);
     connect(&ProtectionStatus::instance(), &ChangeNotifier::changed, this, &ScheduleTabScreen::refresh);
+    connect(&AppColors::instance(), &AppColors::changed, m_appsChevron,
+        [this] { m_appsChevron->setColor(Desk::mutedText()); });
     refresh();
 }
 

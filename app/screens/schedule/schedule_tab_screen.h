@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppIconStack;
+class IconView;
 class SettingsGroup;
 class SettingsTile;
 class VorezController;
@@ -21,11 +22,13 @@ public:
     SettingsTile *schedulesRow() const { return m_schedules; }
     SettingsTile *rulesRow() const { return m_rules; }
     AppIconStack *iconStack() const { return m_stack; }
+    IconView *appsChevron() const { return m_appsChevron; }
 
 private:
     VorezController &m_controller;
     SettingsGroup *m_group;
     AppIconStack *m_stack;
+    IconView *m_appsChevron;
     SettingsTile *m_apps;
     SettingsTile *m_pause;
     SettingsTile *m_limit;

@@ -4,6 +4,7 @@
 #include "auth_style.h"
 #include "ui/fonts.h"
 #include "ui/tabular_label.h"
+#include "widgets/glyph_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,8 +6,6 @@
 
 #include <QAccessible>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 
 QColor AuthColors::withAlpha(QRgb color, double alpha)
 {
@@ -101,17 +99,6 @@ void setLabelColor(QLabel *label, const QColor &color)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
-}
-
-QIcon glyphIcon(char16_t glyph, int size, const QColor &color)
-{
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    MaterialIcons::paint(painter, QRectF(0, 0, size, size), glyph, size, color);
-    painter.end();
-    return QIcon(pixmap);
 }
 
 void announceLive(QWidget *widget)

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QIcon>
 
 class QLabel;
 class QWidget;
@@ -61,5 +60,3 @@ QLabel *authLabel(const QString &text, const QFont &font, const QColor &color, Q
 void setLabelColor(QLabel *label, const QColor &color);
 // Reads the widget's new message out at once, as a live region does.
 void announceLive(QWidget *widget);
-// One glyph of the icon font as a button icon.
-QIcon glyphIcon(char16_t glyph, int size, const QColor &color);

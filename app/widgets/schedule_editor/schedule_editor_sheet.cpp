@@ -12,9 +12,11 @@
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_choice.h"
 #include "widgets/desk/desk_primary_button.h"
+#include "widgets/glyph_icon.h"
 #include "widgets/pickers/date_picker_dialog.h"
 #include "widgets/pickers/time_picker_dialog.h"
 #include "widgets/schedule_editor/app_multi_picker_sheet.h"
+#include "widgets/schedule_editor/day_toggle.h"
 #include "widgets/toggle_switch.h"
 
 #include "clock.h"
@@ -257,12 +259,8 @@ QWidget *ScheduleEditorSheet::buildRepeatSection()
     days->setContentsMargins(0, 0, 0, 0);
     const QString names[] = {u"Mon"_s, u"Tue"_s, u"Wed"_s, u"Thu"_s, u"Fri"_s, u"Sat"_s, u"Sun"_s};
     for (std::size_t i = 0; i < 7; ++i) {
-        auto *day = new QToolButton;
+        auto *day = new DayToggle(names[i].left(1), names[i]);
         day->setObjectName(u"schedule_editor_day_%1"_s.arg(i));
-        day->setText(names[i].left(1));
-        day->setAccessibleName(names[i]);
-        day->setCheckable(true);
-        day->setFixedSize(36, 36);
         connect(day, &QAbstractButton::clicked, this, [this, i] {
             m_draft.customDays[i] = !m_draft.customDays[i];
             refresh();
@@ -337,7 +335,7 @@ QWidget *ScheduleEditorSheet::buildSessionSection()
     m_topic->setObjectName(u"schedule_editor_topic"_s);
     m_topic->addItem(u"None, just vorez"_s);
     for (const LearningTopic &topic : learningTopics())
-        m_topic->addItem(topic.title, topic.title);
+        m_topic->addItem(glyphIcon(topic.glyph, 18, Desk::mutedText()), topic.title, topic.title);
     const int current = m_draft.learningTopic ? m_topic->findData(*m_draft.learningTopic) : 0;
     m_topic->setCurrentIndex(std::max(current, 0));
     connect(m_topic, &QComboBox::currentIndexChanged, this, [this](int index) {

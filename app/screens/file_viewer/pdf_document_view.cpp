@@ -1,0 +1,343 @@
+#include "screens/file_viewer/pdf_document_view.h"
+
+#include "debug_log.h"
+#include "state/guarded_task.h"
+
+#include <algorithm>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPdfDocument>
+#include <QPdfPageRenderer>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+// Renders run one after another on the renderer's thread; a few in flight keep it busy without
+// queueing pages that scrolled away meanwhile (a request cannot be taken back).
+constexpr int pdfRendersInFlight = 2;
+// Pages kept rendered beyond the visible ones, each way.
+constexpr int pdfPagesKept = 2;
+} // namespace
+
+PdfDocumentView::PdfDocumentView(QString path, int initialPage, PasswordPrompt askPassword, QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_path(std::move(path))
+    , m_initialPage(initialPage)
+    , m_askPassword(std::move(askPassword))
+    , m_document(std::make_unique<QPdfDocument>())
+    , m_renderer(std::make_unique<QPdfPageRenderer>())
+{
+    setObjectName(QStringLiteral("pdf_document_view"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents, false);
+    verticalScrollBar()->setSingleStep(40);
+    horizontalScrollBar()->setSingleStep(40);
+    m_renderer->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
+    connect(m_renderer.get(), &QPdfPageRenderer::pageRendered, this,
+        [this](int page, QSize size, const QImage &image, QPdfDocumentRenderOptions, quint64 id) {
+            onRendered(page, size, image, id);
+        });
+}
+
+PdfDocumentView::~PdfDocumentView()
+{
+    Q_EMIT closing();
+    // The renderer's thread renders from the document: it stops before the document goes.
+    m_renderer.reset();
+    m_document.reset();
+}
+
+void PdfDocumentView::open()
+{
+    QTimer::singleShot(0, this, [this] { guarded(load(), QStringLiteral("[PdfViewer] open error: ")); });
+}
+
+QCoro::Task<void> PdfDocumentView::load()
+{
+    QPointer<PdfDocumentView> self(this);
+    // Without a password first; the document answers IncorrectPassword while one is missing or wrong.
+    m_document->load(m_path);
+    while (m_document->error() == QPdfDocument::Error::IncorrectPassword) {
+        auto asked = m_askPassword();
+        const std::optional<QString> password = co_await std::move(asked);
+        if (!self)
+            co_return;
+        if (!password) {
+            m_document->setPassword(QString());
+            fail(PdfOpenError::password);
+            co_return;
+        }
+        m_document->setPassword(*password);
+        m_document->load(m_path);
+    }
+    // The open document needs it no more: keep no copy of the password beyond this point.
+    m_document->setPassword(QString());
+    // A file without pages loads "without error" yet is not ready: judge by status and count.
+    if (m_document->status() != QPdfDocument::Status::Ready || m_document->pageCount() < 1) {
+        fail(PdfOpenError::other);
+        co_return;
+    }
+    becomeReady();
+}
+
+void PdfDocumentView::fail(PdfOpenError error)
+{
+    m_document->close();
+    Q_EMIT failed(error);
+}
+
+void PdfDocumentView::becomeReady()
+{
+    const int count = m_document->pageCount();
+    m_pointSizes.reserve(count);
+    // Read once here, before any render runs: every later call would wait for the renderer's lock.
+    for (int index = 0; index < count; ++index) {
+        const QSizeF size = m_document->pagePointSize(index);
+        m_pointSizes.append(size.isEmpty() ? QSizeF(612, 792) : size);
+    }
+    m_renderer->setDocument(m_document.get());
+    m_ready = true;
+    relayout();
+    goToPage(std::clamp(m_initialPage, 1, count));
+    Q_EMIT ready(count);
+}
+
+void PdfDocumentView::relayout()
+{
+    if (!m_ready)
+        return;
+    if (m_fitWidth) {
+        double widest = 1;
+        for (const QSizeF &size : std::as_const(m_pointSizes))
+            widest = std::max(widest, size.width());
+        m_scale = std::clamp((viewport()->width() - 2 * PdfPageLayout::gap) / widest, minScale, maxScale);
+    }
+    m_layout = PdfPageLayout(m_pointSizes, m_scale, viewport()->width());
+    const QSizeF content = m_layout.contentSize();
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(content.height())) - viewport()->height()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(content.width())) - viewport()->width()));
+    viewport()->update();
+    requestRenders();
+}
+
+void PdfDocumentView::goToPage(int page)
+{
+    if (!m_ready)
+        return;
+    const int target = std::clamp(page, 1, pageCount());
+    m_moving = true;
+    verticalScrollBar()->setValue(int(m_layout.pageRect(target - 1).top() - PdfPageLayout::gap));
+    m_moving = false;
+    setCurrentPage(target);
+}
+
+void PdfDocumentView::reveal(int pageIndex, const QRectF &pointArea)
+{
+    if (!m_ready || pageIndex < 0 || pageIndex >= pageCount())
+        return;
+    const QRectF page = m_layout.pageRect(pageIndex);
+    const QRectF area(page.topLeft() + pointArea.topLeft() * m_scale, pointArea.size() * m_scale);
+    const QRectF shown(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()), viewport()->size());
+    const double margin = 48;
+    // Level with the line that decides the page on screen, so the area's page becomes current.
+    if (area.top() < shown.top() || area.bottom() > shown.bottom())
+        verticalScrollBar()->setValue(int(area.center().y() - shown.height() / 4));
+    if (area.left() < shown.left() || area.right() > shown.right())
+        horizontalScrollBar()->setValue(int(area.left() - margin));
+}
+
+QRectF PdfDocumentView::pageRectInViewport(int pageIndex) const
+{
+    return m_layout.pageRect(pageIndex).translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
+std::optional<QImage> PdfDocumentView::pageImage(int pageIndex) const
+{
+    const auto found = m_images.constFind(pageIndex);
+    if (found == m_images.cend())
+        return std::nullopt;
+    return *found;
+}
+
+void PdfDocumentView::setPagePainters(QList<PagePainter> painters)
+{
+    m_painters = std::move(painters);
+    viewport()->update();
+}
+
+void PdfDocumentView::setBackdrop(const QColor &color)
+{
+    m_backdrop = color;
+    viewport()->update();
+}
+
+void PdfDocumentView::setScale(double scale)
+{
+    zoomAround(scale, QPointF(viewport()->width() / 2.0, 0));
+}
+
+void PdfDocumentView::zoomAround(double scale, QPointF viewportPoint)
+{
+    m_fitWidth = false;
+    const double target = std::clamp(scale, minScale, maxScale);
+    if (!m_ready) {
+        m_scale = target;
+        return;
+    }
+    // Keep the document point under the given viewport point where it is.
+    const QPointF content = viewportPoint + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int anchor = m_layout.pageAt(content.y());
+    const QRectF before = m_layout.pageRect(anchor);
+    const QPointF inPage = (content - before.topLeft()) / m_scale;
+    m_scale = target;
+    relayout();
+    const QPointF after = m_layout.pageRect(anchor).topLeft() + inPage * m_scale - viewportPoint;
+    horizontalScrollBar()->setValue(int(after.x()));
+    verticalScrollBar()->setValue(int(after.y()));
+}
+
+void PdfDocumentView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (!m_ready) {
+        return;
+    }
+    // The page at the top keeps its place, by its share of the page's height.
+    const double top = verticalScrollBar()->value();
+    const int anchor = m_layout.pageAt(top);
+    const QRectF before = m_layout.pageRect(anchor);
+    const double share = (top - before.top()) / before.height();
+    m_moving = true;
+    relayout();
+    const QRectF after = m_layout.pageRect(anchor);
+    verticalScrollBar()->setValue(int(after.top() + share * after.height()));
+    m_moving = false;
+}
+
+void PdfDocumentView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    if (!m_moving)
+        followScroll();
+    requestRenders();
+}
+
+void PdfDocumentView::followScroll()
+{
+    if (!m_ready)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    // At the very end the last page is the one read, however short it is.
+    if (bar->value() >= bar->maximum() && bar->maximum() > 0) {
+        setCurrentPage(m_layout.pagesIn(bar->value(), bar->value() + viewport()->height()).second + 1);
+        return;
+    }
+    setCurrentPage(m_layout.pageAt(bar->value() + viewport()->height() / 4.0) + 1);
+}
+
+void PdfDocumentView::setCurrentPage(int page)
+{
+    if (m_currentPage == page)
+        return;
+    m_currentPage = page;
+    Q_EMIT pageChanged(page);
+}
+
+void PdfDocumentView::wheelEvent(QWheelEvent *event)
+{
+    if (m_ready && event->modifiers().testFlag(Qt::ControlModifier)) {
+        const double steps = event->angleDelta().y() / 120.0;
+        zoomAround(m_scale * std::pow(1.15, steps), event->position());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+bool PdfDocumentView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::NativeGesture && m_ready) {
+        auto *gesture = static_cast<QNativeGestureEvent *>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            zoomAround(m_scale * (1 + gesture->value()), gesture->position());
+            return true;
+        }
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+QSize PdfDocumentView::wantedRenderSize(int pageIndex) const
+{
+    const double pixels = m_scale * devicePixelRatioF();
+    const QSize size = PdfPageLayout::renderSize(m_pointSizes.at(pageIndex), pixels);
+    const int side = std::max(size.width(), size.height());
+    if (side <= maxRenderSide)
+        return size;
+    // Past the limit the image is drawn stretched rather than held at hundreds of megabytes.
+    return PdfPageLayout::renderSize(m_pointSizes.at(pageIndex), pixels * maxRenderSide / side);
+}
+
+void PdfDocumentView::requestRenders()
+{
+    if (!m_ready)
+        return;
+    const int top = verticalScrollBar()->value();
+    const auto [first, last] = m_layout.pagesIn(top, top + viewport()->height());
+    if (last < first)
+        return;
+    for (auto it = m_images.begin(); it != m_images.end();) {
+        if (it.key() < first - pdfPagesKept || it.key() > last + pdfPagesKept)
+            it = m_images.erase(it);
+        else
+            ++it;
+    }
+    // The visible pages first, then the next one a reader is likely to scroll to.
+    for (int index = first; index <= std::min(last + 1, pageCount() - 1); ++index) {
+        if (m_inFlight.size() >= pdfRendersInFlight)
+            return;
+        const QSize wanted = wantedRenderSize(index);
+        const auto image = m_images.constFind(index);
+        if (m_inFlight.contains(index) || (image != m_images.cend() && image->size() == wanted))
+            continue;
+        m_inFlight.insert(index, m_renderer->requestPage(index, wanted));
+    }
+}
+
+void PdfDocumentView::onRendered(int pageIndex, QSize size, const QImage &image, quint64 requestId)
+{
+    const auto found = m_inFlight.constFind(pageIndex);
+    if (found == m_inFlight.cend() || *found != requestId)
+        return;
+    m_inFlight.erase(found);
+    if (!image.isNull() && (size == wantedRenderSize(pageIndex) || !m_images.contains(pageIndex)))
+        m_images.insert(pageIndex, image);
+    viewport()->update(pageRectInViewport(pageIndex).toAlignedRect());
+    requestRenders();
+}
+
+void PdfDocumentView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), m_backdrop.isValid() ? m_backdrop : palette().color(QPalette::Window));
+    if (!m_ready)
+        return;
+    const int top = verticalScrollBar()->value();
+    const auto [first, last] = m_layout.pagesIn(top, top + viewport()->height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int index = first; index <= last; ++index) {
+        const QRectF rect = pageRectInViewport(index);
+        // Rendered pages are transparent where the page has nothing: paper is white.
+        painter.fillRect(rect, Qt::white);
+        const auto image = m_images.constFind(index);
+        if (image != m_images.cend())
+            painter.drawImage(rect, *image);
+        for (const PagePainter &paint : std::as_const(m_painters))
+            paint(painter, rect, index);
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "screens/file_viewer/pdf_page_layout.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QAbstractScrollArea>
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QImage>
+
+class QPdfDocument;
+class QPdfPageRenderer;
+
+// Why a document could not be shown: the password prompt was cancelled, or anything else.
+enum class PdfOpenError { password, other };
+
+// The PDF component: opens a document from a path (asking for its password while the document
+// reports a missing or wrong one), scrolls and zooms through its pages and paints the visible
+// ones, rendered off the UI thread by the document's own renderer. It is also the controller:
+// readiness, the page on screen and moves to a page.
+class PdfDocumentView final : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    using PasswordPrompt = std::function<QCoro::Task<std::optional<QString>>()>;
+    // Paints over one page; the rectangle is the page's, in viewport coordinates.
+    using PagePainter = std::function<void(QPainter &painter, const QRectF &pageRect, int pageIndex)>;
+
+    static constexpr double minScale = 0.1;
+    static constexpr double maxScale = 6; // pixels per point: 432 dpi
+    static constexpr int maxRenderSide = 6000;
+
+    PdfDocumentView(QString path, int initialPage, PasswordPrompt askPassword, QWidget *parent = nullptr);
+    ~PdfDocumentView() override;
+
+    // Starts opening on the event loop; ready or failed follows.
+    void open();
+
+    bool isReady() const { return m_ready; }
+    int pageCount() const { return int(m_pointSizes.size()); }
+    // Counted from 1; none before the document is ready.
+    std::optional<int> currentPage() const { return m_currentPage; }
+    // Counted from 1 and limited to the document; nothing while it is not ready.
+    void goToPage(int page);
+    // Scrolls the least needed to show the area, given in the page's points.
+    void reveal(int pageIndex, const QRectF &pointArea);
+
+    QPdfDocument *document() const { return m_document.get(); }
+    QSizeF pagePointSize(int pageIndex) const { return m_pointSizes.at(pageIndex); }
+    QRectF pageRectInViewport(int pageIndex) const;
+    // The last image rendered for the page, at whatever scale it was asked for.
+    std::optional<QImage> pageImage(int pageIndex) const;
+
+    void setPagePainters(QList<PagePainter> painters);
+    void setBackdrop(const QColor &color);
+    // Logical pixels per point; the pages fit the width until a scale is set.
+    double scale() const { return m_scale; }
+    void setScale(double scale);
+
+Q_SIGNALS:
+    void ready(int pageCount);
+    void pageChanged(int page);
+    void failed(PdfOpenError error);
+    // Emitted first thing in the destructor, while the document still exists.
+    void closing();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    QCoro::Task<void> load();
+    void fail(PdfOpenError error);
+    void becomeReady();
+    void relayout();
+    void zoomAround(double scale, QPointF viewportPoint);
+    void followScroll();
+    void setCurrentPage(int page);
+    QSize wantedRenderSize(int pageIndex) const;
+    void requestRenders();
+    void onRendered(int pageIndex, QSize size, const QImage &image, quint64 requestId);
+
+    QString m_path;
+    int m_initialPage;
+    PasswordPrompt m_askPassword;
+    std::unique_ptr<QPdfDocument> m_document;
+    std::unique_ptr<QPdfPageRenderer> m_renderer;
+    QList<QSizeF> m_pointSizes;
+    PdfPageLayout m_layout;
+    QList<PagePainter> m_painters;
+    QColor m_backdrop;
+    double m_scale = 1;
+    bool m_fitWidth = true;
+    bool m_ready = false;
+    bool m_moving = false;
+    std::optional<int> m_currentPage;
+    QHash<int, QImage> m_images;
+    QHash<int, quint64> m_inFlight;
+};

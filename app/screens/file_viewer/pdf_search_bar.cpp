@@ -1,0 +1,85 @@
+#include "screens/file_viewer/pdf_search_bar.h"
+
+#include "screens/file_viewer/pdf_icons.h"
+#include "screens/file_viewer/pdf_text_searcher.h"
+#include "ui/fonts.h"
+#include "ui/material_icons.h"
+#include "widgets/desk/desk.h"
+#include "widgets/glyph_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+PdfSearchBar::PdfSearchBar(QWidget *parent)
+    : QWidget(parent)
+    , m_field(new QLineEdit)
+    , m_label(new QLabel)
+    , m_previous(new GlyphButton(
+          PdfIcons::arrowUpward, QStringLiteral("Previous match"), [this] { Q_EMIT previousRequested(); }))
+    , m_next(new GlyphButton(PdfIcons::arrowDownward, QStringLiteral("Next match"), [this] { Q_EMIT nextRequested(); }))
+{
+    setObjectName(QStringLiteral("pdf_search_bar"));
+    setFixedHeight(56);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 0, 8, 0);
+    row->setSpacing(4);
+    auto *close = new GlyphButton(
+        MaterialIcons::close, QStringLiteral("Close search"), [this] { Q_EMIT closeRequested(); }, 44);
+    close->setObjectName(QStringLiteral("pdf_close_search"));
+    row->addWidget(close);
+
+    m_field->setObjectName(QStringLiteral("pdf_search_field"));
+    m_field->setPlaceholderText(QStringLiteral("Search in this PDF"));
+    m_field->setFrame(false);
+    m_field->setFont(Fonts::text(16));
+    QPalette palette = m_field->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, Desk::text());
+    palette.setColor(QPalette::PlaceholderText, Desk::mutedText());
+    m_field->setPalette(palette);
+    connect(m_field, &QLineEdit::textChanged, this, &PdfSearchBar::textChanged);
+    connect(m_field, &QLineEdit::returnPressed, this, &PdfSearchBar::submitted);
+    row->addWidget(m_field, 1);
+
+    m_label->setObjectName(QStringLiteral("pdf_match_label"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setFont(Fonts::text(13, 700));
+    QPalette labelPalette = m_label->palette();
+    labelPalette.setColor(QPalette::WindowText, Desk::mutedText());
+    m_label->setPalette(labelPalette);
+    row->addWidget(m_label);
+    m_previous->setObjectName(QStringLiteral("pdf_previous_match"));
+    m_next->setObjectName(QStringLiteral("pdf_next_match"));
+    row->addWidget(m_previous);
+    row->addWidget(m_next);
+    refresh(nullptr);
+}
+
+QString PdfSearchBar::matchLabel(const QString &fieldText, const PdfTextSearcher *searcher)
+{
+    if (fieldText.trimmed().isEmpty() || !searcher)
+        return {};
+    const qsizetype count = searcher->matches().size();
+    if (searcher->isRunning() && count == 0)
+        return QStringLiteral("…");
+    if (count == 0)
+        return QStringLiteral("0");
+    if (!searcher->currentIndex())
+        return QString::number(count);
+    return QString::number(*searcher->currentIndex() + 1) + u'/' + QString::number(count);
+}
+
+void PdfSearchBar::refresh(const PdfTextSearcher *searcher)
+{
+    m_label->setText(matchLabel(m_field->text(), searcher));
+    const bool any = searcher && !searcher->matches().isEmpty();
+    m_previous->setEnabled(any);
+    m_next->setEnabled(any);
+}
+
+void PdfSearchBar::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), Desk::surface());
+}

@@ -1,0 +1,136 @@
+// The phone form's session views offscreen. The app selection over 1,000 apps: the time of one
+// typed letter, beside a QSortFilterProxyModel over the same names in a QListView filtered by the
+// same letter. Prints the median of several runs.
+#include "app_paths.h"
+#include "platform/phone_blocking_stand_in.h"
+#include "platform/platform_caps.h"
+#include "screens/session_setup/select_apps_screen.h"
+#include "services/native_platform_service.h"
+#include "services/storage_service.h"
+#include "state/vorez_controller.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QListView>
+#include <QSortFilterProxyModel>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+constexpr int phoneAppCount = 1'000;
+constexpr int phoneRuns = 15;
+
+double phoneMilliseconds(const std::function<void()> &work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    QApplication::processEvents(); // the relayout and paint the change asked for
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double phoneMedian(const std::function<void()> &work, const std::function<void()> &prepare)
+{
+    std::vector<double> times;
+    for (int i = 0; i < phoneRuns; ++i) {
+        prepare();
+        QApplication::processEvents();
+        times.push_back(phoneMilliseconds(work));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Runs the loop until the task ends, or five seconds at most.
+void phoneAwait(QCoro::Task<void> task)
+{
+    QEventLoop loop;
+    bool done = false;
+    auto body = [&]() -> QCoro::Task<void> {
+        co_await task;
+        done = true;
+        loop.quit();
+    };
+    auto runner = body();
+    if (!done) {
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+QList<AppInfo> phoneApps()
+{
+    static const QStringList categories{
+        QStringLiteral("Social Media"), QStringLiteral("Video"), QStringLiteral("Gaming"), QStringLiteral("Tools")};
+    QList<AppInfo> apps;
+    for (int i = 0; i < phoneAppCount; ++i) {
+        const QString package = QStringLiteral("com.example.app%1").arg(i);
+        apps.append({.id = package,
+            .name = QStringLiteral("App %1 reader").arg(i),
+            .packageName = package,
+            .category = categories.at(i % categories.size())});
+    }
+    return apps;
+}
+
+void selectAppsFigures(QWidget &window)
+{
+    VorezController &controller = VorezController::instance();
+    auto *screen = new SelectAppsScreen(controller, &window);
+    screen->resize(window.size());
+    screen->show();
+    QApplication::processEvents();
+    QLineEdit *field = screen->findChild<QLineEdit *>(QStringLiteral("select_apps_search"));
+    const double typed = phoneMedian([&] { field->setText(QStringLiteral("7")); }, [&] { field->clear(); });
+    delete screen;
+
+    QStringList names;
+    for (const AppInfo &app : controller.apps())
+        names.append(app.name);
+    QStringListModel model(names);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    auto *list = new QListView(&window);
+    list->setModel(&proxy);
+    list->resize(window.size());
+    list->show();
+    const double bare = phoneMedian(
+        [&] { proxy.setFilterFixedString(QStringLiteral("7")); }, [&] { proxy.setFilterFixedString(QString()); });
+    delete list;
+    std::printf("SelectAppsScreen, %d apps: one typed letter %.2f ms (QSortFilterProxyModel in a QListView %.2f ms, "
+                "%.1fx)\n",
+        int(controller.apps().size()), typed, bare, typed / bare);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir root;
+    AppPaths::setTestRoot(root.path());
+    PlatformCaps::forceFormForTests(std::nullopt);
+    phoneAwait(StorageService::instance().init());
+    phoneAwait(StorageService::instance().saveApps(phoneApps()));
+    phoneAwait(VorezController::instance().init());
+    QWidget window;
+    window.resize(400, 860);
+    window.show();
+    selectAppsFigures(window);
+    VorezController::instance().dispose();
+    // Before the engine's channel, which the exit would otherwise end after its messenger.
+    VorezController::resetForTests();
+    NativePlatformService::resetForTests();
+    PhoneBlockingStandIn::resetForTests();
+    StorageService::resetForTests();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// Real PDF files for the viewer tests, written as a few lines of PDF and rebuilt by qpdf, and the
+// poppler tools' own answers about them.
+namespace pdf_test_files {
+
+// Every page is 300 × 400 points with a black box from (40, 280) to (160, 360), in points from
+// the top left, and lines of the search word in mixed case.
+inline constexpr double pageWidth = 300;
+inline constexpr double pageHeight = 400;
+inline const QString word = QStringLiteral("quokka");
+
+// A PDF of the pages, each with the word that many times; the file's path.
+QString makePdf(const QString &path, int pages, int wordsPerPage = 2);
+// qpdf --encrypt <user> owner 256: an empty user password opens without one.
+QString encrypted(const QString &source, const QString &userPassword, const QString &path);
+QString empty(const QString &path);
+QString truncated(const QString &source, const QString &path);
+
+// How often pdftotext's output holds the word, in any case.
+int pdftotextCount(const QString &path);
+// pdftoppm's rendering of one page (counted from 1) at the resolution.
+QImage pdftoppmPage(const QString &path, int page, int dpi);
+// The image over white paper, as the viewer shows it.
+QImage onPaper(const QImage &image);
+
+} // namespace pdf_test_files

@@ -1,0 +1,293 @@
+#include "navigation/navigator.h"
+#include "navigation/route.h"
+#include "screens/file_viewer/file_viewer_message.h"
+#include "screens/file_viewer/file_viewer_screen.h"
+#include "screens/file_viewer/pdf_document_view.h"
+#include "screens/file_viewer/pdf_search_bar.h"
+#include "screens/file_viewer/pdf_text_searcher.h"
+#include "screens/file_viewer/pdf_viewer_screen.h"
+
+#include "pdf_test_files.h"
+#include "viewer_fixture.h"
+
+#include <QAbstractButton>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace pdf_test_files;
+
+// The viewer fixture's store and window, with the PDF viewer's own steps.
+class PdfViewerScreenTest : public ViewerTest
+{
+protected:
+    void TearDown() override
+    {
+        if (viewer())
+            closeViewer();
+        ViewerTest::TearDown();
+    }
+
+    QString made(const QString &name) const { return tempDir() + u"/made/"_s + name; }
+
+    VaultFile storePdf(const QString &path, const QString &name) { return store(name, notes_files::read(path)); }
+
+    VaultFile current(const VaultFile &file) const
+    {
+        for (const VaultEntry &entry : notes->entries({.filter = NotesFilter::files}))
+            if (entry.file().id == file.id)
+                return entry.file();
+        ADD_FAILURE() << "no such file";
+        return file;
+    }
+
+    PdfViewerScreen *viewer() const { return qobject_cast<PdfViewerScreen *>(topPage()); }
+
+    PdfViewerScreen *openViewer(const VaultFile &file)
+    {
+        openFile(file);
+        // A password prompt may already stand above it.
+        EXPECT_TRUE(viewer()) << "no PDF viewer was pushed";
+        return viewer();
+    }
+
+    // Closes the page and waits until what its closing stored is on disk.
+    void closeViewer()
+    {
+        navigator->removeRoute(navigator->routeOf(viewer()));
+        ASSERT_TRUE(waitUntil([this] { return openEnded(); }));
+        settle();
+        awaitOk(notes->flush());
+    }
+
+    static bool opened(PdfViewerScreen *screen)
+    {
+        return waitUntil([screen] { return screen->pageCount().has_value(); });
+    }
+
+    QString dialogText(const QString &key) const
+    {
+        const auto *label = inDialog<QLabel>(key);
+        return label && !label->isHidden() ? label->text() : QString();
+    }
+
+    void answerPassword(const QString &text)
+    {
+        ASSERT_TRUE(waitUntil([this] { return inDialog(u"pdf_password_field"_s); })) << "no password prompt";
+        inDialog<QLineEdit>(u"pdf_password_field"_s)->setText(text);
+        inDialog<QAbstractButton>(u"pdf_password_open"_s)->click();
+        settle();
+    }
+
+    static QString pill(PdfViewerScreen *screen)
+    {
+        const auto *indicator = screen->findChild<QAbstractButton *>(u"pdf_page_indicator"_s);
+        return indicator && !indicator->isHidden() ? indicator->text() : QString();
+    }
+
+    // The "More options" rows, top to bottom.
+    QStringList menuTexts(PdfViewerScreen *screen)
+    {
+        screen->findChild<QAbstractButton *>(u"file_viewer_more"_s)->click();
+        settle();
+        QStringList texts;
+        if (const Route *top = navigator->topRoute(); top && top->kind() == RouteKind::menu) {
+            for (const QAbstractButton *row : top->content()->findChildren<QAbstractButton *>())
+                texts.append(row->text());
+            navigator->pop();
+            settle();
+        }
+        return texts;
+    }
+};
+
+TEST_F(PdfViewerScreenTest, PasswordIsAskedAgainAfterAWrongOneAndAfterCancelThroughEnterPassword)
+{
+    const VaultFile file
+        = storePdf(encrypted(makePdf(made(u"plain.pdf"_s), 3), u"secret"_s, made(u"locked.pdf"_s)), u"locked.pdf"_s);
+    PdfViewerScreen *screen = openViewer(file);
+    ASSERT_TRUE(waitUntil([this] { return inDialog(u"pdf_password_field"_s); }));
+    EXPECT_EQ(dialogText(u"pdf_password_message"_s), u"This PDF is protected with a password.");
+    // An empty field does not submit; blanks are a password like any other.
+    inDialog<QAbstractButton>(u"pdf_password_open"_s)->click();
+    settle();
+    EXPECT_TRUE(inDialog(u"pdf_password_field"_s));
+    answerPassword(u"   "_s);
+    ASSERT_TRUE(waitUntil([this] { return inDialog(u"pdf_password_field"_s); }));
+    EXPECT_EQ(dialogText(u"pdf_password_message"_s), u"That password didn't work. Try again.");
+    answerPassword(u"Secret"_s);
+    EXPECT_EQ(dialogText(u"pdf_password_message"_s), u"That password didn't work. Try again.");
+    inDialog<QAbstractButton>(u"pdf_password_cancel"_s)->click();
+    settle();
+
+    auto *failure = screen->findChild<FileViewerMessage *>();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->title(), u"This PDF is protected with a password");
+    EXPECT_EQ(failure->message(), u"Enter the password to read it, or open it in another app.");
+    EXPECT_TRUE(failure->findChild<QWidget *>(u"file_viewer_open_elsewhere"_s));
+    EXPECT_FALSE(screen->pageCount());
+    failure->findChild<QAbstractButton *>(u"pdf_enter_password"_s)->click();
+    settle();
+    ASSERT_TRUE(waitUntil([this] { return inDialog(u"pdf_password_field"_s); }));
+    EXPECT_EQ(dialogText(u"pdf_password_message"_s), u"This PDF is protected with a password.");
+    EXPECT_EQ(screen->generation(), 1);
+    answerPassword(u"secret"_s);
+    ASSERT_TRUE(opened(screen));
+    EXPECT_EQ(screen->pageCount(), 3);
+    EXPECT_EQ(pill(screen), u"1 / 3");
+    closeViewer();
+
+    // Neither the log nor anything written to the data folder holds a password that was typed.
+    for (const QString &line : logLines())
+        EXPECT_FALSE(line.contains(u"ecret"_s) || line.contains(u"   "_s)) << line.toStdString();
+    QDirIterator files(dataDir(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (!path.endsWith(u".pdf"_s)) {
+            EXPECT_FALSE(notes_files::read(path).contains("ecret")) << path.toStdString();
+        }
+    }
+}
+
+TEST_F(PdfViewerScreenTest, GoToPageTakesDigitsWithinTheDocument)
+{
+    PdfViewerScreen *screen = openViewer(storePdf(makePdf(made(u"one.pdf"_s), 1), u"one.pdf"_s));
+    ASSERT_TRUE(opened(screen));
+    auto asking = screen->goToPage();
+    settle();
+    EXPECT_EQ(dialogText(u"pdf_go_to_page_note"_s), u"This PDF has 1 page");
+    auto *field = inDialog<QLineEdit>(u"pdf_go_to_page_field"_s);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), u"1");
+    EXPECT_EQ(field->selectedText(), u"1");
+    EXPECT_EQ(field->placeholderText(), u"1 to 1");
+    for (const QString &typed : {u"2"_s, u"0"_s, u""_s, u"99999999999"_s}) {
+        field->setText(typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(dialogText(u"pdf_go_to_page_error"_s), u"Enter a page from 1 to 1") << typed.toStdString();
+    }
+    field->clear();
+    QTest::keyClicks(field, u"a1-b"_s);
+    EXPECT_EQ(field->text(), u"1");
+    inDialog<QAbstractButton>(u"pdf_go_to_page_cancel"_s)->click();
+    awaitOrFail(std::move(asking));
+    closeViewer();
+
+    screen = openViewer(storePdf(makePdf(made(u"forty.pdf"_s), 40), u"forty.pdf"_s));
+    ASSERT_TRUE(opened(screen));
+    EXPECT_EQ(menuTexts(screen), (QStringList{u"Go to page"_s, u"Open in another app"_s, u"File info"_s}));
+    asking = screen->goToPage();
+    settle();
+    EXPECT_EQ(dialogText(u"pdf_go_to_page_note"_s), u"This PDF has 40 pages");
+    inDialog<QLineEdit>(u"pdf_go_to_page_field"_s)->setText(u"007"_s);
+    inDialog<QAbstractButton>(u"pdf_go_to_page_go"_s)->click();
+    awaitOrFail(std::move(asking));
+    EXPECT_EQ(screen->currentPage(), 7);
+    EXPECT_EQ(pill(screen), u"7 / 40");
+}
+
+TEST_F(PdfViewerScreenTest, ThePageOnScreenAtCloseIsWhereTheNextOpeningStarts)
+{
+    const VaultFile file = storePdf(makePdf(made(u"forty.pdf"_s), 40), u"forty.pdf"_s);
+    PdfViewerScreen *screen = openViewer(file);
+    ASSERT_TRUE(opened(screen));
+    EXPECT_EQ(screen->currentPage(), 1);
+    screen->viewer()->goToPage(12);
+    EXPECT_EQ(pill(screen), u"12 / 40");
+    closeViewer();
+    const VaultFile closed = current(file);
+    EXPECT_EQ(closed.lastPage, 12);
+    EXPECT_TRUE(FileViewerScreen::infoRows(closed).contains(std::pair{u"Last page read"_s, u"12"_s}));
+
+    screen = openViewer(closed);
+    ASSERT_TRUE(opened(screen));
+    EXPECT_EQ(screen->currentPage(), 12);
+    EXPECT_EQ(pill(screen), u"12 / 40");
+    closeViewer();
+
+    // A stored page past the end (the file was replaced by a shorter one) opens the last page.
+    awaitOk(notes->markOpened(file.id, 999));
+    screen = openViewer(current(file));
+    ASSERT_TRUE(opened(screen));
+    EXPECT_EQ(screen->currentPage(), 40);
+}
+
+TEST_F(PdfViewerScreenTest, SearchLabelFollowsTheSearch)
+{
+    const QString path = makePdf(made(u"seventeen.pdf"_s), 1, 17);
+    ASSERT_EQ(pdftotextCount(path), 17);
+    PdfViewerScreen *screen = openViewer(storePdf(path, u"seventeen.pdf"_s));
+    ASSERT_TRUE(opened(screen));
+    screen->findChild<QAbstractButton *>(u"pdf_search_button"_s)->click();
+    settle();
+    ASSERT_TRUE(screen->searching());
+    auto *field = screen->findChild<QLineEdit *>(u"pdf_search_field"_s);
+    const auto *label = screen->findChild<QLabel *>(u"pdf_match_label"_s);
+    const auto *next = screen->findChild<QAbstractButton *>(u"pdf_next_match"_s);
+    const auto *previous = screen->findChild<QAbstractButton *>(u"pdf_previous_match"_s);
+
+    field->setText(u"   "_s);
+    EXPECT_EQ(label->text(), u"");
+    field->setText(u"zebra"_s);
+    EXPECT_EQ(label->text(), u"…");
+    ASSERT_TRUE(waitUntil([&] { return !screen->searcher()->isRunning(); }));
+    EXPECT_EQ(label->text(), u"0");
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_FALSE(previous->isEnabled());
+
+    field->setText(u" Quokka "_s);
+    ASSERT_TRUE(waitUntil([&] { return !screen->searcher()->isRunning(); }));
+    EXPECT_EQ(label->text(), u"1/17");
+    EXPECT_TRUE(next->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(label->text(), u"2/17");
+    screen->findChild<QAbstractButton *>(u"pdf_previous_match"_s)->click();
+    screen->findChild<QAbstractButton *>(u"pdf_previous_match"_s)->click();
+    EXPECT_EQ(label->text(), u"17/17");
+
+    screen->findChild<QAbstractButton *>(u"pdf_close_search"_s)->click();
+    EXPECT_FALSE(screen->searching());
+    EXPECT_TRUE(screen->searcher()->matches().isEmpty());
+    EXPECT_EQ(field->text(), u"");
+    EXPECT_EQ(PdfSearchBar::matchLabel(u"x"_s, nullptr), u"");
+}
+
+TEST_F(PdfViewerScreenTest, UnreadableAndMissingFilesGetTheirViews)
+{
+    const QString plain = makePdf(made(u"plain.pdf"_s), 3);
+    for (const QString &path : {empty(made(u"empty.pdf"_s)), truncated(plain, made(u"cut.pdf"_s))}) {
+        SCOPED_TRACE(path.toStdString());
+        PdfViewerScreen *screen = openViewer(storePdf(path, QFileInfo(path).fileName()));
+        ASSERT_TRUE(waitUntil([screen] { return screen->findChild<FileViewerMessage *>(); }));
+        const auto *failure = screen->findChild<FileViewerMessage *>();
+        EXPECT_EQ(failure->title(), u"This PDF can't be shown here");
+        EXPECT_EQ(failure->message(),
+            u"It may be damaged or use features Stellwick can't display. Another app may still open it.");
+        EXPECT_TRUE(failure->findChild<QWidget *>(u"file_viewer_open_elsewhere"_s));
+        EXPECT_FALSE(screen->pageCount());
+        EXPECT_EQ(pill(screen), u"");
+        // Search and "Go to page" stay, and do nothing.
+        EXPECT_EQ(menuTexts(screen), (QStringList{u"Go to page"_s, u"Open in another app"_s, u"File info"_s}));
+        awaitOrFail(screen->goToPage());
+        EXPECT_EQ(navigator->topRoute()->kind(), RouteKind::page);
+        closeViewer();
+    }
+
+    const VaultFile file = storePdf(plain, u"gone.pdf"_s);
+    QFile::remove(*notes->fileOnDisk(file));
+    PdfViewerScreen *screen = openViewer(file);
+    const auto *missing = screen->findChild<FileViewerMessage *>();
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->title(), u"This file is missing");
+    EXPECT_EQ(missing->message(), u"It is no longer on this phone.");
+    EXPECT_FALSE(screen->findChild<QWidget *>(u"pdf_search_button"_s));
+    EXPECT_EQ(menuTexts(screen), (QStringList{u"Open in another app"_s, u"File info"_s}));
+}
+
+} // namespace
