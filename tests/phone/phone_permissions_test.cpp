@@ -1,6 +1,7 @@
 #include "app_lifecycle.h"
 #include "phone_running_fixture.h"
 #include "screens/main_shell.h"
+#include "screens/session_setup/select_apps_screen.h"
 #include "services/native_platform_service.h"
 #include "ui/app_colors.h"
 #include "widgets/blocking_paused_banner.h"
@@ -146,6 +147,22 @@ TEST_F(PhonePermissionsTest, TheSheetWalksThroughBothSettingsPages)
     tap(u"permission_primary"_s);
     EXPECT_TRUE(awaitOrFail(std::move(asking)));
     EXPECT_EQ(sheet(), nullptr);
+}
+
+TEST_F(PhonePermissionsTest, TheSelectScreensEnableOpensTheSheet)
+{
+    showPhoneShell();
+    permissions(false, false);
+    navigator->pushRoute(RouteKind::page, new SelectAppsScreen(controller()));
+    waitForChange();
+    tap(u"select_apps_enable"_s);
+    ASSERT_TRUE(waitUntil([this] { return sheet() != nullptr; }));
+    EXPECT_EQ(text(u"permission_title"_s), u"Set up blocking"_s);
+    tap(u"permission_primary"_s);
+    EXPECT_EQ(phone->callsOf(u"openUsageSettings"_s).size(), 1);
+    tap(u"permission_not_now"_s);
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_NE(qobject_cast<SelectAppsScreen *>(topContent()), nullptr);
 }
 
 TEST_F(PhonePermissionsTest, StartsAtTheSecondStepAndNotNowGivesFalse)

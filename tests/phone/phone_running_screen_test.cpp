@@ -1,6 +1,7 @@
 #include "games/views/micro_challenge/micro_challenge_run.h"
 #include "games/views/micro_challenge/micro_challenge_screen.h"
 #include "phone_running_fixture.h"
+#include "screens/allowed_apps/allowed_apps_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/main_shell.h"
 #include "screens/session/active_vorez_screen.h"
@@ -132,6 +133,19 @@ TEST_F(PhoneRunningScreenTest, AppsWithTheirOwnTimesGetDotsAndTheNextUnlock)
     EXPECT_EQ(running->ringLabel(), u"until Instagram unlocks"_s);
     EXPECT_FALSE(pill->isVisibleTo(running)) << "one locked app has no next unlock";
     EXPECT_TRUE(find(u"unlock_dot_"_s + phoneYouTube)->isVisibleTo(running));
+}
+
+TEST_F(PhoneRunningScreenTest, ABlockAllSessionShowsNoPerAppViewAndLinksItsAllowedApps)
+{
+    showPhoneShell();
+    awaitOrFail(controller().startPhoneOnlyMode(45));
+    waitForChange();
+    ASSERT_TRUE(runningShown());
+    EXPECT_EQ(screen()->ringLabel(), u"remaining"_s);
+    EXPECT_FALSE(shown(u"next_unlock_pill"_s));
+    find<QAbstractButton>(u"phone_only_session_view"_s)->click();
+    settle();
+    EXPECT_NE(qobject_cast<AllowedAppsScreen *>(topContent()), nullptr);
 }
 
 TEST_F(PhoneRunningScreenTest, AStrictSessionShowsTheLockNoticeInsteadOfTheExit)

@@ -6,6 +6,7 @@
 #include "models/format_countdown.h"
 #include "models/session_app.h"
 #include "navigation/navigator.h"
+#include "screens/allowed_apps/allowed_apps_screen.h"
 #include "screens/session/next_unlock_pill.h"
 #include "screens/session/phone_session_ring.h"
 #include "screens/session/running_session_rules.h"
@@ -152,8 +153,11 @@ ActiveVorezScreen::ActiveVorezScreen(
     , m_ring(new PhoneSessionRing)
     , m_pill(new NextUnlockPill)
     , m_browserNotice(new BrowserBlockNotice)
-    // The allowed-apps list of a block-all session opens from its own screen once it lands here.
-    , m_appsCard(new SessionAppsCard(controller, {}))
+    , m_appsCard(new SessionAppsCard(controller,
+          [this] {
+              if (Navigator *navigator = Navigator::of(this))
+                  navigator->pushRoute(RouteKind::page, new AllowedAppsScreen(m_controller));
+          }))
     , m_exitBanner(exitBanner())
     , m_strictNotice(new QWidget)
     , m_strictText(activeVorezText({}, Fonts::text(14, 600), &Desk::mutedText))
