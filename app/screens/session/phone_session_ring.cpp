@@ -99,11 +99,11 @@ void PhoneSessionRing::set(
             view = new RingUnlockDot(this);
             view->setObjectName(u"unlock_dot_"_s + dot.package);
             m_dots.insert(dot.package, view);
+            view->raise();
         }
         view->move(qRound(dot.topLeft.x()), qRound(dot.topLeft.y()));
         view->setUnlocked(dot.unlocked);
         view->show();
-        view->raise();
         shown.insert(dot.package);
     }
     for (auto it = m_dots.cbegin(); it != m_dots.cend(); ++it)
