@@ -57,6 +57,14 @@ TEST_F(PhoneHubTest, TheVorezTabFollowsTheSubTabAndWritesItOncePerTap)
     EXPECT_EQ(shell->vorezSubTab().value(), 1);
     EXPECT_EQ(writes, 2);
     EXPECT_EQ(progress, hub()->findChild<ProgressScreen *>()) << "both pages stay built";
+
+    // "Start a vorez session" asks the shell for its session view, the Home tab.
+    QTest::mouseClick(progress->findChild<QAbstractButton *>(u"progress_start_vorez"_s), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(shell->tab(), MainShell::home);
+    EXPECT_FALSE(controller().deepLinkRoute().value().has_value());
+    shell->selectTab(MainShell::vorez);
+    settle();
     AppColors::setDark(false);
     settle();
     saveScreenshot(*navigator, u"phone_hub_progress_light"_s);
