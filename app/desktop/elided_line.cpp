@@ -36,11 +36,15 @@ QSize ElidedLine::minimumSizeHint() const
     return QSize(0, sizeHint().height());
 }
 
+QString ElidedLine::shownText() const
+{
+    return QFontMetricsF(m_font).elidedText(m_text, Qt::ElideRight, width());
+}
+
 void ElidedLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setFont(m_font);
     painter.setPen(m_color());
-    const QString shown = QFontMetricsF(m_font).elidedText(m_text, Qt::ElideRight, width());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }

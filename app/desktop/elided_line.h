@@ -16,6 +16,8 @@ public:
 
     void setText(const QString &text);
     QString text() const { return m_text; }
+    // The text as drawn at the current width.
+    QString shownText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,6 +1,10 @@
 #include "adaptive_game_fixture.h"
 
+#include "clock_timer.h"
+#include "games/views/game_kit/cell_look_fades.h"
+#include "games/views/game_kit/game_fade.h"
 #include "games/views/n_back/n_back_game.h"
+#include "games/views/n_back/n_back_grid.h"
 #include "games/views/n_back/n_back_rules.h"
 #include "games/views/n_back/n_back_run.h"
 #include "services/cognitive_engine.h"
@@ -196,3 +200,42 @@ TEST_F(NBackTest, EmbeddedAtLevelTwentyTheCallerTakesTheResult)
 }
 
 } // namespace
+
+TEST_F(NBackTest, TheLitCellAndTheFlashFadeOnTheClock)
+{
+    NBackGame *game = openGame(params(1), 20);
+    press(u"n_back_start"_s);
+    NBackRun &run = game->run();
+    const CellLookFades &cells = game->grid().cellLooks();
+    const int first = run.sequence().first();
+    const QColor dim = cells.shown((first + 1) % 9).fill;
+    const QColor lit = QColor::fromRgba(0xFFA78BFA);
+    EXPECT_EQ(cells.shown(first).fill, dim);
+    EXPECT_EQ(cells.fade(first).ticker().interval(), GameFade::tickMs);
+    advance(3 * GameFade::tickMs);
+    EXPECT_EQ(cells.shown(first).fill, blendColor(dim, lit, 48.0 / NBackGrid::cellFadeMs));
+    advance(NBackGrid::cellFadeMs - 3 * GameFade::tickMs);
+    EXPECT_EQ(cells.shown(first).fill, lit);
+    // Dark again after 500 ms, over the same time.
+    advance(500 - NBackGrid::cellFadeMs);
+    EXPECT_TRUE(cells.fade(first).isRunning());
+    advance(NBackGrid::cellFadeMs);
+    EXPECT_EQ(cells.shown(first).fill, dim);
+
+    // A missed target flashes the border amber, in and out.
+    advance(2600 - 500 - NBackGrid::cellFadeMs);
+    while (!run.isTarget())
+        advance(2600);
+    const QColor neutral = game->grid().borderLook().shown(0).edge;
+    advance(2600);
+    ASSERT_EQ(run.flash(), 0xFFF59E0B);
+    const QColor amber = QColor::fromRgba(0xFFF59E0B);
+    advance(2 * GameFade::tickMs);
+    EXPECT_EQ(game->grid().borderLook().shown(0).edge, blendColor(neutral, amber, 32.0 / NBackGrid::borderFadeMs));
+    advance(NBackGrid::borderFadeMs - 2 * GameFade::tickMs);
+    EXPECT_EQ(game->grid().borderLook().shown(0).edge, amber);
+    advance(NBackRun::flashMs - NBackGrid::borderFadeMs);
+    EXPECT_TRUE(game->grid().borderLook().fade(0).isRunning());
+    advance(NBackGrid::borderFadeMs);
+    EXPECT_EQ(game->grid().borderLook().shown(0).edge, neutral);
+}

@@ -1,5 +1,8 @@
 #include "adaptive_game_fixture.h"
 
+#include "clock_timer.h"
+#include "games/views/game_kit/cell_look_fades.h"
+#include "games/views/game_kit/game_fade.h"
 #include "games/views/sart/sart_game.h"
 #include "games/views/sart/sart_run.h"
 #include "services/cognitive_engine.h"
@@ -150,3 +153,26 @@ TEST_F(SartTest, EmbeddedAtLevelTwentyTheCallerTakesTheResult)
 }
 
 } // namespace
+
+TEST_F(SartTest, TheBoxBorderFadesToTheFlashAndBack)
+{
+    SartGame *game = openGame(params(), 45);
+    press(u"sart_start"_s);
+    const CellLookFades &border = game->boxBorder();
+    const QColor neutral = border.shown(0).edge;
+    advance(50);
+    pressOn(u"sart_box"_s);
+    ASSERT_TRUE(game->run().flash());
+    const QColor flash = QColor::fromRgba(*game->run().flash());
+    EXPECT_EQ(border.shown(0).edge, neutral);
+    EXPECT_EQ(border.fade(0).ticker().interval(), GameFade::tickMs);
+    advance(2 * GameFade::tickMs);
+    EXPECT_EQ(border.shown(0).edge, blendColor(neutral, flash, 32.0 / SartGame::borderFadeMs));
+    advance(SartGame::borderFadeMs - 2 * GameFade::tickMs);
+    EXPECT_EQ(border.shown(0).edge, flash);
+    advance(SartRun::flashMs - SartGame::borderFadeMs);
+    EXPECT_FALSE(game->run().flash());
+    EXPECT_TRUE(border.fade(0).isRunning());
+    advance(SartGame::borderFadeMs);
+    EXPECT_EQ(border.shown(0).edge, neutral);
+}

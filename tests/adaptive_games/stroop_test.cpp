@@ -1,10 +1,13 @@
 #include "adaptive_game_fixture.h"
 
+#include "clock_timer.h"
+#include "games/views/game_kit/game_fade.h"
 #include "games/views/stroop/stroop_difficulty.h"
 #include "games/views/stroop/stroop_game.h"
 #include "games/views/stroop/stroop_run.h"
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
+#include "widgets/accent.h"
 
 #include <cmath>
 
@@ -179,3 +182,23 @@ TEST_F(StroopTest, AMissedRuleSwitchDecidesTheInsightEmbedded)
 }
 
 } // namespace
+
+TEST_F(StroopTest, TheRuleBannerChangesItsTintOverTheClock)
+{
+    // The first trial asks for the word: the banner turns from the indigo it opens with to amber.
+    StroopGame *game = openGame(params(15), {0.0});
+    ASSERT_EQ(game->run().trial()->rule, StroopRule::word);
+    const auto tint = [&] { return find<QLabel>(u"stroop_rule"_s)->palette().color(QPalette::WindowText); };
+    const QColor indigo = QColor::fromRgba(0xFF818CF8);
+    const QColor amber = QColor::fromRgba(Accent::amber);
+    EXPECT_EQ(game->ruleFade().ticker().interval(), GameFade::tickMs);
+    EXPECT_EQ(tint(), indigo);
+    advance(5 * GameFade::tickMs);
+    EXPECT_EQ(tint(), blendColor(indigo, amber, 80.0 / StroopGame::ruleFadeMs));
+    EXPECT_TRUE(game->ruleFade().isRunning());
+    advance(StroopGame::ruleFadeMs - 5 * GameFade::tickMs - 1);
+    EXPECT_NE(tint(), amber);
+    advance(1);
+    EXPECT_EQ(tint(), amber);
+    EXPECT_FALSE(game->ruleFade().isRunning());
+}

@@ -1,8 +1,10 @@
 #include "campaign_fixture.h"
 
 #include "await.h"
+#include "clock_timer.h"
 #include "games/views/connections/connections_game.h"
 #include "games/views/connections/connections_registration.h"
+#include "games/views/game_kit/game_fade.h"
 #include "games/views/game_kit/game_registry.h"
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
@@ -91,6 +93,47 @@ TEST_F(ConnectionsGameTest, TheDayPicksThePuzzleAndItsOrder)
     EXPECT_EQ(ConnectionsRun(QDate(1969, 12, 31)).puzzleIndex(), 11);
 }
 
+TEST_F(ConnectionsGameTest, TheToastFadesInAndOutWithItsWords)
+{
+    setDay(QDate(2026, 12, 13));
+    ConnectionsGame *page = open();
+    const auto opacity
+        = [&] { return find<QLabel>(u"connections_toast"_s)->palette().color(QPalette::WindowText).alphaF(); };
+    const double fade = ConnectionsGame::toastFadeMs;
+    guess(group(page, 0).mid(0, 2) + group(page, 1).mid(0, 2));
+    EXPECT_EQ(textOf(u"connections_toast"_s), u"Not a group"_s);
+    EXPECT_EQ(opacity(), 0);
+    EXPECT_EQ(page->toastFade().ticker().interval(), GameFade::tickMs);
+    advance(5 * GameFade::tickMs);
+    EXPECT_NEAR(opacity(), 80 / fade, 0.01);
+    advance(ConnectionsGame::toastFadeMs - 5 * GameFade::tickMs);
+    EXPECT_EQ(opacity(), 1);
+    EXPECT_FALSE(page->toastFade().isRunning());
+
+    // Cleared, the toast keeps its words while it fades out, then shows nothing.
+    advance(ConnectionsGame::toastMs - ConnectionsGame::toastFadeMs);
+    EXPECT_TRUE(page->toastFade().isRunning());
+    advance(5 * GameFade::tickMs);
+    EXPECT_EQ(textOf(u"connections_toast"_s), u"Not a group"_s);
+    EXPECT_NEAR(opacity(), 1 - 80 / fade, 0.01);
+    advance(ConnectionsGame::toastFadeMs - 5 * GameFade::tickMs);
+    EXPECT_EQ(textOf(u"connections_toast"_s), QString());
+    EXPECT_EQ(opacity(), 0);
+
+    // A new toast in the middle of a fade-out turns back from where the fade is.
+    press(u"connections_submit"_s);
+    advance(ConnectionsGame::toastMs + 5 * GameFade::tickMs);
+    const double shown = opacity();
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 1);
+    press(u"connections_deselect"_s);
+    guess(group(page, 0).mid(0, 3) + group(page, 1).mid(0, 1));
+    EXPECT_EQ(textOf(u"connections_toast"_s), u"One away…"_s);
+    EXPECT_EQ(opacity(), shown);
+    advance(ConnectionsGame::toastFadeMs);
+    EXPECT_EQ(opacity(), 1);
+}
+
 TEST_F(ConnectionsGameTest, WrongGuessesKeepTheSelectionAndCostAMistake)
 {
     setDay(QDate(2026, 12, 13));
@@ -120,7 +163,7 @@ TEST_F(ConnectionsGameTest, WrongGuessesKeepTheSelectionAndCostAMistake)
     // The first toast's time ends while the second shows: the second stays until its own end.
     advance(400);
     EXPECT_EQ(textOf(u"connections_toast"_s), u"Not a group"_s);
-    advance(1000);
+    advance(1000 + ConnectionsGame::toastFadeMs);
     EXPECT_EQ(textOf(u"connections_toast"_s), QString());
     EXPECT_EQ(page->run().guesses(), (QList<QList<int>>{{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 1, 1}}));
 

@@ -3,6 +3,8 @@
 #include "../levels/support/scripted_random.h"
 #include "await.h"
 #include "clock_timer.h"
+#include "games/views/game_kit/cell_look_fades.h"
+#include "games/views/game_kit/game_fade.h"
 #include "games/views/game_kit/game_registry.h"
 #include "games/views/memory_grid/memory_grid_board.h"
 #include "games/views/memory_grid/memory_grid_game.h"
@@ -11,6 +13,7 @@
 #include "screens/brain/level_map_cell.h"
 #include "screens/brain/level_map_screen.h"
 #include "state/vorez_controller.h"
+#include "ui/material_icons.h"
 
 #include <QPointer>
 #include <QTest>
@@ -261,6 +264,33 @@ TEST_F(MemoryGridGameTest, APressAfterATurnFindsTheTileWhereItIsDrawn)
     // Where tile 0 sat before the turn, the bottom-left tile is drawn now.
     EXPECT_LT(board.tileCentre(12).x(), board.width() / 2.0);
     EXPECT_LT(board.tileCentre(12).y(), board.height() / 2.0);
+}
+
+TEST_F(MemoryGridGameTest, AFoundTileTurnsGreenOverTheClock)
+{
+    openAdaptive(1);
+    toRecall();
+    const CellLookFades &looks = games.last()->board().tileLooks();
+    const int tile = run().targetOrder().first();
+    // The preview's lit tiles go plain over the same time as any other change.
+    EXPECT_TRUE(looks.fade(tile).isRunning());
+    clock->advance(MemoryGridBoard::tileFadeMs);
+    const CellLook plain = looks.shown(tile);
+    EXPECT_EQ(plain.mark, 0);
+
+    const QColor green = QColor::fromRgba(0xFF059669);
+    pressTile(tile);
+    ASSERT_TRUE(run().found().contains(tile));
+    EXPECT_EQ(looks.shown(tile).fill, plain.fill);
+    EXPECT_EQ(looks.fade(tile).ticker().interval(), GameFade::tickMs);
+    clock->advance(5 * GameFade::tickMs);
+    EXPECT_EQ(looks.shown(tile).fill, blendColor(plain.fill, green, 80.0 / MemoryGridBoard::tileFadeMs));
+    EXPECT_GT(looks.shown(tile).ink.alpha(), 0);
+    EXPECT_LT(looks.shown(tile).ink.alpha(), 255);
+    clock->advance(MemoryGridBoard::tileFadeMs - 5 * GameFade::tickMs);
+    EXPECT_EQ(looks.shown(tile).fill, green);
+    EXPECT_EQ(looks.shown(tile).mark, MaterialIcons::check);
+    EXPECT_FALSE(looks.fade(tile).isRunning());
 }
 
 TEST_F(MemoryGridGameTest, ReverseFlashesAnEarlyTargetRedAndKeepsItTappable)

@@ -2,6 +2,8 @@
 
 #include "await.h"
 #include "clock_timer.h"
+#include "games/views/game_kit/cell_look_fades.h"
+#include "games/views/game_kit/game_fade.h"
 #include "games/views/game_kit/game_registry.h"
 #include "games/views/schulte_table/schulte_game.h"
 #include "games/views/schulte_table/schulte_grid.h"
@@ -107,6 +109,31 @@ TEST_F(SchulteGameTest, AWrongTapAddsTwoSecondsAtOnceAndStarsFollowTheScoredTime
     tapUpTo(9);
     EXPECT_EQ(run().stars(), 3);
     EXPECT_EQ(textOf(u"game_result_level_detail"_s), u"Time 0.9 s · New best! 2.2 s faster"_s);
+}
+
+TEST_F(SchulteGameTest, AWrongCellFadesToRedAndBackOnTheClock)
+{
+    openLevel(1);
+    press(u"level_intro_start"_s);
+    const CellLookFades &looks = games.last()->grid().cellLooks();
+    const int position = run().positionOf(wrongItem());
+    const CellLook plain = looks.shown(position);
+    const QColor red = QColor::fromRgba(0xFFEF4444);
+    pressItem(wrongItem());
+    ASSERT_EQ(run().wrongCell(), position);
+    EXPECT_EQ(looks.shown(position), plain);
+    EXPECT_EQ(looks.fade(position).ticker().interval(), GameFade::tickMs);
+    clock->advance(5 * GameFade::tickMs);
+    EXPECT_EQ(looks.shown(position).edge, blendColor(plain.edge, red, 80.0 / SchulteGrid::cellFadeMs));
+    clock->advance(SchulteGrid::cellFadeMs - 5 * GameFade::tickMs);
+    EXPECT_EQ(looks.shown(position).edge, red);
+    EXPECT_FALSE(looks.fade(position).isRunning());
+    // The flash ends at 250 ms; the cell turns back over the same time.
+    clock->advance(250 - SchulteGrid::cellFadeMs);
+    EXPECT_FALSE(run().wrongCell().has_value());
+    EXPECT_TRUE(looks.fade(position).isRunning());
+    clock->advance(SchulteGrid::cellFadeMs);
+    EXPECT_EQ(looks.shown(position), plain);
 }
 
 TEST_F(SchulteGameTest, ALastTapPastTheLimitEarnsNoStarAndNoRecord)

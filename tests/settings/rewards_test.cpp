@@ -11,8 +11,12 @@
 #include "widgets/desk/desk_text_label.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -250,6 +254,68 @@ TEST_F(RewardsScreenTest, VideosEarnXpAndTheHistoryFolds)
     settleAll();
     EXPECT_EQ(historyLabels(screen).size(), 6);
     EXPECT_EQ(button(screen, u"rewards_history_all"_s), nullptr);
+}
+
+TEST_F(RewardsScreenTest, ScrollingOnPastTheTopReloadsTheWallet)
+{
+    startSignedIn(true);
+    showRootShell();
+    RewardsScreen *screen = openRewards();
+    ASSERT_NE(screen, nullptr);
+    navigator->resize(1200, 320);
+    settleAll();
+    auto *scroll = screen->findChild<QScrollArea *>();
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    // A wheel turned over the list; a sent wheel event is not passed up from a child, so it goes
+    // to the list's viewport, where a real one ends up.
+    const auto turn = [&](int notches, bool settled = true) {
+        const QPointF at(40, 40);
+        QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scroll->viewport(), &wheel);
+        if (settled)
+            settleAll();
+    };
+    const auto fetches = [&] { return backend->requestsTo(u"/api/xp/wallet"_s).size(); };
+    const qsizetype opened = fetches();
+    backend->script("GET", u"/api/xp/wallet"_s,
+        {200,
+            Json{{"balance", 70}, {"lifetime", 100}, {"spent", 30}, {"adXp", 10}, {"adXpLeftToday", 5},
+                {"catalog", Json::array()}, {"history", Json::array()}}});
+
+    // Scrolling up to the top, then one notch past it, then turning back down asks for nothing.
+    bar->setValue(bar->maximum());
+    turn(1);
+    EXPECT_GT(bar->value(), bar->minimum());
+    bar->setValue(bar->minimum());
+    turn(1);
+    turn(-1);
+    bar->setValue(bar->minimum());
+    turn(1);
+    EXPECT_EQ(fetches(), opened);
+    EXPECT_EQ(text(screen, u"rewards_xp_balance"_s), u"100 XP"_s);
+
+    // The second notch past the top reloads.
+    turn(1);
+    EXPECT_EQ(fetches(), opened + 1);
+    EXPECT_EQ(text(screen, u"rewards_xp_balance"_s), u"70 XP"_s);
+
+    // A failed reload keeps the wallet shown.
+    backend->script("GET", u"/api/xp/wallet"_s, {503, Json::object()});
+    turn(2);
+    EXPECT_EQ(fetches(), opened + 2);
+    EXPECT_EQ(text(screen, u"rewards_xp_balance"_s), u"70 XP"_s);
+    EXPECT_FALSE(screen->findChild<QWidget *>(u"rewards_wallet_unavailable"_s)->isVisibleTo(screen));
+
+    // While a reload runs the list says so, and a second pull starts no second fetch.
+    auto *refreshing = screen->findChild<QWidget *>(u"rewards_refreshing"_s);
+    turn(2, false);
+    EXPECT_TRUE(refreshing->isVisibleTo(screen));
+    turn(2, false);
+    settleAll();
+    EXPECT_EQ(fetches(), opened + 3);
+    EXPECT_FALSE(refreshing->isVisibleTo(screen));
 }
 
 TEST_F(RewardsScreenTest, WithoutAWalletTheUnavailableCardOffersTryAgain)

@@ -13,6 +13,7 @@
 #include "settings_fixture.h"
 #include "state/vorez_controller.h"
 #include "widgets/auth/auth_text_field.h"
+#include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/profile_avatar_button/profile_avatar_button.h"
 #include "widgets/settings_list/settings_group.h"
@@ -40,6 +41,8 @@ protected:
     }
     QString labelText(QWidget *screen, const QString &key) const
     {
+        if (auto *line = part<ElidedLine>(screen, key))
+            return line->text();
         auto *label = part<DeskTextLabel>(screen, key);
         return label ? label->text() : QString();
     }
@@ -160,6 +163,14 @@ TEST_F(SettingsScreenTest, DarkModeSwitchIsKeptAcrossARestart)
     ASSERT_NE(screen, nullptr);
     auto *toggle = part<ToggleSwitch>(screen, u"settings_dark_mode_switch"_s);
     EXPECT_TRUE(toggle->isChecked());
+    // The track is indigo while on; other switches keep the primary colour.
+    const auto trackColor
+        = [](ToggleSwitch *widget) { return widget->grab().toImage().pixelColor(8, widget->height() / 2).name(); };
+    EXPECT_EQ(trackColor(toggle), QColor::fromRgba(0xFF6366F1).name());
+    ToggleSwitch plain;
+    plain.resize(plain.sizeHint());
+    plain.setChecked(true);
+    EXPECT_EQ(trackColor(&plain), Desk::primary().name());
     toggle->click();
     settleAll();
     EXPECT_FALSE(controller().isDarkMode());
@@ -195,6 +206,40 @@ TEST_F(SettingsScreenTest, EditNameKeepsBlanksOutAndShowsANewNameEverywhere)
     restart();
     ASSERT_TRUE(controller().user().has_value());
     EXPECT_EQ(controller().user()->name, u"Grace Hopper"_s);
+}
+
+TEST_F(SettingsScreenTest, ALongNameIsCutWithAnEllipsisInsteadOfWideningTheLayout)
+{
+    const QString name
+        = u"Maximiliana Wilhelmina Alexandrovna "_s.repeated(6) + u"Unterschleißheimerstraßenbahn"_s.repeated(4);
+    startSignedIn(true, name);
+    MainShell *shell = showRootShell();
+    SettingsScreen *screen = openSettingsFromGear();
+    ASSERT_NE(screen, nullptr);
+    navigator->resize(360, 640);
+    settleAll();
+    ASSERT_LE(screen->width(), 400);
+
+    auto *shown = part<ElidedLine>(screen, u"settings_display_name"_s);
+    EXPECT_EQ(shown->text(), name);
+    EXPECT_TRUE(shown->shownText().endsWith(u'…')) << shown->shownText().toStdString();
+    auto *card = part(screen, u"settings_account_header"_s);
+    const QRect edit = part(screen, u"settings_edit_profile"_s)->geometry();
+    EXPECT_TRUE(card->rect().contains(edit)) << edit.right() << " > " << card->width();
+    auto *scroll = part<QScrollArea>(screen, u"settings_scroll"_s);
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+
+    auto *sidebarName = shell->sidebar()->findChild<ElidedLine *>(u"sidebar_user_name"_s);
+    EXPECT_EQ(sidebarName->text(), name);
+    EXPECT_TRUE(sidebarName->shownText().endsWith(u'…'));
+    EXPECT_LE(sidebarName->geometry().right(), sidebarName->parentWidget()->width());
+
+    // The rewards screen's one-line name does not widen its list either.
+    press(screen, u"settings_xp_card"_s);
+    QWidget *rewards = navigator->topRoute()->content();
+    ASSERT_EQ(rewards->objectName(), u"rewards_screen"_s);
+    auto *rewardsScroll = rewards->findChild<QScrollArea *>();
+    EXPECT_LE(rewardsScroll->widget()->width(), rewardsScroll->viewport()->width());
 }
 
 TEST_F(SettingsScreenTest, LogOutWaitsForTheSessionToEnd)

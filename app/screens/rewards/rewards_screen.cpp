@@ -18,11 +18,13 @@
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/icon_view.h"
+#include "widgets/pull_to_refresh.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -110,6 +112,10 @@ RewardsScreen::RewardsScreen(VorezController &controller, QWidget *parent)
     auto *sections = new QVBoxLayout(column);
     sections->setContentsMargins(16, 8, 16, 24);
     sections->setSpacing(20);
+    m_pullHint = new DeskTextLabel(u"Refreshing…"_s, Fonts::text(12), &Desk::mutedText);
+    m_pullHint->setObjectName(u"rewards_refreshing"_s);
+    m_pullHint->hide();
+    sections->addWidget(m_pullHint, 0, Qt::AlignHCenter);
     sections->addWidget(buildWalletCard());
     m_spinner = new DeskTextLabel(u"Loading…"_s, Fonts::text(13), &Desk::mutedText);
     m_spinner->setObjectName(u"rewards_loading"_s);
@@ -153,6 +159,7 @@ RewardsScreen::RewardsScreen(VorezController &controller, QWidget *parent)
     page->setSpacing(0);
     page->addWidget(buildHeader());
     page->addWidget(scroll, 1);
+    new PullToRefresh(scroll, [this] { guarded(pullRefresh(), rewardsLog + u"wallet: "_s); });
 
     connect(&m_controller, &ChangeNotifier::changed, this, &RewardsScreen::refresh);
     connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
@@ -191,6 +198,8 @@ QWidget *RewardsScreen::buildWalletCard()
     column->setContentsMargins(18, 16, 18, 16);
     column->setSpacing(10);
     m_name = rewardsLabel(u"rewards_name"_s, 13, 600, &Desk::mutedText);
+    // One line: a long name is cut at the card's edge instead of widening the list.
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(m_name);
 
     m_balanceBlock = new QWidget;
@@ -254,12 +263,7 @@ QWidget *RewardsScreen::buildUnavailable()
     text->setWordWrap(true);
     column->addWidget(text);
     auto *retry = new DeskPrimaryButton(
-        u"Try again"_s, MaterialIcons::undo,
-        [this] {
-            m_loading = !m_controller.xpWallet().has_value();
-            refresh();
-            guarded(reload(), rewardsLog + u"wallet: "_s);
-        },
+        u"Try again"_s, MaterialIcons::undo, [this] { guarded(refreshWallet(), rewardsLog + u"wallet: "_s); },
         std::nullopt, 40, QColor::fromRgba(0xFF0066FF));
     retry->setObjectName(u"rewards_try_again"_s);
     column->addWidget(retry, 0, Qt::AlignHCenter);
@@ -330,6 +334,32 @@ QCoro::Task<void> RewardsScreen::reload()
         co_return;
     m_loading = false;
     refresh();
+}
+
+QCoro::Task<void> RewardsScreen::refreshWallet()
+{
+    m_loading = !m_controller.xpWallet().has_value();
+    refresh();
+    auto loading = reload();
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> RewardsScreen::pullRefresh()
+{
+    // One pull at a time, as a list's refresh spinner takes no second pull while it turns.
+    if (m_pulling)
+        co_return;
+    const QPointer<RewardsScreen> self(this);
+    m_pulling = true;
+    m_pullHint->show();
+    const auto settled = qScopeGuard([this, self] {
+        if (!self)
+            return;
+        m_pulling = false;
+        m_pullHint->hide();
+    });
+    auto refreshing = refreshWallet();
+    co_await std::move(refreshing);
 }
 
 void RewardsScreen::refresh()

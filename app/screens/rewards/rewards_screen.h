@@ -15,8 +15,8 @@ class VorezController;
 
 // The XP wallet and shop: XP ready to spend, the level from all XP ever earned, a video traded
 // for XP, the ways to earn more, what XP buys and the recent XP history. The wallet is fetched
-// when the screen opens and on "Try again"; every notification of the state object redraws it
-// in place. One purchase or video runs at a time.
+// when the screen opens, on "Try again" and when the list is pulled past its top; every
+// notification of the state object redraws it in place. One purchase or video runs at a time.
 class RewardsScreen final : public QWidget
 {
     Q_OBJECT
@@ -39,6 +39,10 @@ private:
     QWidget *buildUnavailable();
     QWidget *buildEarn();
     QWidget *section(const QString &title, QWidget *content);
+    // Reloads the wallet, showing the spinner meanwhile only when none is known yet.
+    QCoro::Task<void> refreshWallet();
+    // The list pulled past its top: reloads the wallet with a line saying so.
+    QCoro::Task<void> pullRefresh();
     void refresh();
     void refreshShop();
     void refreshHistory();
@@ -51,6 +55,8 @@ private:
     bool m_loading = false;
     bool m_busy = false;
     bool m_showAllHistory = false;
+    bool m_pulling = false;
+    DeskTextLabel *m_pullHint = nullptr;
     DeskTextLabel *m_name = nullptr;
     QWidget *m_balanceBlock = nullptr;
     DeskTextLabel *m_balance = nullptr;

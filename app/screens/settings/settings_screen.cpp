@@ -1,5 +1,6 @@
 #include "screens/settings/settings_screen.h"
 
+#include "desktop/elided_line.h"
 #include "navigation/app_screens.h"
 #include "navigation/navigator.h"
 #include "screens/rewards/rewards_screen.h"
@@ -46,6 +47,7 @@ constexpr char16_t ads = 0xef3a;
 } // namespace SettingsGlyph
 
 constexpr QRgb settingsSlate = 0xFF64748B;
+constexpr QRgb settingsIndigo = 0xFF6366F1;
 const QString settingsLogPrefix = QStringLiteral("[Settings] ");
 
 // The rounded card behind the account row.
@@ -146,11 +148,12 @@ SettingsScreen::SettingsScreen(VorezController &controller, QWidget *parent)
     m_darkSwitch = new ToggleSwitch;
     m_darkSwitch->setObjectName(QStringLiteral("settings_dark_mode_switch"));
     m_darkSwitch->setAccessibleName(QStringLiteral("Dark mode"));
+    m_darkSwitch->setOnTrackColor(QColor::fromRgba(settingsIndigo));
     connect(m_darkSwitch, &QAbstractButton::clicked, this, [this](bool checked) {
         guarded(m_controller.toggleDarkMode(checked), settingsLogPrefix + QStringLiteral("dark mode: "));
     });
     m_darkMode = new SettingsTile(
-        SettingsGlyph::moon, [] { return QColor::fromRgba(0xFF6366F1); }, QStringLiteral("Dark mode"), std::nullopt,
+        SettingsGlyph::moon, [] { return QColor::fromRgba(settingsIndigo); }, QStringLiteral("Dark mode"), std::nullopt,
         std::nullopt, m_darkSwitch);
     m_darkMode->setObjectName(QStringLiteral("settings_dark_mode"));
     auto *goals = new SettingsTile(
@@ -267,14 +270,13 @@ QWidget *SettingsScreen::buildAccountCard()
     row->addWidget(m_avatar, 0, Qt::AlignVCenter);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
-    m_name = new DeskTextLabel(QString(), Fonts::text(16, 700), &Desk::text);
+    m_name = new ElidedLine(Fonts::text(16, 700), &Desk::text);
     m_name->setObjectName(QStringLiteral("settings_display_name"));
-    m_accountLine = new DeskTextLabel(QString(), Fonts::text(13), &Desk::mutedText);
+    m_accountLine = new ElidedLine(Fonts::text(13), &Desk::mutedText);
     m_accountLine->setObjectName(QStringLiteral("settings_account_line"));
-    for (DeskTextLabel *label : {m_name, m_accountLine}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
+    // A long name or address is cut instead of pushing the Edit button out of the card.
+    for (ElidedLine *line : {m_name, m_accountLine})
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     lines->addWidget(m_name);
     lines->addWidget(m_accountLine);
     row->addLayout(lines, 1);

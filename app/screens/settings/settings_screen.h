@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class DeskTextLabel;
+class ElidedLine;
 class QAbstractButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -56,8 +56,8 @@ private:
     QWidget *m_column = nullptr;
     QVBoxLayout *m_columnLayout = nullptr;
     SettingsUserAvatar *m_avatar = nullptr;
-    DeskTextLabel *m_name = nullptr;
-    DeskTextLabel *m_accountLine = nullptr;
+    ElidedLine *m_name = nullptr;
+    ElidedLine *m_accountLine = nullptr;
     TextActionButton *m_editButton = nullptr;
     SettingsGroup *m_planGroup = nullptr;
     SettingsTile *m_rewards = nullptr;

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "clock_timer.h"
+#include "games/views/game_kit/game_fade.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "navigation/navigator.h"
 #include "state/guarded_task.h"
@@ -210,6 +211,15 @@ QWidget *ConnectionsGame::buildBoard()
         = connectionsLabel(u"connections_toast"_s, QString(), Fonts::text(14, 700), QColor::fromRgba(connectionsAmber));
     m_toastLabel->setAlignment(Qt::AlignCenter);
     column->addWidget(m_toastLabel);
+    m_toastFade = new GameFade(toastFadeMs, 0, this);
+    connect(m_toastFade, &GameFade::stepped, this, [this](double opacity) {
+        QColor amber = QColor::fromRgba(connectionsAmber);
+        amber.setAlphaF(float(opacity));
+        setGameLabelColor(m_toastLabel, amber);
+        // A cleared toast keeps its words while it fades out.
+        if (opacity == 0 && m_toast.isEmpty())
+            m_toastLabel->clear();
+    });
 
     m_shareBox = buildShare(m_boardPage, u"connections_share"_s);
     m_share = m_shareBox->findChild<QLabel *>();
@@ -295,7 +305,6 @@ void ConnectionsGame::refresh()
         tile->setObjectName(u"connections_word_"_s + board.at(i));
         tile->setChecked(m_run.selection().contains(board.at(i)));
     }
-    m_toastLabel->setText(m_toast);
     m_share->setText(m_shareText);
     m_shareBox->setVisible(m_finished);
     m_controls->setVisible(!m_finished);
@@ -331,6 +340,7 @@ void ConnectionsGame::showToast(const QString &text)
 {
     m_toast = text;
     m_toastLabel->setText(text);
+    m_toastFade->fadeTo(1);
     // Each toast clears only itself: a newer one keeps showing until its own time is up.
     auto *timer = new ClockTimer(this);
     timer->setSingleShot(true);
@@ -339,7 +349,7 @@ void ConnectionsGame::showToast(const QString &text)
         if (m_toast != text)
             return;
         m_toast.clear();
-        m_toastLabel->clear();
+        m_toastFade->fadeTo(0);
     });
     timer->start(toastMs);
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QWidget>
 
+class GameFade;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
@@ -24,6 +25,7 @@ public:
     static inline const QString shareTextKey = QStringLiteral("stellwick_connections_share_text");
     static inline const QString copiedNotice = QStringLiteral("Result copied — paste it to your friends!");
     static constexpr int toastMs = 1400;
+    static constexpr int toastFadeMs = 150;
 
     explicit ConnectionsGame(const GameParams &params, QWidget *parent = nullptr);
 
@@ -32,6 +34,8 @@ public:
     bool isAlreadyPlayed() const { return m_alreadyPlayed; }
     // The finished view shows; the game itself is over from the finish's first step.
     bool isFinished() const { return m_finished; }
+    // The toast line's opacity, which follows the toast in and out.
+    const GameFade &toastFade() const { return *m_toastFade; }
 
 private:
     QWidget *buildTitleBar();
@@ -68,6 +72,7 @@ private:
     QList<QLabel *> m_rowWords;
     QList<QPushButton *> m_tiles;
     QLabel *m_toastLabel = nullptr;
+    GameFade *m_toastFade = nullptr;
     QWidget *m_shareBox = nullptr;
     QLabel *m_share = nullptr;
     QWidget *m_controls = nullptr;

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "clock_timer.h"
 #include "games/levels/grid_mode.h"
+#include "games/views/game_kit/cell_look_fades.h"
 #include "games/views/memory_grid/memory_grid_run.h"
 #include "ui/app_colors.h"
 #include "ui/material_icons.h"
@@ -18,13 +19,12 @@ constexpr QRgb gridPink = 0xFFEC4899;
 constexpr QRgb gridOrange = 0xFFF97316;
 constexpr int gridTurnTickMs = 16;
 
-struct GridTileLook
+CellLook gridLitLook(const QColor &fill, const QColor &border, char16_t icon)
 {
-    QColor fill;
-    QColor border;
-    char16_t icon = 0;
-    bool glow = false;
-};
+    QColor glow = fill;
+    glow.setAlphaF(0.35f);
+    return {fill, border, Qt::white, glow, icon};
+}
 
 } // namespace
 
@@ -32,6 +32,7 @@ MemoryGridBoard::MemoryGridBoard(MemoryGridRun &run, QWidget *parent)
     : QWidget(parent)
     , m_run(run)
     , m_turnTicker(new ClockTimer(this))
+    , m_looks(new CellLookFades(tileFadeMs, this))
     , m_easing(QEasingCurve::BezierSpline)
     , m_shown(run.rotation())
 {
@@ -49,8 +50,10 @@ MemoryGridBoard::MemoryGridBoard(MemoryGridRun &run, QWidget *parent)
         if (!m_turnTicker->isActive() && m_shown != m_run.rotation()) {
             m_shown = m_run.rotation();
         }
+        refreshLooks();
         update();
     });
+    refreshLooks();
 }
 
 void MemoryGridBoard::startTurn(double from, double to)
@@ -130,6 +133,41 @@ void MemoryGridBoard::mousePressEvent(QMouseEvent *event)
         m_run.tap(*tile);
 }
 
+void MemoryGridBoard::refreshLooks()
+{
+    const int n = m_run.size();
+    const QColor accent = QColor::fromRgba(gridAccent);
+    const CellLook plain{AppColors::overlay(0.08), AppColors::overlay(0.14)};
+    const GridPhase phase = m_run.phase();
+    QList<CellLook> looks;
+    looks.reserve(n * n);
+    for (int tile = 0; tile < n * n; ++tile) {
+        CellLook look = plain;
+        if (phase == GridPhase::preview) {
+            const bool allAtOnce = !m_run.isCampaign() || m_run.gridLevel()->mode == GridMode::flash;
+            const bool lit = m_run.lit() == tile
+                || (allAtOnce && (m_run.targetSet().contains(tile) || m_run.otherColourSet().contains(tile)));
+            if (lit) {
+                const QColor colour = m_run.pinkSet().contains(tile) ? QColor::fromRgba(gridPink) : accent;
+                look = gridLitLook(colour, colour, MaterialIcons::bolt);
+            }
+        } else if (phase == GridPhase::twist) {
+            if (m_run.isDecoyShowing() && m_run.decoySet().contains(tile))
+                look = {QColor::fromRgba(gridOrange), QColor::fromRgba(gridOrange)};
+        } else if (m_run.found().contains(tile)) {
+            look = gridLitLook(QColor::fromRgba(0xFF059669), QColor::fromRgba(0xFF10B981), MaterialIcons::check);
+        } else if (m_run.wrong().contains(tile) || m_run.outOfOrder() == tile) {
+            look = {QColor::fromRgba(0xFFDC2626), QColor::fromRgba(0xFFEF4444), Qt::white, {}, MaterialIcons::close};
+        } else if (phase == GridPhase::feedback && m_run.targetSet().contains(tile)) {
+            QColor faded = accent;
+            faded.setAlphaF(0.4f);
+            look = {faded, accent};
+        }
+        looks.append(look);
+    }
+    m_looks->setLooks(looks);
+}
+
 void MemoryGridBoard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -139,44 +177,18 @@ void MemoryGridBoard::paintEvent(QPaintEvent *)
     const bool small = n >= 6;
     const double radius = small ? 10 : 14;
     const double iconSize = small ? 16 : 24;
-    const QColor accent = QColor::fromRgba(gridAccent);
-    const QColor plain = AppColors::overlay(0.08);
-    const QColor plainBorder = AppColors::overlay(0.14);
-    const GridPhase phase = m_run.phase();
-    for (int tile = 0; tile < n * n; ++tile) {
-        GridTileLook look{plain, plainBorder};
-        if (phase == GridPhase::preview) {
-            const bool allAtOnce = !m_run.isCampaign() || m_run.gridLevel()->mode == GridMode::flash;
-            const bool lit = m_run.lit() == tile
-                || (allAtOnce && (m_run.targetSet().contains(tile) || m_run.otherColourSet().contains(tile)));
-            if (lit) {
-                const QColor colour = m_run.pinkSet().contains(tile) ? QColor::fromRgba(gridPink) : accent;
-                look = {colour, colour, MaterialIcons::bolt, true};
-            }
-        } else if (phase == GridPhase::twist) {
-            if (m_run.isDecoyShowing() && m_run.decoySet().contains(tile))
-                look = {QColor::fromRgba(gridOrange), QColor::fromRgba(gridOrange)};
-        } else if (m_run.found().contains(tile)) {
-            look = {QColor::fromRgba(0xFF059669), QColor::fromRgba(0xFF10B981), MaterialIcons::check, true};
-        } else if (m_run.wrong().contains(tile) || m_run.outOfOrder() == tile) {
-            look = {QColor::fromRgba(0xFFDC2626), QColor::fromRgba(0xFFEF4444), MaterialIcons::close};
-        } else if (phase == GridPhase::feedback && m_run.targetSet().contains(tile)) {
-            QColor faded = accent;
-            faded.setAlphaF(0.4);
-            look = {faded, accent};
-        }
+    for (int tile = 0; tile < n * n && tile < m_looks->count(); ++tile) {
+        const CellLook look = m_looks->shown(tile);
         const QRectF cell = cellRect(tile);
-        if (look.glow) {
-            QColor glow = look.fill;
-            glow.setAlphaF(0.35);
+        if (look.glow.isValid() && look.glow.alpha() > 0) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(glow);
+            painter.setBrush(look.glow);
             painter.drawRoundedRect(cell.adjusted(-4, -4, 4, 4), radius + 4, radius + 4);
         }
-        painter.setPen(QPen(look.border, 2));
+        painter.setPen(QPen(look.edge, 2));
         painter.setBrush(look.fill);
         painter.drawRoundedRect(cell, radius, radius);
-        if (look.icon)
-            MaterialIcons::paint(painter, cell, look.icon, iconSize, Qt::white);
+        if (look.mark && look.ink.isValid() && look.ink.alpha() > 0)
+            MaterialIcons::paint(painter, cell, look.mark, iconSize, look.ink);
     }
 }

@@ -5,6 +5,7 @@
 #include <QPolygonF>
 #include <QWidget>
 
+class CellLookFades;
 class ClockTimer;
 class MemoryGridRun;
 
@@ -26,6 +27,10 @@ public:
     // The rotation drawn now, in whole turns.
     double shownRotation() const { return m_shown; }
     const ClockTimer &turnTicker() const { return *m_turnTicker; }
+    // Each tile's look, changing over tileFadeMs.
+    const CellLookFades &tileLooks() const { return *m_looks; }
+
+    static constexpr int tileFadeMs = 180;
 
     QSize sizeHint() const override { return {420, 420}; }
     bool hasHeightForWidth() const override { return true; }
@@ -42,9 +47,11 @@ private:
     double spacing() const;
     QRectF cellRect(int tile) const; // before rotation
     QTransform rotationTransform() const;
+    void refreshLooks();
 
     MemoryGridRun &m_run;
     ClockTimer *m_turnTicker;
+    CellLookFades *m_looks;
     QEasingCurve m_easing;
     double m_shown = 0;
     double m_turnFrom = 0;

@@ -3,11 +3,11 @@
 #include "clock.h"
 #include "games/views/adaptive_games/adaptive_top_bar.h"
 #include "games/views/game_kit/game_kit_widgets.h"
+#include "games/views/n_back/n_back_grid.h"
 #include "games/views/n_back/n_back_run.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,7 +25,7 @@ NBackGame::NBackGame(GameParams params, std::unique_ptr<LevelRandom> random, QWi
     , m_contract(CognitiveGameType::nBack, std::move(params))
     , m_run(new NBackRun(m_contract.difficultyLevel(), m_contract.count(defaultTrials), std::move(random), this))
     , m_status(gameLabel({}, Fonts::text(13, 500), AppColors::overlay(0.6)))
-    , m_grid(new QWidget(this))
+    , m_grid(new NBackGrid(this))
     , m_start(new QPushButton(u"START"_s, this))
     , m_match(new QPushButton(this))
     , m_tally(gameLabel({}, Fonts::text(13, 600), AppColors::overlay(0.7), this))
@@ -40,16 +40,7 @@ NBackGame::NBackGame(GameParams params, std::unique_ptr<LevelRandom> random, QWi
     instruction->setObjectName(u"n_back_instruction"_s);
     instruction->setWordWrap(true);
 
-    m_grid->setObjectName(u"n_back_grid"_s);
     m_grid->setFixedSize(300, 300);
-    auto *cells = new QGridLayout(m_grid);
-    cells->setContentsMargins(10, 10, 10, 10);
-    cells->setSpacing(8);
-    for (int i = 0; i < 9; ++i) {
-        auto *cell = new QLabel(m_grid);
-        cells->addWidget(cell, i / 3, i % 3);
-        m_cells.append(cell);
-    }
     m_start->setObjectName(u"n_back_start"_s);
     m_start->setMinimumHeight(56);
     m_start->setFont(Fonts::text(17, 800, 1));
@@ -95,16 +86,7 @@ void NBackGame::refresh()
     m_status->setText(underWay ? u"Step %1 of %2"_s.arg(run.stepIndex() + 1).arg(run.sequence().size())
                                : u"Level %1"_s.arg(run.level()));
     const int lit = underWay && run.isLit() ? run.sequence().at(run.stepIndex()) : -1;
-    for (int i = 0; i < 9; ++i) {
-        QLabel *cell = m_cells.at(i);
-        cell->setObjectName(u"n_back_cell_%1"_s.arg(i) + (i == lit ? u"_lit"_s : QString()));
-        cell->setStyleSheet(i == lit
-                ? u"QLabel { background: #A78BFA; border-radius: 12px; border: 2px solid #C4B5FD; }"_s
-                : u"QLabel { background: rgba(148, 163, 184, 0.12); border-radius: 12px; }"_s);
-    }
-    const QColor border = run.flash() ? QColor::fromRgba(*run.flash()) : AppColors::overlay(0.12);
-    m_grid->setStyleSheet(u"#n_back_grid { border: %1px solid %2; border-radius: 16px; }"_s.arg(
-        QString::number(run.flash() ? 3 : 2), border.name(QColor::HexArgb)));
+    m_grid->showState(lit, run.flash());
     m_start->setVisible(!underWay);
     m_match->setVisible(underWay);
     const bool memorising = run.stepIndex() < run.n();

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class LevelRandom;
+class NBackGrid;
 class NBackRun;
 class QLabel;
 class QPushButton;
@@ -23,6 +24,7 @@ public:
     ~NBackGame() override;
 
     NBackRun &run() const { return *m_run; }
+    const NBackGrid &grid() const { return *m_grid; }
 
 private:
     void refresh();
@@ -30,8 +32,7 @@ private:
     GameContract m_contract;
     NBackRun *m_run;
     QLabel *m_status;
-    QWidget *m_grid;
-    QList<QLabel *> m_cells;
+    NBackGrid *m_grid;
     QPushButton *m_start;
     QPushButton *m_match;
     QLabel *m_tally;

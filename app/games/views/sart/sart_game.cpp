@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "games/views/adaptive_games/adaptive_top_bar.h"
+#include "games/views/game_kit/cell_look_fades.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/sart/sart_run.h"
 #include "ui/app_colors.h"
@@ -9,6 +10,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,22 +23,25 @@ constexpr QRgb sartWarning = 0xFFF87171;
 
 } // namespace
 
-// The box that takes every touch-down inside it, timed before anything else runs.
+// The box that takes every touch-down inside it, timed before anything else runs. Its border
+// fades to a flash and back.
 class SartBox final : public QWidget
 {
 public:
     SartBox(SartRun *run, QWidget *parent)
         : QWidget(parent)
         , m_run(run)
+        , m_border(new CellLookFades(SartGame::borderFadeMs, this))
     {
         setObjectName(u"sart_box"_s);
-        setAttribute(Qt::WA_StyledBackground);
+        m_border->setLooks({CellLook{{}, AppColors::overlay(0.12)}});
     }
+    const CellLookFades &border() const { return *m_border; }
     void setBorder(std::optional<QRgb> flash)
     {
-        const QColor color = flash ? QColor::fromRgba(*flash) : AppColors::overlay(0.12);
-        setStyleSheet(u"#sart_box { border: %1px solid %2; border-radius: 20px; }"_s.arg(
-            QString::number(flash ? 3 : 2), color.name(QColor::HexArgb)));
+        m_flashing = flash.has_value();
+        m_border->setLooks({CellLook{{}, flash ? QColor::fromRgba(*flash) : AppColors::overlay(0.12)}});
+        update();
     }
 
 protected:
@@ -45,9 +50,20 @@ protected:
         const qint64 at = Clock::monotonicMs();
         m_run->tap(at);
     }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double width = m_flashing ? 3 : 2;
+        painter.setPen(QPen(m_border->shown(0).edge, width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 20, 20);
+    }
 
 private:
     SartRun *m_run;
+    CellLookFades *m_border;
+    bool m_flashing = false;
 };
 
 SartGame::SartGame(GameParams params, std::unique_ptr<LevelRandom> random, QWidget *parent)
@@ -98,6 +114,11 @@ SartGame::SartGame(GameParams params, std::unique_ptr<LevelRandom> random, QWidg
 }
 
 SartGame::~SartGame() = default;
+
+const CellLookFades &SartGame::boxBorder() const
+{
+    return m_box->border();
+}
 
 void SartGame::refresh()
 {

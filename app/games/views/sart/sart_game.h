@@ -5,6 +5,7 @@
 #include <memory>
 #include <QWidget>
 
+class CellLookFades;
 class LevelRandom;
 class QLabel;
 class QPushButton;
@@ -18,11 +19,14 @@ class SartGame final : public QWidget
 
 public:
     static constexpr int defaultTrials = 45;
+    static constexpr int borderFadeMs = 60;
 
     explicit SartGame(GameParams params, std::unique_ptr<LevelRandom> random = {}, QWidget *parent = nullptr);
     ~SartGame() override;
 
     SartRun &run() const { return *m_run; }
+    // The box's border, one look fading to the run's flash and back.
+    const CellLookFades &boxBorder() const;
 
 private:
     void refresh();

@@ -1,5 +1,6 @@
 #include "games/views/schulte_table/schulte_grid.h"
 
+#include "games/views/game_kit/cell_look_fades.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/schulte_table/schulte_run.h"
 #include "ui/app_colors.h"
@@ -43,13 +44,18 @@ QColor schulteTinted(QColor colour, double alpha)
 SchulteGrid::SchulteGrid(SchulteRun &run, QWidget *parent)
     : QWidget(parent)
     , m_run(run)
+    , m_looks(new CellLookFades(cellFadeMs, this))
 {
     setObjectName(QStringLiteral("schulte_grid"));
     setMinimumSize(240, 240);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(&m_run, &SchulteRun::changed, this, qOverload<>(&QWidget::update));
+    connect(&m_run, &SchulteRun::changed, this, [this] {
+        refreshLooks();
+        update();
+    });
+    refreshLooks();
 }
 
 QRectF SchulteGrid::square() const
@@ -102,44 +108,56 @@ void SchulteGrid::mousePressEvent(QMouseEvent *event)
         m_run.tap(*position);
 }
 
+void SchulteGrid::refreshLooks()
+{
+    const QColor card = AppColors::pick(0xFF1E293B, 0xFFFFFFFF);
+    const QColor border = AppColors::pick(0xFF334155, 0xFFE2E8F0);
+    const QColor text = gameTextColor();
+    const QColor found = AppColors::pick(0xFF334155, 0xFFCBD5E1);
+    // Before a try starts there is a size but no table yet.
+    const int count = int(std::min({qsizetype(m_run.cellCount()), m_run.layout().size(), m_run.styles().size()}));
+    QList<CellLook> looks;
+    looks.reserve(count);
+    for (int position = 0; position < count; ++position) {
+        const int item = m_run.layout().at(position);
+        const SchulteItem &entry = m_run.sequence().at(std::size_t(item));
+        const SchulteCellStyle &style = m_run.styles().at(position);
+        const QColor styleColour = style.color ? QColor::fromRgba(*style.color) : QColor();
+        CellLook look{style.color ? schulteTinted(styleColour, 0.14) : card, border, style.color ? styleColour : text};
+        if (entry.red)
+            look.ink = QColor::fromRgba(schulteRed);
+        if (item < m_run.next()) {
+            look.fill = schulteTinted(QColor::fromRgba(schulteCyan), 0.12);
+            look.ink = found;
+        }
+        if (m_run.wrongCell() == position) {
+            look.fill = schulteTinted(QColor::fromRgba(schulteRed), 0.35);
+            look.edge = QColor::fromRgba(schulteRed);
+        }
+        looks.append(look);
+    }
+    m_looks->setLooks(looks);
+}
+
 void SchulteGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double radius = m_run.gridSize() >= 7 ? 8 : 12;
-    const QColor card = AppColors::pick(0xFF1E293B, 0xFFFFFFFF);
-    const QColor border = AppColors::pick(0xFF334155, 0xFFE2E8F0);
-    const QColor text = gameTextColor();
-    const QColor found = AppColors::pick(0xFF334155, 0xFFCBD5E1);
-    for (int position = 0; position < m_run.cellCount(); ++position) {
-        const int item = m_run.layout().at(position);
-        const SchulteItem &entry = m_run.sequence().at(std::size_t(item));
+    for (int position = 0; position < m_run.cellCount() && position < m_looks->count(); ++position) {
+        const CellLook look = m_looks->shown(position);
         const SchulteCellStyle &style = m_run.styles().at(position);
-        const QColor styleColour = style.color ? QColor::fromRgba(*style.color) : QColor();
-        QColor fill = style.color ? schulteTinted(styleColour, 0.14) : card;
-        QColor edge = border;
-        QColor ink = style.color ? styleColour : text;
-        if (entry.red)
-            ink = QColor::fromRgba(schulteRed);
-        if (item < m_run.next()) {
-            fill = schulteTinted(QColor::fromRgba(schulteCyan), 0.12);
-            ink = found;
-        }
-        if (m_run.wrongCell() == position) {
-            fill = schulteTinted(QColor::fromRgba(schulteRed), 0.35);
-            edge = QColor::fromRgba(schulteRed);
-        }
         const QRectF cell = cellRect(position);
-        painter.setPen(QPen(edge, 1.5));
-        painter.setBrush(fill);
+        painter.setPen(QPen(look.edge, 1.5));
+        painter.setBrush(look.fill);
         painter.drawRoundedRect(cell, radius, radius);
         painter.save();
         painter.translate(cell.center());
         painter.rotate(style.angle * 180 / std::numbers::pi);
         painter.setFont(Fonts::text(labelSize(position), 900));
-        painter.setPen(ink);
-        painter.drawText(
-            QRectF(-cell.width() / 2, -cell.height() / 2, cell.width(), cell.height()), Qt::AlignCenter, entry.label);
+        painter.setPen(look.ink);
+        painter.drawText(QRectF(-cell.width() / 2, -cell.height() / 2, cell.width(), cell.height()), Qt::AlignCenter,
+            m_run.sequence().at(std::size_t(m_run.layout().at(position))).label);
         painter.restore();
     }
 }

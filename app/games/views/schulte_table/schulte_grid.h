@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QWidget>
 
+class CellLookFades;
 class SchulteRun;
 
 // The painted Schulte table. Labels are tilted, sized by their cell's style and fitted to the
@@ -22,6 +23,10 @@ public:
     std::optional<int> positionAt(const QPointF &point) const;
     // The label's pixel size after fitting its tilted box into the cell.
     double labelSize(int position) const;
+    // Each cell's look, changing over cellFadeMs.
+    const CellLookFades &cellLooks() const { return *m_looks; }
+
+    static constexpr int cellFadeMs = 150;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return width; }
@@ -33,6 +38,8 @@ protected:
 
 private:
     QRectF square() const;
+    void refreshLooks();
 
     SchulteRun &m_run;
+    CellLookFades *m_looks;
 };

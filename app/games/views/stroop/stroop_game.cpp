@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "games/views/adaptive_games/adaptive_time_bar.h"
 #include "games/views/adaptive_games/adaptive_top_bar.h"
+#include "games/views/game_kit/game_fade.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/stroop/stroop_run.h"
 #include "state/vorez_controller.h"
@@ -134,6 +135,9 @@ StroopGame::StroopGame(GameParams params, std::unique_ptr<LevelRandom> random, Q
     , m_progress(gameLabel({}, Fonts::text(13, 500), AppColors::overlay(0.6)))
     , m_rule(gameLabel({}, Fonts::text(17, 800), QColor::fromRgba(stroopIndigo), this))
     , m_ruleHint(gameLabel({}, Fonts::text(13, 500), AppColors::overlay(0.6), this))
+    , m_ruleFade(new GameFade(ruleFadeMs, 1, this))
+    , m_ruleFrom(QColor::fromRgba(stroopIndigo))
+    , m_ruleTo(m_ruleFrom)
     , m_bar(new AdaptiveTimeBar(this))
     , m_field(new StroopWordField(this))
     , m_grid(new QGridLayout)
@@ -142,6 +146,8 @@ StroopGame::StroopGame(GameParams params, std::unique_ptr<LevelRandom> random, Q
     m_rule->setObjectName(u"stroop_rule"_s);
     m_rule->setAlignment(Qt::AlignCenter);
     m_ruleHint->setAlignment(Qt::AlignCenter);
+    connect(m_ruleFade, &GameFade::stepped, this,
+        [this](double t) { setGameLabelColor(m_rule, blendColor(m_ruleFrom, m_ruleTo, t)); });
     m_bar->setObjectName(u"stroop_bar"_s);
     m_bar->setFixedHeight(6);
     m_grid->setSpacing(12);
@@ -190,6 +196,16 @@ StroopGame::StroopGame(GameParams params, std::unique_ptr<LevelRandom> random, Q
 
 StroopGame::~StroopGame() = default;
 
+void StroopGame::tintRule(const QColor &tint)
+{
+    if (tint == m_ruleTo)
+        return;
+    // From the tint shown now, so a switch back during a change turns without a jump.
+    m_ruleFrom = blendColor(m_ruleFrom, m_ruleTo, m_ruleFade->value());
+    m_ruleTo = tint;
+    m_ruleFade->restart(0, 1);
+}
+
 void StroopGame::refresh()
 {
     const StroopRun &run = *m_run;
@@ -201,7 +217,7 @@ void StroopGame::refresh()
     const QColor tint = QColor::fromRgba(wordRule ? Accent::amber : stroopIndigo);
     m_rule->setText(wordRule ? u"Tap the WORD you read"_s : u"Tap the INK COLOR"_s);
     m_ruleHint->setText(wordRule ? u"Ignore the color this time"_s : u"Not what the word says"_s);
-    setGameLabelColor(m_rule, tint);
+    tintRule(tint);
 
     refreshBar();
 

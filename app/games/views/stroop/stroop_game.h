@@ -3,10 +3,12 @@
 #include "games/views/game_kit/game_contract.h"
 
 #include <memory>
+#include <QColor>
 #include <QList>
 #include <QWidget>
 
 class AdaptiveTimeBar;
+class GameFade;
 class LevelRandom;
 class QGridLayout;
 class QLabel;
@@ -25,16 +27,24 @@ public:
     ~StroopGame() override;
 
     StroopRun &run() const { return *m_run; }
+    // The rule banner's change of tint when the rule switches.
+    const GameFade &ruleFade() const { return *m_ruleFade; }
+
+    static constexpr int ruleFadeMs = 150;
 
 private:
     void refresh();
     void refreshBar();
+    void tintRule(const QColor &tint);
 
     GameContract m_contract;
     StroopRun *m_run;
     QLabel *m_progress;
     QLabel *m_rule;
     QLabel *m_ruleHint;
+    GameFade *m_ruleFade;
+    QColor m_ruleFrom;
+    QColor m_ruleTo;
     AdaptiveTimeBar *m_bar;
     StroopWordField *m_field;
     QGridLayout *m_grid;
