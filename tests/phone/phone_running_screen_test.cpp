@@ -4,6 +4,7 @@
 #include "screens/allowed_apps/allowed_apps_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/main_shell.h"
+#include "screens/notes/capture_thought_card.h"
 #include "screens/session/active_vorez_screen.h"
 #include "screens/session/next_unlock_pill.h"
 #include "screens/session/running_session_rules.h"
@@ -86,6 +87,8 @@ TEST_F(PhoneRunningScreenTest, TheHomeTabShowsTheRingWhileASessionRuns)
     EXPECT_TRUE(running->findChildren<QWidget *>(QRegularExpression(u"^unlock_dot_"_s)).isEmpty());
     EXPECT_TRUE(shown(u"active_vorez_exit_banner"_s));
     EXPECT_FALSE(shown(u"strict_lock_notice"_s));
+    ASSERT_EQ(running->findChildren<CaptureThoughtCard *>().size(), 1);
+    const CaptureThoughtCard *capture = running->findChild<CaptureThoughtCard *>();
 
     // Each second refreshes in place: the larger digits from 59:59, and no new widgets.
     const qsizetype widgets = running->findChildren<QWidget *>().size();
@@ -93,6 +96,7 @@ TEST_F(PhoneRunningScreenTest, TheHomeTabShowsTheRingWhileASessionRuns)
     EXPECT_EQ(running->countdown(), u"59:59"_s);
     EXPECT_EQ(running->countdownSize(), 48);
     EXPECT_EQ(running->findChildren<QWidget *>().size(), widgets);
+    EXPECT_EQ(running->findChild<CaptureThoughtCard *>(), capture) << "the same session keeps its card";
     EXPECT_EQ(screen(), running);
     saveScreenshot(*navigator, u"phone_running_screen_dark"_s);
     AppColors::setDark(false);

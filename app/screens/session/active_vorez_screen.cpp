@@ -7,6 +7,7 @@
 #include "models/session_app.h"
 #include "navigation/navigator.h"
 #include "screens/allowed_apps/allowed_apps_screen.h"
+#include "screens/notes/capture_thought_card.h"
 #include "screens/session/next_unlock_pill.h"
 #include "screens/session/phone_session_ring.h"
 #include "screens/session/running_session_rules.h"
@@ -158,6 +159,7 @@ ActiveVorezScreen::ActiveVorezScreen(
               if (Navigator *navigator = Navigator::of(this))
                   navigator->pushRoute(RouteKind::page, new AllowedAppsScreen(m_controller));
           }))
+    , m_captureSlot(new QVBoxLayout)
     , m_exitBanner(exitBanner())
     , m_strictNotice(new QWidget)
     , m_strictText(activeVorezText({}, Fonts::text(14, 600), &Desk::mutedText))
@@ -177,6 +179,8 @@ ActiveVorezScreen::ActiveVorezScreen(
     layout->addWidget(m_pill, 0, Qt::AlignHCenter);
     layout->addWidget(m_browserNotice);
     layout->addWidget(m_appsCard);
+    m_captureSlot->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_captureSlot);
     layout->addWidget(brainCard());
     layout->addWidget(m_exitBanner);
     m_strictNotice->setObjectName(u"strict_lock_notice"_s);
@@ -288,6 +292,18 @@ void ActiveVorezScreen::refresh()
         m_pill->set(*locked.first());
     m_pill->setVisible(pill);
     m_appsCard->refresh();
+    const QString sessionId = current ? current->id : QString();
+    if (sessionId != m_captureSessionId) {
+        m_captureSessionId = sessionId;
+        if (m_capture) {
+            m_capture->hide();
+            m_capture->deleteLater();
+        }
+        if (current) {
+            m_capture = new CaptureThoughtCard(m_controller.notes(), *current);
+            m_captureSlot->addWidget(m_capture);
+        }
+    }
     const bool strict = m_controller.isForceVorezActive();
     m_exitBanner->setVisible(!strict);
     m_strictNotice->setVisible(strict);

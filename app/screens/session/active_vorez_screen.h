@@ -2,13 +2,16 @@
 
 #include <functional>
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 class BrowserBlockNotice;
+class CaptureThoughtCard;
 class NextUnlockPill;
 class PhoneSessionRing;
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 class SessionAppsCard;
 class VorezController;
 
@@ -48,6 +51,10 @@ private:
     NextUnlockPill *m_pill;
     BrowserBlockNotice *m_browserNotice;
     SessionAppsCard *m_appsCard;
+    // The thought-capture card belongs to one session: a new session gets a new card.
+    QVBoxLayout *m_captureSlot;
+    QPointer<CaptureThoughtCard> m_capture;
+    QString m_captureSessionId;
     QWidget *m_exitBanner;
     QWidget *m_strictNotice;
     QLabel *m_strictText;
