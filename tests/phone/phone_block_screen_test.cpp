@@ -5,6 +5,7 @@
 #include "screens/block/block_screen_phone.h"
 #include "screens/block/blocked_interceptor_screen.h"
 #include "screens/main_shell.h"
+#include "services/notes/notes_service.h"
 #include "ui/app_colors.h"
 
 #include <QAbstractButton>
@@ -102,6 +103,9 @@ TEST_F(PhoneBlockScreenTest, BackClosesWithoutAReportAndTheShellClearsTheEvent)
 TEST_F(PhoneBlockScreenTest, EachWayOutReportsItsWordAndLeavesToItsPlace)
 {
     MainShell *shell = showPhoneShell();
+    // Writing it down opens the quick note, which waits for the notes store: the phone form opens
+    // none by itself.
+    awaitOrFail(controller().notes().openAccount(u"u1"_s));
     startSession({phoneInstagram}, 60);
     struct WayOut
     {
