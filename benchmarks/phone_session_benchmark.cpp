@@ -1,9 +1,12 @@
 // The phone form's session views offscreen. The app selection over 1,000 apps: the time of one
 // typed letter, beside a QSortFilterProxyModel over the same names in a QListView filtered by the
-// same letter. Prints the median of several runs.
+// same letter. The running-session screen over a session of 60 apps with their own times: one
+// per-second refresh beside 60 plain label updates, and the widgets that refresh made (it should
+// make none). Prints the median of several runs.
 #include "app_paths.h"
 #include "platform/phone_blocking_stand_in.h"
 #include "platform/platform_caps.h"
+#include "screens/session/active_vorez_screen.h"
 #include "screens/session_setup/select_apps_screen.h"
 #include "services/native_platform_service.h"
 #include "services/storage_service.h"
@@ -15,17 +18,20 @@
 #include <functional>
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr int phoneAppCount = 1'000;
 constexpr int phoneRuns = 15;
+constexpr int phoneSessionApps = 60;
 
 double phoneMilliseconds(const std::function<void()> &work)
 {
@@ -110,6 +116,55 @@ void selectAppsFigures(QWidget &window)
     std::fflush(stdout);
 }
 
+void runningFigures(QWidget &window)
+{
+    VorezController &controller = VorezController::instance();
+    QStringList first;
+    for (int i = 0; i < phoneSessionApps / 2; ++i)
+        first.append(controller.apps().at(i).packageName);
+    phoneAwait(controller.startSession(VorezActivityType::deepWork, first, 120, VorezMode::normal));
+    // Added later for shorter times: the apps no longer share one end, so each gets a dot and a bar.
+    for (int i = phoneSessionApps / 2; i < phoneSessionApps; ++i) {
+        auto adding = controller.addAppsToSession({controller.apps().at(i).packageName}, i - 20);
+        phoneAwait([](QCoro::Task<bool> task) -> QCoro::Task<void> { co_await task; }(std::move(adding)));
+    }
+    auto *screen = new ActiveVorezScreen(controller, {}, &window);
+    screen->resize(window.size());
+    screen->show();
+    QApplication::processEvents();
+    const qsizetype widgetsBefore = screen->findChildren<QWidget *>().size();
+    const double refresh = phoneMedian([&] { Q_EMIT controller.changed(); }, [] {});
+    const qsizetype made = screen->findChildren<QWidget *>().size() - widgetsBefore;
+    delete screen;
+
+    auto *labels = new QWidget(&window);
+    auto *column = new QVBoxLayout(labels);
+    QList<QLabel *> plain;
+    for (int i = 0; i < phoneSessionApps; ++i) {
+        plain.append(new QLabel(QStringLiteral("00:00")));
+        column->addWidget(plain.last());
+    }
+    labels->resize(window.size());
+    labels->show();
+    int second = 0;
+    const double bare = phoneMedian(
+        [&] {
+            ++second;
+            const QString text = QStringLiteral("%1:%2")
+                                     .arg(second / 60, 2, 10, QLatin1Char('0'))
+                                     .arg(second % 60, 2, 10, QLatin1Char('0'));
+            for (QLabel *label : plain)
+                label->setText(text);
+        },
+        [] {});
+    delete labels;
+    std::printf("ActiveVorezScreen, %d apps with their own times: one refresh %.3f ms, %lld widgets made "
+                "(%d plain label updates %.3f ms, %.1fx)\n",
+        int(controller.activeSession()->blockedPackageNames.size()), refresh, static_cast<long long>(made),
+        phoneSessionApps, bare, refresh / bare);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -126,6 +181,7 @@ int main(int argc, char **argv)
     window.resize(400, 860);
     window.show();
     selectAppsFigures(window);
+    runningFigures(window);
     VorezController::instance().dispose();
     // Before the engine's channel, which the exit would otherwise end after its messenger.
     VorezController::resetForTests();

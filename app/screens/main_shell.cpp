@@ -13,7 +13,9 @@
 #include "platform/platform_caps.h"
 #include "screens/brain/brain_training_screen.h"
 #include "screens/home/home_screen.h"
+#include "screens/hub/stellwick_hub_screen.h"
 #include "screens/schedule/schedule_tab_screen.h"
+#include "screens/session/active_vorez_screen.h"
 #include "screens/session_setup/select_apps_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/splash_screen.h"
@@ -94,16 +96,22 @@ QWidget *MainShell::buildShell()
                     if (Navigator *navigator = Navigator::of(this))
                         navigator->pushRoute(RouteKind::page, new SelectAppsScreen(m_controller));
                 }}));
-    m_sessionPage = new DesktopSessionPage(m_controller);
-    m_homeTab->addWidget(m_sessionPage);
+    // The running-session page: the desktop's, or the phone's ring screen.
+    if (PlatformCaps::isDesktop()) {
+        m_sessionPage = new DesktopSessionPage(m_controller);
+        m_homeTab->addWidget(m_sessionPage);
+    } else {
+        m_homeTab->addWidget(new ActiveVorezScreen(m_controller, [this] { goToVorez(0); }));
+    }
     QWidget *vorezPage = place(QStringLiteral("shell_page_vorez"));
     auto *vorezLayout = new QVBoxLayout(vorezPage);
     vorezLayout->setContentsMargins(0, 0, 0, 0);
     if (PlatformCaps::isDesktop()) {
         vorezLayout->addWidget(new DesktopStellwickHubPage(m_controller, m_vorezSubTab));
     } else {
-        m_brainHub = new BrainTrainingScreen(m_controller, true);
-        vorezLayout->addWidget(m_brainHub);
+        auto *hub = new StellwickHubScreen(m_controller, m_vorezSubTab);
+        m_brainHub = hub->brainTraining();
+        vorezLayout->addWidget(hub);
     }
     m_pages = {m_homeTab, place(QStringLiteral("shell_page_schedule")), vorezPage, notesPage(m_controller, this)};
     for (QWidget *page : m_pages)

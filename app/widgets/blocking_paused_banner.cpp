@@ -1,6 +1,7 @@
 #include "widgets/blocking_paused_banner.h"
 
 #include "models/session_app.h"
+#include "services/native_platform_service.h"
 #include "services/protection_status.h"
 #include "state/vorez_controller.h"
 #include "widgets/blocking_permissions.h"
@@ -30,6 +31,15 @@ QString sessionPausedAppsText(const VorezSession *session, const QList<AppInfo> 
             names.append(app.displayName());
     }
     return pausedAppsText(names);
+}
+
+QCoro::Task<void> showBlockingPaused(QWidget *context, VorezController &controller)
+{
+    auto showing = ProtectionPermissions::showPaused(
+        context, NativePlatformService::instance(), sessionPausedAppsText(controller));
+    co_await std::move(showing);
+    auto refreshing = ProtectionStatus::instance().refresh();
+    co_await std::move(refreshing);
 }
 
 BlockingPausedBanner::BlockingPausedBanner(VorezController &controller, QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QWidget>
 
 class ProtectionStatus;
@@ -14,6 +15,9 @@ bool isBlockingPaused(const VorezController &controller, const ProtectionStatus 
 // The session's apps that are still locked, as pausedAppsText names them.
 QString sessionPausedAppsText(const VorezController &controller);
 QString sessionPausedAppsText(const VorezSession *session, const QList<AppInfo> &apps);
+
+// The permission sheet in its paused wording for the session's apps, then a protection refresh.
+QCoro::Task<void> showBlockingPaused(QWidget *context, VorezController &controller);
 
 // The running-session pages' warning that blocking is paused. It re-evaluates whenever the
 // protection status notifies; while blocking is not paused it takes no space.

@@ -99,8 +99,10 @@ TEST_F(BrainHubTest, CardsOpenTheirScreensOnlyWhenTheGameExists)
     EXPECT_EQ(navigator->routes().size(), 1);
     tap(u"daily_challenge_card"_s);
     EXPECT_EQ(navigator->routes().size(), 1);
+    // The feed opens with or without games: a page without one shows only what it is.
     tap(u"feature_card_feed"_s);
-    EXPECT_EQ(navigator->routes().size(), 1);
+    EXPECT_EQ(topKey(), u"stellwick_feed"_s);
+    navigator->popToFirst();
 
     TestGame::registerAll();
     tap(u"game_card_F10"_s);

@@ -109,7 +109,7 @@ TEST_F(PhoneSetupFlowTest, TwoAppsForAnHourInStandardModeEndToEnd)
     EXPECT_EQ(session->learningTopic, u"System Design"_s);
     // Every setup page is gone and the Home tab gave way to the running session.
     EXPECT_EQ(navigator->routes().size(), 1);
-    EXPECT_NE(homeTab->currentWidget()->objectName(), u"home_screen"_s);
+    EXPECT_EQ(homeTab->currentWidget()->objectName(), u"active_vorez_screen"_s);
 }
 
 TEST_F(PhoneSetupFlowTest, LengthTexts)

@@ -1,28 +1,11 @@
 #pragma once
 
-#include <QColor>
+#include "widgets/ring_painter.h"
+
 #include <QWidget>
 
 class DeskTextLabel;
-class QPainter;
 class TabularLabel;
-
-// How the session ring is drawn: the whole circle in the track colour, then, above 0, an arc from
-// 12 o'clock clockwise over the progress share of the circle.
-struct RingPainter
-{
-    double progress = 0;
-    QColor trackColor;
-    QColor arcColor;
-
-    // The session page's ring; the mini timer draws a thinner one.
-    double strokeWidth = 12;
-    double inset = 6; // from the widget's edge to the middle of the stroke
-
-    void paint(QPainter &painter, const QSizeF &size) const;
-    // Whether a change from the old values needs a new picture.
-    bool shouldRepaint(const RingPainter &old) const;
-};
 
 // The 300 x 300 countdown ring of the running-session page, with the countdown and its end
 // clock in its middle. Assistive tools read it as one label.

@@ -5,8 +5,8 @@
 #include <functional>
 #include <QWidget>
 
-// What the user can do about an intercepted program.
-enum class BlockAction { note, challenge, learn, backToWork, emergencyPass };
+// What the user can do about an intercepted program; read and brainGame only in the phone layout.
+enum class BlockAction { note, challenge, learn, read, brainGame, backToWork, emergencyPass };
 
 struct BlockScreenContent
 {

@@ -1,5 +1,6 @@
 #include "screens/block/block_situation.h"
 
+#include "models/format_countdown.h"
 #include "models/session_title.h"
 
 using namespace Qt::StringLiterals;
@@ -52,6 +53,24 @@ QString BlockSituation::explanation(qint64 nowMs) const
     if (mode == Mode::rule && isUsageLimitBlock())
         return u"Stellwick minimized it. You've used today's time for it."_s;
     return u"Stellwick minimized it. One of your rules blocks it right now."_s;
+}
+
+QString BlockSituation::phoneStatusLine() const
+{
+    if (isScheduleBlock())
+        return u"is blocked by schedule"_s;
+    if (isUsageLimitBlock())
+        return u"Daily limit reached"_s;
+    if (session && session->isEffectivelyActive())
+        return u"You're in Vorez Mode"_s;
+    return u"is blocked by Stellwick"_s;
+}
+
+QString BlockSituation::phoneBadge() const
+{
+    if (session && session->isEffectivelyActive())
+        return formatCountdown(countdownSeconds) + u" remaining"_s;
+    return u"Stellwick Protection Active"_s;
 }
 
 QString formatRuleMinutes(int minutes)

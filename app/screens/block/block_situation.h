@@ -27,6 +27,10 @@ struct BlockSituation
     qint64 minutesDone(qint64 nowMs) const;
     // The line under the title.
     QString explanation(qint64 nowMs) const;
+
+    // The phone layout's line under the app's name, and its badge while no rule-only block holds.
+    QString phoneStatusLine() const;
+    QString phoneBadge() const;
 };
 
 // "0m", "45m", "1h", "1h 1m".

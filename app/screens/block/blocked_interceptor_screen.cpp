@@ -5,7 +5,9 @@
 #include "games/views/micro_challenge/micro_challenge_screen.h"
 #include "navigation/navigator.h"
 #include "platform/clock_format.h"
+#include "platform/platform_caps.h"
 #include "screens/block/block_screen_desktop.h"
+#include "screens/block/block_screen_phone.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 
@@ -46,9 +48,12 @@ void BlockedInterceptorScreen::rebuild()
         m_view->hide();
         m_view->deleteLater();
     }
-    m_view = new BlockScreenDesktop(
-        {m_appName, m_packageName, std::move(situation), passOffered, Clock::nowMs()},
-        [this](BlockAction action) { onAction(action); }, this);
+    const BlockScreenContent content{m_appName, m_packageName, std::move(situation), passOffered, Clock::nowMs()};
+    const auto act = [this](BlockAction action) { onAction(action); };
+    if (PlatformCaps::isDesktop())
+        m_view = new BlockScreenDesktop(content, act, this);
+    else
+        m_view = new BlockScreenPhone(content, act, this);
     layout()->addWidget(m_view);
     if (isVisible())
         m_view->setFocus(Qt::OtherFocusReason);
@@ -62,6 +67,12 @@ void BlockedInterceptorScreen::onAction(BlockAction action)
         break;
     case BlockAction::learn:
         leave(u"opened_micro_lesson"_s, m_callbacks.onGoToLearn);
+        break;
+    case BlockAction::read:
+        leave(u"opened_reading"_s, m_callbacks.onGoToLearn);
+        break;
+    case BlockAction::brainGame:
+        leave(u"opened_brain_game"_s, m_callbacks.onGoToBrainTraining);
         break;
     case BlockAction::backToWork:
         leave(u"returned_to_vorez"_s, m_callbacks.onReturnToVorez);

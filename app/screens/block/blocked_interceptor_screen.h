@@ -3,13 +3,12 @@
 #include <functional>
 #include <QWidget>
 
-class BlockScreenDesktop;
 class VorezController;
 enum class BlockAction;
 
-// The screen the shell puts in front of everything when a blocked program was intercepted. Each
-// choice is reported with its own action word; leaving goes through the opener's callbacks, which
-// close the screen.
+// The screen the shell puts in front of everything when a blocked program was intercepted, in the
+// desktop or the phone layout. Each choice is reported with its own action word; leaving goes
+// through the opener's callbacks, which close the screen.
 class BlockedInterceptorScreen final : public QWidget
 {
     Q_OBJECT
@@ -42,6 +41,6 @@ private:
     QString m_packageName;
     VorezController &m_controller;
     Callbacks m_callbacks;
-    BlockScreenDesktop *m_view = nullptr;
+    QWidget *m_view = nullptr; // the layout of the form in force
     bool m_passRequested = false;
 };

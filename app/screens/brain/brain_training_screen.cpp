@@ -8,6 +8,7 @@
 #include "screens/brain/daily_challenge_screen.h"
 #include "screens/brain/hub_card.h"
 #include "screens/brain/level_map_screen.h"
+#include "screens/feed/stellwick_feed_screen.h"
 #include "services/cognitive_engine.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
@@ -44,7 +45,7 @@ struct FeatureCard
     const char16_t *subtitle;
     QRgb accent;
     char16_t icon;
-    // The game the card opens; none for the feed, which opens nothing until its screen exists.
+    // The game the card opens; none for the feed.
     std::optional<CognitiveGameType> game;
 };
 
@@ -136,8 +137,12 @@ QWidget *BrainTrainingScreen::buildFeatureRow()
     for (const FeatureCard &feature : features) {
         auto *card = new HubCard([this, game = feature.game] {
             Navigator *navigator = Navigator::of(this);
-            if (!game || !navigator)
+            if (!navigator)
                 return;
+            if (!game) {
+                navigator->pushRoute(RouteKind::page, new StellwickFeedScreen(m_controller));
+                return;
+            }
             GameParams params;
             params.controller = &m_controller;
             if (QWidget *view = GameRegistry::create(*game, params))

@@ -266,12 +266,13 @@ void SelectAppsScreen::enableProtection()
 {
     const QPointer<SelectAppsScreen> self(this);
     guarded(
-        [](QPointer<SelectAppsScreen> screen, VorezController *controller) -> QCoro::Task<void> {
-            auto asking = ensureBlockingPermissions(*controller);
+        [](QPointer<SelectAppsScreen> screen) -> QCoro::Task<void> {
+            // The permission sheet when one is off; its answer matters less than what the check reads.
+            auto asking = ProtectionPermissions::request(screen, NativePlatformService::instance());
             co_await asking;
             if (screen)
                 screen->m_recheck.start(recheckDelayMs);
-        }(self, &m_controller),
+        }(self),
         u"[SelectAppsScreen] enable: "_s);
 }
 
