@@ -166,8 +166,11 @@ QCoro::Task<bool> SettingsStore::persist()
 
 QCoro::Task<bool> SettingsStore::writeAfter(quint64 change)
 {
-    while (m_writing)
-        co_await qCoro(this, &SettingsStore::writeFinished);
+    while (m_writing) {
+        // Built in its own statement: g++ 12 can destroy a temporary awaitable twice.
+        auto finished = qCoro(this, &SettingsStore::writeFinished);
+        co_await std::move(finished);
+    }
     // A write that started after this change already carried it.
     if (m_writtenCount >= change)
         co_return m_lastWriteOk;

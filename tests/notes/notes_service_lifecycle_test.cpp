@@ -67,6 +67,14 @@ TEST_F(NotesLifecycleTest, CloseWhileLoadingEndsAtOnce)
     EXPECT_FALSE(notes->noteById(QStringLiteral("n1")));
 }
 
+TEST_F(NotesLifecycleTest, AStoreThatGoesEndsTheWaitForItsFirstOpening)
+{
+    // Nobody opens this store: its readiness waits, until the store itself is gone.
+    auto ready = notes->ready();
+    notes.reset();
+    awaitOk(std::move(ready));
+}
+
 TEST_F(NotesLifecycleTest, FailedLoadIsLoggedAndTheNextOpenTriesAgain)
 {
     notes_files::write(accountDir(), "a file where the folder belongs");

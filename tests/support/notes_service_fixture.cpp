@@ -12,7 +12,8 @@ void NotesServiceTest::SetUp()
 void NotesServiceTest::TearDown()
 {
     stopFailing();
-    awaitOk(notes->close());
+    if (notes)
+        awaitOk(notes->close());
     notes.reset();
     // Background removal of erased folders must end before the folder goes.
     QThreadPool::globalInstance()->waitForDone();

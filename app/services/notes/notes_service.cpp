@@ -37,7 +37,11 @@ NotesService::NotesService(QObject *parent)
     , m_ready(std::make_shared<NotesReadyLatch>())
 { }
 
-NotesService::~NotesService() = default;
+NotesService::~NotesService()
+{
+    // A wait for an opening of a store that is gone would never end.
+    m_ready->complete();
+}
 
 QCoro::Task<void> NotesService::ready() const
 {

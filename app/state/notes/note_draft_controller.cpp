@@ -78,8 +78,11 @@ QCoro::Task<void> NoteDraftController::flush()
     // Copies: the controller may be gone before these end.
     const QList<std::shared_ptr<DraftSaveAttempt>> running = m_pending;
     for (const auto &attempt : running) {
-        if (!attempt->done)
-            co_await qCoro(attempt.get(), &DraftSaveAttempt::finished);
+        if (attempt->done)
+            continue;
+        // Built in its own statement: g++ 12 can destroy a temporary awaitable twice.
+        auto finished = qCoro(attempt.get(), &DraftSaveAttempt::finished);
+        co_await std::move(finished);
     }
 }
 
