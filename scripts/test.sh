@@ -10,9 +10,7 @@ t1=$(date +%s)
 "$root/scripts/check-format.sh"
 "$root/scripts/check-unity-names.py"
 cd "$build"
-# A second try for a failed area: notes_desk sometimes ends with a leak report of Qt text objects
-# after every test passed. Until that is found a failed area runs once more; a real fault fails twice.
-ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2
+ctest --output-on-failure -j "$(nproc)"
 "$root/scripts/fuzz.sh" all "${FUZZ_SECONDS:-20}"
 "$root/scripts/test-win32.sh"
 t2=$(date +%s)

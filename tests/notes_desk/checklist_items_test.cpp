@@ -1,7 +1,13 @@
 #include "state/notes/checklist_items.h"
 #include "state/notes/note_conversion.h"
+#include "widgets/notes/checklist_editor.h"
+#include "widgets/notes/checklist_item_field.h"
+#include "widgets/notes/checklist_row.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QSet>
 
 namespace {
 
@@ -94,6 +100,53 @@ TEST(ChecklistItems, TickDeleteCheckedAndUndo)
     EXPECT_EQ(textsOf(list), (QStringList{u"b"_qs, u"a"_qs, u"c [x]"_qs, u"d [x]"_qs}));
     list.reorderUnchecked(0, 5);
     EXPECT_EQ(textsOf(list), (QStringList{u"a"_qs, u"b"_qs, u"c [x]"_qs, u"d [x]"_qs}));
+}
+
+// Ids are drawn per millisecond with a short random part, so a long list made at once (a paste,
+// a conversion, another device) can repeat one; every item must still be its own line.
+TEST(ChecklistItems, RepeatedIdsAreRenewedSoEveryItemKeepsItsOwnLine)
+{
+    ChecklistItem first = ChecklistItem::create(u"first"_qs);
+    ChecklistItem twin = first;
+    twin.text = u"twin"_qs;
+    ChecklistItems list({first, twin, ChecklistItem::create(u"other"_qs)});
+    EXPECT_EQ(textsOf(list), (QStringList{u"first"_qs, u"twin"_qs, u"other"_qs}));
+    EXPECT_EQ(list.items()[0].id, first.id);
+    QSet<QString> ids;
+    for (const ChecklistItem &item : list.items())
+        ids.insert(item.id);
+    EXPECT_EQ(ids.size(), 3);
+    // An undone delete may bring back an id that a new item has taken meanwhile.
+    list.restore({list.items()[0]});
+    EXPECT_EQ(textsOf(list), (QStringList{u"first"_qs, u"twin"_qs, u"other"_qs, u"first"_qs}));
+    EXPECT_NE(list.items()[3].id, list.items()[0].id);
+}
+
+TEST(ChecklistEditor, RepeatedIdsShowARowEachAndLeaveNoWindowBehind)
+{
+    ChecklistItem first = ChecklistItem::create(u"first"_qs);
+    ChecklistItem twin = first;
+    twin.text = u"twin"_qs;
+    twin.checked = true;
+    QList<ChecklistItem> reported;
+    {
+        ChecklistEditor editor(
+            {first, twin}, [&](const QList<ChecklistItem> &items) { reported = items; }, nullptr, false);
+        QStringList shown;
+        for (const ChecklistItem &item : editor.current()) {
+            ChecklistRow *row = editor.rowOf(item.id);
+            ASSERT_TRUE(row);
+            EXPECT_TRUE(editor.widget()->isAncestorOf(row));
+            shown.append(row->field()->toPlainText());
+        }
+        EXPECT_EQ(shown, (QStringList{u"first"_qs, u"twin"_qs}));
+        editor.rowOf(editor.current()[1].id)->checkBox()->click();
+        ASSERT_EQ(reported.size(), 2);
+        EXPECT_FALSE(reported[0].checked);
+        EXPECT_FALSE(reported[1].checked);
+    }
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<ChecklistRow *>(window)) << "a row was left without a parent";
 }
 
 TEST(ChecklistItems, CutNeverSplitsASurrogatePair)

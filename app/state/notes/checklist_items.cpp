@@ -1,13 +1,27 @@
 #include "state/notes/checklist_items.h"
 
+#include "models/notes/notes_ids.h"
+
 #include <algorithm>
 #include <QRegularExpression>
 
 ChecklistItems::ChecklistItems(QList<ChecklistItem> items)
-    : m_items(std::move(items))
 {
-    if (m_items.size() > maxItems)
-        m_items.resize(maxItems);
+    // Ids are drawn per millisecond with a short random part, so a list made in one go (here, on
+    // another device, by a paste) may repeat one; the later item takes a fresh id.
+    m_items.reserve(std::min<qsizetype>(items.size(), maxItems));
+    for (ChecklistItem &item : items) {
+        if (atCap())
+            break;
+        m_items.append(withFreeId(std::move(item)));
+    }
+}
+
+ChecklistItem ChecklistItems::withFreeId(ChecklistItem item) const
+{
+    while (indexOf(item.id) >= 0)
+        item.id = NotesIds::next(QStringLiteral("item"));
+    return item;
 }
 
 int ChecklistItems::uncheckedCount() const
@@ -45,7 +59,7 @@ std::optional<QString> ChecklistItems::insertAfter(const std::optional<QString> 
 {
     if (atCap())
         return std::nullopt;
-    ChecklistItem item = ChecklistItem::create();
+    const ChecklistItem item = withFreeId(ChecklistItem::create());
     m_items.insert(insertionPointAfter(id), item);
     return item.id;
 }
@@ -78,7 +92,7 @@ ChecklistItems::Split ChecklistItems::applyText(const QString &id, const QString
             split.capped = true;
             break;
         }
-        ChecklistItem item = ChecklistItem::create(cut(line, maxTextLength));
+        const ChecklistItem item = withFreeId(ChecklistItem::create(cut(line, maxTextLength)));
         m_items.insert(insertionPointAfter(after), item);
         after = item.id;
         split.focusId = item.id;
@@ -141,7 +155,8 @@ void ChecklistItems::restore(const QList<ChecklistItem> &items)
     for (const ChecklistItem &item : items) {
         if (atCap())
             return;
-        m_items.append(item);
+        // An id taken meanwhile by a new item.
+        m_items.append(withFreeId(item));
     }
 }
 

@@ -6,7 +6,8 @@
 #include <QList>
 
 // The items of a checklist in display order, unchecked first, and every change the checklist
-// editor makes to them. Ids that are gone make a change do nothing (a stale callback).
+// editor makes to them. Ids that are gone make a change do nothing (a stale callback). Every id is
+// unique within the list: the editor keeps one row per id.
 class ChecklistItems
 {
 public:
@@ -48,6 +49,8 @@ public:
     static QString cut(const QString &text, int maxLength);
 
 private:
+    // The item, with a fresh id when the list already holds its id.
+    ChecklistItem withFreeId(ChecklistItem item) const;
     int insertionPointAfter(const std::optional<QString> &id) const;
 
     QList<ChecklistItem> m_items;

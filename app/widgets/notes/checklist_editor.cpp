@@ -244,7 +244,7 @@ void ChecklistEditor::sync()
     for (const ChecklistItem &item : m_items.items()) {
         ChecklistRow *row = m_rows.take(item.id);
         if (!row) {
-            row = new ChecklistRow(item.id);
+            row = new ChecklistRow(item.id, widget());
             const QString id = item.id;
             connect(row, &ChecklistRow::textEdited, this, [this, id](const QString &text) { onText(id, text); });
             connect(row, &ChecklistRow::pasted, this, [this, id](const QString &text) { onText(id, text); });
