@@ -4,6 +4,7 @@
 #include "services/notes/notes_file_error.h"
 #include "services/notes/text_file_read.h"
 #include "widgets/clamped_text.h"
+#include "widgets/desk/desk.h"
 
 #include "viewer_fixture.h"
 
@@ -58,6 +59,9 @@ TEST_F(TextViewerTest, HeaderTellsEncodingLinesAndSize)
     ASSERT_TRUE(waitUntil([viewer] { return viewer->chunkList()->blockFor(0) != nullptr; }));
     EXPECT_EQ(viewer->chunkList()->blockFor(0)->text(), u"AB"_qs);
     EXPECT_EQ(viewer->chunkList()->blockFor(0)->textFormat(), Qt::PlainText);
+    // The role the block draws its text in, which over the list's background is not WindowText.
+    const QLabel *block = viewer->chunkList()->blockFor(0);
+    EXPECT_EQ(block->palette().color(block->foregroundRole()), Desk::text());
     EXPECT_TRUE(find(u"text_viewer_copy"_qs)->isVisible());
     EXPECT_EQ(find<QAbstractButton>(u"text_viewer_copy"_qs)->toolTip(), u"Copy to new note"_qs);
     // Opening stamps the record; the viewer keeps the one it was given.

@@ -94,8 +94,10 @@ QLabel *TextChunkList::makeBlock(int chunk)
     block->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     block->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     block->setFont(m_font);
+    // Over the viewport's Base background a selectable label draws in the Text role.
     QPalette palette = block->palette();
     palette.setColor(QPalette::WindowText, Desk::text());
+    palette.setColor(QPalette::Text, Desk::text());
     block->setPalette(palette);
     block->setText(m_content->chunk(chunk));
     return block;
