@@ -5,6 +5,7 @@
 #include "services/notes/text_file_read.h"
 #include "widgets/clamped_text.h"
 #include "widgets/desk/desk.h"
+#include "widgets/spaced_plain_text.h"
 
 #include "viewer_fixture.h"
 
@@ -58,10 +59,7 @@ TEST_F(TextViewerTest, HeaderTellsEncodingLinesAndSize)
     ASSERT_TRUE(viewer->chunkList());
     ASSERT_TRUE(waitUntil([viewer] { return viewer->chunkList()->blockFor(0) != nullptr; }));
     EXPECT_EQ(viewer->chunkList()->blockFor(0)->text(), u"AB"_qs);
-    EXPECT_EQ(viewer->chunkList()->blockFor(0)->textFormat(), Qt::PlainText);
-    // The role the block draws its text in, which over the list's background is not WindowText.
-    const QLabel *block = viewer->chunkList()->blockFor(0);
-    EXPECT_EQ(block->palette().color(block->foregroundRole()), Desk::text());
+    EXPECT_EQ(viewer->chunkList()->blockFor(0)->palette().color(QPalette::Text), Desk::text());
     EXPECT_TRUE(find(u"text_viewer_copy"_qs)->isVisible());
     EXPECT_EQ(find<QAbstractButton>(u"text_viewer_copy"_qs)->toolTip(), u"Copy to new note"_qs);
     // Opening stamps the record; the viewer keeps the one it was given.
@@ -74,6 +72,8 @@ TEST_F(TextViewerTest, HeaderTellsEncodingLinesAndSize)
     ASSERT_TRUE(data);
     EXPECT_EQ(header(), u"UTF-8 · 1,234 lines · 8.4 KB"_qs);
     EXPECT_EQ(data->chunkList()->blockFor(0)->font().styleHint(), QFont::Monospace);
+    // Markup in a file is text like any other.
+    EXPECT_TRUE(data->chunkList()->blockFor(0)->text().startsWith(u"<row/>\n<row/>\n"_qs));
 }
 
 TEST_F(TextViewerTest, EmptyMissingAndOversizedFilesGetTheirViews)
