@@ -7,6 +7,7 @@
 #include "screens/file_viewer/text_chunk_list.h"
 #include "screens/file_viewer/text_file_viewer_screen.h"
 #include "ui/app_colors.h"
+#include "ui/app_theme.h"
 
 #include "pdf_test_files.h"
 #include "screenshots.h"
@@ -117,6 +118,11 @@ TEST_F(ViewerScreenshots, EveryViewerAndFailureViewInBothThemes)
 
     for (const bool dark : {true, false}) {
         AppColors::setDark(dark);
+        // The program's root gives every page the theme's palette and font; the fixture's window
+        // stands in for it.
+        const AppTheme &theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        window->setPalette(theme.palette());
+        window->setFont(theme.font());
         const auto pageShown
             = [](PdfViewerScreen *screen) { return screen->pageCount() && screen->viewer()->pageImage(0).has_value(); };
         shoot<PdfViewerScreen>(report, u"file_viewer_pdf"_s, pageShown);
