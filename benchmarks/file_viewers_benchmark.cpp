@@ -278,21 +278,33 @@ void benchmarkPdf(const QString &folder)
     spinUntil([&] { return shown(199); });
     std::printf("  one more page (page 200)   %8.1f ms\n", since(start));
 
-    start = std::chrono::steady_clock::now();
-    const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
-    const qsizetype expected = text.count(pdfWord, Qt::CaseInsensitive);
-    const double pdftotext = since(start);
+    // Each side's median of a few runs, taken in turns, so a busy moment of the machine does not
+    // decide the ratio.
+    std::vector<double> pdftotextTimes;
+    std::vector<double> searchTimes;
+    qsizetype expected = 0;
+    qsizetype found = 0;
+    qint64 searchStall = 0;
+    for (int run = 0; run < benchmarkRuns; ++run) {
+        start = std::chrono::steady_clock::now();
+        const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+        expected = text.count(pdfWord, Qt::CaseInsensitive);
+        pdftotextTimes.push_back(since(start));
 
-    StallMeter searchMeter;
-    PdfTextSearcher searcher(&view);
-    start = std::chrono::steady_clock::now();
-    searcher.startSearch(pdfWord);
-    spinUntil([&] { return !searcher.isRunning(); });
-    const double search = since(start);
+        PdfTextSearcher searcher(&view);
+        StallMeter searchMeter;
+        start = std::chrono::steady_clock::now();
+        searcher.startSearch(pdfWord);
+        spinUntil([&] { return !searcher.isRunning(); });
+        searchTimes.push_back(since(start));
+        found = searcher.matches().size();
+        searchStall = std::max(searchStall, searchMeter.longestMs());
+    }
+    const double search = medianOf(searchTimes);
+    const double pdftotext = medianOf(pdftotextTimes);
     std::printf("  full search (%lld matches) %8.1f ms   pdftotext + count (%lld) %8.1f ms   ratio %.2f (aim 2)\n",
-        static_cast<long long>(searcher.matches().size()), search, static_cast<long long>(expected), pdftotext,
-        search / pdftotext);
-    std::printf("  longest UI stall in search %8lld ms (aim 50)\n", static_cast<long long>(searchMeter.longestMs()));
+        static_cast<long long>(found), search, static_cast<long long>(expected), pdftotext, search / pdftotext);
+    std::printf("  longest UI stall in search %8lld ms (aim 50)\n", static_cast<long long>(searchStall));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "screens/file_viewer/pdf_search_bar.h"
 #include "screens/file_viewer/pdf_text_searcher.h"
 #include "screens/file_viewer/pdf_viewer_screen.h"
+#include "ui/app_theme.h"
 
 #include "pdf_test_files.h"
 #include "viewer_fixture.h"
@@ -14,6 +15,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -110,9 +112,15 @@ TEST_F(PdfViewerScreenTest, PasswordIsAskedAgainAfterAWrongOneAndAfterCancelThro
 {
     const VaultFile file
         = storePdf(encrypted(makePdf(made(u"plain.pdf"_s), 3), u"secret"_s, made(u"locked.pdf"_s)), u"locked.pdf"_s);
+    // The program's root gives its pages the theme's palette.
+    window->setPalette(AppTheme::darkTheme().palette());
     PdfViewerScreen *screen = openViewer(file);
     ASSERT_TRUE(waitUntil([this] { return inDialog(u"pdf_password_field"_s); }));
     EXPECT_EQ(dialogText(u"pdf_password_message"_s), u"This PDF is protected with a password.");
+    // Hidden characters are bullets, and the field keeps the theme's colours.
+    const auto *field = inDialog<QLineEdit>(u"pdf_password_field"_s);
+    EXPECT_EQ(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field), 0x2022);
+    EXPECT_EQ(field->palette().color(QPalette::Base), AppTheme::darkTheme().palette().color(QPalette::Base));
     // An empty field does not submit; blanks are a password like any other.
     inDialog<QAbstractButton>(u"pdf_password_open"_s)->click();
     settle();

@@ -4,6 +4,8 @@
 #include "services/notes/notes_file_error.h"
 #include "services/notes/text_file_read.h"
 #include "widgets/clamped_text.h"
+#include "widgets/desk/desk.h"
+#include "widgets/spaced_plain_text.h"
 
 #include "viewer_fixture.h"
 
@@ -67,7 +69,7 @@ TEST_F(TextViewerTest, HeaderTellsEncodingLinesAndSize)
     ASSERT_TRUE(viewer->chunkList());
     ASSERT_TRUE(waitUntil([viewer] { return viewer->chunkList()->blockFor(0) != nullptr; }));
     EXPECT_EQ(viewer->chunkList()->blockFor(0)->text(), u"AB"_qs);
-    EXPECT_EQ(viewer->chunkList()->blockFor(0)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(viewer->chunkList()->blockFor(0)->palette().color(QPalette::Text), Desk::text());
     EXPECT_TRUE(find(u"text_viewer_copy"_qs)->isVisible());
     EXPECT_EQ(find<QAbstractButton>(u"text_viewer_copy"_qs)->toolTip(), u"Copy to new note"_qs);
     // Opening stamps the record; the viewer keeps the one it was given.
@@ -80,6 +82,8 @@ TEST_F(TextViewerTest, HeaderTellsEncodingLinesAndSize)
     ASSERT_TRUE(data);
     EXPECT_EQ(header(), u"UTF-8 · 1,234 lines · 8.4 KB"_qs);
     EXPECT_EQ(data->chunkList()->blockFor(0)->font().styleHint(), QFont::Monospace);
+    // Markup in a file is text like any other.
+    EXPECT_TRUE(data->chunkList()->blockFor(0)->text().startsWith(u"<row/>\n<row/>\n"_qs));
 }
 
 TEST_F(TextViewerTest, EmptyMissingAndOversizedFilesGetTheirViews)

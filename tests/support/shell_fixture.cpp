@@ -7,11 +7,11 @@
 #include "platform/desktop/extension_bridge.h"
 #include "platform/desktop/website_blocker.h"
 #include "screens/main_shell.h"
+#include "screenshots.h"
 #include "services/storage_service.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 
-#include <QDir>
 #include <QLocale>
 #include <QWidget>
 
@@ -71,7 +71,5 @@ MainShell *ShellFixture::showShell()
 
 void ShellFixture::saveScreenshot(QWidget &widget, const QString &name)
 {
-    const QString folder = QStringLiteral(APP_OUT_DIR "/screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
+    ::saveScreenshot(widget, name);
 }

@@ -9,6 +9,7 @@
 #include "widgets/accent.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/icon_view.h"
+#include "widgets/spaced_plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,13 +40,13 @@ FileViewerMessage::FileViewerMessage(char16_t icon, const QString &title, const 
     , m_icon(icon)
     , m_accent(accent)
     , m_title(viewerMessageLabel(Fonts::text(17, 800), 0xFFFFFFFF, 0xFF0F172A))
-    , m_message(viewerMessageLabel(Fonts::text(14), 0xFF94A3B8, 0xFF64748B))
+    , m_message(new SpacedPlainText(message, Fonts::text(14), 1.4, Qt::AlignHCenter, false))
 {
     setObjectName(QStringLiteral("file_viewer_message"));
     m_title->setObjectName(QStringLiteral("file_viewer_message_title"));
     m_title->setText(title);
     m_message->setObjectName(QStringLiteral("file_viewer_message_text"));
-    m_message->setText(message);
+    m_message->setTextColor(AppColors::pick(0xFF94A3B8, 0xFF64748B));
 
     // The scrolled content is at least as tall as the viewport, so the stretches keep short
     // content centred.
@@ -59,8 +60,9 @@ FileViewerMessage::FileViewerMessage(char16_t icon, const QString &title, const 
     column->addWidget(iconView, 0, Qt::AlignHCenter);
     column->addSpacing(14);
     column->addWidget(m_title);
-    m_message->setContentsMargins(0, 8, 0, 0);
     m_message->setVisible(!message.isEmpty());
+    if (!message.isEmpty())
+        column->addSpacing(8);
     column->addWidget(m_message);
     if (!actions.isEmpty()) {
         column->addSpacing(18);

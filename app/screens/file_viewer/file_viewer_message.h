@@ -7,6 +7,7 @@
 
 class NotesService;
 class QLabel;
+class SpacedPlainText;
 struct VaultFile;
 
 // The centred icon, title and message with which a viewer shows a missing, unreadable or
@@ -32,5 +33,5 @@ private:
     char16_t m_icon;
     std::optional<QColor> m_accent;
     QLabel *m_title;
-    QLabel *m_message;
+    SpacedPlainText *m_message;
 };

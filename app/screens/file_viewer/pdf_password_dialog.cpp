@@ -11,9 +11,24 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QVBoxLayout>
 
 namespace {
+// Bullets for hidden characters. A style sheet could ask for them too, but it would also give the
+// field the application's palette instead of the theme's, a white field in the dark theme.
+class PdfPasswordBulletStyle final : public QProxyStyle
+{
+public:
+    int styleHint(
+        StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return 0x2022;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 QColor passwordRetryColor()
 {
     return QColor::fromRgba(0xFFEF4444);
@@ -39,6 +54,10 @@ PdfPasswordDialog::PdfPasswordDialog(bool retry, QWidget *parent)
     column->addWidget(message);
 
     m_field->setObjectName(QStringLiteral("pdf_password_field"));
+    // Without a base style the proxy follows the application's; the field does not own its style.
+    auto *bullets = new PdfPasswordBulletStyle;
+    bullets->setParent(m_field);
+    m_field->setStyle(bullets);
     m_field->setFont(Fonts::text(14));
     m_field->setMinimumHeight(38);
     m_field->setPlaceholderText(QStringLiteral("Password"));
@@ -76,7 +95,6 @@ void PdfPasswordDialog::setObscured(bool hidden)
 {
     m_hidden = hidden;
     m_field->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
-    m_field->setStyleSheet(hidden ? QStringLiteral("QLineEdit { lineedit-password-character: 8226; }") : QString());
     m_toggle->setObscured(hidden);
 }
 

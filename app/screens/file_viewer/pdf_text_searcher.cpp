@@ -10,14 +10,24 @@
 #include <QThreadPool>
 
 namespace {
-// Its own single thread: the global pool may be busy with the notes loader's work.
+// Their own single threads: the global pool may be busy with the notes loader's work, and the
+// rectangles of the first match must not wait for the whole search.
+QThreadPool *singlePdfThread()
+{
+    auto *pool = new QThreadPool;
+    pool->setMaxThreadCount(1);
+    return pool;
+}
+
 QThreadPool &pdfSearchPool()
 {
-    static QThreadPool *pool = [] {
-        auto *created = new QThreadPool;
-        created->setMaxThreadCount(1);
-        return created;
-    }();
+    static QThreadPool *pool = singlePdfThread();
+    return *pool;
+}
+
+QThreadPool &pdfRectPool()
+{
+    static QThreadPool *pool = singlePdfThread();
     return *pool;
 }
 } // namespace
@@ -28,12 +38,11 @@ PdfTextSearcher::PdfTextSearcher(PdfDocumentView *view, QObject *parent)
     , m_document(view->document())
     , m_pageCount(view->pageCount())
 {
-    connect(&m_watcher, &QFutureWatcher<Batch>::finished, this, &PdfTextSearcher::onBatch);
     connect(&m_rectWatcher, &QFutureWatcher<RectBatch>::finished, this, &PdfTextSearcher::onRects);
-    // The batch in flight reads the document: it must end before the view lets the document go.
+    // The worker reads the document: it must end before the view lets the document go.
     connect(view, &PdfDocumentView::closing, this, [this] {
         stop();
-        m_watcher.waitForFinished();
+        m_search.waitForFinished();
         m_rectWatcher.waitForFinished();
         m_document = nullptr;
     });
@@ -41,7 +50,8 @@ PdfTextSearcher::PdfTextSearcher(PdfDocumentView *view, QObject *parent)
 
 PdfTextSearcher::~PdfTextSearcher()
 {
-    m_watcher.waitForFinished();
+    m_liveGeneration = -1;
+    m_search.waitForFinished();
     m_rectWatcher.waitForFinished();
 }
 
@@ -55,7 +65,9 @@ void PdfTextSearcher::startSearch(const QString &text)
     }
     m_running = true;
     Q_EMIT changed();
-    runBatch(0);
+    // Queued behind an older search's worker, which ends at its next page.
+    m_search = QtConcurrent::run(
+        &pdfSearchPool(), &PdfTextSearcher::searchPages, this, m_document, m_text, m_generation, m_pageCount);
 }
 
 void PdfTextSearcher::reset()
@@ -67,8 +79,7 @@ void PdfTextSearcher::reset()
 
 void PdfTextSearcher::stop()
 {
-    ++m_generation;
-    m_pendingPage.reset();
+    m_liveGeneration = ++m_generation;
     m_running = false;
     m_matches.clear();
     m_current.reset();
@@ -80,29 +91,27 @@ void PdfTextSearcher::stop()
         m_view->viewport()->update();
 }
 
-void PdfTextSearcher::runBatch(int firstPage)
+// Batches are handed over as they fill, so the worker never waits for the event loop. Loading the
+// page and its text layout is nearly all of a page's cost: every text call of the document pays it,
+// and the line bounds getAllText adds come to a few per cent.
+void PdfTextSearcher::searchPages(
+    PdfTextSearcher *searcher, QPdfDocument *document, QString text, int generation, int pageCount)
 {
-    if (m_watcher.isRunning()) {
-        m_pendingPage = firstPage;
-        return;
-    }
-    const int count = std::min(pagesPerBatch, m_pageCount - firstPage);
-    auto batch = QtConcurrent::run(
-        &pdfSearchPool(), &PdfTextSearcher::searchPages, m_document, m_text, m_generation, firstPage, count);
-    m_watcher.setFuture(batch);
-}
-
-PdfTextSearcher::Batch PdfTextSearcher::searchPages(
-    QPdfDocument *document, QString text, int generation, int firstPage, int count)
-{
-    Batch batch{generation, firstPage + count, {}};
-    for (int page = firstPage; page < firstPage + count; ++page) {
+    Batch batch{generation, 0, {}};
+    for (int page = 0; page < pageCount; ++page) {
+        if (searcher->m_liveGeneration != generation)
+            return;
         const QString pageText = document->getAllText(page).text();
         for (qsizetype at = pageText.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
              at = pageText.indexOf(text, at + text.size(), Qt::CaseInsensitive))
             batch.matches.append(PdfTextMatch{page, int(at), int(text.size()), {}});
+        if ((page + 1) % pagesPerBatch == 0 || page + 1 == pageCount) {
+            batch.nextPage = page + 1;
+            QMetaObject::invokeMethod(
+                searcher, [searcher, batch] { searcher->onBatch(batch); }, Qt::QueuedConnection);
+            batch.matches.clear();
+        }
     }
-    return batch;
 }
 
 PdfTextSearcher::RectBatch PdfTextSearcher::readRects(
@@ -118,21 +127,13 @@ PdfTextSearcher::RectBatch PdfTextSearcher::readRects(
     return batch;
 }
 
-void PdfTextSearcher::onBatch()
+void PdfTextSearcher::onBatch(const Batch &batch)
 {
-    if (m_pendingPage) {
-        const int page = *std::exchange(m_pendingPage, std::nullopt);
-        runBatch(page);
-        return;
-    }
-    const Batch batch = m_watcher.result();
     if (batch.generation != m_generation || !m_document)
         return;
     const bool first = m_matches.isEmpty() && !batch.matches.isEmpty();
     m_matches.append(batch.matches);
-    if (batch.nextPage < m_pageCount)
-        runBatch(batch.nextPage);
-    else
+    if (batch.nextPage >= m_pageCount)
         m_running = false;
     if (first)
         goTo(0);
@@ -203,7 +204,7 @@ void PdfTextSearcher::loadRects(int pageIndex)
 
 void PdfTextSearcher::runRects()
 {
-    if (m_rectWatcher.isRunning() || m_rectQueue.isEmpty() || !m_document)
+    if (m_readingRects || m_rectQueue.isEmpty() || !m_document)
         return;
     const int page = m_rectQueue.takeFirst();
     const auto [begin, end] = matchesOn(page);
@@ -211,12 +212,14 @@ void PdfTextSearcher::runRects()
     for (qsizetype at = begin; at < end; ++at)
         ranges.append({m_matches.at(at).textIndex, m_matches.at(at).length});
     auto reading
-        = QtConcurrent::run(&pdfSearchPool(), &PdfTextSearcher::readRects, m_document, m_generation, page, ranges);
+        = QtConcurrent::run(&pdfRectPool(), &PdfTextSearcher::readRects, m_document, m_generation, page, ranges);
+    m_readingRects = true;
     m_rectWatcher.setFuture(reading);
 }
 
 void PdfTextSearcher::onRects()
 {
+    m_readingRects = false;
     const RectBatch batch = m_rectWatcher.result();
     if (batch.generation == m_generation) {
         const auto [begin, end] = matchesOn(batch.pageIndex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <QFutureWatcher>
 #include <QList>
@@ -22,17 +23,18 @@ struct PdfTextMatch
     QList<QRectF> rects;
 };
 
-// Finds a text in every page of a shown document, case-insensitively, in page order. Pages are
-// read in batches on a worker (every call into the document waits for the renderer's lock,
-// so the UI thread makes none); each batch lands on the event loop. A match's rectangles cost a
-// page load each, so they are read per page only when that page is painted or a match on it is
-// gone to. The first match becomes the current one and is brought into view.
+// Finds a text in every page of a shown document, case-insensitively, in page order. One worker
+// reads the pages one after another (every call into the document waits for the renderer's lock,
+// so the UI thread makes none) and hands each batch to the event loop without waiting for it.
+// A match's rectangles cost a page load each, so they are read per page only when that page is
+// painted or a match on it is gone to. The first match becomes the current one and is brought
+// into view.
 class PdfTextSearcher final : public QObject
 {
     Q_OBJECT
 
 public:
-    // Each batch costs a turn of the event loop; on a worker, larger batches stall nothing.
+    // Pages found per hand-over to the event loop.
     static constexpr int pagesPerBatch = 32;
 
     explicit PdfTextSearcher(PdfDocumentView *view, QObject *parent = nullptr);
@@ -72,11 +74,11 @@ private:
         QList<QList<QRectF>> rects;
     };
 
-    static Batch searchPages(QPdfDocument *document, QString text, int generation, int firstPage, int count);
+    static void searchPages(
+        PdfTextSearcher *searcher, QPdfDocument *document, QString text, int generation, int pageCount);
     static RectBatch readRects(
         QPdfDocument *document, int generation, int pageIndex, QList<std::pair<int, int>> ranges);
-    void runBatch(int firstPage);
-    void onBatch();
+    void onBatch(const Batch &batch);
     void runRects();
     void onRects();
     void reveal();
@@ -87,16 +89,19 @@ private:
     QPointer<PdfDocumentView> m_view;
     QPdfDocument *m_document;
     int m_pageCount;
-    QFutureWatcher<Batch> m_watcher;
+    QFuture<void> m_search;
     QFutureWatcher<RectBatch> m_rectWatcher;
+    // Until its finished signal is handled: a watcher given a new future drops the old one's
+    // signal, although the old future already reads as finished.
+    bool m_readingRects = false;
     QList<int> m_rectQueue;
     QSet<int> m_rectPagesAsked;
     QSet<int> m_rectPagesDone;
     bool m_revealPending = false;
     QString m_text;
     int m_generation = 0;
-    // The page the current search reads next once the batch in flight (of an older search) ends.
-    std::optional<int> m_pendingPage;
+    // The generation the worker checks before each page: an older search ends at its next page.
+    std::atomic<int> m_liveGeneration = 0;
     QList<PdfTextMatch> m_matches;
     std::optional<int> m_current;
     bool m_running = false;

@@ -2,11 +2,11 @@
 
 #include "services/notes/text_file_content.h"
 #include "widgets/desk/desk.h"
+#include "widgets/spaced_plain_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <QFontMetricsF>
-#include <QLabel>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -14,6 +14,7 @@ namespace {
 
 constexpr int chunkSideMargin = 16;
 constexpr int chunkListPadding = 12;
+constexpr double textLineHeight = 1.45;
 
 } // namespace
 
@@ -51,7 +52,7 @@ int TextChunkList::textWidth() const
 void TextChunkList::estimateHeights()
 {
     const QFontMetricsF metrics(m_font);
-    const double rowHeight = metrics.lineSpacing();
+    const double rowHeight = textLineHeight * m_font.pixelSize();
     const double perRow = qMax(1.0, std::floor(textWidth() / qMax(1.0, metrics.averageCharWidth())));
     const QString &text = m_content->text;
     for (int chunk = 0; chunk < m_content->chunkCount(); ++chunk) {
@@ -82,22 +83,14 @@ void TextChunkList::sumOffsets()
     const qint64 total = m_offsets.last() + chunkListPadding;
     verticalScrollBar()->setRange(0, int(qMax<qint64>(0, total - viewport()->height())));
     verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setSingleStep(int(QFontMetricsF(m_font).lineSpacing() * 3));
+    verticalScrollBar()->setSingleStep(int(textLineHeight * m_font.pixelSize() * 3));
 }
 
-QLabel *TextChunkList::makeBlock(int chunk)
+SpacedPlainText *TextChunkList::makeBlock(int chunk)
 {
-    auto *block = new QLabel(viewport());
+    auto *block = new SpacedPlainText(m_content->chunk(chunk), m_font, textLineHeight, Qt::AlignLeft, true, viewport());
     block->setObjectName(QStringLiteral("text_viewer_chunk"));
-    block->setTextFormat(Qt::PlainText);
-    block->setWordWrap(true);
-    block->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    block->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    block->setFont(m_font);
-    QPalette palette = block->palette();
-    palette.setColor(QPalette::WindowText, Desk::text());
-    block->setPalette(palette);
-    block->setText(m_content->chunk(chunk));
+    block->setTextColor(Desk::text());
     return block;
 }
 
@@ -139,7 +132,7 @@ void TextChunkList::placeOnce()
     qint64 y = m_offsets[first];
     int chunk = first;
     for (; chunk < m_content->chunkCount() && y < bottom; ++chunk) {
-        QLabel *block = m_blocks.value(chunk);
+        SpacedPlainText *block = m_blocks.value(chunk);
         if (!block) {
             block = makeBlock(chunk);
             m_blocks.insert(chunk, block);

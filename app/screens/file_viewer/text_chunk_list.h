@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QList>
 
-class QLabel;
+class SpacedPlainText;
 struct TextFileContent;
 
 // The chunks of a text file as a scrolled column of selectable plain-text blocks, one per chunk,
@@ -22,7 +22,7 @@ public:
 
     // The chunks that have a block now, in order.
     QList<int> builtChunks() const;
-    QLabel *blockFor(int chunk) const { return m_blocks.value(chunk); }
+    SpacedPlainText *blockFor(int chunk) const { return m_blocks.value(chunk); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -35,7 +35,7 @@ private:
     void sumOffsets();
     void placeBlocks();
     void placeOnce();
-    QLabel *makeBlock(int chunk);
+    SpacedPlainText *makeBlock(int chunk);
 
     std::shared_ptr<const TextFileContent> m_content;
     QFont m_font;
@@ -45,5 +45,5 @@ private:
     QList<int> m_heights;
     QList<bool> m_measured;
     QList<qint64> m_offsets; // one more than the chunks: the last is the total height
-    QHash<int, QLabel *> m_blocks;
+    QHash<int, SpacedPlainText *> m_blocks;
 };

@@ -183,8 +183,11 @@ QWidget *TextFileViewerScreen::buildText()
     column->setSpacing(0);
     auto *header = new ClampedText(headerLine(*m_content, m_sizeOnDisk), 2, Fonts::text(12, 600), &Desk::mutedText);
     header->setObjectName(QStringLiteral("text_viewer_header"));
-    header->setContentsMargins(16, 10, 16, 6);
-    column->addWidget(header);
+    // The clamped line paints over its whole rectangle, so the inset comes from the layout.
+    auto *headerRow = new QVBoxLayout;
+    headerRow->setContentsMargins(16, 10, 16, 6);
+    headerRow->addWidget(header);
+    column->addLayout(headerRow);
     m_chunks = new TextChunkList(m_content, textViewerFont(usesMonospace(m_file)));
     column->addWidget(m_chunks, 1);
     return view;
