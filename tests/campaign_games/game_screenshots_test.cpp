@@ -8,7 +8,7 @@
 #include "games/views/quiz_level/quiz_level_registration.h"
 #include "games/views/schulte_table/schulte_registration.h"
 #include "games/views/word_recall/word_recall_registration.h"
-#include "shell_fixture.h"
+#include "screenshots.h"
 #include "state/vorez_controller.h"
 #include "ui/app_theme.h"
 
@@ -48,7 +48,7 @@ TEST_F(GameScreenshots, EveryGameInBothThemes)
             navigator->pushRoute(RouteKind::page, game);
             settle();
             advance(1000);
-            ShellFixture::saveScreenshot(*navigator, u"game_"_s + memberName(type) + (dark ? u"_dark"_s : u"_light"_s));
+            saveScreenshot(*navigator, u"game_"_s + memberName(type) + (dark ? u"_dark"_s : u"_light"_s));
             if (Route *route = navigator->routeOf(game))
                 navigator->removeRoute(route);
             settle();

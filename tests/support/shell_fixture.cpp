@@ -68,8 +68,3 @@ MainShell *ShellFixture::showShell()
     navigator->show();
     return shell;
 }
-
-void ShellFixture::saveScreenshot(QWidget &widget, const QString &name)
-{
-    ::saveScreenshot(widget, name);
-}

@@ -2,6 +2,7 @@
 
 #include "controller_fixture.h"
 #include "fake_ui_host.h"
+#include "screenshots.h"
 
 #include <memory>
 #include <QString>
@@ -14,10 +15,6 @@ class QWidget;
 // client's host recording, and the website services without access to a system proxy.
 class ShellFixture : public ControllerFixture
 {
-public:
-    // Saves the widget's picture as out/screenshots/<name>.png for a person to look at.
-    static void saveScreenshot(QWidget &widget, const QString &name);
-
 protected:
     void SetUp() override;
     void TearDown() override;
