@@ -41,6 +41,8 @@ protected:
     void typeSearch(const QString &text);
     void answer(std::function<void(const MethodCall &, MethodReply)> handler);
     static void settle();
+    // Saves the widget's picture as out/screenshots/<name>.png for a person to look at.
+    static void saveScreenshot(QWidget &widget, const QString &name);
 
     std::unique_ptr<LocalTimeZone> zone;
     std::unique_ptr<QWidget> window;

@@ -145,6 +145,7 @@ QWidget *FolderScreen::buildHeader()
     m_title->setObjectName(QStringLiteral("folder_title"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(Fonts::text(19, 900));
+    m_title->setStyleSheet(QStringLiteral("color: %1").arg(AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
     m_title->setMinimumWidth(40);
     row->addWidget(m_title, 1);
     m_toList = new GlyphButton(

@@ -143,6 +143,7 @@ QWidget *NotesHomeScreen::buildHeader()
     row->setContentsMargins(20, 12, 8, 8);
     auto *title = new QLabel(QStringLiteral("Notes"));
     title->setFont(Fonts::text(18, 800));
+    title->setStyleSheet(QStringLiteral("color: %1").arg(AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
     row->addWidget(title, 1);
     // The toggle shows the layout it switches to.
     m_toList = new GlyphButton(
@@ -187,6 +188,7 @@ QWidget *NotesHomeScreen::buildLeading()
     fieldRow->setSpacing(6);
     auto *icon = new QLabel(QString(QChar(MaterialIcons::search)));
     icon->setFont(Fonts::icons(20));
+    icon->setStyleSheet(QStringLiteral("color: %1").arg(AppColors::pick(0xFF94A3B8, 0xFF64748B).name()));
     fieldRow->addWidget(icon);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("notes-search"));

@@ -4,7 +4,6 @@
 #include "services/notes/notes_service.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
-#include "ui/material_icons.h"
 #include "widgets/notes/vault_tile_look.h"
 
 #include <QFontMetricsF>
@@ -28,7 +27,8 @@ FolderStripTile::FolderStripTile(bool isNewTile, QWidget *parent)
     setFixedWidth(stripTileWidth);
 }
 
-void FolderStripTile::setContent(char16_t icon, const QColor &accent, const QString &title, const QString &subtitle)
+void FolderStripTile::setContent(
+    const QString &icon, const QColor &accent, const QString &title, const QString &subtitle)
 {
     m_icon = icon;
     m_accent = accent;
@@ -61,7 +61,9 @@ void FolderStripTile::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint);
     painter.drawRoundedRect(box, 10, 10);
-    MaterialIcons::paint(painter, box, m_icon, 20, m_accent);
+    painter.setFont(Fonts::icons(20));
+    painter.setPen(m_accent);
+    painter.drawText(box, Qt::AlignCenter, m_icon);
 
     const qreal left = box.right() + 10;
     const qreal textWidth = width() - 12 - left;
@@ -94,16 +96,14 @@ FolderTile::FolderTile(QWidget *parent)
 void FolderTile::setFolder(const NoteFolder &folder, int itemCount)
 {
     setObjectName(QStringLiteral("folder-tile-") + folder.id);
-    const QString glyph = FolderIcons::of(folder.iconKey);
-    setContent(glyph.isEmpty() ? char16_t(0) : glyph.at(0).unicode(), folderAccent(folder), folder.name,
-        itemCountLabel(itemCount));
+    setContent(FolderIcons::of(folder.iconKey), folderAccent(folder), folder.name, itemCountLabel(itemCount));
 }
 
 NewFolderTile::NewFolderTile(const QString &label, QWidget *parent)
     : FolderStripTile(true, parent)
 {
     setObjectName(QStringLiteral("folder-tile-new"));
-    setContent(createFolderGlyph, QColor::fromRgba(0xFF0066FF), label, {});
+    setContent(QString(QChar(createFolderGlyph)), QColor::fromRgba(0xFF0066FF), label, {});
 }
 
 FolderStrip::FolderStrip(NotesService &notes, const QString &newLabel, QWidget *parent)
@@ -116,7 +116,6 @@ FolderStrip::FolderStrip(NotesService &notes, const QString &newLabel, QWidget *
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     m_row = new QHBoxLayout(content);
     m_row->setContentsMargins(16, 0, 16, 0);
     m_row->setSpacing(10);
@@ -125,6 +124,7 @@ FolderStrip::FolderStrip(NotesService &notes, const QString &newLabel, QWidget *
     m_row->addWidget(m_newTile);
     m_row->addStretch(1);
     setWidget(content);
+    content->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setFolders({});
 }

@@ -19,7 +19,8 @@ class FolderStripTile : public QAbstractButton
 public:
     explicit FolderStripTile(bool isNewTile, QWidget *parent = nullptr);
 
-    void setContent(char16_t icon, const QColor &accent, const QString &title, const QString &subtitle);
+    // The icon is a Material glyph or ligature name.
+    void setContent(const QString &icon, const QColor &accent, const QString &title, const QString &subtitle);
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }
     QSize sizeHint() const override;
@@ -29,7 +30,7 @@ protected:
 
 private:
     bool m_isNewTile;
-    char16_t m_icon = 0;
+    QString m_icon;
     QColor m_accent;
     QString m_title;
     QString m_subtitle;

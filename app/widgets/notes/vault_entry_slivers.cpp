@@ -242,7 +242,12 @@ void VaultEntrySlivers::paintEvent(QPaintEvent *event)
             stamp = tile;
         }
         stamp->resize(rect.size().toSize());
-        stamp->render(&painter, rect.topLeft().toPoint(), QRegion(), QWidget::DrawChildren);
+        // Rendered into the painter's own coordinates: a target offset would be taken against the
+        // window, not this viewport.
+        painter.save();
+        painter.translate(rect.topLeft());
+        stamp->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        painter.restore();
         m_painted.append(entry.id());
     }
 }
