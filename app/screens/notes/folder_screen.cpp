@@ -145,7 +145,6 @@ QWidget *FolderScreen::buildHeader()
     m_title->setObjectName(QStringLiteral("folder_title"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(Fonts::text(19, 900));
-    m_title->setStyleSheet(QStringLiteral("color: %1").arg(AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
     m_title->setMinimumWidth(40);
     row->addWidget(m_title, 1);
     m_toList = new GlyphButton(
@@ -207,6 +206,7 @@ void FolderScreen::refresh()
     m_icon->setText(glyph);
     m_icon->setStyleSheet(QStringLiteral("color: %1").arg(folderAccent(*folder).name()));
     m_title->setText(folder->name);
+    m_title->setStyleSheet(QStringLiteral("color: %1").arg(AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
     const NotesViewMode mode = m_notes.settings().viewMode;
     m_toList->setVisible(mode == NotesViewMode::grid);
     m_toGrid->setVisible(mode == NotesViewMode::list);
