@@ -323,21 +323,27 @@ QCoro::Task<void> FolderScreen::openMenu()
     items.append({FolderMenuItem::remove, QStringLiteral("Delete"), folderDeleteGlyph, true, true, false,
         QStringLiteral("folder_menu_delete")});
     const QPointer<FolderScreen> self(this);
-    const std::optional<FolderMenuItem> choice
-        = co_await PopupMenu::showUnder<FolderMenuItem>(m_menuButton, items, QStringLiteral("folder_menu_list"));
+    auto choosing = PopupMenu::showUnder<FolderMenuItem>(m_menuButton, items, QStringLiteral("folder_menu_list"));
+    const std::optional<FolderMenuItem> choice = co_await std::move(choosing);
     if (!choice || !self)
         co_return;
     switch (*choice) {
     case FolderMenuItem::rename:
-    case FolderMenuItem::style:
-        co_await FolderEditorSheet::show(this, m_notes, *folder);
+    case FolderMenuItem::style: {
+        auto editing = FolderEditorSheet::show(this, m_notes, *folder);
+        co_await std::move(editing);
         break;
-    case FolderMenuItem::move:
-        co_await moveFolder(*folder);
+    }
+    case FolderMenuItem::move: {
+        auto moving = moveFolder(*folder);
+        co_await std::move(moving);
         break;
-    case FolderMenuItem::remove:
-        co_await deleteFolder(*folder);
+    }
+    case FolderMenuItem::remove: {
+        auto deleting = deleteFolder(*folder);
+        co_await std::move(deleting);
         break;
+    }
     }
 }
 
@@ -357,8 +363,9 @@ QCoro::Task<void> FolderScreen::deleteFolder(NoteFolder folder)
         : QString(QStringLiteral("Move folder and its ") + parts.join(QStringLiteral(" and "))
             + QStringLiteral(" to Trash? You can restore them for 30 days."));
     const QPointer<FolderScreen> self(this);
-    const bool confirmed = co_await NotesConfirmDialog::show(
-        this, QStringLiteral("Delete folder?"), message, QStringLiteral("Move to Trash"));
+    auto asking
+        = NotesConfirmDialog::show(this, QStringLiteral("Delete folder?"), message, QStringLiteral("Move to Trash"));
+    const bool confirmed = co_await std::move(asking);
     if (!confirmed || !self)
         co_return;
     const QPointer<QWidget> host(notesMessageHost(this));
@@ -376,8 +383,8 @@ QCoro::Task<void> FolderScreen::moveFolder(NoteFolder folder)
     const QPointer<QWidget> host(notesMessageHost(this));
     const QPointer<FolderScreen> self(this);
     NotesService &notes = m_notes;
-    const std::optional<FolderChoice> choice
-        = co_await FolderPickerSheet::showTopLevel(this, notes, folder.parentId, folder.id);
+    auto picking = FolderPickerSheet::showTopLevel(this, notes, folder.parentId, folder.id);
+    const std::optional<FolderChoice> choice = co_await std::move(picking);
     if (!choice || !self || choice->folderId == folder.parentId)
         co_return;
     std::optional<NoteFolder> current = notes.folderById(folder.id);

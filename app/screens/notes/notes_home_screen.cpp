@@ -435,8 +435,8 @@ QCoro::Task<void> NotesHomeScreen::openMenu()
             QStringLiteral("notes_menu_storage")},
     };
     const QPointer<NotesHomeScreen> self(this);
-    const std::optional<HomeMenuItem> choice
-        = co_await PopupMenu::showUnder<HomeMenuItem>(m_menuButton, items, QStringLiteral("notes_home_menu_list"));
+    auto choosing = PopupMenu::showUnder<HomeMenuItem>(m_menuButton, items, QStringLiteral("notes_home_menu_list"));
+    const std::optional<HomeMenuItem> choice = co_await std::move(choosing);
     if (!choice || !self)
         co_return;
     switch (*choice) {

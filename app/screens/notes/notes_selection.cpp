@@ -214,8 +214,8 @@ QCoro::Task<void> NotesSelection::openMenu()
     items.append({SelectionMenuItem::share, QStringLiteral("Share"), selectionShareGlyph, true, false, false,
         QStringLiteral("selection_menu_share")});
     const QPointer<QWidget> screen(m_screen);
-    const std::optional<SelectionMenuItem> choice
-        = co_await PopupMenu::showUnder<SelectionMenuItem>(m_more, items, QStringLiteral("selection_menu"));
+    auto choosing = PopupMenu::showUnder<SelectionMenuItem>(m_more, items, QStringLiteral("selection_menu"));
+    const std::optional<SelectionMenuItem> choice = co_await std::move(choosing);
     if (!choice || !screen)
         co_return;
     switch (*choice) {
@@ -254,7 +254,8 @@ QCoro::Task<void> NotesSelection::colorSelected(QList<VaultEntry> selected)
         co_return;
     const QPointer<QWidget> screen(m_screen);
     NotesService &notes = m_notes;
-    const std::optional<QString> key = co_await NoteColorSheet::show(m_screen, firstColor);
+    auto picking = NoteColorSheet::show(m_screen, firstColor);
+    const std::optional<QString> key = co_await std::move(picking);
     if (!key || !screen)
         co_return;
     clear();
@@ -270,7 +271,8 @@ QCoro::Task<void> NotesSelection::moveSelected(QList<VaultEntry> selected)
     const std::optional<QString> current = places.size() == 1 ? *places.begin() : std::nullopt;
     const QPointer<QWidget> screen(m_screen);
     NotesService &notes = m_notes;
-    const std::optional<FolderChoice> choice = co_await FolderPickerSheet::show(m_screen, notes, current);
+    auto picking = FolderPickerSheet::show(m_screen, notes, current);
+    const std::optional<FolderChoice> choice = co_await std::move(picking);
     if (!choice || !screen)
         co_return;
     const QStringList ids = idsOf(selected);
@@ -305,9 +307,12 @@ void NotesSelection::trashSelected(const QList<VaultEntry> &selected)
         [host, notes, ids, pinnedIds] {
             NotesFeedback::run(
                 host, [](NotesService *service, QStringList restored, QStringList pinned) -> QCoro::Task<void> {
-                    co_await service->restore(restored);
-                    if (!pinned.isEmpty())
-                        co_await service->setPinned(pinned, true);
+                    auto restoring = service->restore(restored);
+                    co_await std::move(restoring);
+                    if (!pinned.isEmpty()) {
+                        auto pinning = service->setPinned(pinned, true);
+                        co_await std::move(pinning);
+                    }
                 }(notes, ids, pinnedIds));
         });
 }
@@ -335,9 +340,12 @@ void NotesSelection::archiveSelected(const QList<VaultEntry> &selected)
         [host, notes, noteIds, pinnedIds] {
             NotesFeedback::run(
                 host, [](NotesService *service, QStringList ids, QStringList pinned) -> QCoro::Task<void> {
-                    co_await service->setArchived(ids, false);
-                    if (!pinned.isEmpty())
-                        co_await service->setPinned(pinned, true);
+                    auto unarchiving = service->setArchived(ids, false);
+                    co_await std::move(unarchiving);
+                    if (!pinned.isEmpty()) {
+                        auto pinning = service->setPinned(pinned, true);
+                        co_await std::move(pinning);
+                    }
                 }(notes, noteIds, pinnedIds));
         });
 }
@@ -363,7 +371,8 @@ QCoro::Task<void> NotesSelection::shareSelected(QList<VaultEntry> selected)
         = texts.isEmpty() ? std::nullopt : std::optional<QString>(texts.join(QStringLiteral("\n\n")));
     bool shared = false;
     if (!paths.isEmpty()) {
-        shared = co_await VaultPlatform::instance().shareFiles(paths, types, text);
+        auto sharing = VaultPlatform::instance().shareFiles(paths, types, text);
+        shared = co_await std::move(sharing);
     } else if (!text) {
         NotesFeedback::show(host, QStringLiteral("Nothing to share yet"));
         co_return;
@@ -371,7 +380,8 @@ QCoro::Task<void> NotesSelection::shareSelected(QList<VaultEntry> selected)
         std::optional<QString> subject;
         if (selected.size() == 1 && selected.first().isNote() && !selected.first().note().title.trimmed().isEmpty())
             subject = selected.first().note().title.trimmed();
-        shared = co_await VaultPlatform::instance().shareText(*text, subject);
+        auto sharing = VaultPlatform::instance().shareText(*text, subject);
+        shared = co_await std::move(sharing);
     }
     if (!shared)
         NotesFeedback::show(host, QStringLiteral("Couldn't open the share menu"));

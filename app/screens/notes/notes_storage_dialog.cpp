@@ -64,7 +64,8 @@ QCoro::Task<void> NotesStorageDialog::show(QWidget *context, NotesService &notes
     navigator->pushRoute(RouteKind::dialog, dialog);
     QString summary;
     try {
-        const qint64 bytes = co_await notes.usedBytes();
+        auto summing = notes.usedBytes();
+        const qint64 bytes = co_await std::move(summing);
         summary
             = VaultFileTypes::formatSize(bytes) + QStringLiteral(" for ") + itemCountLabel(count) + QStringLiteral(".");
     } catch (...) {

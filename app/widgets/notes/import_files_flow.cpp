@@ -46,7 +46,9 @@ QCoro::Task<void> runImport(
         NotesFeedback::show(host, QStringLiteral("Files are still being saved. Try again when that finishes."));
         co_return;
     }
-    const std::optional<PickedFiles> picked = co_await VaultPlatform::instance().pickFiles(*notes.stagingDir());
+    // Calls are started before they are awaited: temporaries inside a co_await are not safe here.
+    auto picking = VaultPlatform::instance().pickFiles(*notes.stagingDir());
+    const std::optional<PickedFiles> picked = co_await std::move(picking);
     if (!picked)
         co_return;
     if (picked->files.isEmpty()) {
@@ -54,12 +56,13 @@ QCoro::Task<void> runImport(
             NotesFeedback::show(host, importSummary(picked->rejected));
         co_return;
     }
-    const ImportResult result = co_await notes.importFiles(picked->files, folderId,
+    auto importing = notes.importFiles(picked->files, folderId,
         [context](const VaultFile &stored, const IncomingFile &incoming) -> QCoro::Task<DuplicateChoice> {
             if (!context)
                 return []() -> QCoro::Task<DuplicateChoice> { co_return DuplicateChoice::skip; }();
             return DuplicateFileDialog::show(context, stored, incoming.name);
         });
+    const ImportResult result = co_await std::move(importing);
     NotesFeedback::show(host, importSummary(picked->rejected, result));
 }
 
@@ -70,7 +73,8 @@ QCoro::Task<void> importFilesFlow(QWidget *context, NotesService &notes, std::op
     const QPointer<QWidget> host(context);
     // A malformed picker reply, or any other failure, ends here: nothing above a slot may throw.
     try {
-        co_await runImport(context, host, notes, std::move(folderId));
+        auto running = runImport(context, host, notes, std::move(folderId));
+        co_await std::move(running);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         try {

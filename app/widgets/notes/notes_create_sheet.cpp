@@ -149,10 +149,12 @@ QCoro::Task<void> NotesCreateSheet::show(QWidget *context, NotesService &notes, 
     const QPointer<QWidget> screen(context);
     const bool allowFolder = notes.canHaveSubfolders(folderId);
     const QString folderLabel = folderId ? QStringLiteral("New subfolder") : QStringLiteral("New folder");
-    const std::optional<NotesCreateAction> action = co_await pick(context, allowFolder, folderLabel);
+    auto picking = pick(context, allowFolder, folderLabel);
+    const std::optional<NotesCreateAction> action = co_await std::move(picking);
     if (!action || !screen)
         co_return;
-    co_await run(screen, notes, *action, folderId);
+    auto running = run(screen, notes, *action, folderId);
+    co_await std::move(running);
 }
 
 QCoro::Task<std::optional<NotesCreateAction>> NotesCreateSheet::pick(
@@ -181,14 +183,17 @@ QCoro::Task<void> NotesCreateSheet::run(
         NoteDraftOptions options;
         options.kind = action == NotesCreateAction::checklist ? NoteKind::checklist : NoteKind::text;
         options.folderId = folderId;
-        co_await openDraftFromList(context, notes, notes.newDraft(options));
+        auto editing = openDraftFromList(context, notes, notes.newDraft(options));
+        co_await std::move(editing);
         break;
     }
-    case NotesCreateAction::importFile:
-        co_await importFilesFlow(context, notes, folderId);
-        break;
-    case NotesCreateAction::folder:
-        co_await createFolderFlow(context, notes, folderId);
-        break;
+    case NotesCreateAction::importFile: {
+        auto importing = importFilesFlow(context, notes, folderId);
+        co_await std::move(importing);
+    } break;
+    case NotesCreateAction::folder: {
+        auto creating = createFolderFlow(context, notes, folderId);
+        co_await std::move(creating);
+    } break;
     }
 }
