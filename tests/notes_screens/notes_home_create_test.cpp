@@ -5,6 +5,7 @@
 #include "widgets/notes/notes_create_sheet.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -110,6 +111,26 @@ TEST_F(NotesHomeCreateTest, BackFirstClearsAFolderPagesSelectionAndAClosedSheetK
     EXPECT_TRUE(navigator->maybePop());
     settle();
     EXPECT_EQ(navigator->routes().size(), 1);
+}
+
+TEST_F(NotesHomeCreateTest, EscapeOnTheTabClearsASelectionAndTheStorageDialogSums)
+{
+    open();
+    const Note note = saved(u"A"_s, u"body"_s);
+    saved(u"B"_s, u"body"_s);
+    showHome();
+    longPress(note.id);
+    ASSERT_TRUE(find(u"notes_selection_bar"_s)->isVisibleTo(home));
+    QTest::keyClick(home, Qt::Key_Escape);
+    EXPECT_FALSE(find(u"notes_selection_bar"_s)->isVisibleTo(home));
+    EXPECT_EQ(navigator->routes().size(), 1);
+
+    click(find(u"notes_home_menu"_s));
+    click(onTop(u"notes_menu_storage"_s));
+    auto *text = onTop<QLabel>(u"notes_storage_text"_s);
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(waitUntil([&] { return text->text().contains(u" for 2 items."_s); }));
+    EXPECT_TRUE(text->text().endsWith(u"\n\nNotes and files are kept on this phone only."_s));
 }
 
 } // namespace

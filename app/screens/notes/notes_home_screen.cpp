@@ -25,6 +25,7 @@
 #include "widgets/notes/vault_entry_slivers.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -273,6 +274,17 @@ void NotesHomeScreen::refresh()
     if (selecting)
         m_selection->refreshBar(entries);
     m_create->setVisible(!selecting);
+}
+
+void NotesHomeScreen::keyPressEvent(QKeyEvent *event)
+{
+    // The tab is the shell's own page, which has no route to guard: back clears a selection here.
+    if (event->key() == Qt::Key_Escape && m_selection->selecting()) {
+        m_selection->clear();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void NotesHomeScreen::refreshStatus()

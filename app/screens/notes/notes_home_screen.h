@@ -37,6 +37,9 @@ public:
     NotesFilter filter() const { return m_filter; }
     QString query() const { return m_query; }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QWidget *buildHeader();
     QWidget *buildLeading();
