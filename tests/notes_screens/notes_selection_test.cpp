@@ -155,6 +155,13 @@ TEST_F(NotesSelectionTest, Screenshots)
     const Note pinned = saved(u"Ideas"_s, u"A garden by the window"_s);
     awaitOk(notes->setPinned({pinned.id}, true));
     saved({}, u"A note without a title"_s);
+    const QString staged = *notes->stagingDir() + u"/report.txt"_s;
+    notes_files::write(staged, "Quarterly numbers");
+    const ImportResult imported = awaitOk(notes->importFiles({IncomingFile{staged, u"report.txt"_s, {}}}, work.id,
+        [](const VaultFile &, const IncomingFile &) -> QCoro::Task<DuplicateChoice> {
+            co_return DuplicateChoice::skip;
+        }));
+    ASSERT_EQ(imported.saved.size(), 1);
     for (const bool dark : {true, false}) {
         AppColors::setDark(dark);
         const QString theme = dark ? u"dark"_s : u"light"_s;
@@ -169,6 +176,34 @@ TEST_F(NotesSelectionTest, Screenshots)
         settle();
     }
     AppColors::setDark(true);
+}
+
+TEST_F(NotesSelectionTest, ATapOpensAStoredFileUnlessSomethingIsSelected)
+{
+    open();
+    const Note note = saved(u"Alpha"_s);
+    const QString staged = *notes->stagingDir() + u"/report.txt"_s;
+    notes_files::write(staged, "Quarterly numbers");
+    const ImportResult imported = awaitOk(notes->importFiles({IncomingFile{staged, u"report.txt"_s, {}}}, std::nullopt,
+        [](const VaultFile &, const IncomingFile &) -> QCoro::Task<DuplicateChoice> {
+            co_return DuplicateChoice::skip;
+        }));
+    ASSERT_EQ(imported.saved.size(), 1);
+    const QString fileId = imported.saved.first().id;
+    showHome();
+    longPress(note.id);
+    tap(fileId);
+    EXPECT_EQ(barTitle(), u"2 selected"_s);
+    EXPECT_FALSE(barShows(u"selection_color"_s));
+    openMore();
+    EXPECT_FALSE(onTop(u"selection_menu_archive"_s));
+    QTest::keyClick(navigator->topRoute()->content(), Qt::Key_Escape);
+    settle();
+    click(bar()->findChild<QWidget *>(u"selection_cancel"_s));
+    EXPECT_EQ(navigator->routes().size(), 1);
+
+    tap(fileId);
+    ASSERT_TRUE(waitUntil([&] { return navigator->routes().size() == 2; }));
 }
 
 } // namespace
