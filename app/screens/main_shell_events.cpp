@@ -3,6 +3,7 @@
 #include "desktop/session/desktop_session_page.h"
 #include "games/views/micro_challenge/micro_challenge_recording.h"
 #include "games/views/micro_challenge/micro_challenge_screen.h"
+#include "models/notes/notes_filter.h"
 #include "models/session_title.h"
 #include "navigation/app_screens.h"
 #include "navigation/navigator.h"
@@ -12,6 +13,7 @@
 #include "screens/block/blocked_interceptor_screen.h"
 #include "screens/completion/completion_screen.h"
 #include "screens/main_shell.h"
+#include "screens/notes/write_it_down.h"
 #include "screens/schedule_started_notice.h"
 #include "screens/session_setup/select_apps_screen.h"
 #include "screens/shell_deep_links.h"
@@ -133,9 +135,13 @@ void MainShell::onAppInterceptedEvent()
             selectTab(home);
     };
     callbacks.onWriteNote = [this, close] {
+        const QString program = m_interceptScreen ? m_interceptScreen->appName() : QString();
         close();
-        if (isShown() && sessionIsActive(m_controller))
+        if (!isShown())
+            return;
+        if (sessionIsActive(m_controller))
             selectTab(home);
+        guarded(writeItDownInstead(this, m_controller, program), QStringLiteral("[Shell] quick note: "));
     };
     auto *screen = new BlockedInterceptorScreen(event->name, event->package, m_controller, std::move(callbacks));
     Route *route = Navigator::of(this)->pushRoute(RouteKind::page, screen);
@@ -167,7 +173,7 @@ void MainShell::onSessionCompletedEvent()
         m_controller.clearSessionCompletedEvent();
     };
     auto *screen = new CompletionScreen(
-        *session,
+        *session, m_controller.notes(),
         [this, leave] {
             leave();
             if (PlatformCaps::isDesktop())
@@ -178,6 +184,13 @@ void MainShell::onSessionCompletedEvent()
         [this, leave] {
             leave();
             goToVorez(1);
+        },
+        [this, leave] {
+            leave();
+            // The Notes page on the parked thoughts, through the shell's filter request.
+            selectTab(notes);
+            if (auto *filter = findChild<ValueNotifierBase *>(QStringLiteral("shell_notes_filter")))
+                static_cast<ValueNotifier<NotesFilter> *>(filter)->setValue(NotesFilter::parked);
         });
     *route = Navigator::of(this)->pushRoute(RouteKind::page, screen);
 }
@@ -305,8 +318,11 @@ void MainShell::onTrayCommand(TrayCommand command)
 
 void MainShell::parkThought()
 {
-    if (!sessionIsActive(m_controller) || !isOnTop())
+    if (!sessionIsActive(m_controller) || !isOnTop()) {
+        // Without a session, or under another page, the quick note takes the thought.
+        guarded(parkThoughtInQuickNote(this, m_controller), QStringLiteral("[Shell] park a thought: "));
         return;
+    }
     showTab(home);
     // The running-session page takes the Home tab's place in this refresh; focus it once it is laid out.
     QTimer::singleShot(0, this, [this] {

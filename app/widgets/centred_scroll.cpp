@@ -18,3 +18,15 @@ QScrollArea *centredScroll(QWidget *column, int maxWidth, int sideMargin)
     content->setAutoFillBackground(false);
     return scroll;
 }
+
+QScrollArea *plainScroll(QWidget *content)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
+}

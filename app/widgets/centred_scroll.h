@@ -6,3 +6,7 @@ class QWidget;
 // A frameless scroll area showing the column centred, at most maxWidth wide, with side margins.
 // The area paints no background of its own, so the screen's surface shows through.
 QScrollArea *centredScroll(QWidget *column, int maxWidth, int sideMargin = 24);
+
+// A frameless vertical scroll area over the content, with no sideways bar; like the above, it
+// paints no background of its own.
+QScrollArea *plainScroll(QWidget *content);

@@ -5,6 +5,7 @@
 #include "desktop/notes/desktop_note_editor.h"
 #include "widgets/notes/notes_empty_state.h"
 
+#include <cerrno>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -149,6 +150,19 @@ TEST_F(NotesPageTest, AnAutosaveKeepsTheListWhereItWas)
     EXPECT_EQ(page->listPane()->model()->entryAt(0).id(), edited.id);
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+}
+
+TEST_F(NotesPageTest, AFailedRestoreSaysWhyInsteadOfNoteRestored)
+{
+    open();
+    const Note note = saved(u"Binned"_qs, u"text"_qs);
+    awaitOk(notes->trash({note.id}));
+    showPage();
+    awaitOrFail(page->select(note.id));
+    failWrites(ENOSPC);
+    QTest::mouseClick(find(u"desk_note_restore"_qs), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_EQ(snackText(), u"Your phone is out of space. Free some space and try again."_qs);
 }
 
 TEST_F(NotesPageTest, ATrashedNoteIsReadOnlyUntilRestored)

@@ -39,6 +39,16 @@ protected:
 
     FileViewerMessage *message() const { return topPage()->findChild<FileViewerMessage *>(); }
 
+    // The copy ends in the note editor on the new note; closing the editor ends the copy.
+    void copyThroughTheEditor(TextFileViewerScreen *viewer)
+    {
+        auto copying = viewer->copyToNote();
+        ASSERT_TRUE(waitUntil([this] { return topPage() && topPage()->objectName() == u"note_editor_screen"_qs; }));
+        EXPECT_FALSE(viewer->copying());
+        navigator->pop();
+        awaitOrFail(std::move(copying));
+    }
+
     std::optional<Note> onlyNote() const
     {
         const QList<VaultEntry> entries = notes->entries({.filter = NotesFilter::notes});
@@ -178,7 +188,7 @@ TEST_F(TextViewerTest, CopyToNewNoteKeepsSurrogatePairsWhole)
     TextFileViewerScreen *viewer = openText(store(u"notes.old.txt"_qs, bytes));
     ASSERT_TRUE(viewer);
     ASSERT_EQ(viewer->content()->text.size(), 250'000);
-    awaitOrFail(viewer->copyToNote());
+    copyThroughTheEditor(viewer);
     const std::optional<Note> note = onlyNote();
     ASSERT_TRUE(note);
     EXPECT_EQ(note->title, u"notes.old"_qs);
@@ -214,7 +224,7 @@ TEST_F(TextViewerTest, ACopyThatFailsToSaveIsLogged)
     TextFileViewerScreen *viewer = openText(store(u"short.txt"_qs, "hello"));
     ASSERT_TRUE(viewer);
     failWrites(EIO, u"/notes/"_qs);
-    awaitOrFail(viewer->copyToNote());
+    copyThroughTheEditor(viewer);
     EXPECT_TRUE(loggedStartingWith(u"[TextFileViewer] copy to note: "_qs));
     EXPECT_FALSE(viewer->copying());
     EXPECT_TRUE(snackText().isEmpty());

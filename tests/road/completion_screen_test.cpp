@@ -1,4 +1,5 @@
 #include "screens/completion/completion_screen.h"
+#include "services/notes/notes_service.h"
 #include "test_environment.h"
 #include "widgets/custom_button.h"
 
@@ -30,18 +31,21 @@ protected:
                 row->findChild<QLabel *>(u"completion_row_value"_s)->text()});
         return list;
     }
+
+    // Closed: the reflection card stays hidden.
+    NotesService notes;
 };
 
 TEST_F(CompletionScreenTest, SumsUpThePlannedLengthAndShowsOnlyRowsWithSomething)
 {
-    const CompletionScreen plain(session(25, 0, 0, 0), {}, {});
+    const CompletionScreen plain(session(25, 0, 0, 0), notes, {}, {}, {});
     EXPECT_EQ(plain.findChild<QLabel *>(u"completion_title"_s)->text(), u"You protected 25 minutes."_s);
     EXPECT_EQ(plain.findChild<QLabel *>(u"completion_kicker"_s)->text(), u"VOREZ SESSION COMPLETE"_s);
     EXPECT_EQ(rows(plain),
         (QList<std::pair<QString, QString>>{
             {u"Vorez Protected"_s, u"25 min"_s}, {u"Distraction Attempts Blocked"_s, u"0"_s}}));
 
-    const CompletionScreen full(session(50, 12, 3, 7), {}, {});
+    const CompletionScreen full(session(50, 12, 3, 7), notes, {}, {}, {});
     EXPECT_EQ(rows(full),
         (QList<std::pair<QString, QString>>{{u"Vorez Protected"_s, u"50 min"_s}, {u"Learning Time"_s, u"12 min"_s},
             {u"Challenges Solved"_s, u"3"_s}, {u"Distraction Attempts Blocked"_s, u"7"_s}}));
@@ -51,7 +55,7 @@ TEST_F(CompletionScreenTest, ButtonsRunTheOpenersCallbacks)
 {
     QStringList pressed;
     CompletionScreen screen(
-        session(25, 0, 0, 1), [&] { pressed.append(u"another"_s); }, [&] { pressed.append(u"progress"_s); });
+        session(25, 0, 0, 1), notes, [&] { pressed.append(u"another"_s); }, [&] { pressed.append(u"progress"_s); }, {});
     auto *another = screen.findChild<CustomButton *>(u"completion_start_another"_s);
     auto *progress = screen.findChild<CustomButton *>(u"completion_view_progress"_s);
     EXPECT_EQ(another->text(), u"Start Another Session"_s);

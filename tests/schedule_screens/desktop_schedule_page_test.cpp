@@ -12,6 +12,7 @@
 #include "services/vorez_schedule_service.h"
 #include "state/vorez_controller.h"
 
+#include <algorithm>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
@@ -207,6 +208,9 @@ TEST_F(DesktopSchedulePageTest, DeleteAsksAndLeavesTheRunningSession)
     choose(u"schedule_action_4"_s);
     auto *body = navigator->findChild<QLabel *>(u"schedule_delete_body"_s);
     ASSERT_NE(body, nullptr);
+    const QList<QLabel *> dialogTexts
+        = navigator->findChild<QWidget *>(u"schedule_delete_dialog"_s)->findChildren<QLabel *>();
+    EXPECT_TRUE(std::ranges::any_of(dialogTexts, [](QLabel *label) { return label->text() == u"Delete schedule?"_s; }));
     EXPECT_EQ(body->text(),
         u"\"Morning Deep Work\" will no longer start on its own. A session already running is not affected."_s);
     QTest::keyClick(topRoute(), Qt::Key_Escape);

@@ -54,6 +54,19 @@ TEST_F(PhoneScheduleScreensTest, EmptyListAndTheTemplatePicker)
     EXPECT_TRUE(screen->findChild<QWidget *>(u"schedules_empty"_s)->isVisibleTo(screen));
     EXPECT_FALSE(screen->findChild<QWidget *>(u"schedules_new"_s)->isVisibleTo(screen));
 
+    // A template opens the editor on a new schedule made from it.
+    screen->findChild<QAbstractButton *>(u"schedules_add"_s)->click();
+    settle();
+    navigator->findChild<QAbstractButton *>(u"template_tpl_study_block"_s)->click();
+    settle();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->draft().name, u"Study Block"_s);
+    EXPECT_EQ(editor()->findChild<QLabel *>(u"schedule_editor_title"_s)->text(), u"New schedule"_s);
+    editor()->findChild<QAbstractButton *>(u"schedule_editor_close"_s)->click();
+    settle();
+    ASSERT_EQ(editor(), nullptr);
+    EXPECT_TRUE(controller().scheduleService().schedules().isEmpty());
+
     // Closing the picker without a choice opens nothing.
     screen->findChild<QAbstractButton *>(u"schedules_add"_s)->click();
     settle();
@@ -126,6 +139,14 @@ TEST_F(PhoneScheduleScreensTest, CardsShowStatusAndOfferTheMenu)
 TEST_F(PhoneScheduleScreensTest, TabRowsFollowTheirSources)
 {
     auto *tab = showScreen<ScheduleTabScreen>();
+    const auto listNote = [&] {
+        for (QLabel *caption : tab->findChildren<QLabel *>(u"settings_group_caption"_s)) {
+            if (caption->isVisibleTo(tab))
+                return caption->text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(listNote(), QString());
     EXPECT_EQ(tab->appsRow()->subtitle(), u"Nothing selected yet. Pick the apps that pull you away."_s);
     EXPECT_FALSE(tab->iconStack()->isVisibleTo(tab));
     EXPECT_TRUE(tab->appsChevron()->isVisibleTo(tab));
@@ -138,6 +159,7 @@ TEST_F(PhoneScheduleScreensTest, TabRowsFollowTheirSources)
         awaitOrFail(controller().toggleAppBlocked(apps.at(i).packageName));
     settle();
     EXPECT_EQ(tab->appsRow()->subtitle(), u"Locked whenever a session or schedule runs"_s);
+    EXPECT_EQ(listNote(), u"5 apps on your list"_s);
     EXPECT_EQ(tab->iconStack()->width(), 54);
     EXPECT_EQ(tab->iconStack()->packages().size(), 3);
     EXPECT_TRUE(tab->iconStack()->isVisibleTo(tab));
@@ -151,6 +173,15 @@ TEST_F(PhoneScheduleScreensTest, TabRowsFollowTheirSources)
     add(b);
     ASSERT_TRUE(waitUntil([&] { return tab->schedulesRow()->badge() == u"0 on"_s; }));
     EXPECT_EQ(tab->schedulesRow()->subtitle(), u"All 2 off \u2022 tap to turn one on"_s);
+
+    DailyBudget budget;
+    budget.enabled = true;
+    budget.limitMinutes = 90;
+    awaitOrFail(controller().saveDailyBudget(budget));
+    settle();
+    auto *limit = tab->findChild<SettingsTile *>(u"schedule_tab_limit"_s);
+    EXPECT_EQ(limit->subtitle(), u"1 h 30 min a day for all apps together"_s);
+    EXPECT_EQ(limit->badge(), u"On"_s);
 
     BlockingRule rule;
     rule.id = u"r1"_s;

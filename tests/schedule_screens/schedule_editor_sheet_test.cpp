@@ -1,5 +1,7 @@
 #include "await.h"
 #include "data/learning_topics.h"
+#include "desktop/schedule/desk_schedule_block.h"
+#include "desktop/schedule/desk_schedule_week_grid.h"
 #include "desktop/schedule/desktop_schedule_page.h"
 #include "desktop/schedule/schedule_tile.h"
 #include "navigation/navigator.h"
@@ -60,6 +62,10 @@ TEST_F(ScheduleEditorSheetTest, TemplateSavedShowsOnThePage)
         u"Sessions start on their own. Your schedule is on."_s);
     ASSERT_EQ(page->tiles().size(), 1);
     EXPECT_EQ(page->tiles().first()->statusText(), u"Next today \u00b7 in 45m"_s);
+    EXPECT_EQ(page->findChild<QWidget *>(u"schedule_calendar_card"_s)->accessibleName(), u"Week of 3 March"_s);
+    const QList<DeskScheduleBlock *> blocks = page->grid()->blocks();
+    ASSERT_EQ(blocks.size(), 5);
+    EXPECT_EQ(blocks.first()->accessibleName(), u"Morning Deep Work, Monday 9:00 AM to 11:00 AM, on"_s);
 }
 
 TEST_F(ScheduleEditorSheetTest, BlankScheduleAsksForANameAndSavesOnce)
@@ -125,6 +131,52 @@ TEST_F(ScheduleEditorSheetTest, LearningTracksShowTheirGlyphs)
     }
 }
 
+TEST_F(ScheduleEditorSheetTest, PickerRowsShowTheirGlyphAndAChevronAtTheEnd)
+{
+    showPage();
+    openNewFrom(u"schedule_new_blank"_s);
+    editor()->findChild<QAbstractButton *>(u"schedule_editor_repeat_4"_s)->click();
+    editor()->findChild<ToggleSwitch *>(u"schedule_editor_distraction"_s)->setChecked(false);
+    settle();
+    for (const auto &[key, text] : {std::pair{u"schedule_editor_once_date"_s, u"Pick a date"_s},
+             std::pair{u"schedule_editor_choose_apps"_s, u"Choose apps"_s}}) {
+        auto *row = editor()->findChild<QAbstractButton *>(key);
+        ASSERT_TRUE(row->isVisibleTo(editor())) << key.toStdString();
+        EXPECT_EQ(row->text(), text);
+        EXPECT_FALSE(row->icon().isNull()) << key.toStdString();
+        auto *chevron = row->findChild<QLabel *>(key + u"_chevron"_s);
+        ASSERT_NE(chevron, nullptr) << key.toStdString();
+        EXPECT_FALSE(chevron->pixmap().isNull());
+        EXPECT_GT(chevron->geometry().left(), row->width() / 2) << key.toStdString();
+        // In view: the sheet never scrolls sideways.
+        EXPECT_LE(chevron->mapTo(editor(), QPoint(chevron->width(), 0)).x(), editor()->width()) << key.toStdString();
+    }
+
+    // A choice counts; a dismissed picker leaves it; "Done" with nothing ticked reads "Choose apps" again.
+    auto *chooseApps = editor()->findChild<QAbstractButton *>(u"schedule_editor_choose_apps"_s);
+    const auto pickAndTick = [&](bool done) {
+        chooseApps->click();
+        settle();
+        auto *picker = navigator->findChild<AppMultiPickerSheet *>();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_FALSE(picker->rows().isEmpty());
+        picker->rows().first()->click();
+        if (done)
+            picker->findChild<QAbstractButton *>(u"app_picker_done"_s)->click();
+        else
+            QTest::keyClick(topRoute(), Qt::Key_Escape);
+        settle();
+        ASSERT_TRUE(waitUntil([&] { return navigator->findChild<AppMultiPickerSheet *>() == nullptr; }));
+    };
+    pickAndTick(true);
+    EXPECT_EQ(chooseApps->text(), u"1 apps chosen"_s);
+    pickAndTick(false);
+    EXPECT_EQ(chooseApps->text(), u"1 apps chosen"_s);
+    pickAndTick(true);
+    EXPECT_EQ(chooseApps->text(), u"Choose apps"_s);
+    EXPECT_TRUE(editor()->draft().packages.isEmpty());
+}
+
 TEST_F(ScheduleEditorSheetTest, EditingKeepsDisabledAndDropsTheSkip)
 {
     VorezSchedule schedule = morningDeepWork();
@@ -156,6 +208,7 @@ TEST_F(ScheduleEditorSheetTest, PhoneOnlyHasNoAppSectionAndSavesStrict)
     EXPECT_FALSE(editor()->findChild<QWidget *>(u"schedule_editor_distraction"_s)->isVisibleTo(editor()));
     EXPECT_EQ(editor()->findChild<QWidget *>(u"schedule_editor_mode_strict"_s), nullptr);
     EXPECT_NE(editor()->findChild<QLabel *>(u"schedule_editor_phone_only"_s), nullptr);
+    EXPECT_FALSE(editor()->findChild<QLabel *>(u"schedule_editor_phone_only_lock"_s)->pixmap().isNull());
     pressSave();
     ASSERT_TRUE(waitUntil([&] { return stored().size() == 1; }));
     EXPECT_EQ(stored().first().mode, VorezMode::force);

@@ -60,6 +60,10 @@ TEST_F(ScheduleStartupCardTest, RefusedWriteKeepsTheSwitch)
     card()->toggle()->click();
     ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
     EXPECT_EQ(snackText(), u"Couldn't change that setting. Try again."_s);
+    clock->advance(3'999);
+    EXPECT_FALSE(snackText().isEmpty());
+    clock->advance(1);
+    EXPECT_TRUE(snackText().isEmpty());
     EXPECT_FALSE(card()->toggle()->isChecked());
     EXPECT_TRUE(card()->toggle()->isEnabled());
     EXPECT_EQ(card()->startupOn(), false);

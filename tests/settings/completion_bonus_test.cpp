@@ -57,7 +57,7 @@ protected:
 
 TEST_F(CompletionBonusTest, TheDesktopShowsNoBonus)
 {
-    CompletionScreen screen(VorezSession{}, {}, {});
+    CompletionScreen screen(VorezSession{}, controller().notes(), {}, {}, {});
     EXPECT_EQ(screen.findChild<CompletionBonusArea *>(), nullptr);
 }
 

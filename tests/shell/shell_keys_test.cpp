@@ -3,6 +3,7 @@
 #include "navigation/navigator.h"
 #include "platform/desktop/desktop_blocking_channel.h"
 #include "screens/main_shell.h"
+#include "screens/notes/quick_note_sheet.h"
 #include "screens/shell_keys.h"
 #include "services/intercepted_app_event.h"
 #include "shell_fixture.h"
@@ -229,7 +230,12 @@ TEST_F(ShellKeysTest, CtrlNInASessionFocusesTheParkField)
     MainShell *shell = showShell();
     shell->selectTab(MainShell::notes);
     press(Qt::Key_N);
-    EXPECT_EQ(shell->tab(), MainShell::notes) << "no session: nothing yet";
+    EXPECT_EQ(shell->tab(), MainShell::notes) << "no session: the tab stays";
+    auto *sheet = qobject_cast<QuickNoteSheet *>(navigator->topRoute()->content());
+    ASSERT_TRUE(sheet) << "no session: the quick note takes the thought";
+    navigator->maybePop();
+    settle();
+    EXPECT_EQ(navigator->topRoute()->content(), shell) << "an empty quick note closes at once";
 
     startSession();
     press(Qt::Key_N);

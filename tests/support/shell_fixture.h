@@ -14,6 +14,10 @@ class QWidget;
 // client's host recording, and the website services without access to a system proxy.
 class ShellFixture : public ControllerFixture
 {
+public:
+    // Saves the widget's picture as out/screenshots/<name>.png for a person to look at.
+    static void saveScreenshot(QWidget &widget, const QString &name);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -23,8 +27,6 @@ protected:
     void startSignedOut();
     // The shell as the root navigator's first page, in a window of desktop size.
     MainShell *showShell();
-    // Saves the widget's picture as out/screenshots/<name>.png for a person to look at.
-    static void saveScreenshot(QWidget &widget, const QString &name);
 
     std::unique_ptr<FakeUiHost> uiHost;
     std::unique_ptr<Navigator> navigator;

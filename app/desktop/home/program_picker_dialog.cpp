@@ -10,29 +10,14 @@
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_heading.h"
 #include "widgets/desk/desk_text_label.h"
+#include "widgets/glyph_icon.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace {
-
-QIcon glyphIcon(char16_t glyph)
-{
-    QPixmap pixmap(18, 18);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    MaterialIcons::paint(painter, QRectF(pixmap.rect()), glyph, 18, Desk::mutedText());
-    return QIcon(pixmap);
-}
-
-} // namespace
 
 // One program of the list: icon, name over package name, and the check box of its mark.
 class PickerRow final : public QWidget
@@ -106,7 +91,7 @@ ProgramPickerDialog::ProgramPickerDialog(
     m_search->setPlaceholderText(QStringLiteral("Search programs"));
     m_search->setFont(Fonts::text(14));
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(glyphIcon(MaterialIcons::search), QLineEdit::LeadingPosition);
+    m_search->addAction(glyphIcon(MaterialIcons::search, 18, Desk::mutedText()), QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(38);
     connect(m_search, &QLineEdit::textChanged, this, &ProgramPickerDialog::refresh);
     column->addWidget(m_search);

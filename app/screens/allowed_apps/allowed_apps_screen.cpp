@@ -10,6 +10,7 @@
 #include "widgets/accent.h"
 #include "widgets/allow_apps/allow_apps_sheet.h"
 #include "widgets/app_icon.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
 #include "widgets/glyph_button.h"
 #include "widgets/icon_view.h"
@@ -107,13 +108,7 @@ AllowedAppsScreen::AllowedAppsScreen(VorezController &controller, QWidget *paren
         1);
     column->addLayout(foot);
     column->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea *scroll = plainScroll(content);
     page->addWidget(scroll, 1);
 
     connect(&m_controller, &ChangeNotifier::changed, this, &AllowedAppsScreen::refresh);

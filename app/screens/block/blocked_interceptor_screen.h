@@ -29,6 +29,7 @@ public:
     // A further interception: the screen shows the new program and keeps its state.
     void setProgram(QString appName, QString packageName);
     bool passRequested() const { return m_passRequested; }
+    QString appName() const { return m_appName; }
 
 private:
     void rebuild();

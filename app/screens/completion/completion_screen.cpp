@@ -2,6 +2,7 @@
 
 #include "platform/platform_caps.h"
 #include "screens/completion/completion_bonus_area.h"
+#include "screens/notes/reflection_prompt_card.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
@@ -83,8 +84,8 @@ DeskTextLabel *centredRow(const QString &name, const QString &text, const QFont 
 
 } // namespace
 
-CompletionScreen::CompletionScreen(
-    VorezSession session, std::function<void()> onStartAnother, std::function<void()> onViewProgress, QWidget *parent)
+CompletionScreen::CompletionScreen(VorezSession session, NotesService &notes, std::function<void()> onStartAnother,
+    std::function<void()> onViewProgress, std::function<void()> onReflection, QWidget *parent)
     : QWidget(parent)
     , m_session(std::move(session))
 {
@@ -104,6 +105,7 @@ CompletionScreen::CompletionScreen(
         Fonts::text(15), &Desk::mutedText));
     layout->addSpacing(12);
     layout->addWidget(summaryCard());
+    layout->addWidget(new ReflectionPromptCard(notes, m_session, std::move(onReflection)));
     if (!PlatformCaps::isDesktop()) {
         layout->addSpacing(4);
         layout->addWidget(new CompletionBonusArea(VorezController::instance()));

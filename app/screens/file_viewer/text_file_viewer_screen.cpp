@@ -6,6 +6,7 @@
 #include "screens/file_viewer/file_viewer_message.h"
 #include "screens/file_viewer/file_viewer_screen.h"
 #include "screens/file_viewer/text_chunk_list.h"
+#include "screens/notes/note_editor_screen.h"
 #include "services/notes/notes_file_system.h"
 #include "services/notes/notes_service.h"
 #include "services/notes/notes_worker.h"
@@ -246,6 +247,8 @@ QCoro::Task<void> TextFileViewerScreen::copyToNote()
         NotesFeedback::showBar(this,
             SnackBar{QStringLiteral("Only the first ") + QLocale().toString(maxCopyLength)
                 + QStringLiteral(" characters were copied.")});
+    auto editing = NoteEditorScreen::open(this, m_notes, draft.id, draft);
+    co_await std::move(editing);
 }
 
 void TextFileViewerScreen::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 #include "navigation/navigator.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/glyph_button.h"
@@ -40,13 +41,7 @@ LimitPage::LimitPage(const QString &title, QWidget *action, QWidget *parent)
     content->setLayout(m_column);
     m_column->setContentsMargins(20, 8, 20, 28);
     m_column->setSpacing(16);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea *scroll = plainScroll(content);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,17 +1,24 @@
 #include "screens/notes/notes_archive_screen.h"
 
 #include "navigation/navigator.h"
+#include "screens/notes/note_editor_screen.h"
 #include "screens/notes/notes_archive_row.h"
 #include "services/notes/notes_service.h"
+#include "state/guarded_task.h"
 #include "ui/material_icons.h"
+#include "widgets/notes/keyed_row_list.h"
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/notes_page_bar.h"
 
 #include <QPointer>
-#include <QScrollArea>
-#include <QSet>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString archiveKeyPrefix = QStringLiteral("archive-");
+
+} // namespace
 
 NotesArchiveScreen::NotesArchiveScreen(NotesService &service, QWidget *parent)
     : QWidget(parent)
@@ -26,17 +33,9 @@ NotesArchiveScreen::NotesArchiveScreen(NotesService &service, QWidget *parent)
         QStringLiteral("Archive notes you want to keep but don't need to see every day."));
     m_empty->setObjectName(QStringLiteral("archive_empty"));
     column->addWidget(m_empty, 1);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("archive_list"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
-    m_list = new QVBoxLayout(content);
-    m_list->setContentsMargins(16, 8, 16, 16);
-    m_list->setSpacing(0);
-    m_list->addStretch();
-    m_scroll->setWidget(content);
-    column->addWidget(m_scroll, 1);
+    m_list = new KeyedRowList(0);
+    m_list->setObjectName(QStringLiteral("archive_list"));
+    column->addWidget(m_list, 1);
     connect(&m_service, &ChangeNotifier::changed, this, &NotesArchiveScreen::refresh);
     refresh();
 }
@@ -53,33 +52,24 @@ void NotesArchiveScreen::refresh()
 {
     const QList<Note> notes = m_service.status() == NotesStatus::ready ? m_service.archived() : QList<Note>();
     m_empty->setVisible(notes.isEmpty());
-    m_scroll->setVisible(!notes.isEmpty());
-    QSet<QString> shown;
-    // The stretch stays last; rows are taken out and put back in order, each kept by its note.
-    while (m_list->count() > 1)
-        delete m_list->takeAt(0);
+    m_list->setVisible(!notes.isEmpty());
+    QStringList keys;
+    for (const Note &note : notes)
+        keys.append(archiveKeyPrefix + note.id);
+    m_list->setRows(keys, [this](const QString &key) {
+        auto *row = new NotesArchiveRow;
+        const QString id = key.mid(archiveKeyPrefix.size());
+        connect(row, &NotesArchiveRow::openRequested, this, [this, id] {
+            guarded(NoteEditorScreen::open(this, m_service, id), QStringLiteral("[NotesArchive] open: "));
+        });
+        connect(row, &NotesArchiveRow::unarchiveRequested, this, [this, id] { unarchive(id); });
+        connect(row, &NotesArchiveRow::trashRequested, this, [this, id] { trash(id); });
+        return row;
+    });
     for (const Note &note : notes) {
-        NotesArchiveRow *row = m_rows.value(note.id);
-        if (!row) {
-            row = new NotesArchiveRow;
-            row->setObjectName(QStringLiteral("archive-") + note.id);
-            const QString id = note.id;
-            connect(row, &NotesArchiveRow::unarchiveRequested, this, [this, id] { unarchive(id); });
-            connect(row, &NotesArchiveRow::trashRequested, this, [this, id] { trash(id); });
-            m_rows.insert(id, row);
-        }
         const std::optional<NoteFolder> folder = m_service.folderById(note.folderId);
-        row->setNote(note, folder ? std::optional<QString>(folder->name) : std::nullopt);
-        m_list->insertWidget(m_list->count() - 1, row);
-        shown.insert(note.id);
-    }
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (shown.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        it.value()->deleteLater();
-        it = m_rows.erase(it);
+        static_cast<NotesArchiveRow *>(m_list->row(archiveKeyPrefix + note.id))
+            ->setNote(note, folder ? std::optional<QString>(folder->name) : std::nullopt);
     }
 }
 

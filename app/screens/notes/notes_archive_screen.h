@@ -1,14 +1,11 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-#include <QHash>
 #include <QWidget>
 
 class NotesEmptyState;
 class NotesService;
-class QScrollArea;
-class QVBoxLayout;
-class NotesArchiveRow;
+class KeyedRowList;
 
 // The archived notes, most recently edited first: each opens, unarchives or goes to the trash,
 // the last two with "Undo". Follows the store's changes in place.
@@ -29,7 +26,5 @@ private:
 
     NotesService &m_service;
     NotesEmptyState *m_empty = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QVBoxLayout *m_list = nullptr;
-    QHash<QString, NotesArchiveRow *> m_rows;
+    KeyedRowList *m_list = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "state/guarded_task.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
+#include "widgets/notes/keyed_row_list.h"
 #include "widgets/notes/notes_confirm_dialog.h"
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/notes_feedback.h"
@@ -15,8 +16,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,24 +53,15 @@ NotesTrashScreen::NotesTrashScreen(NotesService &service, QWidget *parent)
         QStringLiteral("Deleted notes, files and folders stay here for 30 days before they are gone for good."));
     m_empty->setObjectName(QStringLiteral("trash_empty"));
     column->addWidget(m_empty, 1);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("trash_list"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
-    m_list = new QVBoxLayout(content);
-    m_list->setContentsMargins(16, 8, 16, 16);
-    m_list->setSpacing(10);
     auto *caption = new QLabel(QStringLiteral("Items are deleted for good after 30 days."));
     caption->setObjectName(QStringLiteral("trash_caption"));
     caption->setFont(Fonts::text(12.5));
     QPalette captionPalette = caption->palette();
     captionPalette.setColor(QPalette::WindowText, AppColors::pick(0xFF94A3B8, 0xFF64748B));
     caption->setPalette(captionPalette);
-    m_list->addWidget(caption);
-    m_list->addStretch();
-    m_scroll->setWidget(content);
-    column->addWidget(m_scroll, 1);
+    m_list = new KeyedRowList(10, caption);
+    m_list->setObjectName(QStringLiteral("trash_list"));
+    column->addWidget(m_list, 1);
     connect(&m_service, &ChangeNotifier::changed, this, &NotesTrashScreen::refresh);
     refresh();
 }
@@ -109,31 +99,13 @@ void NotesTrashScreen::refresh()
         = m_service.status() == NotesStatus::ready ? m_service.trashEntries() : QList<TrashEntry>();
     m_emptyButton->setVisible(!entries.isEmpty());
     m_empty->setVisible(entries.isEmpty());
-    m_scroll->setVisible(!entries.isEmpty());
-    // The caption stays first and the stretch last; rows are put back in order, each kept by its key.
-    while (m_list->count() > 2)
-        delete m_list->takeAt(1);
-    QSet<QString> shown;
-    for (const TrashEntry &entry : entries) {
-        const QString key = trashKeyOf(entry);
-        NotesTrashRow *row = m_rows.value(key);
-        if (!row) {
-            row = new NotesTrashRow(m_service);
-            row->setObjectName(key);
-            m_rows.insert(key, row);
-        }
-        row->setEntry(entry);
-        m_list->insertWidget(m_list->count() - 1, row);
-        shown.insert(key);
-    }
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (shown.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        it.value()->deleteLater();
-        it = m_rows.erase(it);
-    }
+    m_list->setVisible(!entries.isEmpty());
+    QStringList keys;
+    for (const TrashEntry &entry : entries)
+        keys.append(trashKeyOf(entry));
+    m_list->setRows(keys, [this](const QString &) { return new NotesTrashRow(m_service); });
+    for (const TrashEntry &entry : entries)
+        static_cast<NotesTrashRow *>(m_list->row(trashKeyOf(entry)))->setEntry(entry);
 }
 
 QCoro::Task<void> NotesTrashScreen::emptyTrash()

@@ -1,16 +1,12 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-#include <QHash>
 #include <QWidget>
 
 class NotesEmptyState;
 class NotesService;
-class NotesTrashRow;
-class QLabel;
+class KeyedRowList;
 class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
 
 // What was moved to the trash, newest first, with when each goes for good: each restores or is
 // deleted for good (asked first), and the whole trash can be emptied. Follows the store in place.
@@ -35,7 +31,5 @@ private:
     NotesService &m_service;
     QPushButton *m_emptyButton = nullptr;
     NotesEmptyState *m_empty = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QVBoxLayout *m_list = nullptr;
-    QHash<QString, NotesTrashRow *> m_rows;
+    KeyedRowList *m_list = nullptr;
 };

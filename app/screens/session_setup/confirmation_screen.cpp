@@ -10,6 +10,7 @@
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
 #include "widgets/app_icon.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/custom_button.h"
 #include "widgets/desk/desk.h"
 #include "widgets/glass_card.h"
@@ -117,13 +118,7 @@ ConfirmationScreen::ConfirmationScreen(VorezController &controller, int minutes,
     column->addWidget(m_footer);
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea *scroll = plainScroll(content);
     page->addWidget(scroll, 1);
 
     connect(&m_controller, &ChangeNotifier::changed, this, &ConfirmationScreen::refresh);

@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/custom_button.h"
 #include "widgets/desk/desk.h"
 
@@ -71,13 +72,7 @@ DurationScreen::DurationScreen(VorezController &controller, QWidget *parent)
     connect(m_customCard, &QAbstractButton::clicked, this, &DurationScreen::pickCustom);
     column->addWidget(m_customCard);
     column->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea *scroll = plainScroll(content);
     page->addWidget(scroll, 1);
 
     m_continue = new CustomButton(

@@ -81,7 +81,8 @@ public:
     // Ready and not being closed: a close keeps the status until its last write is done.
     bool isOpen() const;
     std::optional<QString> accountKey() const { return m_accountKey; }
-    // Completes when the running open ends, or at once when none runs.
+    // Completes when the running open ends, at once after it has ended, and on close or erase;
+    // a store never opened waits for its first opening.
     QCoro::Task<void> ready() const;
     NotesSettings settings() const { return m_settings; }
     int unreadableCount() const { return m_unreadableCount; }

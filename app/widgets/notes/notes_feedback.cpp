@@ -16,7 +16,10 @@ namespace {
 
 QCoro::Task<void> showNotesBar(QPointer<QWidget> host, SnackBar bar, std::function<void()> onAction)
 {
-    Navigator *navigator = host ? Navigator::of(host) : nullptr;
+    // A message that outlives its screen is given the navigator itself.
+    Navigator *navigator = qobject_cast<Navigator *>(host.data());
+    if (!navigator && host)
+        navigator = Navigator::of(host);
     if (!navigator)
         co_return;
     navigator->hideCurrentSnackBar();

@@ -16,7 +16,7 @@ public:
     NotesFeedback() = delete;
 
     // Replaces the bar on show with the message: 3 seconds, or 5 with "Undo" running onUndo.
-    // The host is any widget under the screen's navigator; none shows nothing.
+    // The host is the navigator or any widget under it; none shows nothing.
     static void show(QWidget *host, const QString &message, std::function<void()> onUndo = {});
     // Replaces the bar on show with this one; onAction runs when its action is pressed.
     static void showBar(QWidget *host, SnackBar bar, std::function<void()> onAction = {});

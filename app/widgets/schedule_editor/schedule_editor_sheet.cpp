@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,6 +40,9 @@ namespace {
 const QString editorErrorPrefix = u"[ScheduleEditor] error: "_s;
 constexpr QRgb editorIndigo = 0xFF6366F1;
 constexpr qint64 editorDateRangeSeconds = 365LL * 24 * 60 * 60;
+constexpr char16_t editorCalendarGlyph = 0xebcc;
+constexpr char16_t editorLockOpenGlyph = 0xe898;
+constexpr int editorGlyphSize = 20;
 
 QLabel *sectionLabel(const QString &text)
 {
@@ -75,6 +79,30 @@ QPushButton *editorButton(const QString &key)
     button->setObjectName(key);
     button->setCursor(Qt::PointingHandCursor);
     button->setFlat(true);
+    return button;
+}
+
+QLabel *editorGlyph(char16_t glyph, const QColor &color)
+{
+    auto *label = new QLabel;
+    label->setPixmap(glyphIcon(glyph, editorGlyphSize, color).pixmap(editorGlyphSize, editorGlyphSize));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+// A row that opens a picker: its glyph and text left-aligned, a chevron at the far end.
+QPushButton *editorPickerRow(const QString &key, char16_t glyph)
+{
+    QPushButton *button = editorButton(key);
+    button->setStyleSheet(u"QPushButton { text-align: left; padding: 10px 4px; border: none; }"_s);
+    button->setIcon(glyphIcon(glyph, editorGlyphSize, QColor::fromRgba(editorIndigo)));
+    button->setIconSize(QSize(editorGlyphSize, editorGlyphSize));
+    QLabel *chevron = editorGlyph(MaterialIcons::chevronRight, Desk::mutedText());
+    chevron->setObjectName(key + u"_chevron"_s);
+    auto *layout = new QHBoxLayout(button);
+    layout->setContentsMargins(0, 0, 4, 0);
+    layout->addStretch(1);
+    layout->addWidget(chevron);
     return button;
 }
 
@@ -151,10 +179,13 @@ ScheduleEditorSheet::ScheduleEditorSheet(
     saveButton->setObjectName(u"schedule_editor_save"_s);
     m_saveButton = saveButton;
     column->addWidget(saveButton);
+    // A sheet taller than its sections keeps them together at the top.
+    column->addStretch(1);
 
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -192,7 +223,9 @@ QWidget *ScheduleEditorSheet::buildNameSection()
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) { m_draft.name = text; });
     row->addWidget(m_name, 1);
     column->addLayout(row);
-    auto *strip = new QHBoxLayout;
+    auto *stripBox = new QWidget;
+    auto *strip = new QHBoxLayout(stripBox);
+    strip->setContentsMargins(0, 0, 0, 0);
     strip->setSpacing(6);
     for (const QString &key : ScheduleIcons::keys()) {
         auto *icon = new QToolButton;
@@ -210,7 +243,17 @@ QWidget *ScheduleEditorSheet::buildNameSection()
         m_icons.append(icon);
     }
     strip->addStretch(1);
-    column->addLayout(strip);
+    // The fourteen glyphs are wider than a narrow sheet: the strip scrolls sideways on its own so
+    // the rest of the sheet keeps the sheet's width and the rows' chevrons stay in view.
+    auto *stripScroll = new QScrollArea;
+    stripScroll->setObjectName(u"schedule_editor_icon_strip"_s);
+    stripScroll->setFrameShape(QFrame::NoFrame);
+    stripScroll->setWidgetResizable(true);
+    stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stripScroll->setWidget(stripBox);
+    stripScroll->setFixedHeight(
+        stripBox->sizeHint().height() + stripScroll->horizontalScrollBar()->sizeHint().height());
+    column->addWidget(stripScroll);
     return section(QString(), body);
 }
 
@@ -271,7 +314,7 @@ QWidget *ScheduleEditorSheet::buildRepeatSection()
     days->addStretch(1);
     column->addWidget(m_dayRow);
 
-    m_onceRow = editorButton(u"schedule_editor_once_date"_s);
+    m_onceRow = editorPickerRow(u"schedule_editor_once_date"_s, editorCalendarGlyph);
     connect(m_onceRow, &QAbstractButton::clicked, this, [this] { guarded(pickDate(), editorErrorPrefix); });
     column->addWidget(m_onceRow);
     return section(u"Repeat"_s, body);
@@ -292,7 +335,7 @@ QWidget *ScheduleEditorSheet::buildAppsSection()
         m_draft.useDistractionList = on;
         refresh();
     });
-    m_chooseApps = editorButton(u"schedule_editor_choose_apps"_s);
+    m_chooseApps = editorPickerRow(u"schedule_editor_choose_apps"_s, MaterialIcons::apps);
     connect(m_chooseApps, &QAbstractButton::clicked, this, [this] { guarded(pickApps(), editorErrorPrefix); });
     column->addWidget(m_chooseApps);
     return section(u"Apps to block"_s, body);
@@ -305,8 +348,15 @@ QWidget *ScheduleEditorSheet::buildSessionSection()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     if (m_draft.phoneOnly) {
-        column->addWidget(editorLine(
-            u"Blocking all apps is always Force Vorez: no exit until it ends."_s, u"schedule_editor_phone_only"_s));
+        auto *row = new QHBoxLayout;
+        row->setSpacing(10);
+        QLabel *lock = editorGlyph(MaterialIcons::lock, QColor::fromRgba(editorIndigo));
+        lock->setObjectName(u"schedule_editor_phone_only_lock"_s);
+        row->addWidget(lock, 0, Qt::AlignTop);
+        row->addWidget(editorLine(u"Blocking all apps is always Force Vorez: no exit until it ends."_s,
+                           u"schedule_editor_phone_only"_s),
+            1);
+        column->addLayout(row);
     } else {
         auto *modes = new QHBoxLayout;
         m_strict = new DeskChoice(
@@ -323,7 +373,7 @@ QWidget *ScheduleEditorSheet::buildSessionSection()
                 m_draft.mode = VorezMode::normal;
                 refresh();
             },
-            0xe898);
+            editorLockOpenGlyph);
         m_gentle->setObjectName(u"schedule_editor_mode_gentle"_s);
         modes->addWidget(m_strict);
         modes->addWidget(m_gentle);

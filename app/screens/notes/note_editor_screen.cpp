@@ -1,0 +1,644 @@
+#include "screens/notes/note_editor_screen.h"
+
+#include "data/vault_note_colors.h"
+#include "debug_log.h"
+#include "desktop/notes/desk_notes_texts.h"
+#include "desktop/notes/note_title_field.h"
+#include "models/notes/notes_ids.h"
+#include "navigation/navigator.h"
+#include "services/notes/notes_service.h"
+#include "state/notes/checklist_items.h"
+#include "state/notes/note_draft_controller.h"
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "ui/material_icons.h"
+#include "widgets/notes/checklist_editor.h"
+#include "widgets/notes/notes_confirm_dialog.h"
+#include "widgets/notes/notes_feedback.h"
+#include "widgets/notes/session_link_chip.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QRgb editorRed = 0xFFEF4444;
+constexpr QRgb editorAmber = 0xFFF59E0B;
+
+QLabel *editorScreenLabel(const QString &key, const QFont &font)
+{
+    auto *label = new QLabel;
+    label->setObjectName(key);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    return label;
+}
+
+void setLabelColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+QToolButton *footerIconButton(char16_t icon, const QString &key, const QString &tip)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(key);
+    button->setAutoRaise(true);
+    button->setFont(Fonts::icons(20));
+    button->setText(QString(QChar(icon)));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setFixedSize(36, 36);
+    return button;
+}
+
+bool isTooLongError(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::invalid_argument &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString editorErrorText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &caught) {
+        return QString::fromUtf8(caught.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// After the page has closed: the last save, or the deletion of a note the user emptied.
+QCoro::Task<void> finishEditorExit(
+    QCoro::Task<void> flushing, QPointer<NotesService> notes, QString discardId, QPointer<Navigator> navigator)
+{
+    try {
+        co_await std::move(flushing);
+        if (discardId.isEmpty() || !notes)
+            co_return;
+        auto discarding = notes->discardIfEmpty(discardId);
+        co_await std::move(discarding);
+        if (notes && !notes->noteById(discardId))
+            NotesFeedback::showBar(navigator, SnackBar{QStringLiteral("Empty note discarded"), QColor(), 4000, {}});
+    } catch (...) {
+        debugLog(QStringLiteral("[NoteEditor] save on exit failed: ") + editorErrorText(std::current_exception()));
+    }
+}
+
+} // namespace
+
+NoteEditorScreen::NoteEditorScreen(
+    NotesService &notes, std::optional<QString> noteId, std::optional<Note> draft, QWidget *parent)
+    : QWidget(parent)
+    , m_notes(notes)
+    , m_noteId(std::move(noteId))
+    , m_draftInput(std::move(draft))
+    , m_draft(new NoteDraftController([this] { return compose(); }, notes, this))
+    , m_stack(new QStackedWidget(this))
+    , m_placeholder(editorScreenLabel(QStringLiteral("note_editor_missing"), Fonts::text(15)))
+    , m_editing(new QWidget)
+    , m_editingLayout(new QVBoxLayout(m_editing))
+    , m_textContent(new QWidget)
+    , m_title(new NoteTitleField([this] { focusContent(); }))
+    , m_body(new QPlainTextEdit)
+    , m_footer(new QWidget)
+    , m_problem(editorScreenLabel(QStringLiteral("note_editor_problem"), Fonts::text(13, 600)))
+    , m_characters(editorScreenLabel(QStringLiteral("note_editor_characters"), Fonts::text(12, 600)))
+    , m_chipPlace(new QWidget)
+    , m_undo(footerIconButton(MaterialIcons::undo, QStringLiteral("note_editor_undo"), QStringLiteral("Undo")))
+    , m_redo(footerIconButton(0xe15a, QStringLiteral("note_editor_redo"), QStringLiteral("Redo"))) // redo
+    , m_info(editorScreenLabel(QStringLiteral("note_editor_info"), Fonts::text(12)))
+    , m_saveState(editorScreenLabel(QStringLiteral("note_editor_save_state"), Fonts::text(12, 600)))
+{
+    setObjectName(QStringLiteral("note_editor_screen"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_stack);
+
+    // Without a note: a plain bar over a waiting indicator or the missing text.
+    auto *empty = new QWidget;
+    auto *emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->setContentsMargins(8, 8, 8, 8);
+    auto *emptyBack
+        = footerIconButton(MaterialIcons::arrowBack, QStringLiteral("note_editor_back"), QStringLiteral("Back"));
+    connect(emptyBack, &QToolButton::clicked, this, &NoteEditorScreen::back);
+    emptyColumn->addWidget(emptyBack, 0, Qt::AlignLeft);
+    emptyColumn->addStretch(1);
+    auto *busy = new QProgressBar;
+    busy->setObjectName(QStringLiteral("note_editor_loading"));
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedWidth(160);
+    busy->hide();
+    emptyColumn->addWidget(busy, 0, Qt::AlignCenter);
+    m_placeholder->setAlignment(Qt::AlignCenter);
+    m_placeholder->setWordWrap(true);
+    emptyColumn->addWidget(m_placeholder);
+    emptyColumn->addStretch(1);
+    m_stack->addWidget(empty);
+    m_stack->addWidget(m_editing);
+
+    m_title->setObjectName(QStringLiteral("note-title"));
+    m_title->setPlaceholderText(QStringLiteral("Title"));
+    m_title->setFont(Fonts::text(22, 700));
+    m_title->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+    m_body->setObjectName(QStringLiteral("note-body"));
+    m_body->setPlaceholderText(QStringLiteral("Note"));
+    m_body->setFrameShape(QFrame::NoFrame);
+    m_body->setFont(Fonts::text(16));
+    m_body->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+    m_body->setMinimumHeight(3 * m_body->fontMetrics().lineSpacing() + 12);
+    auto *tapArea = new QPushButton;
+    tapArea->setObjectName(QStringLiteral("note_body_tap_area"));
+    tapArea->setFlat(true);
+    tapArea->setFocusPolicy(Qt::NoFocus);
+    tapArea->setFixedHeight(160);
+    tapArea->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    connect(tapArea, &QPushButton::clicked, this, [this] {
+        if (!readOnly())
+            focusContent();
+    });
+    auto *text = new QVBoxLayout(m_textContent);
+    text->setContentsMargins(20, 8, 20, 0);
+    text->setSpacing(4);
+    text->addWidget(m_title);
+    text->addWidget(m_body, 1);
+    text->addWidget(tapArea);
+
+    m_problem->setWordWrap(true);
+    m_problem->setContentsMargins(10, 8, 10, 8);
+    setLabelColor(m_problem, QColor::fromRgba(editorRed));
+    m_info->setWordWrap(true);
+    m_info->setMaximumHeight(2 * m_info->fontMetrics().lineSpacing() + 2);
+    auto *footer = new QVBoxLayout(m_footer);
+    footer->setContentsMargins(16, 6, 16, 8);
+    footer->setSpacing(6);
+    footer->addWidget(m_problem);
+    footer->addWidget(m_characters);
+    auto *chipRow = new QHBoxLayout(m_chipPlace);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->addStretch(1);
+    footer->addWidget(m_chipPlace);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(m_undo);
+    row->addWidget(m_redo);
+    row->addSpacing(6);
+    row->addWidget(m_info, 1);
+    row->addWidget(m_saveState);
+    footer->addLayout(row);
+    connect(m_undo, &QToolButton::clicked, m_body, &QPlainTextEdit::undo);
+    connect(m_redo, &QToolButton::clicked, m_body, &QPlainTextEdit::redo);
+    connect(m_body, &QPlainTextEdit::undoAvailable, m_undo, &QToolButton::setEnabled);
+    connect(m_body, &QPlainTextEdit::redoAvailable, m_redo, &QToolButton::setEnabled);
+    m_undo->setEnabled(false);
+    m_redo->setEnabled(false);
+
+    m_editingLayout->setContentsMargins(0, 0, 0, 0);
+    m_editingLayout->setSpacing(0);
+    m_editingLayout->addWidget(buildAppBar());
+    m_editingLayout->addWidget(buildTrashBanner());
+    m_editingLayout->addWidget(m_textContent, 1);
+    m_editingLayout->addWidget(m_footer);
+
+    connect(m_title, &QPlainTextEdit::textChanged, this, &NoteEditorScreen::onTitleChanged);
+    connect(m_body, &QPlainTextEdit::textChanged, this, &NoteEditorScreen::onBodyChanged);
+    connect(m_draft, &NoteDraftController::stateChanged, this, [this] {
+        refreshFooter();
+        updatePopGuard();
+    });
+    connect(&m_notes, &NotesService::changed, this, [this] {
+        refreshAppBar();
+        refreshFooter();
+    });
+    connect(&AppColors::instance(), &AppColors::changed, this, &NoteEditorScreen::refreshColors);
+    start();
+}
+
+NoteEditorScreen::~NoteEditorScreen()
+{
+    disconnect(&m_notes, nullptr, this, nullptr);
+    disconnect(m_draft, nullptr, this, nullptr);
+    m_draft->dispose();
+}
+
+Navigator *NoteEditorScreen::navigatorFor(QWidget *context)
+{
+    if (auto *navigator = qobject_cast<Navigator *>(context))
+        return navigator;
+    return context ? Navigator::of(context) : nullptr;
+}
+
+QCoro::Task<void> NoteEditorScreen::open(
+    QWidget *context, NotesService &notes, std::optional<QString> noteId, std::optional<Note> draft)
+{
+    Navigator *navigator = navigatorFor(context);
+    if (!navigator)
+        co_return;
+    auto *screen = new NoteEditorScreen(notes, std::move(noteId), std::move(draft));
+    Route *route = navigator->pushRoute(RouteKind::page, screen);
+    screen->attach(route);
+    Completion::Awaiter awaiter{route->completion()};
+    co_await awaiter;
+}
+
+void NoteEditorScreen::attach(Route *route)
+{
+    m_route = route;
+    connect(route, &Route::finished, this, &NoteEditorScreen::finishOnExit);
+    updatePopGuard();
+}
+
+std::optional<Note> NoteEditorScreen::resolve() const
+{
+    if (m_noteId) {
+        if (std::optional<Note> note = m_notes.noteById(*m_noteId))
+            return note;
+    }
+    if (!m_draftInput) {
+        if (!m_noteId)
+            return m_notes.newDraft();
+        return std::nullopt;
+    }
+    if (std::optional<Note> note = m_notes.noteById(m_draftInput->id))
+        return note;
+    return m_draftInput;
+}
+
+QCoro::Task<void> NoteEditorScreen::start()
+{
+    if (const std::optional<Note> note = resolve()) {
+        apply(*note);
+        co_return;
+    }
+    if (!m_noteId || m_notes.status() == NotesStatus::ready) {
+        showMissing();
+        co_return;
+    }
+    m_loading = true;
+    findChild<QProgressBar *>(QStringLiteral("note_editor_loading"))->show();
+    QPointer<NoteEditorScreen> self(this);
+    try {
+        auto opening = m_notes.ready();
+        co_await std::move(opening);
+    } catch (...) {
+        // A failed opening leaves the note missing.
+    }
+    if (!self)
+        co_return;
+    m_loading = false;
+    findChild<QProgressBar *>(QStringLiteral("note_editor_loading"))->hide();
+    if (const std::optional<Note> note = resolve())
+        apply(*note);
+    else
+        showMissing();
+}
+
+void NoteEditorScreen::showMissing()
+{
+    m_missing = true;
+    m_placeholder->setText(QStringLiteral("This note is no longer available."));
+    m_stack->setCurrentIndex(0);
+}
+
+void NoteEditorScreen::apply(const Note &note)
+{
+    m_note = note;
+    if (note.kind == NoteKind::checklist && note.items.isEmpty()) {
+        ChecklistItem item;
+        item.id = NotesIds::next(QStringLiteral("item"));
+        m_items = {item};
+    } else {
+        m_items = note.kind == NoteKind::checklist ? note.items : QList<ChecklistItem>{};
+    }
+    // The last-seen texts first, so that loading the fields is no edit.
+    m_lastTitle = note.title;
+    m_title->setText(note.title);
+    m_lastBody = note.kind == NoteKind::text ? note.body : QString();
+    m_body->setPlainText(m_lastBody);
+    const bool fresh = !stored() && !note.trashedAt;
+    m_autofocusItem = fresh && note.kind == NoteKind::checklist;
+    if (m_chip) {
+        m_chip->deleteLater();
+        m_chip = nullptr;
+    }
+    if (note.session) {
+        m_chip = new SessionLinkChip(*note.session);
+        static_cast<QHBoxLayout *>(m_chipPlace->layout())->insertWidget(0, m_chip);
+    }
+    m_chipPlace->setVisible(note.session.has_value());
+    buildContent();
+    m_stack->setCurrentIndex(1);
+    refresh();
+    if (fresh && note.kind == NoteKind::text) {
+        QPointer<NoteEditorScreen> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->focusContent();
+        });
+    }
+}
+
+void NoteEditorScreen::buildContent()
+{
+    const bool checklist = m_note && m_note->kind == NoteKind::checklist;
+    if (m_checklist) {
+        // The title goes back to the text column before the old list goes.
+        static_cast<QVBoxLayout *>(m_textContent->layout())->insertWidget(0, m_title);
+        m_checklist->hide();
+        m_checklist->deleteLater();
+        m_checklist = nullptr;
+    }
+    m_textContent->setVisible(!checklist);
+    if (!checklist)
+        return;
+    auto *header = new QWidget;
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 8, 0, 4);
+    column->addWidget(m_title);
+    m_checklist = new ChecklistEditor(
+        m_items,
+        [this](const QList<ChecklistItem> &items) {
+            m_items = items;
+            changed();
+        },
+        header, readOnly());
+    m_checklist->setObjectName(QStringLiteral("note_editor_checklist"));
+    m_checklist->setSidePadding(20, 20);
+    m_checklist->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    m_editingLayout->insertWidget(m_editingLayout->indexOf(m_footer), m_checklist, 1);
+    if (m_autofocusItem) {
+        m_autofocusItem = false;
+        QPointer<ChecklistEditor> list(m_checklist);
+        QTimer::singleShot(0, this, [list] {
+            if (list)
+                list->focusFirstItem();
+        });
+    }
+}
+
+Note NoteEditorScreen::compose() const
+{
+    Note note = m_note.value_or(Note{});
+    note.title = m_title->text();
+    if (note.kind == NoteKind::text) {
+        note.body = m_body->toPlainText();
+        note.items.clear();
+    } else {
+        note.items = m_items;
+    }
+    return note;
+}
+
+void NoteEditorScreen::onTitleChanged()
+{
+    if (m_title->text() == m_lastTitle)
+        return;
+    m_lastTitle = m_title->text();
+    changed();
+}
+
+void NoteEditorScreen::onBodyChanged()
+{
+    QString text = m_body->toPlainText();
+    if (text.size() > NotesService::maxBodyLength) {
+        // Typed or pasted past the limit: keep the first part, as a field with a limit would.
+        text = ChecklistItems::cut(text, NotesService::maxBodyLength);
+        const QSignalBlocker quiet(m_body);
+        m_body->setPlainText(text);
+        m_body->moveCursor(QTextCursor::End);
+    }
+    if (text == m_lastBody)
+        return;
+    m_lastBody = text;
+    changed();
+}
+
+void NoteEditorScreen::setBodyText(const QString &text)
+{
+    m_lastBody = text;
+    m_body->setPlainText(text);
+    m_body->moveCursor(QTextCursor::End);
+}
+
+void NoteEditorScreen::changed()
+{
+    if (m_closing || !m_note || readOnly())
+        return;
+    m_draft->changed();
+    refreshFooter();
+    updatePopGuard();
+}
+
+void NoteEditorScreen::focusContent()
+{
+    if (!m_note)
+        return;
+    if (m_note->kind == NoteKind::checklist) {
+        if (m_checklist)
+            m_checklist->focusFirstItem();
+        return;
+    }
+    m_body->setFocus(Qt::OtherFocusReason);
+    m_body->moveCursor(QTextCursor::End);
+}
+
+bool NoteEditorScreen::readOnly() const
+{
+    return m_note && m_note->trashedAt.has_value();
+}
+
+bool NoteEditorScreen::stored() const
+{
+    return m_note && m_notes.noteById(m_note->id).has_value();
+}
+
+void NoteEditorScreen::refresh()
+{
+    const bool locked = readOnly();
+    m_title->setReadOnly(locked);
+    m_body->setReadOnly(locked);
+    if (m_checklist)
+        m_checklist->setReadOnly(locked);
+    refreshColors();
+    refreshFooter();
+}
+
+void NoteEditorScreen::refreshFooter()
+{
+    if (!m_note)
+        return;
+    const DraftSaveState state = m_draft->state();
+    const bool failed = state == DraftSaveState::storageFull || state == DraftSaveState::error;
+    if (state == DraftSaveState::storageFull)
+        m_problem->setText(QStringLiteral(
+            "Not saved: phone storage is full. Free up some space; Stellwick tries again when you keep typing."));
+    else if (isTooLongError(m_draft->lastError()))
+        m_problem->setText(QStringLiteral("Not saved: this note is too long."));
+    else
+        m_problem->setText(QStringLiteral("Not saved. Stellwick tries again when you keep typing."));
+    m_problem->setVisible(failed);
+
+    const bool text = m_note->kind == NoteKind::text;
+    const int length = text ? int(m_lastBody.size()) : 0;
+    const QString characters = text ? DeskNotesTexts::characterCount(length) : QString();
+    m_characters->setText(characters);
+    m_characters->setVisible(!characters.isEmpty());
+    setLabelColor(m_characters, QColor::fromRgba(length >= NotesService::maxBodyLength ? editorRed : editorAmber));
+
+    const bool history = text && !readOnly();
+    m_undo->setVisible(history);
+    m_redo->setVisible(history);
+    const std::optional<Note> storedNote = m_notes.noteById(m_note->id);
+    const QString edited = storedNote ? DeskNotesTexts::editedLabel(storedNote->updatedAt) : QStringLiteral("New note");
+    m_info->setText(edited + QStringLiteral(" · ") + DeskNotesTexts::wordCount(compose().wordCount()));
+    setLabelColor(m_info, AppColors::pick(0xFF94A3B8, 0xFF64748B));
+    QString saveText;
+    if (state == DraftSaveState::saving)
+        saveText = QStringLiteral("Saving…");
+    else if (state == DraftSaveState::saved)
+        saveText = QStringLiteral("Saved");
+    else if (failed)
+        saveText = QStringLiteral("Not saved");
+    m_saveState->setText(saveText);
+    setLabelColor(m_saveState, failed ? QColor::fromRgba(editorRed) : AppColors::pick(0xFF94A3B8, 0xFF64748B));
+}
+
+void NoteEditorScreen::refreshColors()
+{
+    const QColor ink = AppColors::pick(0xFFFFFFFF, 0xFF0F172A);
+    for (QPlainTextEdit *field : {static_cast<QPlainTextEdit *>(m_title), m_body}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Text, ink);
+        field->setPalette(palette);
+    }
+    refreshAppBar();
+    update();
+}
+
+void NoteEditorScreen::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_note) {
+        const NoteColor &color = NoteColors::of(m_note->colorKey);
+        painter.fillRect(rect(), QColor::fromRgba(AppColors::isDark() ? color.dark : color.light));
+    } else {
+        painter.fillRect(rect(), AppColors::pick(0xFF080D1A, 0xFFF8FAFC));
+    }
+}
+
+bool NoteEditorScreen::blocksPop() const
+{
+    const DraftSaveState state = m_draft->state();
+    return !m_closing && (state == DraftSaveState::storageFull || state == DraftSaveState::error)
+        && (m_draft->dirty() || m_draft->savesInFlight() > 0);
+}
+
+void NoteEditorScreen::updatePopGuard()
+{
+    if (!m_route)
+        return;
+    if (blocksPop())
+        m_route->setPopHandler([self = QPointer<NoteEditorScreen>(this)] {
+            if (self)
+                self->tryLeave();
+        });
+    else
+        m_route->setPopHandler({});
+}
+
+void NoteEditorScreen::back()
+{
+    if (blocksPop())
+        tryLeave();
+    else
+        closePage();
+}
+
+QCoro::Task<void> NoteEditorScreen::tryLeave()
+{
+    QPointer<NoteEditorScreen> self(this);
+    auto flushing = m_draft->flush();
+    co_await std::move(flushing);
+    if (!self)
+        co_return;
+    if (blocksPop()) {
+        const QString message = m_draft->state() == DraftSaveState::storageFull
+            ? QStringLiteral("Your phone storage is full, so your latest changes to this note could not be saved. "
+                             "If you leave now, they will be lost.")
+            : QStringLiteral(
+                "Your latest changes to this note could not be saved. If you leave now, they will be lost.");
+        auto asking = NotesConfirmDialog::show(
+            this, QStringLiteral("Leave without saving?"), message, QStringLiteral("Leave"), QStringLiteral("Stay"));
+        const bool leave = co_await std::move(asking);
+        if (!self || !leave)
+            co_return;
+        m_closing = true;
+        m_draft->stop();
+    }
+    closePage();
+}
+
+void NoteEditorScreen::closePage()
+{
+    Navigator *navigator = Navigator::of(this);
+    Route *route = m_route ? m_route.data() : (navigator ? navigator->routeOf(this) : nullptr);
+    if (!navigator || !route || !navigator->routes().contains(route))
+        return;
+    route->setPopHandler({});
+    if (navigator->topRoute() == route)
+        navigator->pop();
+    else
+        navigator->removeRoute(route);
+}
+
+void NoteEditorScreen::finishOnExit()
+{
+    if (m_closing || !m_note)
+        return;
+    m_closing = true;
+    QPointer<Navigator> navigator = Navigator::of(this);
+    if (readOnly()) {
+        m_draft->stop();
+        return;
+    }
+    const Note composed = compose();
+    QString discardId;
+    if (composed.isEmpty()) {
+        if (!stored()) {
+            m_draft->stop();
+            return;
+        }
+        // The emptied note is saved first, then the store drops it for good.
+        m_draft->changed();
+        discardId = composed.id;
+    }
+    auto flushing = m_draft->flush();
+    if (!discardId.isEmpty())
+        m_draft->stop();
+    finishEditorExit(std::move(flushing), &m_notes, discardId, navigator);
+}
+
+void NoteEditorScreen::snack(const QString &text)
+{
+    NotesFeedback::showBar(navigatorFor(this), SnackBar{text, QColor(), 4000, {}});
+}

@@ -1,0 +1,458 @@
+#include "screens/notes/note_editor_screen.h"
+
+#include "clock.h"
+#include "data/vault_folder_icons.h"
+#include "data/vault_note_colors.h"
+#include "debug_log.h"
+#include "desktop/notes/note_title_field.h"
+#include "navigation/navigator.h"
+#include "navigation/popup_menu.h"
+#include "services/notes/notes_service.h"
+#include "services/notes/vault_platform.h"
+#include "state/notes/note_conversion.h"
+#include "state/notes/note_draft_controller.h"
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "ui/material_icons.h"
+#include "widgets/notes/checklist_editor.h"
+#include "widgets/notes/folder_picker_sheet.h"
+#include "widgets/notes/note_color_sheet.h"
+#include "widgets/notes/notes_feedback.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+QToolButton *appBarButton(char16_t icon, const QString &key, const QString &tip)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(key);
+    button->setAutoRaise(true);
+    button->setFont(Fonts::icons(22));
+    button->setText(QString(QChar(icon)));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(40, 40);
+    return button;
+}
+
+QString actionErrorText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &caught) {
+        return QString::fromUtf8(caught.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+QWidget *NoteEditorScreen::buildAppBar()
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("note_editor_app_bar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->setSpacing(4);
+    auto *backButton
+        = appBarButton(MaterialIcons::arrowBack, QStringLiteral("note_editor_back"), QStringLiteral("Back"));
+    connect(backButton, &QToolButton::clicked, this, &NoteEditorScreen::back);
+    row->addWidget(backButton);
+    m_folderChip = new QPushButton;
+    m_folderChip->setObjectName(QStringLiteral("note_editor_folder"));
+    m_folderChip->setFlat(true);
+    m_folderChip->setCursor(Qt::PointingHandCursor);
+    m_folderChip->setToolTip(QStringLiteral("Move to folder"));
+    auto *chipRow = new QHBoxLayout(m_folderChip);
+    chipRow->setContentsMargins(8, 4, 8, 4);
+    chipRow->setSpacing(6);
+    auto *chipIcon = new QLabel;
+    chipIcon->setObjectName(QStringLiteral("note_editor_folder_icon"));
+    chipIcon->setFont(Fonts::icons(18));
+    auto *chipText = new QLabel;
+    chipText->setObjectName(QStringLiteral("note_editor_folder_text"));
+    chipText->setTextFormat(Qt::PlainText);
+    chipText->setFont(Fonts::text(14, 600));
+    for (QLabel *label : {chipIcon, chipText}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        chipRow->addWidget(label);
+    }
+    connect(m_folderChip, &QPushButton::clicked, this, [this] { pickFolder(); });
+    row->addWidget(m_folderChip);
+    row->addStretch(1);
+    m_pin = appBarButton(0xf10d, QStringLiteral("note_editor_pin"), QStringLiteral("Pin")); // push_pin
+    connect(m_pin, &QToolButton::clicked, this, &NoteEditorScreen::togglePin);
+    row->addWidget(m_pin);
+    m_more = appBarButton(0xe5d4, QStringLiteral("note_editor_more"), QStringLiteral("More options")); // more_vert
+    connect(m_more, &QToolButton::clicked, this, [this] { openMenu(); });
+    row->addWidget(m_more);
+    return bar;
+}
+
+QWidget *NoteEditorScreen::buildTrashBanner()
+{
+    m_trashBanner = new QWidget;
+    m_trashBanner->setObjectName(QStringLiteral("note_editor_trash_banner"));
+    auto *row = new QHBoxLayout(m_trashBanner);
+    row->setContentsMargins(20, 6, 16, 6);
+    auto *icon = new QLabel(QString(QChar(0xe872))); // delete
+    icon->setFont(Fonts::icons(20));
+    icon->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    row->addWidget(icon);
+    auto *text = new QLabel(QStringLiteral("This note is in the trash. Restore it to edit."));
+    text->setObjectName(QStringLiteral("note_editor_trash_text"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setFont(Fonts::text(13, 500));
+    row->addWidget(text, 1);
+    auto *restore = new QPushButton(QStringLiteral("Restore"));
+    restore->setObjectName(QStringLiteral("note_editor_restore"));
+    restore->setFlat(true);
+    restore->setFont(Fonts::text(14, 700));
+    restore->setCursor(Qt::PointingHandCursor);
+    connect(restore, &QPushButton::clicked, this, [this] { restoreFromTrash(); });
+    row->addWidget(restore);
+    m_trashBanner->hide();
+    return m_trashBanner;
+}
+
+void NoteEditorScreen::refreshAppBar()
+{
+    if (!m_note || !m_folderChip)
+        return;
+    const bool trashed = readOnly();
+    m_folderChip->setVisible(!trashed);
+    m_pin->setVisible(!trashed);
+    m_more->setVisible(!trashed);
+    m_trashBanner->setVisible(trashed);
+    if (trashed)
+        return;
+    const QList<NoteFolder> path = m_notes.folderPath(m_note->folderId);
+    QStringList names;
+    for (const NoteFolder &folder : path)
+        names.append(folder.name);
+    // The chip's icon: the last folder's, in its accent, or an open folder in grey.
+    const QString iconName = path.isEmpty() ? QStringLiteral("folder_open") : FolderIcons::of(path.last().iconKey);
+    const QColor iconColor = path.isEmpty() ? AppColors::pick(0xFF94A3B8, 0xFF64748B)
+                                            : QColor::fromRgba(NoteColors::of(path.last().colorKey).accent);
+    const QString pathText = names.isEmpty() ? QStringLiteral("No folder") : names.join(QStringLiteral(" / "));
+    auto *chipIcon = m_folderChip->findChild<QLabel *>(QStringLiteral("note_editor_folder_icon"));
+    auto *chipText = m_folderChip->findChild<QLabel *>(QStringLiteral("note_editor_folder_text"));
+    chipIcon->setText(iconName);
+    chipIcon->setStyleSheet(QStringLiteral("color: %1;").arg(iconColor.name()));
+    chipText->setText(pathText);
+    chipText->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
+    m_folderChip->setAccessibleName(pathText);
+    m_folderChip->setMinimumSize(m_folderChip->layout()->sizeHint());
+    const QString pinTip = m_note->pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin");
+    m_pin->setToolTip(pinTip);
+    m_pin->setAccessibleName(pinTip);
+    m_pin->setStyleSheet(
+        QStringLiteral("QToolButton { color: %1; }")
+            .arg(m_note->pinned ? QStringLiteral("#0066FF") : AppColors::pick(0xFF94A3B8, 0xFF64748B).name()));
+}
+
+void NoteEditorScreen::metaChanged(const Note &note)
+{
+    m_note = note;
+    refresh();
+    if (m_closing)
+        return;
+    m_draft->changed();
+    m_draft->flush();
+}
+
+void NoteEditorScreen::togglePin()
+{
+    if (!m_note || readOnly())
+        return;
+    Note note = *m_note;
+    note.pinned = !note.pinned;
+    if (note.pinned)
+        note.archived = false;
+    metaChanged(note);
+}
+
+QCoro::Task<void> NoteEditorScreen::pickFolder()
+{
+    if (!m_note || readOnly())
+        co_return;
+    QPointer<NoteEditorScreen> self(this);
+    auto picking = FolderPickerSheet::show(this, m_notes, m_note->folderId);
+    const std::optional<FolderChoice> choice = co_await std::move(picking);
+    if (!self || !choice || !m_note || choice->folderId == m_note->folderId)
+        co_return;
+    Note note = *m_note;
+    note.folderId = choice->folderId;
+    metaChanged(note);
+}
+
+QCoro::Task<void> NoteEditorScreen::pickColor()
+{
+    if (!m_note || readOnly())
+        co_return;
+    QPointer<NoteEditorScreen> self(this);
+    auto picking = NoteColorSheet::show(this, m_note->colorKey);
+    const std::optional<QString> key = co_await std::move(picking);
+    if (!self || !key || !m_note)
+        co_return;
+    Note note = *m_note;
+    note.colorKey = NoteColors::normalize(*key);
+    metaChanged(note);
+}
+
+QCoro::Task<void> NoteEditorScreen::openMenu()
+{
+    if (!m_note || readOnly())
+        co_return;
+    QPointer<NoteEditorScreen> self(this);
+    const bool checklist = m_note->kind == NoteKind::checklist;
+    const QList<MenuItem> items{
+        {MenuAction::color, QStringLiteral("Colour"), char16_t(0xe40a), true, false, false,
+            QStringLiteral("note_menu_color")},
+        {MenuAction::share, QStringLiteral("Share as text"), char16_t(0xe80d), true, false, false,
+            QStringLiteral("note_menu_share")},
+        {MenuAction::copy, QStringLiteral("Make a copy"), char16_t(0xe14d), true, false, false,
+            QStringLiteral("note_menu_copy")},
+        {MenuAction::convert, checklist ? QStringLiteral("Convert to text") : QStringLiteral("Convert to checklist"),
+            checklist ? MaterialIcons::notes : char16_t(0xe6b1), true, false, false,
+            QStringLiteral("note_menu_convert")},
+        {MenuAction::archive, m_note->archived ? QStringLiteral("Unarchive") : QStringLiteral("Archive"),
+            char16_t(m_note->archived ? 0xe169 : 0xe149), true, false, false, QStringLiteral("note_menu_archive")},
+        {MenuAction::trash, QStringLiteral("Move to trash"), char16_t(0xe872), true, true, false,
+            QStringLiteral("note_menu_trash")},
+    };
+    auto opening = PopupMenu::showUnder<MenuAction>(m_more, items, QStringLiteral("note_editor_menu"));
+    const std::optional<MenuAction> chosen = co_await std::move(opening);
+    if (!self || !chosen)
+        co_return;
+    switch (*chosen) {
+    case MenuAction::color:
+        pickColor();
+        break;
+    case MenuAction::share:
+        share();
+        break;
+    case MenuAction::copy:
+        makeCopy();
+        break;
+    case MenuAction::convert:
+        convert();
+        break;
+    case MenuAction::archive:
+        archive();
+        break;
+    case MenuAction::trash:
+        trash();
+        break;
+    }
+}
+
+QCoro::Task<void> NoteEditorScreen::share()
+{
+    const Note note = compose();
+    const QString text = note.plainText();
+    if (text.trimmed().isEmpty()) {
+        snack(QStringLiteral("Nothing to share yet"));
+        co_return;
+    }
+    QPointer<NoteEditorScreen> self(this);
+    const QString subject = note.title.trimmed();
+    auto sharing
+        = VaultPlatform::instance().shareText(text, subject.isEmpty() ? std::nullopt : std::optional<QString>(subject));
+    const bool shared = co_await std::move(sharing);
+    if (self && !shared)
+        snack(QStringLiteral("Could not open the share menu"));
+}
+
+QCoro::Task<void> NoteEditorScreen::makeCopy()
+{
+    if (!m_note)
+        co_return;
+    if (compose().isEmpty()) {
+        snack(QStringLiteral("Write something first"));
+        co_return;
+    }
+    QPointer<NoteEditorScreen> self(this);
+    QPointer<Navigator> navigator = Navigator::of(this);
+    auto flushing = m_draft->flush();
+    co_await std::move(flushing);
+    if (!self || !m_note)
+        co_return;
+    std::optional<Note> copy;
+    try {
+        auto duplicating = m_notes.duplicate(m_note->id);
+        copy = co_await std::move(duplicating);
+    } catch (...) {
+        copy.reset();
+    }
+    if (!self || !navigator)
+        co_return;
+    if (!copy) {
+        snack(QStringLiteral("Could not make a copy"));
+        co_return;
+    }
+    m_closing = true;
+    if (m_route && navigator->topRoute() == m_route) {
+        auto *screen = new NoteEditorScreen(m_notes, copy->id, std::nullopt);
+        Route *route = navigator->replaceTop(screen);
+        screen->attach(route);
+    }
+    NotesFeedback::showBar(
+        navigator, SnackBar{QStringLiteral("Copy made. You are editing the copy."), QColor(), 4000, {}});
+}
+
+void NoteEditorScreen::convert()
+{
+    if (!m_note || m_closing || readOnly())
+        return;
+    if (m_note->kind == NoteKind::text)
+        toChecklist();
+    else
+        toText();
+}
+
+void NoteEditorScreen::toChecklist()
+{
+    const std::optional<QList<ChecklistItem>> items
+        = NoteConversion::toChecklist(m_body->toPlainText(), Clock::nowMs());
+    if (!items) {
+        snack(QStringLiteral("This note has too many lines for a checklist (up to 500)."));
+        return;
+    }
+    m_body->clearFocus();
+    m_note->kind = NoteKind::checklist;
+    m_note->body.clear();
+    m_items = items->isEmpty() ? QList<ChecklistItem>{ChecklistItem::create()} : *items;
+    m_autofocusItem = false;
+    setBodyText(QString());
+    buildContent();
+    refresh();
+    changed();
+}
+
+void NoteEditorScreen::toText()
+{
+    const QString text = NoteConversion::toText(m_items, m_note->body);
+    if (text.size() > NotesService::maxBodyLength) {
+        snack(QStringLiteral("This checklist is too long to turn into a text note."));
+        return;
+    }
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    m_note->kind = NoteKind::text;
+    m_note->body.clear();
+    m_note->items.clear();
+    m_items.clear();
+    buildContent();
+    setBodyText(text);
+    refresh();
+    changed();
+}
+
+QCoro::Task<void> NoteEditorScreen::archive()
+{
+    if (!m_note)
+        co_return;
+    if (m_note->archived) {
+        Note note = *m_note;
+        note.archived = false;
+        metaChanged(note);
+        snack(QStringLiteral("Note unarchived"));
+        co_return;
+    }
+    NotesService *notes = &m_notes;
+    auto leaving = leaveWith([notes](QStringList ids) { return notes->setArchived(ids, true); },
+        QStringLiteral("Note archived"), [notes](QStringList ids) { return notes->setArchived(ids, false); });
+    co_await std::move(leaving);
+}
+
+QCoro::Task<void> NoteEditorScreen::trash()
+{
+    NotesService *notes = &m_notes;
+    auto leaving = leaveWith([notes](QStringList ids) { return notes->trash(ids); },
+        QStringLiteral("Note moved to trash"), [notes](QStringList ids) { return notes->restore(ids); });
+    co_await std::move(leaving);
+}
+
+QCoro::Task<void> NoteEditorScreen::leaveWith(std::function<QCoro::Task<void>(QStringList)> action, QString message,
+    std::function<QCoro::Task<void>(QStringList)> undo)
+{
+    if (!m_note || m_closing)
+        co_return;
+    QPointer<NoteEditorScreen> self(this);
+    QPointer<Navigator> navigator = Navigator::of(this);
+    const QString id = m_note->id;
+    if (!m_notes.noteById(id) && compose().isEmpty()) {
+        m_closing = true;
+        m_draft->stop();
+        closePage();
+        co_return;
+    }
+    auto flushing = m_draft->flush();
+    co_await std::move(flushing);
+    if (!self)
+        co_return;
+    if (!m_notes.noteById(id)) {
+        snack(QStringLiteral("This note could not be saved, so it was not moved."));
+        co_return;
+    }
+    m_closing = true;
+    m_draft->stop();
+    std::exception_ptr failure;
+    try {
+        auto acting = action({id});
+        co_await std::move(acting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        debugLog(QStringLiteral("[NoteEditor] ") + message + QStringLiteral(" failed: ") + actionErrorText(failure));
+    if (!self)
+        co_return;
+    closePage();
+    if (failure) {
+        // Nothing moved: no Undo to offer, only what went wrong.
+        NotesFeedback::showBar(navigator, SnackBar{NotesFeedback::messageFor(failure), QColor(), 4000, {}});
+        co_return;
+    }
+    NotesFeedback::showBar(navigator, SnackBar{message, QColor(), std::nullopt, QStringLiteral("Undo")},
+        [navigator, undo, id] { NotesFeedback::run(navigator, undo({id})); });
+}
+
+QCoro::Task<void> NoteEditorScreen::restoreFromTrash()
+{
+    if (!m_note)
+        co_return;
+    QPointer<NoteEditorScreen> self(this);
+    const QString id = m_note->id;
+    try {
+        auto restoring = m_notes.restore({id});
+        co_await std::move(restoring);
+    } catch (...) {
+        const QString text = NotesFeedback::messageFor(std::current_exception());
+        if (self)
+            snack(text);
+        co_return;
+    }
+    if (!self || !m_note)
+        co_return;
+    Note note = m_notes.noteById(id).value_or(*m_note);
+    note.trashedAt.reset();
+    note.trashedWithFolderId.reset();
+    m_note->folderId = note.folderId;
+    m_note->pinned = note.pinned;
+    m_note->archived = note.archived;
+    m_note->trashedAt.reset();
+    m_note->trashedWithFolderId.reset();
+    m_note->updatedAt = note.updatedAt;
+    refresh();
+    snack(QStringLiteral("Note restored"));
+}
