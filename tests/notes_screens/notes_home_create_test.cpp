@@ -1,6 +1,7 @@
 #include "notes_home_fixture.h"
 
 #include "screens/notes/folder_screen.h"
+#include "screens/notes/note_editor_screen.h"
 #include "screens/notes/notes_home_screen.h"
 #include "widgets/notes/notes_create_sheet.h"
 
@@ -131,6 +132,30 @@ TEST_F(NotesHomeCreateTest, EscapeOnTheTabClearsASelectionAndTheStorageDialogSum
     ASSERT_TRUE(text);
     ASSERT_TRUE(waitUntil([&] { return text->text().contains(u" for 2 items."_s); }));
     EXPECT_TRUE(text->text().endsWith(u"\n\nNotes and files are kept on this phone only."_s));
+}
+
+TEST_F(NotesHomeCreateTest, ATapOpensTheNoteAndNewNoteOpensADraftInTheFolder)
+{
+    open();
+    const NoteFolder work = folder(u"Work"_s);
+    const Note note = saved(u"Plan"_s, u"body"_s);
+    showHome();
+    tap(note.id);
+    auto *editor = qobject_cast<NoteEditorScreen *>(navigator->topRoute()->content());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->compose().id, note.id);
+    navigator->pop();
+    settle();
+
+    click(find(u"folder-tile-"_s + work.id));
+    auto *page = qobject_cast<FolderScreen *>(navigator->topRoute()->content());
+    ASSERT_TRUE(page);
+    click(page->findChild<QWidget *>(u"notes_create"_s));
+    click(onTop(u"create_checklist"_s));
+    editor = qobject_cast<NoteEditorScreen *>(navigator->topRoute()->content());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->compose().kind, NoteKind::checklist);
+    EXPECT_EQ(editor->compose().folderId, work.id);
 }
 
 } // namespace

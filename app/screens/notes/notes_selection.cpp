@@ -4,9 +4,10 @@
 #include "navigation/popup_menu.h"
 #include "navigation/route.h"
 #include "screens/file_viewer/file_viewer_screen.h"
-#include "screens/notes/open_note_from_list.h"
+#include "screens/notes/note_editor_screen.h"
 #include "services/notes/notes_service.h"
 #include "services/notes/vault_platform.h"
+#include "state/guarded_task.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
@@ -145,9 +146,9 @@ void NotesSelection::onEntryTap(const VaultEntry &entry)
         return;
     }
     if (entry.isNote())
-        openNoteFromList(m_screen, m_notes, entry.note().id);
+        guarded(NoteEditorScreen::open(m_screen, m_notes, entry.note().id), QStringLiteral("[Notes] open: "));
     else
-        FileViewerScreen::open(m_screen, m_notes, entry.file());
+        guarded(FileViewerScreen::open(m_screen, m_notes, entry.file()), QStringLiteral("[Notes] open file: "));
 }
 
 void NotesSelection::onEntryLongPress(const VaultEntry &entry)
@@ -159,15 +160,15 @@ void NotesSelection::guardRoute(Route *route)
 {
     if (!route)
         return;
-    const QPointer<Route> guarded(route);
-    route->setPopHandler([this, guarded] {
+    const QPointer<Route> guardedRoute(route);
+    route->setPopHandler([this, guardedRoute] {
         if (selecting()) {
             clear();
             return;
         }
         Navigator *navigator = Navigator::of(m_screen);
-        if (navigator && guarded)
-            navigator->removeRoute(guarded);
+        if (navigator && guardedRoute)
+            navigator->removeRoute(guardedRoute);
     });
 }
 

@@ -1,7 +1,7 @@
 #include "widgets/notes/notes_create_sheet.h"
 
 #include "navigation/navigator.h"
-#include "screens/notes/open_note_from_list.h"
+#include "screens/notes/note_editor_screen.h"
 #include "services/notes/notes_service.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
@@ -183,7 +183,7 @@ QCoro::Task<void> NotesCreateSheet::run(
         NoteDraftOptions options;
         options.kind = action == NotesCreateAction::checklist ? NoteKind::checklist : NoteKind::text;
         options.folderId = folderId;
-        auto editing = openDraftFromList(context, notes, notes.newDraft(options));
+        auto editing = NoteEditorScreen::open(context, notes, std::nullopt, notes.newDraft(options));
         co_await std::move(editing);
         break;
     }
