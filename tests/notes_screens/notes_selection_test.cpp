@@ -103,7 +103,7 @@ TEST_F(NotesSelectionTest, UndoPutsATrashedPinnedNoteBackPinnedInItsFolder)
     EXPECT_EQ(notes->noteById(note.id)->folderId, work.id);
 }
 
-TEST_F(NotesSelectionTest, AFailingOperationsTextReplacesTheConfirmation)
+TEST_F(NotesSelectionTest, AFailingOperationsTextReplacesTheConfirmationAndAClosedStoreEndsTheSelection)
 {
     open();
     const Note note = saved(u"Keep"_s, u"body"_s);
