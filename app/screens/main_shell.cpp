@@ -14,6 +14,7 @@
 #include "screens/brain/brain_training_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/hub/stellwick_hub_screen.h"
+#include "screens/notes/notes_home_screen.h"
 #include "screens/schedule/schedule_tab_screen.h"
 #include "screens/session/active_vorez_screen.h"
 #include "screens/session_setup/select_apps_screen.h"
@@ -38,17 +39,18 @@ QWidget *place(const QString &key)
     return widget;
 }
 
-// The Notes tab: the desktop Notes page, with the shell's filter requests.
+// The Notes tab: the desktop Notes page or the phone notes home, with the shell's filter requests.
 QWidget *notesPage(VorezController &controller, QObject *shell)
 {
     QWidget *page = place(QStringLiteral("shell_page_notes"));
-    if (!PlatformCaps::isDesktop())
-        return page;
     auto *filterRequest = new ValueNotifier<NotesFilter>(NotesFilter::all, shell);
     filterRequest->setObjectName(QStringLiteral("shell_notes_filter"));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new DesktopNotesPage(controller.notes(), *filterRequest));
+    if (PlatformCaps::isDesktop())
+        layout->addWidget(new DesktopNotesPage(controller.notes(), *filterRequest));
+    else
+        layout->addWidget(new NotesHomeScreen(controller.notes(), *filterRequest));
     return page;
 }
 

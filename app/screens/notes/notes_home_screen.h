@@ -1,0 +1,85 @@
+#pragma once
+
+#include "models/notes/notes_filter.h"
+#include "models/notes/notes_settings.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+class ClockTimer;
+class FolderStrip;
+class GlyphButton;
+class ImportProgressBanner;
+class NotesCreateButton;
+class NotesEmptyState;
+class NotesFilterChipRow;
+class NotesNoticeBanner;
+class NotesSelection;
+class NotesService;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class ValueNotifierBase;
+class VaultEntrySlivers;
+template <std::equality_comparable T> class ValueNotifier;
+
+// The phone form's Notes tab: every live note, checklist and stored file, with search, the filter
+// chips, the top-level folders, store warnings, a running import, multi-selection and "Create".
+// It stores nothing itself and redraws in place whenever the notes service notifies.
+class NotesHomeScreen final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    NotesHomeScreen(NotesService &notes, ValueNotifier<NotesFilter> &filterRequests, QWidget *parent = nullptr);
+
+    NotesFilter filter() const { return m_filter; }
+    QString query() const { return m_query; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildLeading();
+    void refresh();
+    void refreshStatus();
+    void refreshEmptyState(bool searching);
+    void onSearchChanged();
+    void runSearch();
+    void clearSearch();
+    void setFilter(NotesFilter filter);
+    void onFilterRequest();
+    void setSort(NotesSort sort);
+    void toggleView();
+    QCoro::Task<void> openMenu();
+
+    NotesService &m_notes;
+    ValueNotifier<NotesFilter> &m_filterRequests;
+    NotesSelection *m_selection;
+    NotesFilter m_filter;
+    QString m_query;
+    bool m_unreadDismissed = false;
+    ClockTimer *m_debounce;
+
+    QWidget *m_header;
+    GlyphButton *m_toList;
+    GlyphButton *m_toGrid;
+    GlyphButton *m_menuButton;
+    QStackedWidget *m_body;
+    NotesEmptyState *m_status;
+    QWidget *m_loading;
+    VaultEntrySlivers *m_list;
+    NotesNoticeBanner *m_fullBanner;
+    NotesNoticeBanner *m_unreadBanner;
+    ImportProgressBanner *m_importBanner;
+    QLineEdit *m_search;
+    GlyphButton *m_clearSearch;
+    QLabel *m_resultCount;
+    NotesFilterChipRow *m_chips;
+    FolderStrip *m_folders;
+    QWidget *m_browseGap;
+    NotesEmptyState *m_empty;
+    NotesCreateButton *m_create;
+};

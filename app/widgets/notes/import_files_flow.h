@@ -1,0 +1,50 @@
+#pragma once
+
+#include "models/notes/duplicate_choice.h"
+
+#include <optional>
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include "widgets/dialog_surface.h"
+
+class NotesService;
+class QLabel;
+class QProgressBar;
+struct VaultFile;
+
+// The whole import: the platform's picker, the store's import, one summary message. Never throws.
+QCoro::Task<void> importFilesFlow(QWidget *context, NotesService &notes, std::optional<QString> folderId);
+
+// Asks whether a file that is already stored should be saved again.
+class DuplicateFileDialog final : public DialogSurface
+{
+    Q_OBJECT
+
+public:
+    DuplicateFileDialog(const VaultFile &stored, const QString &incomingName, QWidget *parent = nullptr);
+
+    // Any way of closing it other than "Keep both" answers skip.
+    static QCoro::Task<DuplicateChoice> show(QWidget *context, VaultFile stored, QString incomingName);
+};
+
+// The progress of a running import ("Saving files 1 of 3"); takes no space otherwise.
+class ImportProgressBanner final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ImportProgressBanner(NotesService &notes, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refresh();
+
+    NotesService &m_notes;
+    QLabel *m_title;
+    QLabel *m_name;
+    QProgressBar *m_bar;
+};

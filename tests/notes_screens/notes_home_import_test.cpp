@@ -1,0 +1,132 @@
+#include "notes_home_fixture.h"
+
+#include "screens/notes/notes_home_screen.h"
+#include "widgets/notes/notes_notice_banner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The phone's picker: copies the named files of the test's downloads into the staging folder.
+class NotesHomeImportTest : public NotesHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        NotesHomeTest::SetUp();
+        downloads = tempDir() + u"/Downloads"_s;
+        notes_files::write(downloads + u"/lecture.pdf"_s, "%PDF-1.4 lecture");
+        notes_files::write(downloads + u"/a.txt"_s, "first");
+        notes_files::write(downloads + u"/b.txt"_s, "second");
+    }
+    void pickerGives(const QStringList &names)
+    {
+        answer([this, names](const MethodCall &call, MethodReply reply) {
+            const QString staging = *call.arguments[u"stagingDir"].asString();
+            QDir().mkpath(staging);
+            EncodableList files;
+            for (const QString &name : names) {
+                const QString staged = staging + u'/' + QString::number(++m_staged) + u'_' + name;
+                QFile::copy(downloads + u'/' + name, staged);
+                files.push_back(EncodableMap{{u"path", staged}, {u"name", name}});
+            }
+            reply.success(EncodableMap{{u"files", files}, {u"rejected", EncodableList()}});
+        });
+    }
+    void startImport()
+    {
+        click(find(u"notes_create"_s));
+        click(onTop(u"create_import"_s));
+    }
+    QString dialogMessage() const
+    {
+        auto *label = onTop<QLabel>(u"duplicate_message"_s);
+        return label ? label->text() : QString();
+    }
+    QStringList storedNames() const
+    {
+        QStringList names;
+        for (const VaultEntry &entry : notes->entries({.allFolders = true, .filter = NotesFilter::files}))
+            names.append(entry.file().displayName);
+        names.sort();
+        return names;
+    }
+
+    QString downloads;
+
+private:
+    int m_staged = 0;
+};
+
+TEST_F(NotesHomeImportTest, TheSameFileTwiceAsksAndSkipsOrKeepsBoth)
+{
+    open();
+    showHome();
+    pickerGives({u"lecture.pdf"_s});
+    startImport();
+    ASSERT_TRUE(waitUntil([&] { return snackText() == u"Saved 1 file"_s; }));
+
+    startImport();
+    ASSERT_TRUE(
+        waitUntil([&] { return onTop(u"duplicate_file_dialog"_s) != nullptr || dialogMessage() != QString(); }));
+    EXPECT_EQ(onTop<QLabel>(u"duplicate_title"_s)->text(), u"Already saved"_s);
+    EXPECT_EQ(dialogMessage(), u"\"lecture.pdf\" is already in your notes. Save another copy?"_s);
+    click(onTop(u"duplicate_skip"_s));
+    ASSERT_TRUE(waitUntil([&] { return snackText() == u"1 duplicate skipped"_s; }));
+    EXPECT_EQ(storedNames(), QStringList{u"lecture.pdf"_s});
+
+    startImport();
+    ASSERT_TRUE(waitUntil([&] { return !dialogMessage().isEmpty(); }));
+    click(onTop(u"duplicate_keep_both"_s));
+    ASSERT_TRUE(waitUntil([&] { return snackText() == u"Saved 1 file"_s && storedNames().size() == 2; }));
+    reopen();
+    EXPECT_EQ(storedNames(), (QStringList{u"lecture (2).pdf"_s, u"lecture.pdf"_s}));
+}
+
+TEST_F(NotesHomeImportTest, TheBannerCountsTheFileBeingSaved)
+{
+    open();
+    showHome();
+    pickerGives({u"lecture.pdf"_s});
+    startImport();
+    ASSERT_TRUE(waitUntil([&] { return storedNames().size() == 1; }));
+
+    // The first of three is a duplicate: the import waits on the question with the banner up.
+    pickerGives({u"lecture.pdf"_s, u"a.txt"_s, u"b.txt"_s});
+    startImport();
+    ASSERT_TRUE(waitUntil([&] { return !dialogMessage().isEmpty(); }));
+    auto *title = home->findChild<QLabel *>(u"import_progress_title"_s);
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->isVisibleTo(home));
+    EXPECT_EQ(title->text(), u"Saving files 1 of 3"_s);
+    EXPECT_EQ(home->findChild<QLabel *>(u"import_progress_name"_s)->text(), u"lecture.pdf"_s);
+    click(onTop(u"duplicate_skip"_s));
+    ASSERT_TRUE(waitUntil([&] { return snackText() == u"Saved 2 files · 1 duplicate skipped"_s; }));
+    EXPECT_FALSE(home->findChild<QWidget *>(u"import_progress_banner"_s)->isVisibleTo(home));
+}
+
+TEST_F(NotesHomeImportTest, AMalformedPickerReplyEndsInAMessage)
+{
+    open();
+    showHome();
+    answer([](const MethodCall &, MethodReply reply) { reply.success(EncodableValue(7)); });
+    startImport();
+    ASSERT_TRUE(waitUntil([&] { return snackText() == u"Something went wrong. Try again."_s; }));
+    EXPECT_TRUE(loggedStartingWith(u"[Notes] import failed: pickFiles reply: "_s));
+    EXPECT_TRUE(storedNames().isEmpty());
+}
+
+TEST_F(NotesHomeImportTest, WithoutAPickerTheImportEndsSilently)
+{
+    open();
+    showHome();
+    startImport();
+    settle();
+    EXPECT_EQ(snackText(), QString());
+}
+
+} // namespace

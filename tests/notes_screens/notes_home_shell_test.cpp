@@ -1,0 +1,38 @@
+#include "await.h"
+#include "screens/main_shell.h"
+#include "screens/notes/notes_home_screen.h"
+#include "services/notes/notes_service.h"
+#include "shell_fixture.h"
+#include "state/vorez_controller.h"
+#include "value_notifier.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class NotesHomeShellTest : public ShellFixture
+{
+};
+
+TEST_F(NotesHomeShellTest, ThePhoneNotesTabIsTheNotesHomeAndFollowsTheShellsFilter)
+{
+    usePhoneForm();
+    startSignedIn();
+    MainShell *shell = showShell();
+    navigator->resize(400, 860);
+    shell->selectTab(MainShell::notes);
+    auto *page = shell->findChild<QWidget *>(u"shell_page_notes"_s);
+    ASSERT_TRUE(page);
+    auto *home = page->findChild<NotesHomeScreen *>();
+    ASSERT_TRUE(home);
+    // The phone form under test leaves the store to the test.
+    EXPECT_EQ(home->findChild<QWidget *>(u"notes_home_status"_s)->isVisibleTo(home), true);
+    awaitOrFail(controller().notes().openAccount(u"user@example.com"_s));
+    EXPECT_TRUE(home->findChild<QWidget *>(u"notes_home_list"_s)->isVisibleTo(home));
+    auto *filter = shell->findChild<ValueNotifier<NotesFilter> *>(u"shell_notes_filter"_s);
+    ASSERT_TRUE(filter);
+    filter->setValue(NotesFilter::parked);
+    EXPECT_EQ(home->filter(), NotesFilter::parked);
+}
+
+} // namespace
