@@ -4,7 +4,7 @@
 // circles. The three are timed in turn, round after round, so they share the machine's noise;
 // prints the median and the 95th percentile of each. Tracking moves every 16 ms, so a frame must
 // stay well under that on a slow machine.
-//   build/out/game_repaint_benchmark
+//   build-release/out/game_repaint_benchmark   (a Release build configured with -DSTELLWICK_BENCHMARKS=ON)
 #include "clock.h"
 #include "games/levels/level_random.h"
 #include "games/levels/memory_grid_level.h"
