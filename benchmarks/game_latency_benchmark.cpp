@@ -306,8 +306,11 @@ void latencyPrint(const char *name, const LatencyResult &result)
     std::sort(added.begin(), added.end());
     std::vector<double> reacting = result.detectToPressMs;
     std::sort(reacting.begin(), reacting.end());
-    std::printf("%-24s median %6.2f ms   worst %6.2f ms   (helper detect-to-press median %.3f ms)\n", name,
-        added[added.size() / 2], added.back(), reacting[reacting.size() / 2]);
+    const auto overFrame = std::count_if(added.begin(), added.end(), [](double ms) { return ms >= 16; });
+    std::printf("%-24s median %6.2f ms   p95 %6.2f ms   worst %6.2f ms   %td over a frame   (helper detect-to-press "
+                "median %.3f ms)\n",
+        name, added[added.size() / 2], added[added.size() * 95 / 100], added.back(), overFrame,
+        reacting[reacting.size() / 2]);
 }
 
 } // namespace
