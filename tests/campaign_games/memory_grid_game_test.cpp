@@ -13,8 +13,11 @@
 #include "screens/brain/level_map_cell.h"
 #include "screens/brain/level_map_screen.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "ui/material_icons.h"
 
+#include <cstdlib>
+#include <QImage>
 #include <QPointer>
 #include <QTest>
 
@@ -250,8 +253,31 @@ TEST_F(MemoryGridGameTest, APressAfterATurnFindsTheTileWhereItIsDrawn)
     EXPECT_EQ(board.turnTicker().interval(), 16);
     clock->advance(325);
     EXPECT_NEAR(board.shownRotation(), 0.125, 0.01); // half way through an ease-in-out
+    // Once the looks settle, the frames of the turn turn one picture of the tiles: it must show
+    // each tile, and the gaps between them, where the board says they are.
+    const auto drawn = [&board] {
+        QImage image(board.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(AppColors::isDark() ? Qt::black : Qt::white); // where the faint tiles show
+        board.render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    };
+    drawn();
+    const QImage turning = drawn();
+    const auto pixelAt = [](const QImage &image, QPointF at) { return image.pixelColor(at.toPoint()); };
+    const QPointF gap = (board.tileCentre(0) + board.tileCentre(1)) / 2;
+    std::vector<QPointF> centres;
+    for (int tile = 0; tile < 16; ++tile)
+        centres.push_back(board.tileCentre(tile));
     toRecall();
     EXPECT_DOUBLE_EQ(board.shownRotation(), 0.25);
+    const QImage still = drawn();
+    const QColor tileColour = pixelAt(still, board.tileCentre(5));
+    const auto distance = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    for (int tile = 0; tile < 16; ++tile)
+        EXPECT_LE(distance(pixelAt(turning, centres[std::size_t(tile)]), tileColour), 6) << "tile " << tile;
+    EXPECT_GT(distance(pixelAt(turning, gap), tileColour), 30);
     EXPECT_EQ(run().targetOrder(), (QList<int>{0, 1, 2, 3, 4}));
     // Tile 0 was shown top left; a quarter turn clockwise draws it top right.
     const QPointF centre = board.tileCentre(0);

@@ -172,7 +172,50 @@ void MemoryGridBoard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!m_turnTicker->isActive())
+        m_turnPicture = QImage();
+    if (!m_turnTicker->isActive() || !refreshTurnPicture()) {
+        painter.setTransform(rotationTransform());
+        paintTiles(painter);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(rotationTransform());
+    painter.drawImage(m_turnPictureAt, m_turnPicture);
+}
+
+// A turning grid repaints every frame. Qt's raster engine hands each large antialiased fill to its
+// thread pool and waits for it, so tiles drawn one by one cost a hundred hand-offs a frame; drawn
+// once, straight, the picture turns in one. While the looks still fade the tiles are drawn as
+// usual: a picture would be drawn for one frame only.
+bool MemoryGridBoard::refreshTurnPicture()
+{
+    QList<CellLook> looks;
+    for (int tile = 0; tile < m_looks->count(); ++tile)
+        looks.append(m_looks->shown(tile));
+    const QRectF covered = square().adjusted(-6, -6, 6, 6);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (covered.size() * ratio).toSize();
+    if (!m_turnPicture.isNull() && m_turnPicture.size() == pixels && looks == m_turnPictureLooks)
+        return true;
+    const bool settled = looks == m_lastTurnLooks;
+    m_lastTurnLooks = looks;
+    if (!settled)
+        return false;
+    m_turnPicture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_turnPicture.setDevicePixelRatio(ratio);
+    m_turnPicture.fill(Qt::transparent);
+    m_turnPictureAt = covered.topLeft();
+    QPainter picture(&m_turnPicture);
+    picture.setRenderHint(QPainter::Antialiasing);
+    picture.translate(-covered.topLeft());
+    paintTiles(picture);
+    m_turnPictureLooks = looks;
+    return true;
+}
+
+void MemoryGridBoard::paintTiles(QPainter &painter) const
+{
     const int n = m_run.size();
     const bool small = n >= 6;
     const double radius = small ? 10 : 14;

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "games/views/game_kit/cell_look_fades.h"
+
 #include <optional>
 #include <QEasingCurve>
+#include <QImage>
 #include <QPolygonF>
 #include <QWidget>
 
-class CellLookFades;
 class ClockTimer;
 class MemoryGridRun;
+class QPainter;
 
 // The painted grid of the memory-grid game. The whole square turns with the run's rotation
 // (ease-in-out over 650 ms, following the engine's clock); a press is mapped back through the
@@ -48,6 +51,9 @@ private:
     QRectF cellRect(int tile) const; // before rotation
     QTransform rotationTransform() const;
     void refreshLooks();
+    void paintTiles(QPainter &painter) const;
+    // False while the looks still change: the tiles are then drawn one by one.
+    bool refreshTurnPicture();
 
     MemoryGridRun &m_run;
     ClockTimer *m_turnTicker;
@@ -57,4 +63,9 @@ private:
     double m_turnFrom = 0;
     double m_turnTo = 0;
     qint64 m_turnStart = 0;
+    // The tiles drawn straight, for the frames of a turn, and the looks they were drawn with.
+    QImage m_turnPicture;
+    QPointF m_turnPictureAt;
+    QList<CellLook> m_turnPictureLooks;
+    QList<CellLook> m_lastTurnLooks;
 };
