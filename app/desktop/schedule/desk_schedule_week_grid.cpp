@@ -9,6 +9,7 @@
 #include "widgets/desk/desk_text.h"
 
 #include <cmath>
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace {
@@ -158,20 +159,37 @@ void DeskScheduleWeekGrid::place()
 void DeskScheduleWeekGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const double column = DeskScheduleGeometry::columnWidth(width());
     const int hours = 24 - m_firstHour;
-    painter.setPen(QPen(AppColors::pick(0xFF1E293B, 0xFFE2E8F0), 1));
+    // The hour lines lie on whole pixel rows: plain fills draw the same rows as antialiased
+    // strokes, at a fraction of the cost on a grid that repaints with every block.
+    const QColor hourLine = AppColors::pick(0xFF1E293B, 0xFFE2E8F0);
+    const int lineLeft = int(DeskScheduleGeometry::gutter);
     for (int i = 0; i <= hours; ++i) {
-        const double y = gridBodyTop + i * DeskScheduleGeometry::hourHeight + 0.5;
-        painter.drawLine(QPointF(DeskScheduleGeometry::gutter, y), QPointF(width(), y));
+        const int y = gridBodyTop + int(i * DeskScheduleGeometry::hourHeight);
+        painter.fillRect(QRect(lineLeft, y, width() - lineLeft, 1), hourLine);
     }
-    painter.setFont(deskButtonText(400, 11));
+    const QFont labelFont = deskButtonText(400, 11);
+    if (m_labelsFirstHour != m_firstHour) {
+        m_labelsFirstHour = m_firstHour;
+        m_hourLabels.clear();
+        for (int hour = m_firstHour; hour < 24; hour += 2) {
+            QStaticText label(DeskScheduleTexts::shortTime(hour * 60));
+            label.setTextFormat(Qt::PlainText);
+            label.prepare(QTransform(), labelFont);
+            m_hourLabels.append(label);
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(labelFont);
     painter.setPen(Desk::mutedText());
-    for (int hour = m_firstHour; hour < 24; hour += 2) {
+    const int labelHeight = QFontMetrics(labelFont).height();
+    for (qsizetype i = 0; i < m_hourLabels.size(); ++i) {
+        const int hour = m_firstHour + int(i) * 2;
         const double top = gridBodyTop + DeskScheduleGeometry::yOf(hour * 60, m_firstHour) - 7;
-        painter.drawText(
-            QRectF(0, top, 48, 14), Qt::AlignRight | Qt::AlignVCenter, DeskScheduleTexts::shortTime(hour * 60));
+        // Right-aligned in the 48-wide gutter, centred on the hour's line.
+        const QStaticText &label = m_hourLabels.at(i);
+        painter.drawStaticText(QPointF(48 - label.size().width(), top + (14 - labelHeight) / 2.0), label);
     }
     if (m_nowDot->isHidden())
         return;

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QStaticText>
 #include <QWidget>
 
 class DeskScheduleBlock;
@@ -52,4 +53,7 @@ private:
     QList<ScheduleDayHeader *> m_headers;
     QList<DeskScheduleBlock *> m_blocks;
     QWidget *m_nowDot;
+    // The hour labels, laid out once per first hour rather than at each paint.
+    QList<QStaticText> m_hourLabels;
+    int m_labelsFirstHour = -1;
 };
