@@ -164,6 +164,43 @@ TEST_F(DesktopSchedulePageTest, ShownLinesFollowTheMinuteARenameAndTheWidth)
     EXPECT_EQ(name->toolTip(), full);
 }
 
+// Counts the paints a widget receives.
+class SchedulePaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// At the turn of a minute only the now line moves: a block away from it is not painted again until
+// its schedule changes.
+TEST_F(DesktopSchedulePageTest, MinuteTickRepaintsOnlyTheNowLine)
+{
+    showPage();
+    add(morningDeepWork());
+    DeskScheduleBlock *block = mondayBlock();
+    ASSERT_NE(block, nullptr);
+    SchedulePaintCounter counter;
+    block->installEventFilter(&counter);
+    clock->advance(61'000);
+    settle();
+    EXPECT_EQ(find(u"schedule_now_marker"_s)->accessibleName(), u"Now, 8:16 AM"_s);
+    EXPECT_EQ(counter.paints, 0);
+
+    VorezSchedule off = morningDeepWork();
+    off.isEnabled = false;
+    awaitOrFail(controller().scheduleService().update(off));
+    settle();
+    EXPECT_FALSE(block->segment().on());
+    EXPECT_GT(counter.paints, 0);
+}
+
 TEST_F(DesktopSchedulePageTest, SaveAsTemplateJoinsTheNewScheduleMenu)
 {
     showPage();

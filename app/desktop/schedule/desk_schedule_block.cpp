@@ -41,7 +41,6 @@ DeskScheduleBlock::DeskScheduleBlock(QWidget *parent)
 
 void DeskScheduleBlock::setSegment(const DeskScheduleSegment &segment, const DeskScheduleHue &hue)
 {
-    update();
     // A refill at the turn of a minute gives most blocks the piece they already show.
     if (segment == m_segment && hue == m_hue)
         return;
@@ -50,6 +49,7 @@ void DeskScheduleBlock::setSegment(const DeskScheduleSegment &segment, const Des
     setAccessibleName(DeskScheduleTexts::occurrenceLabel(segment.schedule, segment.occurrenceStart));
     setToolTip(title() + u'\n' + segment.schedule.timeRangeLabel());
     layOutLines();
+    update();
 }
 
 void DeskScheduleBlock::resizeEvent(QResizeEvent *)

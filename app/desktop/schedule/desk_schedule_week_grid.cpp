@@ -63,10 +63,17 @@ void DeskScheduleWeekGrid::setWeek(const QList<VorezSchedule> &schedules, const 
     const QHash<QString, DeskScheduleHue> &hues)
 {
     const int oldHour = m_firstHour;
+    const bool dark = AppColors::isDark();
+    // The turn of a minute most often moves only the now line: then the grid repaints the bands of
+    // the old and the new line rather than every block.
+    const bool sameWeek = m_weekStart.isValid() && weekStart == m_weekStart && dark == m_dark && hues == m_hues
+        && schedules == m_schedules;
+    const QRect oldNowBand = nowLineBand();
     m_schedules = schedules;
     m_weekStart = weekStart;
     m_now = now;
     m_hues = hues;
+    m_dark = dark;
     m_firstHour = DeskScheduleGeometry::firstHour(schedules);
     const QList<DeskScheduleSegment> segments = DeskScheduleGeometry::segments(schedules, weekStart, m_firstHour);
     while (m_blocks.size() < segments.size()) {
@@ -90,7 +97,12 @@ void DeskScheduleWeekGrid::setWeek(const QList<VorezSchedule> &schedules, const 
     if (oldHour != m_firstHour)
         updateGeometry();
     place();
-    update();
+    if (sameWeek) {
+        update(oldNowBand);
+        update(nowLineBand());
+    } else {
+        update();
+    }
 }
 
 int DeskScheduleWeekGrid::gridHeight() const
@@ -122,6 +134,15 @@ int DeskScheduleWeekGrid::todayIndex() const
 {
     const qint64 index = m_weekStart.daysTo(m_now.date());
     return index >= 0 && index < 7 ? int(index) : -1;
+}
+
+QRect DeskScheduleWeekGrid::nowLineBand() const
+{
+    if (m_nowDot->isHidden() || !m_now.isValid())
+        return {};
+    const double y
+        = gridBodyTop + DeskScheduleGeometry::yOf(m_now.time().hour() * 60 + m_now.time().minute(), m_firstHour);
+    return {0, int(std::floor(y)) - 2, width(), 5};
 }
 
 void DeskScheduleWeekGrid::resizeEvent(QResizeEvent *)

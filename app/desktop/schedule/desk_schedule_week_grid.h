@@ -43,12 +43,15 @@ protected:
 private:
     void place();
     int todayIndex() const;
+    // The band the now line covers, empty while it is not shown.
+    QRect nowLineBand() const;
 
     std::function<void(const VorezSchedule &)> m_onOpen;
     QList<VorezSchedule> m_schedules;
     QDate m_weekStart;
     QDateTime m_now;
     QHash<QString, DeskScheduleHue> m_hues;
+    bool m_dark = false;
     int m_firstHour = 6;
     QList<ScheduleDayHeader *> m_headers;
     QList<DeskScheduleBlock *> m_blocks;
