@@ -136,6 +136,71 @@ TEST_F(DesktopSchedulePageTest, MinuteTickRefreshesWithoutANotice)
     EXPECT_EQ(page->tiles().first()->statusText(), u"Running now \u00b7 until 11:00 AM"_s);
 }
 
+// The page lays its lines out again only when their text or room changes: what a tile shows still
+// follows a new minute, a rename and a change of width.
+TEST_F(DesktopSchedulePageTest, ShownLinesFollowTheMinuteARenameAndTheWidth)
+{
+    showPage();
+    add(morningDeepWork());
+    const auto line = [&](const QString &key) { return page->tiles().first()->findChild<QLabel *>(key); };
+    EXPECT_EQ(line(u"schedule_tile_status"_s)->text(), u"Next today \u00b7 in 45m"_s);
+    clock->advance(61'000);
+    EXPECT_EQ(line(u"schedule_tile_status"_s)->text(), u"Next today \u00b7 in 43m"_s);
+
+    VorezSchedule renamed = morningDeepWork();
+    renamed.name = u"Morning deep work before the long review of the week"_s;
+    awaitOrFail(controller().scheduleService().update(renamed));
+    settle();
+    const QString full = renamed.name + u" \u00b7 Weekdays"_s;
+    QLabel *name = line(u"schedule_tile_name"_s);
+    EXPECT_EQ(name->toolTip(), full);
+    EXPECT_TRUE(name->text().endsWith(u'\u2026')) << name->text().toStdString();
+    EXPECT_EQ(mondayBlock()->title(), renamed.name);
+
+    const QString wide = name->text();
+    navigator->resize(760, 1000);
+    settle();
+    EXPECT_NE(name->text(), wide);
+    EXPECT_EQ(name->toolTip(), full);
+}
+
+// Counts the paints a widget receives.
+class SchedulePaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// At the turn of a minute only the now line moves: a block away from it is not painted again until
+// its schedule changes.
+TEST_F(DesktopSchedulePageTest, MinuteTickRepaintsOnlyTheNowLine)
+{
+    showPage();
+    add(morningDeepWork());
+    DeskScheduleBlock *block = mondayBlock();
+    ASSERT_NE(block, nullptr);
+    SchedulePaintCounter counter;
+    block->installEventFilter(&counter);
+    clock->advance(61'000);
+    settle();
+    EXPECT_EQ(find(u"schedule_now_marker"_s)->accessibleName(), u"Now, 8:16 AM"_s);
+    EXPECT_EQ(counter.paints, 0);
+
+    VorezSchedule off = morningDeepWork();
+    off.isEnabled = false;
+    awaitOrFail(controller().scheduleService().update(off));
+    settle();
+    EXPECT_FALSE(block->segment().on());
+    EXPECT_GT(counter.paints, 0);
+}
+
 TEST_F(DesktopSchedulePageTest, SaveAsTemplateJoinsTheNewScheduleMenu)
 {
     showPage();

@@ -5,11 +5,6 @@
 #include "widgets/desk/desk_text.h"
 
 #include <QPainter>
-#include <QPixmap>
-#include <QPixmapCache>
-
-using namespace Qt::StringLiterals;
-#include <QPainterPath>
 
 namespace {
 
@@ -23,6 +18,12 @@ const QFont &blockTimesFont()
 {
     static const QFont font = deskButtonText(400, 11);
     return font;
+}
+
+int blockTitleHeight()
+{
+    static const int height = QFontMetrics(blockTitleFont()).height();
+    return height;
 }
 
 } // namespace
@@ -40,6 +41,9 @@ DeskScheduleBlock::DeskScheduleBlock(QWidget *parent)
 
 void DeskScheduleBlock::setSegment(const DeskScheduleSegment &segment, const DeskScheduleHue &hue)
 {
+    // A refill at the turn of a minute gives most blocks the piece they already show.
+    if (segment == m_segment && hue == m_hue)
+        return;
     m_segment = segment;
     m_hue = hue;
     setAccessibleName(DeskScheduleTexts::occurrenceLabel(segment.schedule, segment.occurrenceStart));
@@ -55,10 +59,15 @@ void DeskScheduleBlock::resizeEvent(QResizeEvent *)
 
 void DeskScheduleBlock::layOutLines()
 {
-    const int width = std::max(0, this->width() - 14);
-    m_titleLine.setText(QFontMetrics(blockTitleFont()).elidedText(title(), Qt::ElideRight, width));
+    LinesFrom from{title(), times(), std::max(0, width() - 14)};
+    if (from == m_linesFrom)
+        return;
+    m_linesFrom = std::move(from);
+    m_titleLine.setText(
+        QFontMetrics(blockTitleFont()).elidedText(m_linesFrom.title, Qt::ElideRight, m_linesFrom.width));
     m_titleLine.prepare(QTransform(), blockTitleFont());
-    m_timesLine.setText(QFontMetrics(blockTimesFont()).elidedText(times(), Qt::ElideRight, width));
+    m_timesLine.setText(
+        QFontMetrics(blockTimesFont()).elidedText(m_linesFrom.times, Qt::ElideRight, m_linesFrom.width));
     m_timesLine.prepare(QTransform(), blockTimesFont());
 }
 
@@ -72,46 +81,19 @@ QString DeskScheduleBlock::times() const
     return DeskScheduleTexts::blockTimes(m_segment);
 }
 
-// Stroking a rounded outline costs far more than copying it, and blocks of one schedule share a
-// size on every day: the frame is drawn once per look and size and kept in the pixmap cache.
-QPixmap DeskScheduleBlock::frame() const
-{
-    const bool on = m_segment.on();
-    const QColor fill = on ? m_hue.fill() : Desk::surface();
-    const QColor border = m_hue.border();
-    const qreal ratio = devicePixelRatioF();
-    const QString key = u"schedule_block_%1_%2_%3_%4_%5_%6"_s.arg(width())
-                            .arg(height())
-                            .arg(on)
-                            .arg(fill.rgba())
-                            .arg(border.rgba())
-                            .arg(ratio);
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
-    pixmap = QPixmap(size() * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen outline(border, 1);
-    if (!on)
-        outline.setDashPattern({4, 3});
-    painter.setPen(outline);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.end();
-    QPixmapCache::insert(key, pixmap);
-    return pixmap;
-}
-
 void DeskScheduleBlock::paintEvent(QPaintEvent *)
 {
     if (width() <= 0 || height() <= 0)
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, frame());
     const bool on = m_segment.on();
+    painter.drawPixmap(0, 0,
+        m_frame.of({.size = size(),
+            .radius = 8,
+            .fill = (on ? m_hue.fill() : Desk::surface()).rgba(),
+            .border = m_hue.border().rgba(),
+            .dashed = !on,
+            .ratio = devicePixelRatioF()}));
 
     const int vertical = height() >= 24 ? 4 : 1;
     const QRect inner = rect().adjusted(7, vertical, -7, -vertical);
@@ -124,8 +106,7 @@ void DeskScheduleBlock::paintEvent(QPaintEvent *)
         if (height() >= 36) {
             painter.setFont(blockTimesFont());
             painter.setPen(on ? m_hue.strong() : Desk::mutedText());
-            painter.drawStaticText(
-                inner.topLeft() + QPoint(0, QFontMetrics(blockTitleFont()).height() + 2), m_timesLine);
+            painter.drawStaticText(inner.topLeft() + QPoint(0, blockTitleHeight() + 2), m_timesLine);
         }
     }
 }

@@ -2,9 +2,9 @@
 
 #include "desktop/schedule/desk_schedule_geometry.h"
 #include "desktop/schedule/desk_schedule_hue.h"
+#include "desktop/schedule/schedule_box_pixmap.h"
 
 #include <QAbstractButton>
-#include <QPixmap>
 #include <QStaticText>
 
 // One piece of a window on the week grid: filled while on, dashed while skipped or off.
@@ -26,12 +26,21 @@ protected:
 
 private:
     // The grid repaints often and holds hundreds of blocks: the lines are laid out once per
-    // change of text or width, not at each paint.
+    // change of text or width, not at each paint nor at each refill.
     void layOutLines();
-    QPixmap frame() const;
+
+    struct LinesFrom
+    {
+        QString title;
+        QString times;
+        int width = -1;
+        bool operator==(const LinesFrom &) const = default;
+    };
 
     DeskScheduleSegment m_segment;
     DeskScheduleHue m_hue{};
     QStaticText m_titleLine;
     QStaticText m_timesLine;
+    LinesFrom m_linesFrom;
+    ScheduleBoxPixmap m_frame;
 };

@@ -21,6 +21,7 @@ struct DeskScheduleSegment
 
     bool skipped() const { return schedule.isSkipped(occurrenceStart); }
     bool on() const { return schedule.isEnabled && !skipped(); }
+    bool operator==(const DeskScheduleSegment &) const = default;
 };
 
 struct DeskScheduleBlockRect

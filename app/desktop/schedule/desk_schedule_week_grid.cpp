@@ -9,6 +9,7 @@
 #include "widgets/desk/desk_text.h"
 
 #include <cmath>
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace {
@@ -62,10 +63,17 @@ void DeskScheduleWeekGrid::setWeek(const QList<VorezSchedule> &schedules, const 
     const QHash<QString, DeskScheduleHue> &hues)
 {
     const int oldHour = m_firstHour;
+    const bool dark = AppColors::isDark();
+    // The turn of a minute most often moves only the now line: then the grid repaints the bands of
+    // the old and the new line rather than every block.
+    const bool sameWeek = m_weekStart.isValid() && weekStart == m_weekStart && dark == m_dark && hues == m_hues
+        && schedules == m_schedules;
+    const QRect oldNowBand = nowLineBand();
     m_schedules = schedules;
     m_weekStart = weekStart;
     m_now = now;
     m_hues = hues;
+    m_dark = dark;
     m_firstHour = DeskScheduleGeometry::firstHour(schedules);
     const QList<DeskScheduleSegment> segments = DeskScheduleGeometry::segments(schedules, weekStart, m_firstHour);
     while (m_blocks.size() < segments.size()) {
@@ -89,7 +97,12 @@ void DeskScheduleWeekGrid::setWeek(const QList<VorezSchedule> &schedules, const 
     if (oldHour != m_firstHour)
         updateGeometry();
     place();
-    update();
+    if (sameWeek) {
+        update(oldNowBand);
+        update(nowLineBand());
+    } else {
+        update();
+    }
 }
 
 int DeskScheduleWeekGrid::gridHeight() const
@@ -121,6 +134,15 @@ int DeskScheduleWeekGrid::todayIndex() const
 {
     const qint64 index = m_weekStart.daysTo(m_now.date());
     return index >= 0 && index < 7 ? int(index) : -1;
+}
+
+QRect DeskScheduleWeekGrid::nowLineBand() const
+{
+    if (m_nowDot->isHidden() || !m_now.isValid())
+        return {};
+    const double y
+        = gridBodyTop + DeskScheduleGeometry::yOf(m_now.time().hour() * 60 + m_now.time().minute(), m_firstHour);
+    return {0, int(std::floor(y)) - 2, width(), 5};
 }
 
 void DeskScheduleWeekGrid::resizeEvent(QResizeEvent *)
@@ -158,20 +180,37 @@ void DeskScheduleWeekGrid::place()
 void DeskScheduleWeekGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const double column = DeskScheduleGeometry::columnWidth(width());
     const int hours = 24 - m_firstHour;
-    painter.setPen(QPen(AppColors::pick(0xFF1E293B, 0xFFE2E8F0), 1));
+    // The hour lines lie on whole pixel rows: plain fills draw the same rows as antialiased
+    // strokes, at a fraction of the cost on a grid that repaints with every block.
+    const QColor hourLine = AppColors::pick(0xFF1E293B, 0xFFE2E8F0);
+    const int lineLeft = int(DeskScheduleGeometry::gutter);
     for (int i = 0; i <= hours; ++i) {
-        const double y = gridBodyTop + i * DeskScheduleGeometry::hourHeight + 0.5;
-        painter.drawLine(QPointF(DeskScheduleGeometry::gutter, y), QPointF(width(), y));
+        const int y = gridBodyTop + int(i * DeskScheduleGeometry::hourHeight);
+        painter.fillRect(QRect(lineLeft, y, width() - lineLeft, 1), hourLine);
     }
-    painter.setFont(deskButtonText(400, 11));
+    const QFont labelFont = deskButtonText(400, 11);
+    if (m_labelsFirstHour != m_firstHour) {
+        m_labelsFirstHour = m_firstHour;
+        m_hourLabels.clear();
+        for (int hour = m_firstHour; hour < 24; hour += 2) {
+            QStaticText label(DeskScheduleTexts::shortTime(hour * 60));
+            label.setTextFormat(Qt::PlainText);
+            label.prepare(QTransform(), labelFont);
+            m_hourLabels.append(label);
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(labelFont);
     painter.setPen(Desk::mutedText());
-    for (int hour = m_firstHour; hour < 24; hour += 2) {
+    const int labelHeight = QFontMetrics(labelFont).height();
+    for (qsizetype i = 0; i < m_hourLabels.size(); ++i) {
+        const int hour = m_firstHour + int(i) * 2;
         const double top = gridBodyTop + DeskScheduleGeometry::yOf(hour * 60, m_firstHour) - 7;
-        painter.drawText(
-            QRectF(0, top, 48, 14), Qt::AlignRight | Qt::AlignVCenter, DeskScheduleTexts::shortTime(hour * 60));
+        // Right-aligned in the 48-wide gutter, centred on the hour's line.
+        const QStaticText &label = m_hourLabels.at(i);
+        painter.drawStaticText(QPointF(48 - label.size().width(), top + (14 - labelHeight) / 2.0), label);
     }
     if (m_nowDot->isHidden())
         return;

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QStaticText>
 #include <QWidget>
 
 class DeskScheduleBlock;
@@ -42,14 +43,20 @@ protected:
 private:
     void place();
     int todayIndex() const;
+    // The band the now line covers, empty while it is not shown.
+    QRect nowLineBand() const;
 
     std::function<void(const VorezSchedule &)> m_onOpen;
     QList<VorezSchedule> m_schedules;
     QDate m_weekStart;
     QDateTime m_now;
     QHash<QString, DeskScheduleHue> m_hues;
+    bool m_dark = false;
     int m_firstHour = 6;
     QList<ScheduleDayHeader *> m_headers;
     QList<DeskScheduleBlock *> m_blocks;
     QWidget *m_nowDot;
+    // The hour labels, laid out once per first hour rather than at each paint.
+    QList<QStaticText> m_hourLabels;
+    int m_labelsFirstHour = -1;
 };

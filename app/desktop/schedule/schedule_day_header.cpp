@@ -20,12 +20,28 @@ void ScheduleDayHeader::setDay(const QDate &date, bool today)
     m_date = date;
     m_today = today;
     setAccessibleName(DeskScheduleTexts::dayLabel(date, today));
+    m_drawn = QPixmap();
     update();
 }
 
 void ScheduleDayHeader::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const bool dark = AppColors::isDark();
+    if (m_drawn.isNull() || m_drawn.size() != size() * ratio || m_drawn.devicePixelRatio() != ratio
+        || m_drawnDark != dark) {
+        m_drawn = QPixmap(size() * ratio);
+        m_drawn.setDevicePixelRatio(ratio);
+        m_drawn.fill(Qt::transparent);
+        m_drawnDark = dark;
+        QPainter painter(&m_drawn);
+        draw(painter);
+    }
+    QPainter(this).drawPixmap(0, 0, m_drawn);
+}
+
+void ScheduleDayHeader::draw(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_today) {
         QColor tint = QColor::fromRgba(0xFF0066FF);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QPixmap>
 #include <QWidget>
+
+class QPainter;
 
 // A day column's header on the week grid: short weekday over the day number, tinted for today.
 class ScheduleDayHeader final : public QWidget
@@ -18,6 +21,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void draw(QPainter &painter) const;
+
     QDate m_date;
     bool m_today = false;
+    // The header as last drawn, and in which theme: the grid repaints it with every block.
+    QPixmap m_drawn;
+    bool m_drawnDark = false;
 };

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,7 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The 38-square icon of a tile, in the schedule's colour while it is on.
+// The 38-square icon of a tile, in the schedule's colour while it is on. Drawn once per look: the
+// page repaints its tiles with every change.
 class ScheduleTileIcon final : public QWidget
 {
 public:
@@ -32,27 +34,38 @@ public:
     }
     void set(QChar glyph, QColor square, QColor ink)
     {
+        if (glyph == m_glyph && square == m_square && ink == m_ink)
+            return;
         m_glyph = glyph;
         m_square = square;
         m_ink = ink;
+        m_drawn = QPixmap();
         update();
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_square);
-        painter.drawRoundedRect(QRectF(rect()), 11, 11);
-        MaterialIcons::paint(painter, QRectF(rect()), m_glyph.unicode(), 19, m_ink);
+        const qreal ratio = devicePixelRatioF();
+        if (m_drawn.isNull() || m_drawn.devicePixelRatio() != ratio) {
+            m_drawn = QPixmap(size() * ratio);
+            m_drawn.setDevicePixelRatio(ratio);
+            m_drawn.fill(Qt::transparent);
+            QPainter painter(&m_drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_square);
+            painter.drawRoundedRect(QRectF(rect()), 11, 11);
+            MaterialIcons::paint(painter, QRectF(rect()), m_glyph.unicode(), 19, m_ink);
+        }
+        QPainter(this).drawPixmap(0, 0, m_drawn);
     }
 
 private:
     QChar m_glyph;
     QColor m_square;
     QColor m_ink;
+    QPixmap m_drawn;
 };
 
 // The icon and the three lines as one button that opens the editor.
@@ -72,13 +85,6 @@ DeskTextLabel *tileLine(double size, int weight, std::function<QColor()> color)
     label->setMinimumWidth(1);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
-}
-
-// The whole text stays in the tooltip; the label shows what fits.
-void setElided(QLabel *label, const QString &text)
-{
-    label->setToolTip(text);
-    label->setText(QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, std::max(label->width(), 0)));
 }
 
 QColor statusColor(ScheduleTileStatus::Tone tone)
@@ -176,11 +182,22 @@ void ScheduleTile::setSchedule(const VorezSchedule &schedule, const DeskSchedule
     update();
 }
 
+// The whole text stays in the tooltip; the label shows what fits.
+void ScheduleTile::setElided(QLabel *label, const QString &text, ElidedFrom &from)
+{
+    const int width = std::max(label->width(), 0);
+    if (from.text == text && from.width == width)
+        return;
+    from = {text, width};
+    label->setToolTip(text);
+    label->setText(QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, width));
+}
+
 void ScheduleTile::elideLines()
 {
-    setElided(m_time, timeText());
-    setElided(m_name, nameText());
-    setElided(m_statusLine, m_status.text);
+    setElided(m_time, timeText(), m_elidedFrom[0]);
+    setElided(m_name, nameText(), m_elidedFrom[1]);
+    setElided(m_statusLine, m_status.text, m_elidedFrom[2]);
 }
 
 void ScheduleTile::resizeEvent(QResizeEvent *event)
@@ -207,9 +224,10 @@ QString ScheduleTile::statusText() const
 
 void ScheduleTile::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Desk::hairline(), 1));
-    painter.setBrush(Desk::surface());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    QPainter(this).drawPixmap(0, 0,
+        m_card.of({.size = size(),
+            .radius = 16,
+            .fill = Desk::surface().rgba(),
+            .border = Desk::hairline().rgba(),
+            .ratio = devicePixelRatioF()}));
 }

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "desktop/schedule/desk_schedule_hue.h"
+#include "desktop/schedule/schedule_box_pixmap.h"
 #include "desktop/schedule/schedule_tile_rules.h"
 #include "models/vorez_schedule.h"
 
+#include <array>
 #include <functional>
 #include <QDateTime>
 #include <QWidget>
 
 class DeskTextLabel;
 class QAbstractButton;
+class QLabel;
 class ToggleSwitch;
 
 // One schedule in the page's list: icon, time range, name and days, the live status, the on/off
@@ -46,6 +49,15 @@ protected:
 private:
     void elideLines();
 
+    // What a line was last elided from: eliding shapes the whole text, and most refreshes give a
+    // line the text and room it already has.
+    struct ElidedFrom
+    {
+        QString text;
+        int width = -1;
+    };
+    static void setElided(QLabel *label, const QString &text, ElidedFrom &from);
+
     Actions m_actions;
     VorezSchedule m_schedule;
     DeskScheduleHue m_hue{};
@@ -57,4 +69,6 @@ private:
     DeskTextLabel *m_statusLine;
     ToggleSwitch *m_switch;
     QAbstractButton *m_menu;
+    ScheduleBoxPixmap m_card;
+    std::array<ElidedFrom, 3> m_elidedFrom;
 };
