@@ -76,9 +76,11 @@ std::optional<QList<NoteFolder>> NotesDiskLoader::readFolders(const QString &fil
 
 void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &snapshot)
 {
-    // Both take a while for a large vault: the index is parsed while the folder is listed.
-    QFuture<QHash<QString, NotesIndexEntry>> reading
-        = QtConcurrent::run(&NotesIndex::read, root + QStringLiteral("/index.json"));
+    // Both take a while for a large vault: the index is parsed while the folder is listed. The path
+    // is a QString of its own: the run keeps its arguments as given, and a concatenation is only a
+    // reference to a temporary that is gone by the time the worker reads it.
+    const QString indexPath = root + QStringLiteral("/index.json");
+    QFuture<QHash<QString, NotesIndexEntry>> reading = QtConcurrent::run(&NotesIndex::read, indexPath);
     const QString dir = root + QStringLiteral("/notes");
     QList<std::pair<QString, NotesFileStatus>> files;
     for (const QString &name : NotesFileSystem::list(dir)) {
