@@ -82,14 +82,8 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     const QString indexPath = root + QStringLiteral("/index.json");
     QFuture<QHash<QString, NotesIndexEntry>> reading = QtConcurrent::run(&NotesIndex::read, indexPath);
     const QString dir = root + QStringLiteral("/notes");
-    QList<std::pair<QString, NotesFileStatus>> files;
-    for (const QString &name : NotesFileSystem::list(dir)) {
-        if (!name.endsWith(u".json"))
-            continue;
-        const NotesFileStatus info = NotesFileSystem::status(dir + u'/' + name);
-        if (info.type == NotesFileType::regular)
-            files.append({name, info});
-    }
+    QList<std::pair<QString, NotesFileStatus>> files = NotesFileSystem::listWithStatus(dir, ".json");
+    files.removeIf([](const auto &file) { return file.second.type != NotesFileType::regular; });
     QHash<QString, NotesIndexEntry> index = reading.takeResult();
     snapshot.notes.reserve(files.size());
     snapshot.mtimes.reserve(files.size());
