@@ -2,6 +2,7 @@
 
 #include "services/notes/notes_file_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -271,9 +272,10 @@ QList<std::pair<QString, NotesFileStatus>> NotesFileSystem::listWithStatus(const
             errno = 0;
             continue;
         }
-        const QString name = QFile::decodeName(raw.toByteArray());
+        const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return uchar(c) < 0x80; });
+        const QString name = ascii ? QString::fromLatin1(raw) : QFile::decodeName(raw.toByteArray());
         // A name that does not survive decoding is looked up as list() and status() would.
-        if (native(name) != raw) {
+        if (!ascii && native(name) != raw) {
             try {
                 if (const NotesFileStatus info = status(dir + u'/' + name); info.exists())
                     entries.append({name, info});
