@@ -80,9 +80,20 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     // is a QString of its own: the run keeps its arguments as given, and a concatenation is only a
     // reference to a temporary that is gone by the time the worker reads it.
     const QString indexPath = root + QStringLiteral("/index.json");
-    QFuture<QHash<QString, NotesIndexEntry>> reading = QtConcurrent::run(&NotesIndex::read, indexPath);
+    // The loader runs on a worker of the global pool: a pool of its own keeps the parallel steps
+    // from waiting on global threads that may all be taken, as they are on a machine with one or
+    // two cores. One pool for both steps starts its threads once.
+    QThreadPool pool;
+    QFuture<QHash<QString, NotesIndexEntry>> reading = QtConcurrent::run(&NotesIndex::read, indexPath, &pool);
     const QString dir = root + QStringLiteral("/notes");
-    QList<std::pair<QString, NotesFileStatus>> files = NotesFileSystem::listWithStatus(dir, ".json");
+    QList<std::pair<QString, NotesFileStatus>> files;
+    try {
+        files = NotesFileSystem::listWithStatus(dir, ".json");
+    } catch (...) {
+        // The read uses the pool, which goes with this frame.
+        reading.waitForFinished();
+        throw;
+    }
     files.removeIf([](const auto &file) { return file.second.type != NotesFileType::regular; });
     QHash<QString, NotesIndexEntry> index = reading.takeResult();
     snapshot.notes.reserve(files.size());
@@ -118,9 +129,6 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
             snapshot.recovered.append(id);
         }
     }
-    // The loader runs on a worker of the global pool: a pool of its own keeps this step from waiting
-    // on global threads that may all be taken, as they are on a machine with one or two cores.
-    QThreadPool pool;
     snapshot.searchTexts = QtConcurrent::blockingMapped<QStringList>(
         &pool, snapshot.notes, [](const Note &note) { return note.searchText(); });
 }

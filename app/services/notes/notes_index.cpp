@@ -177,7 +177,7 @@ std::optional<QList<Element>> elementsOf(std::string_view list)
 
 } // namespace
 
-QHash<QString, NotesIndexEntry> NotesIndex::read(const QString &file)
+QHash<QString, NotesIndexEntry> NotesIndex::read(const QString &file, QThreadPool *pool)
 {
     const auto bytes = NotesFileSystem::readAll(file);
     if (!bytes)
@@ -214,9 +214,11 @@ QHash<QString, NotesIndexEntry> NotesIndex::read(const QString &file)
         return {};
     // The read runs on a worker of the global pool: a pool of its own keeps this step from waiting
     // on global threads that may all be taken, as they are on a machine with one or two cores.
-    QThreadPool pool;
+    std::optional<QThreadPool> ownPool;
+    if (!pool)
+        pool = &ownPool.emplace();
     QtConcurrent::blockingMap(
-        &pool, *elements, [](Element &element) { element.reading = NotesIndexElement::read(element.text); });
+        pool, *elements, [](Element &element) { element.reading = NotesIndexElement::read(element.text); });
     QHash<QString, NotesIndexEntry> index;
     index.reserve(elements->size());
     for (Element &element : *elements) {
