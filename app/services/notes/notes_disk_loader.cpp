@@ -99,11 +99,10 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     snapshot.notes.reserve(files.size());
     snapshot.mtimes.reserve(files.size());
     for (const auto &[name, info] : std::as_const(files)) {
-        const QString path = dir + u'/' + name;
         const QString id = name.chopped(5);
         // An id that is not one plain segment would become a path when the note is next written.
         if (!isPlainSegment(id)) {
-            quarantine(path, root, now);
+            quarantine(dir + u'/' + name, root, now);
             ++snapshot.unreadable;
             continue;
         }
@@ -114,6 +113,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
             snapshot.mtimes.insert(id, mtime);
             continue;
         }
+        const QString path = dir + u'/' + name;
         std::optional<Note> note;
         if (const auto document = AtomicJson::readSync(path); document && document->is_object())
             note = readNote(*document);
