@@ -97,7 +97,10 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     files.removeIf([](const auto &file) { return file.second.type != NotesFileType::regular; });
     QHash<QString, NotesIndexEntry> index = reading.takeResult();
     snapshot.notes.reserve(files.size());
+    snapshot.searchTexts.reserve(files.size());
     snapshot.mtimes.reserve(files.size());
+    // Positions of the notes read from their files: the index prepared the others' search texts.
+    QList<qsizetype> unprepared;
     for (const auto &[name, info] : std::as_const(files)) {
         const QString id = name.chopped(5);
         // An id that is not one plain segment would become a path when the note is next written.
@@ -110,6 +113,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         const auto cached = index.find(id);
         if (cached != index.end() && cached->mtime == mtime) {
             snapshot.notes.append(std::move(cached->note));
+            snapshot.searchTexts.append(std::move(cached->searchText));
             snapshot.mtimes.insert(id, mtime);
             continue;
         }
@@ -118,7 +122,9 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         if (const auto document = AtomicJson::readSync(path); document && document->is_object())
             note = readNote(*document);
         if (note && note->id == id) {
+            unprepared.append(snapshot.notes.size());
             snapshot.notes.append(std::move(*note));
+            snapshot.searchTexts.append(QString());
             snapshot.mtimes.insert(id, mtime);
             continue;
         }
@@ -126,11 +132,14 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         ++snapshot.unreadable;
         if (cached != index.end()) {
             snapshot.notes.append(std::move(cached->note));
+            snapshot.searchTexts.append(std::move(cached->searchText));
             snapshot.recovered.append(id);
         }
     }
-    snapshot.searchTexts = QtConcurrent::blockingMapped<QStringList>(
-        &pool, snapshot.notes, [](const Note &note) { return note.searchText(); });
+    // Detached once here, so the workers only write their own elements.
+    QString *texts = snapshot.searchTexts.data();
+    const Note *notes = snapshot.notes.constData();
+    QtConcurrent::blockingMap(&pool, unprepared, [texts, notes](qsizetype at) { texts[at] = notes[at].searchText(); });
 }
 
 void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot)

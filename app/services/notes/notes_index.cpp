@@ -217,8 +217,11 @@ QHash<QString, NotesIndexEntry> NotesIndex::read(const QString &file, QThreadPoo
     std::optional<QThreadPool> ownPool;
     if (!pool)
         pool = &ownPool.emplace();
-    QtConcurrent::blockingMap(
-        pool, *elements, [](Element &element) { element.reading = NotesIndexElement::read(element.text); });
+    QtConcurrent::blockingMap(pool, *elements, [](Element &element) {
+        element.reading = NotesIndexElement::read(element.text);
+        if (element.reading.entry)
+            element.reading.entry->searchText = element.reading.entry->note.searchText();
+    });
     QHash<QString, NotesIndexEntry> index;
     index.reserve(elements->size());
     for (Element &element : *elements) {

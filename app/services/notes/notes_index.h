@@ -20,6 +20,7 @@ struct NotesIndexEntry
 {
     Note note;
     qint64 mtime = -1;
+    QString searchText; // Note::searchText, prepared by NotesIndex::read beside the parse
 };
 
 // index.json, a cache of the note files that lets a load skip parsing the unchanged ones. Both
