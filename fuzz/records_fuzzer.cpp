@@ -13,6 +13,7 @@
 #include "models/user_profile.h"
 #include "models/vorez_schedule.h"
 #include "models/vorez_session.h"
+#include "services/notes/notes_index_element.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -91,6 +92,17 @@ void checkStats(const Json &document)
     stats->topDistractionOn(fixedNow());
 }
 
+// An element of the notes index read without a document must read as the document reads it.
+void checkIndexElement(std::string_view text)
+{
+    const std::optional<NotesIndexEntry> plain = NotesIndexElement::readPlain(text);
+    if (!plain)
+        return;
+    const NotesIndexElement::Reading document = NotesIndexElement::readDocument(text);
+    require(document.wellFormed && document.entry);
+    require(document.entry->note == plain->note && document.entry->mtime == plain->mtime);
+}
+
 // The notes index: version 1 and a list of notes, each with the modification time it was read at.
 void checkNotesIndex(const Json &document)
 {
@@ -100,6 +112,7 @@ void checkNotesIndex(const Json &document)
     for (const Json &element : *notes) {
         if (!element.is_object())
             continue;
+        checkIndexElement(element.dump());
         Json copy = element;
         try {
             notes_json::integer(copy, "_mtime", -1);
@@ -115,6 +128,7 @@ void checkNotesIndex(const Json &document)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    checkIndexElement(std::string_view(reinterpret_cast<const char *>(data), size));
     const std::optional<Json> document = json::parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (!document)
         return 0;

@@ -45,6 +45,14 @@ protected:
 
     NotesSnapshot load() { return NotesDiskLoader::loadSync(root, now); }
 
+    // Prepared beside the index's parse for cached notes, after the loop for the others.
+    static void expectSearchTextsOfEachNote(const NotesSnapshot &snapshot)
+    {
+        ASSERT_EQ(snapshot.searchTexts.size(), snapshot.notes.size());
+        for (qsizetype i = 0; i < snapshot.notes.size(); ++i)
+            EXPECT_EQ(snapshot.searchTexts[i], snapshot.notes[i].searchText()) << qPrintable(snapshot.notes[i].id);
+    }
+
     static QString titleOf(const NotesSnapshot &snapshot, const QString &id)
     {
         for (const Note &note : snapshot.notes) {
@@ -82,6 +90,7 @@ TEST_F(NotesDiskLoaderTest, IndexIsTrustedOnlyForUnchangedFiles)
     EXPECT_EQ(snapshot.notes.size(), 2);
     EXPECT_EQ(snapshot.mtimes.value(QStringLiteral("n1")), t1);
     EXPECT_EQ(snapshot.mtimes.value(QStringLiteral("n2")), mtimeMs(QStringLiteral("notes/n2.json")));
+    expectSearchTextsOfEachNote(snapshot);
 
     writeIndex(Json::array({indexEntry("n1", "cached one", t1)}), 2);
     EXPECT_EQ(titleOf(load(), QStringLiteral("n1")), u"file one");
@@ -101,6 +110,7 @@ TEST_F(NotesDiskLoaderTest, MalformedNoteIsQuarantinedAndRecoveredFromTheIndex)
     EXPECT_EQ(snapshot.notes.size(), 1);
     EXPECT_FALSE(snapshot.mtimes.contains(QStringLiteral("n1")));
     EXPECT_EQ(snapshot.recovered, QStringList{QStringLiteral("n1")});
+    expectSearchTextsOfEachNote(snapshot);
     EXPECT_EQ(notes_files::list(path(QStringLiteral("corrupt"))),
         (QStringList{QStringLiteral("n1.json.1900000000000"), QStringLiteral("n2.json.1900000000000")}));
     EXPECT_EQ(notes_files::read(path(QStringLiteral("corrupt/n1.json.1900000000000"))), "{not json");

@@ -5,6 +5,7 @@
 #include "test_environment.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <QFile>
 #include <unistd.h>
 
@@ -91,6 +92,40 @@ TEST_F(NotesFileSystemTest, StatusRoundsTimesDown)
     EXPECT_EQ(info.size, 3);
     EXPECT_EQ(info.mtimeMs(), 1'700'000'000'123);
     EXPECT_FALSE(NotesFileSystem::status(path + QStringLiteral("/below")).exists());
+}
+
+// The listing with statuses agrees with list() and status() of each entry, whatever the entry is.
+TEST_F(NotesFileSystemTest, ListingWithStatusAgreesWithStatusOfEachEntry)
+{
+    const QString dir = dataDir() + QStringLiteral("/listed");
+    notes_files::write(dir + QStringLiteral("/a.json"), "abc");
+    notes_files::setMtimeUs(dir + QStringLiteral("/a.json"), 1'700'000'000'123'999);
+    notes_files::write(dir + QStringLiteral("/\u00e4.json"), "x");
+    notes_files::write(dir + QStringLiteral("/b.txt"), "x");
+    notes_files::write(dir + QStringLiteral("/sub.json/inner"), "x");
+    const QByteArray native = QFile::encodeName(dir);
+    ASSERT_EQ(::symlink("a.json", QByteArray(native + "/link.json").constData()), 0);
+    ASSERT_EQ(::symlink("missing", QByteArray(native + "/dangling.json").constData()), 0);
+    // Not UTF-8: its decoded name names no file.
+    const QByteArray undecodable = native + "/bad\xff.json";
+    ASSERT_EQ(::close(::open(undecodable.constData(), O_CREAT | O_WRONLY, 0600)), 0);
+
+    QList<std::pair<QString, NotesFileStatus>> expected;
+    for (const QString &name : NotesFileSystem::list(dir)) {
+        const NotesFileStatus info = NotesFileSystem::status(dir + u'/' + name);
+        if (name.endsWith(u".json") && info.exists())
+            expected.append({name, info});
+    }
+    const auto listed = NotesFileSystem::listWithStatus(dir, ".json");
+    ASSERT_EQ(listed.size(), expected.size());
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        EXPECT_EQ(listed[i].first, expected[i].first);
+        EXPECT_EQ(listed[i].second.type, expected[i].second.type) << qPrintable(listed[i].first);
+        EXPECT_EQ(listed[i].second.size, expected[i].second.size) << qPrintable(listed[i].first);
+        EXPECT_EQ(listed[i].second.mtimeUs, expected[i].second.mtimeUs) << qPrintable(listed[i].first);
+    }
+    EXPECT_EQ(listed.size(), 5); // a, ä, sub, link, dangling
+    EXPECT_THROW(NotesFileSystem::listWithStatus(dir + QStringLiteral("/none"), ".json"), NotesFileError);
 }
 
 } // namespace

@@ -150,14 +150,26 @@ QString Note::plainText() const
     return trimmedEnd(out);
 }
 
+// Built in one buffer and lowered in place: the loader prepares it for every note of a vault.
 QString Note::searchText() const
 {
-    QStringList parts{title, body};
+    const QString *topic = session && session->topic ? &*session->topic : nullptr;
+    qsizetype length
+        = title.size() + body.size() + 3 + (sourceApp ? sourceApp->size() : 0) + (topic ? topic->size() : 0);
     for (const ChecklistItem &item : items)
-        parts.append(item.text);
-    parts.append(sourceApp.value_or(QString()));
-    parts.append(session && session->topic ? *session->topic : QString());
-    return parts.join(u'\n').toLower();
+        length += item.text.size() + 1;
+    QString text;
+    text.reserve(length);
+    text.append(title).append(u'\n').append(body);
+    for (const ChecklistItem &item : items)
+        text.append(u'\n').append(item.text);
+    text.append(u'\n');
+    if (sourceApp)
+        text.append(*sourceApp);
+    text.append(u'\n');
+    if (topic)
+        text.append(*topic);
+    return std::move(text).toLower();
 }
 
 int Note::wordCount() const

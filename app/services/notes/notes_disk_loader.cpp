@@ -76,27 +76,36 @@ std::optional<QList<NoteFolder>> NotesDiskLoader::readFolders(const QString &fil
 
 void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &snapshot)
 {
-    // Both take a while for a large vault: the index is parsed while the folder is listed.
-    QFuture<QHash<QString, NotesIndexEntry>> reading
-        = QtConcurrent::run(&NotesIndex::read, root + QStringLiteral("/index.json"));
+    // Both take a while for a large vault: the index is parsed while the folder is listed. The path
+    // is a QString of its own: the run keeps its arguments as given, and a concatenation is only a
+    // reference to a temporary that is gone by the time the worker reads it.
+    const QString indexPath = root + QStringLiteral("/index.json");
+    // The loader runs on a worker of the global pool: a pool of its own keeps the parallel steps
+    // from waiting on global threads that may all be taken, as they are on a machine with one or
+    // two cores. One pool for both steps starts its threads once.
+    QThreadPool pool;
+    QFuture<QHash<QString, NotesIndexEntry>> reading = QtConcurrent::run(&NotesIndex::read, indexPath, &pool);
     const QString dir = root + QStringLiteral("/notes");
     QList<std::pair<QString, NotesFileStatus>> files;
-    for (const QString &name : NotesFileSystem::list(dir)) {
-        if (!name.endsWith(u".json"))
-            continue;
-        const NotesFileStatus info = NotesFileSystem::status(dir + u'/' + name);
-        if (info.type == NotesFileType::regular)
-            files.append({name, info});
+    try {
+        files = NotesFileSystem::listWithStatus(dir, ".json");
+    } catch (...) {
+        // The read uses the pool, which goes with this frame.
+        reading.waitForFinished();
+        throw;
     }
+    files.removeIf([](const auto &file) { return file.second.type != NotesFileType::regular; });
     QHash<QString, NotesIndexEntry> index = reading.takeResult();
     snapshot.notes.reserve(files.size());
+    snapshot.searchTexts.reserve(files.size());
     snapshot.mtimes.reserve(files.size());
+    // Positions of the notes read from their files: the index prepared the others' search texts.
+    QList<qsizetype> unprepared;
     for (const auto &[name, info] : std::as_const(files)) {
-        const QString path = dir + u'/' + name;
         const QString id = name.chopped(5);
         // An id that is not one plain segment would become a path when the note is next written.
         if (!isPlainSegment(id)) {
-            quarantine(path, root, now);
+            quarantine(dir + u'/' + name, root, now);
             ++snapshot.unreadable;
             continue;
         }
@@ -104,14 +113,18 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         const auto cached = index.find(id);
         if (cached != index.end() && cached->mtime == mtime) {
             snapshot.notes.append(std::move(cached->note));
+            snapshot.searchTexts.append(std::move(cached->searchText));
             snapshot.mtimes.insert(id, mtime);
             continue;
         }
+        const QString path = dir + u'/' + name;
         std::optional<Note> note;
         if (const auto document = AtomicJson::readSync(path); document && document->is_object())
             note = readNote(*document);
         if (note && note->id == id) {
+            unprepared.append(snapshot.notes.size());
             snapshot.notes.append(std::move(*note));
+            snapshot.searchTexts.append(QString());
             snapshot.mtimes.insert(id, mtime);
             continue;
         }
@@ -119,14 +132,14 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         ++snapshot.unreadable;
         if (cached != index.end()) {
             snapshot.notes.append(std::move(cached->note));
+            snapshot.searchTexts.append(std::move(cached->searchText));
             snapshot.recovered.append(id);
         }
     }
-    // The loader runs on a worker of the global pool: a pool of its own keeps this step from waiting
-    // on global threads that may all be taken, as they are on a machine with one or two cores.
-    QThreadPool pool;
-    snapshot.searchTexts = QtConcurrent::blockingMapped<QStringList>(
-        &pool, snapshot.notes, [](const Note &note) { return note.searchText(); });
+    // Detached once here, so the workers only write their own elements.
+    QString *texts = snapshot.searchTexts.data();
+    const Note *notes = snapshot.notes.constData();
+    QtConcurrent::blockingMap(&pool, unprepared, [texts, notes](qsizetype at) { texts[at] = notes[at].searchText(); });
 }
 
 void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot)

@@ -2,6 +2,7 @@
 
 #include "services/notes/notes_file_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,6 +33,22 @@ int injectedFault(NotesFileSystem::Operation operation, const QString &path)
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
+}
+
+NotesFileStatus statusOf(const struct stat &info)
+{
+    NotesFileStatus status;
+    if (S_ISREG(info.st_mode))
+        status.type = NotesFileType::regular;
+    else if (S_ISDIR(info.st_mode))
+        status.type = NotesFileType::directory;
+    else if (S_ISLNK(info.st_mode))
+        status.type = NotesFileType::link;
+    else
+        status.type = NotesFileType::other;
+    status.size = info.st_size;
+    status.mtimeUs = qint64(info.st_mtim.tv_sec) * 1'000'000 + info.st_mtim.tv_nsec / 1000;
+    return status;
 }
 
 [[noreturn]] void failWith(const char *operation, const QString &path, int code = errno)
@@ -122,18 +139,7 @@ NotesFileStatus NotesFileSystem::status(const QString &path)
             return {};
         failWith("stat", path);
     }
-    NotesFileStatus status;
-    if (S_ISREG(info.st_mode))
-        status.type = NotesFileType::regular;
-    else if (S_ISDIR(info.st_mode))
-        status.type = NotesFileType::directory;
-    else if (S_ISLNK(info.st_mode))
-        status.type = NotesFileType::link;
-    else
-        status.type = NotesFileType::other;
-    status.size = info.st_size;
-    status.mtimeUs = qint64(info.st_mtim.tv_sec) * 1'000'000 + info.st_mtim.tv_nsec / 1000;
-    return status;
+    return statusOf(info);
 }
 
 void NotesFileSystem::makePath(const QString &dir)
@@ -250,6 +256,51 @@ QStringList NotesFileSystem::list(const QString &dir)
     if (code != 0)
         failWith("readdir", dir, code);
     return names;
+}
+
+QList<std::pair<QString, NotesFileStatus>> NotesFileSystem::listWithStatus(const QString &dir, QByteArrayView suffix)
+{
+    DIR *handle = ::opendir(native(dir).constData());
+    if (!handle)
+        failWith("opendir", dir);
+    QList<std::pair<QString, NotesFileStatus>> entries;
+    int code = 0;
+    errno = 0;
+    while (const dirent *entry = ::readdir(handle)) {
+        const QByteArrayView raw(entry->d_name);
+        if (raw == ".." || raw == "." || !raw.endsWith(suffix)) {
+            errno = 0;
+            continue;
+        }
+        const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return uchar(c) < 0x80; });
+        const QString name = ascii ? QString::fromLatin1(raw) : QFile::decodeName(raw.toByteArray());
+        // A name that does not survive decoding is looked up as list() and status() would.
+        if (!ascii && native(name) != raw) {
+            try {
+                if (const NotesFileStatus info = status(dir + u'/' + name); info.exists())
+                    entries.append({name, info});
+            } catch (const NotesFileError &) {
+                ::closedir(handle);
+                throw;
+            }
+            errno = 0;
+            continue;
+        }
+        struct stat info = {};
+        if (::fstatat(::dirfd(handle), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            entries.append({name, statusOf(info)});
+        } else if (errno != ENOENT && errno != ENOTDIR) {
+            code = errno;
+            ::closedir(handle);
+            failWith("stat", dir + u'/' + name, code);
+        }
+        errno = 0;
+    }
+    code = errno;
+    ::closedir(handle);
+    if (code != 0)
+        failWith("readdir", dir, code);
+    return entries;
 }
 
 std::optional<QByteArray> NotesFileSystem::readAll(const QString &path)

@@ -3,8 +3,11 @@
 #include <functional>
 #include <optional>
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 enum class NotesFileType { missing, regular, directory, link, other };
 
@@ -50,6 +53,9 @@ public:
     static void removeTree(const QString &path);
     // Entry names in the order the system lists them, without "." and "..".
     static QStringList list(const QString &dir);
+    // The entries whose names end in suffix, each with its status, looked up inside the open folder
+    // rather than by a path walk each; entries that vanish meanwhile are left out.
+    static QList<std::pair<QString, NotesFileStatus>> listWithStatus(const QString &dir, QByteArrayView suffix);
     // None when the file is missing or unreadable.
     static std::optional<QByteArray> readAll(const QString &path);
     static QByteArray readHead(const QString &path, qsizetype maxBytes);

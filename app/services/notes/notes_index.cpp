@@ -1,8 +1,8 @@
 #include "services/notes/notes_index.h"
 
-#include "models/notes/notes_json.h"
 #include "services/notes/atomic_json.h"
 #include "services/notes/notes_file_system.h"
+#include "services/notes/notes_index_element.h"
 
 #include <cstring>
 #include <QtConcurrent/QtConcurrentMap>
@@ -24,8 +24,7 @@ struct Member
 struct Element
 {
     std::string_view text;
-    bool wellFormed = false;
-    std::optional<NotesIndexEntry> entry;
+    NotesIndexElement::Reading reading;
 };
 
 bool isSpace(char c)
@@ -176,22 +175,9 @@ std::optional<QList<Element>> elementsOf(std::string_view list)
     return elements;
 }
 
-void readElement(Element &element)
-{
-    const auto value = parse(element.text);
-    element.wellFormed = value.has_value();
-    if (!value || !value->is_object())
-        return;
-    // Note::fromJson does not read "_mtime", so the element is read as it stands.
-    try {
-        const qint64 mtime = notes_json::integer(*value, "_mtime", -1);
-        element.entry = NotesIndexEntry{Note::fromJson(*value), mtime};
-    } catch (const std::exception &) { }
-}
-
 } // namespace
 
-QHash<QString, NotesIndexEntry> NotesIndex::read(const QString &file)
+QHash<QString, NotesIndexEntry> NotesIndex::read(const QString &file, QThreadPool *pool)
 {
     const auto bytes = NotesFileSystem::readAll(file);
     if (!bytes)
@@ -228,16 +214,22 @@ QHash<QString, NotesIndexEntry> NotesIndex::read(const QString &file)
         return {};
     // The read runs on a worker of the global pool: a pool of its own keeps this step from waiting
     // on global threads that may all be taken, as they are on a machine with one or two cores.
-    QThreadPool pool;
-    QtConcurrent::blockingMap(&pool, *elements, readElement);
+    std::optional<QThreadPool> ownPool;
+    if (!pool)
+        pool = &ownPool.emplace();
+    QtConcurrent::blockingMap(pool, *elements, [](Element &element) {
+        element.reading = NotesIndexElement::read(element.text);
+        if (element.reading.entry)
+            element.reading.entry->searchText = element.reading.entry->note.searchText();
+    });
     QHash<QString, NotesIndexEntry> index;
     index.reserve(elements->size());
     for (Element &element : *elements) {
-        if (!element.wellFormed)
+        if (!element.reading.wellFormed)
             return {};
-        if (element.entry) {
-            const QString id = element.entry->note.id;
-            index.insert(id, std::move(*element.entry));
+        if (element.reading.entry) {
+            const QString id = element.reading.entry->note.id;
+            index.insert(id, std::move(*element.reading.entry));
         }
     }
     return index;

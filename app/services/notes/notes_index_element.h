@@ -1,0 +1,27 @@
+#pragma once
+
+#include "services/notes/notes_index.h"
+
+#include <optional>
+#include <string_view>
+
+// One element of the index's list of notes. Building a document for each of them took most of an
+// open, so the form the index is written in is read straight into the note; any other text, damaged
+// or merely unusual, goes through the document and reads exactly as it always did.
+class NotesIndexElement final
+{
+public:
+    NotesIndexElement() = delete;
+
+    struct Reading
+    {
+        bool wellFormed = false; // the text is one JSON value
+        std::optional<NotesIndexEntry> entry; // none when the value is not a readable note
+    };
+
+    static Reading read(std::string_view text);
+    // The entry of a text in the written form, without a document; none for any other text, even
+    // one that holds a readable note. What it gives equals what readDocument gives.
+    static std::optional<NotesIndexEntry> readPlain(std::string_view text);
+    static Reading readDocument(std::string_view text);
+};
