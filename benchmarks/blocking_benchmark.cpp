@@ -1,5 +1,6 @@
 // Cost of one enforcement pass (1,000 rules, 50 gated programs) and of one process scan over about
 // 500 processes, beside the time `ps -e` takes here.
+#include "bench_support.h"
 #include "channels/binary_messenger.h"
 #include "channels/method_channel.h"
 #include "json.h"
@@ -25,20 +26,6 @@ using Clock = std::chrono::steady_clock;
 double microsSince(Clock::time_point start, int runs)
 {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / runs;
-}
-
-void runUntilDone(QCoro::Task<> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    auto body = [&]() -> QCoro::Task<> {
-        co_await task;
-        done = true;
-        loop.quit();
-    };
-    auto runner = body();
-    if (!done)
-        loop.exec();
 }
 
 QString rulesJson()

@@ -2,6 +2,7 @@
 // (400 results) and one paint of the labelled skill map at 270 px, beside setting the texts of
 // 100 plain labels in the same run. Prints the median of a few runs of each.
 #include "app_paths.h"
+#include "bench_support.h"
 #include "debug_log.h"
 #include "models/cognitive_game_result.h"
 #include "models/level_progress.h"
@@ -39,20 +40,6 @@ double medianMicros(const std::function<void(int)> &work)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
-}
-
-void runUntilDone(QCoro::Task<> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    auto body = [&]() -> QCoro::Task<> {
-        co_await task;
-        done = true;
-        loop.quit();
-    };
-    auto runner = body();
-    if (!done)
-        loop.exec();
 }
 
 // 400 results spread over the thirteen games and the last four weeks.

@@ -15,6 +15,7 @@
 // then run it with one command (a few minutes; it reports its progress on stderr):
 //   build-release/out/game_latency_benchmark
 #include "app_paths.h"
+#include "bench_support.h"
 #include "clock.h"
 #include "debug_log.h"
 #include "games/levels/level_random.h"
@@ -282,20 +283,6 @@ private:
     SeededLevelRandom m_random;
 };
 
-template <typename T> void latencyRunUntilDone(QCoro::Task<T> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    auto body = [&]() -> QCoro::Task<> {
-        co_await task;
-        done = true;
-        loop.quit();
-    };
-    auto runner = body();
-    if (!done)
-        loop.exec();
-}
-
 void latencyPrint(const char *name, const LatencyResult &result)
 {
     if (!result.problem.isEmpty()) {
@@ -330,9 +317,9 @@ int main(int argc, char **argv)
     AppPaths::setTestRoot(root.path());
     PlatformCaps::forceFormForTests(std::nullopt);
     DebugLog::setSink([](const QString &) {});
-    latencyRunUntilDone(StorageService::instance().init());
+    runUntilDone(StorageService::instance().init());
     VorezController &controller = VorezController::instance();
-    latencyRunUntilDone(controller.init());
+    runUntilDone(controller.init());
     QEventLoop loop;
     const QString display = server->display();
 

@@ -3,6 +3,7 @@
 // the cost of one state notification with the pause screen over 100 gated programs. Prints the
 // median of several runs.
 #include "app_paths.h"
+#include "bench_support.h"
 #include "navigation/navigator.h"
 #include "platform/desktop/desktop_blocking_channel.h"
 #include "screens/limits/open_pause_screen.h"
@@ -28,43 +29,6 @@ constexpr int programCount = 2'000;
 constexpr int gatedCount = 100;
 constexpr int runs = 15;
 
-double milliseconds(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    QApplication::processEvents(); // the relayout and paint the change asked for
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(const std::function<void()> &work, const std::function<void()> &prepare)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        QApplication::processEvents();
-        times.push_back(milliseconds(work));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// Runs the loop until the task ends, or three seconds at most.
-void await(QCoro::Task<bool> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    auto body = [&]() -> QCoro::Task<void> {
-        co_await task;
-        done = true;
-        loop.quit();
-    };
-    auto runner = body();
-    if (!done) {
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-}
-
 QList<AppInfo> programs()
 {
     QList<AppInfo> apps;
@@ -85,9 +49,10 @@ void pickerFigures(QWidget &window)
     QApplication::processEvents();
     auto *sheet = window.findChild<AppPickerSheet *>();
     QLineEdit *field = sheet->searchField();
-    const double typed
-        = median([&] { field->setText(QStringLiteral("17")); }, [&] { field->setText(QStringLiteral("1")); });
-    const double cleared = median([&] { field->clear(); }, [&] { field->setText(QStringLiteral("17")); });
+    const double typed = framedMedian(
+        runs, [&] { field->setText(QStringLiteral("17")); }, [&] { field->setText(QStringLiteral("1")); });
+    const double cleared = framedMedian(
+        runs, [&] { field->clear(); }, [&] { field->setText(QStringLiteral("17")); });
     navigator->pop();
     QApplication::processEvents();
 
@@ -100,8 +65,10 @@ void pickerFigures(QWidget &window)
         for (int row = 0; row < list->count(); ++row)
             list->item(row)->setHidden(!list->item(row)->text().toLower().contains(query));
     };
-    const double bareTyped = median([&] { filter(QStringLiteral("17")); }, [&] { filter(QStringLiteral("1")); });
-    const double bareCleared = median([&] { filter(QString()); }, [&] { filter(QStringLiteral("17")); });
+    const double bareTyped = framedMedian(
+        runs, [&] { filter(QStringLiteral("17")); }, [&] { filter(QStringLiteral("1")); });
+    const double bareCleared = framedMedian(
+        runs, [&] { filter(QString()); }, [&] { filter(QStringLiteral("17")); });
     delete list;
     std::printf("AppPickerSheet, %d programs: typed character %.2f ms (bare QListWidget %.2f ms, %.1fx), "
                 "cleared field %.2f ms (bare %.2f ms, %.1fx)\n",
@@ -114,13 +81,14 @@ void pauseFigures(QWidget &window)
     VorezController &controller = VorezController::instance();
     for (int i = 0; i < gatedCount; ++i) {
         const QString id = QStringLiteral("gated%1.exe").arg(i);
-        await(controller.saveGatedApp({.packageName = id, .appName = QStringLiteral("Gated %1").arg(i)}));
+        runUntilDone(controller.saveGatedApp({.packageName = id, .appName = QStringLiteral("Gated %1").arg(i)}), 3000);
     }
     auto *screen = new OpenPauseScreen(controller, &window);
     screen->resize(window.size());
     screen->show();
     QApplication::processEvents();
-    const double notified = median([&] { Q_EMIT controller.changed(); }, [] {});
+    const double notified = framedMedian(
+        runs, [&] { Q_EMIT controller.changed(); }, [] {});
     std::printf(
         "OpenPauseScreen, %d gated programs: one notification %.3f ms\n", int(controller.gatedApps().size()), notified);
     delete screen;

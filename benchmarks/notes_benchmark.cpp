@@ -2,6 +2,7 @@
 // note, each beside a plain baseline on the same machine: cat of the same bytes, or one synced
 // write of the same size. Prints the median of a few runs and its ratio to the baseline.
 #include "app_paths.h"
+#include "bench_support.h"
 #include "services/notes/notes_file_names.h"
 #include "services/notes/notes_file_system.h"
 #include "services/notes/notes_service.h"
@@ -25,20 +26,6 @@ namespace {
 constexpr int noteCount = 10'000;
 constexpr int runs = 5;
 const QString accountKey = QStringLiteral("bench@example.com");
-
-void await(QCoro::Task<void> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    auto body = [&]() -> QCoro::Task<void> {
-        co_await task;
-        done = true;
-        loop.quit();
-    };
-    auto runner = body();
-    if (!done)
-        loop.exec();
-}
 
 double milliseconds(const std::function<void()> &work)
 {
@@ -148,14 +135,15 @@ int main(int argc, char **argv)
 
     NotesService notes;
     // The first open parses every file and schedules the index; closing writes it.
-    await(notes.openAccount(accountKey));
-    await(notes.close());
+    runUntilDone(notes.openAccount(accountKey));
+    runUntilDone(notes.close());
 
-    const double withIndex = median([&] { await(notes.openAccount(accountKey)); }, [&] { await(notes.close()); });
-    await(notes.close());
-    const double withoutIndex = median([&] { await(notes.openAccount(accountKey)); },
+    const double withIndex
+        = median([&] { runUntilDone(notes.openAccount(accountKey)); }, [&] { runUntilDone(notes.close()); });
+    runUntilDone(notes.close());
+    const double withoutIndex = median([&] { runUntilDone(notes.openAccount(accountKey)); },
         [&] {
-            await(notes.close());
+            runUntilDone(notes.close());
             QFile::remove(indexPath);
         });
     if (notes.totalCount() != noteCount)
@@ -171,11 +159,12 @@ int main(int argc, char **argv)
 
     Note note = *notes.noteById(names.first().chopped(5));
     int edit = 0;
-    const double save = median([&] { await(notes.saveNote(note)); }, [&] { note.title = QString::number(++edit); });
+    const double save
+        = median([&] { runUntilDone(notes.saveNote(note)); }, [&] { note.title = QString::number(++edit); });
     const QByteArray noteBytes = QByteArray::fromStdString(note.toJson().dump());
     const QString plain = root.path() + QStringLiteral("/baseline.json");
     const double write = median([&] { syncedWrite(plain, noteBytes); });
-    await(notes.close());
+    runUntilDone(notes.close());
 
     std::printf("notes: %d, note files: %.1f MB, index: %.1f MB, %d search hits, median of %d runs\n", noteCount,
         bytesOf(notesDir, names) / 1048576.0, QFileInfo(indexPath).size() / 1048576.0, int(found.size()), runs);

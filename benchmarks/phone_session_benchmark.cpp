@@ -4,6 +4,7 @@
 // per-second refresh beside 60 plain label updates, and the widgets that refresh made (it should
 // make none). Prints the median of several runs.
 #include "app_paths.h"
+#include "bench_support.h"
 #include "platform/phone_blocking_stand_in.h"
 #include "platform/platform_caps.h"
 #include "screens/session/active_vorez_screen.h"
@@ -33,43 +34,6 @@ constexpr int phoneAppCount = 1'000;
 constexpr int phoneRuns = 15;
 constexpr int phoneSessionApps = 60;
 
-double phoneMilliseconds(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    QApplication::processEvents(); // the relayout and paint the change asked for
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double phoneMedian(const std::function<void()> &work, const std::function<void()> &prepare)
-{
-    std::vector<double> times;
-    for (int i = 0; i < phoneRuns; ++i) {
-        prepare();
-        QApplication::processEvents();
-        times.push_back(phoneMilliseconds(work));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// Runs the loop until the task ends, or five seconds at most.
-void phoneAwait(QCoro::Task<void> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    auto body = [&]() -> QCoro::Task<void> {
-        co_await task;
-        done = true;
-        loop.quit();
-    };
-    auto runner = body();
-    if (!done) {
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-}
-
 QList<AppInfo> phoneApps()
 {
     static const QStringList categories{
@@ -93,7 +57,8 @@ void selectAppsFigures(QWidget &window)
     screen->show();
     QApplication::processEvents();
     QLineEdit *field = screen->findChild<QLineEdit *>(QStringLiteral("select_apps_search"));
-    const double typed = phoneMedian([&] { field->setText(QStringLiteral("7")); }, [&] { field->clear(); });
+    const double typed = framedMedian(
+        phoneRuns, [&] { field->setText(QStringLiteral("7")); }, [&] { field->clear(); });
     delete screen;
 
     QStringList names;
@@ -107,8 +72,9 @@ void selectAppsFigures(QWidget &window)
     list->setModel(&proxy);
     list->resize(window.size());
     list->show();
-    const double bare = phoneMedian(
-        [&] { proxy.setFilterFixedString(QStringLiteral("7")); }, [&] { proxy.setFilterFixedString(QString()); });
+    const double bare = framedMedian(
+        phoneRuns, [&] { proxy.setFilterFixedString(QStringLiteral("7")); },
+        [&] { proxy.setFilterFixedString(QString()); });
     delete list;
     std::printf("SelectAppsScreen, %d apps: one typed letter %.2f ms (QSortFilterProxyModel in a QListView %.2f ms, "
                 "%.1fx)\n",
@@ -122,18 +88,19 @@ void runningFigures(QWidget &window)
     QStringList first;
     for (int i = 0; i < phoneSessionApps / 2; ++i)
         first.append(controller.apps().at(i).packageName);
-    phoneAwait(controller.startSession(VorezActivityType::deepWork, first, 120, VorezMode::normal));
+    runUntilDone(controller.startSession(VorezActivityType::deepWork, first, 120, VorezMode::normal), 5000);
     // Added later for shorter times: the apps no longer share one end, so each gets a dot and a bar.
     for (int i = phoneSessionApps / 2; i < phoneSessionApps; ++i) {
         auto adding = controller.addAppsToSession({controller.apps().at(i).packageName}, i - 20);
-        phoneAwait([](QCoro::Task<bool> task) -> QCoro::Task<void> { co_await task; }(std::move(adding)));
+        runUntilDone(std::move(adding), 5000);
     }
     auto *screen = new ActiveVorezScreen(controller, {}, &window);
     screen->resize(window.size());
     screen->show();
     QApplication::processEvents();
     const qsizetype widgetsBefore = screen->findChildren<QWidget *>().size();
-    const double refresh = phoneMedian([&] { Q_EMIT controller.changed(); }, [] {});
+    const double refresh = framedMedian(
+        phoneRuns, [&] { Q_EMIT controller.changed(); }, [] {});
     const qsizetype made = screen->findChildren<QWidget *>().size() - widgetsBefore;
     delete screen;
 
@@ -147,7 +114,8 @@ void runningFigures(QWidget &window)
     labels->resize(window.size());
     labels->show();
     int second = 0;
-    const double bare = phoneMedian(
+    const double bare = framedMedian(
+        phoneRuns,
         [&] {
             ++second;
             const QString text = QStringLiteral("%1:%2")
@@ -174,9 +142,9 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     AppPaths::setTestRoot(root.path());
     PlatformCaps::forceFormForTests(std::nullopt);
-    phoneAwait(StorageService::instance().init());
-    phoneAwait(StorageService::instance().saveApps(phoneApps()));
-    phoneAwait(VorezController::instance().init());
+    runUntilDone(StorageService::instance().init(), 5000);
+    runUntilDone(StorageService::instance().saveApps(phoneApps()), 5000);
+    runUntilDone(VorezController::instance().init(), 5000);
     QWidget window;
     window.resize(400, 860);
     window.show();

@@ -3,6 +3,7 @@
 // key unchanged, once after a new result (the page's data built again). Beside it the baseline,
 // sorting a copy of the 10,000 records. Prints the median of a few runs of each.
 #include "app_paths.h"
+#include "bench_support.h"
 #include "debug_log.h"
 #include "desktop/progress/desktop_stellwick_hub_page.h"
 #include "desktop/progress/progress_data.h"
@@ -40,20 +41,6 @@ double progressMedianMicros(int runs, const std::function<void(int)> &prepare, c
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
-}
-
-template <typename T> void progressRunUntilDone(QCoro::Task<T> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    auto body = [&]() -> QCoro::Task<> {
-        co_await task;
-        done = true;
-        loop.quit();
-    };
-    auto runner = body();
-    if (!done)
-        loop.exec();
 }
 
 // A session every 2 hours back from now, a few of them cut short, in no particular order.
@@ -113,11 +100,11 @@ int main(int argc, char **argv)
     DebugLog::setSink([](const QString &) {});
 
     StorageService &storage = StorageService::instance();
-    progressRunUntilDone(storage.init());
-    progressRunUntilDone(storage.saveStats(longHistory()));
-    progressRunUntilDone(storage.saveCognitiveState(manyResults(), Json::object()));
+    runUntilDone(storage.init());
+    runUntilDone(storage.saveStats(longHistory()));
+    runUntilDone(storage.saveCognitiveState(manyResults(), Json::object()));
     VorezController &controller = VorezController::instance();
-    progressRunUntilDone(controller.init());
+    runUntilDone(controller.init());
 
     ValueNotifier<int> subTab(1);
     DesktopStellwickHubPage page(controller, subTab);
@@ -141,7 +128,7 @@ int main(int argc, char **argv)
         15,
         [&](int run) {
             const QSignalBlocker quiet(&controller);
-            progressRunUntilDone(
+            runUntilDone(
                 controller.recordCognitiveGameResult(progressResult(brainResults + run, QDateTime::currentDateTime())));
             ++added;
         },

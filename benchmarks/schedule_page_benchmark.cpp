@@ -2,6 +2,7 @@
 // an offscreen paint) with 0, 10 and 100 schedules, beside the Home page's refresh in the same
 // run. The page refreshes once a second during a session. Prints the median of several runs.
 #include "app_paths.h"
+#include "bench_support.h"
 #include "desktop/home/desktop_home_page.h"
 #include "desktop/schedule/desk_schedule_week_grid.h"
 #include "desktop/schedule/desktop_schedule_page.h"
@@ -25,20 +26,6 @@
 namespace {
 
 constexpr int scheduleRuns = 21;
-
-void awaitTask(QCoro::Task<void> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    auto body = [&]() -> QCoro::Task<void> {
-        co_await task;
-        done = true;
-        loop.quit();
-    };
-    auto runner = body();
-    if (!done)
-        loop.exec();
-}
 
 // One change (by default the controller's notice, as a session's second gives it), then layout
 // and a paint.
@@ -70,7 +57,7 @@ void addSchedules(int total)
         schedule.start = QTime(6 + i % 14, (i * 7) % 60);
         schedule.end = QTime((8 + i % 14) % 24, (i * 11) % 60);
         schedule.repeat = ScheduleRepeat(i % 4);
-        awaitTask(service.add(schedule));
+        runUntilDone(service.add(schedule));
     }
 }
 
@@ -84,9 +71,9 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     AppPaths::setTestRoot(root.path());
     PlatformCaps::forceFormForTests(PlatformCaps::hostOs());
-    awaitTask(StorageService::instance().init());
+    runUntilDone(StorageService::instance().init());
     VorezController &controller = VorezController::instance();
-    awaitTask(controller.scheduleService().init());
+    runUntilDone(controller.scheduleService().init());
 
     ValueNotifier<int> startRequest(0);
     double homeMs = 0;
