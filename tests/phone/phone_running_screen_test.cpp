@@ -1,5 +1,6 @@
 #include "games/views/micro_challenge/micro_challenge_run.h"
 #include "games/views/micro_challenge/micro_challenge_screen.h"
+#include "micro_challenge_solving.h"
 #include "phone_running_fixture.h"
 #include "screens/allowed_apps/allowed_apps_screen.h"
 #include "screens/home/home_screen.h"
@@ -22,32 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qint64 phoneMinuteMs = 60'000;
-
-// Answers correctly until the run has the given number right, whatever puzzle it drew, then lets
-// its time run out.
-void solvePhonePuzzle(MicroChallengeRun &run, int correct)
-{
-    while (!run.isFinished() && run.correct() < correct) {
-        switch (run.kind()) {
-        case MicroChallengeKind::colorClash:
-            run.tapColor(run.ink());
-            break;
-        case MicroChallengeKind::quickMath:
-            run.tapNumber(run.answer());
-            break;
-        case MicroChallengeKind::flashRecall:
-            if (run.isMemorising())
-                run.endMemorising();
-            else if (run.isRoundOver())
-                run.advanceRound();
-            else
-                run.tapTile(*(run.targets() - run.found()).begin());
-            break;
-        }
-    }
-    while (!run.isFinished())
-        run.tick();
-}
 
 class PhoneRunningScreenTest : public PhoneRunningFixture
 {
@@ -198,13 +173,13 @@ TEST_F(PhoneRunningScreenTest, TheExitTakesTheDialogAndASolvedPuzzle)
     // Two right answers are not enough here: the exit asks for three.
     MicroChallengeScreen *failed = openPuzzle();
     ASSERT_NE(failed, nullptr);
-    solvePhonePuzzle(failed->run(), 2);
+    solveMicroChallenge(failed->run(), 2);
     EXPECT_EQ(leavePuzzle(failed), u"Back to Vorez"_s);
     EXPECT_TRUE(controller().isSessionActive()) << "an unsolved puzzle ends nothing";
 
     MicroChallengeScreen *solved = openPuzzle();
     ASSERT_NE(solved, nullptr);
-    solvePhonePuzzle(solved->run(), 3);
+    solveMicroChallenge(solved->run(), 3);
     EXPECT_EQ(leavePuzzle(solved), u"End Session (-50 XP)"_s);
     EXPECT_FALSE(controller().activeSession().has_value());
     ASSERT_FALSE(controller().stats().sessionHistory.isEmpty());
