@@ -1,6 +1,7 @@
 #include "adaptive_game_fixture.h"
 
 #include "games/views/game_kit/game_kit_widgets.h"
+#include "shown_text.h"
 #include "ui/app_colors.h"
 
 #include <QCoreApplication>
@@ -39,16 +40,7 @@ void AdaptiveGameFixture::settle()
 
 QString AdaptiveGameFixture::textOf(const QString &key) const
 {
-    QWidget *widget = find(key);
-    if (!widget)
-        return QStringLiteral("<missing %1>").arg(key);
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        return label->text();
-    if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        return button->text();
-    if (auto *chip = qobject_cast<GameChip *>(widget))
-        return chip->text();
-    return QStringLiteral("<no text %1>").arg(key);
+    return shownText(navigator, key);
 }
 
 void AdaptiveGameFixture::pressOn(const QString &key, std::optional<QPoint> at) const

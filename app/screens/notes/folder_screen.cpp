@@ -20,6 +20,7 @@
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/notes_page_bar.h"
+#include "widgets/notes/notes_view_toggle.h"
 #include "widgets/notes/vault_entry_slivers.h"
 #include "widgets/notes/vault_tile_look.h"
 #include "widgets/wrap_layout.h"
@@ -35,8 +36,6 @@
 
 namespace {
 
-constexpr char16_t folderListGlyph = 0xe896;
-constexpr char16_t folderGridGlyph = 0xe9b0;
 constexpr char16_t folderMoreGlyph = 0xe5d4;
 constexpr char16_t folderEditGlyph = 0xe3c9;
 constexpr char16_t folderPaletteGlyph = 0xe40a;
@@ -147,14 +146,8 @@ QWidget *FolderScreen::buildHeader()
     m_title->setFont(Fonts::text(19, 900));
     m_title->setMinimumWidth(40);
     row->addWidget(m_title, 1);
-    m_toList = new GlyphButton(
-        folderListGlyph, QStringLiteral("List view"), [this] { toggleView(); }, 40);
-    m_toList->setObjectName(QStringLiteral("folder_view_list"));
-    row->addWidget(m_toList);
-    m_toGrid = new GlyphButton(
-        folderGridGlyph, QStringLiteral("Grid view"), [this] { toggleView(); }, 40);
-    m_toGrid->setObjectName(QStringLiteral("folder_view_grid"));
-    row->addWidget(m_toGrid);
+    m_viewToggle = new NotesViewToggle(m_notes, QStringLiteral("folder"));
+    row->addWidget(m_viewToggle);
     m_menuButton = new GlyphButton(
         folderMoreGlyph, QStringLiteral("Folder options"), [this] { openMenu(); }, 40);
     m_menuButton->setObjectName(QStringLiteral("folder_menu"));
@@ -208,8 +201,7 @@ void FolderScreen::refresh()
     m_title->setText(folder->name);
     m_title->setStyleSheet(QStringLiteral("color: %1").arg(AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
     const NotesViewMode mode = m_notes.settings().viewMode;
-    m_toList->setVisible(mode == NotesViewMode::grid);
-    m_toGrid->setVisible(mode == NotesViewMode::list);
+    m_viewToggle->refresh();
     refreshBreadcrumb(*folder);
     const bool subfoldersAllowed = m_notes.canHaveSubfolders(m_folderId);
     m_subfolders->setVisible(subfoldersAllowed);
@@ -297,13 +289,6 @@ void FolderScreen::goTo(const std::optional<QString> &target)
     }
     if (target && !found)
         FolderScreen::open(navigator->topRoute() ? navigator->topRoute()->content() : navigator, notes, *target);
-}
-
-void FolderScreen::toggleView()
-{
-    NotesSettings settings = m_notes.settings();
-    settings.viewMode = settings.viewMode == NotesViewMode::grid ? NotesViewMode::list : NotesViewMode::grid;
-    NotesFeedback::run(this, m_notes.updateSettings(settings));
 }
 
 QCoro::Task<void> FolderScreen::openMenu()

@@ -9,6 +9,7 @@ class NotesCreateButton;
 class NotesEmptyState;
 class NotesSelection;
 class NotesService;
+class NotesViewToggle;
 class QLabel;
 class VaultEntrySlivers;
 class WrapLayout;
@@ -37,7 +38,6 @@ private:
     void refreshEmptyState(bool subfoldersAllowed);
     void closeSoon();
     void goTo(const std::optional<QString> &target);
-    void toggleView();
     QCoro::Task<void> openMenu();
     QCoro::Task<void> deleteFolder(NoteFolder folder);
     QCoro::Task<void> moveFolder(NoteFolder folder);
@@ -49,8 +49,7 @@ private:
     QWidget *m_header;
     QLabel *m_icon;
     QLabel *m_title;
-    GlyphButton *m_toList;
-    GlyphButton *m_toGrid;
+    NotesViewToggle *m_viewToggle;
     GlyphButton *m_menuButton;
     QWidget *m_crumbs;
     WrapLayout *m_crumbRow;

@@ -22,6 +22,7 @@
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/notes_filter_chip_row.h"
 #include "widgets/notes/notes_notice_banner.h"
+#include "widgets/notes/notes_view_toggle.h"
 #include "widgets/notes/vault_entry_slivers.h"
 
 #include <QHBoxLayout>
@@ -35,8 +36,6 @@
 
 namespace {
 
-constexpr char16_t homeGridGlyph = 0xe9b0;
-constexpr char16_t homeListGlyph = 0xe896;
 constexpr char16_t homeMoreGlyph = 0xe5d4;
 constexpr char16_t homeWarningGlyph = 0xe002;
 constexpr char16_t homeSdWarningGlyph = 0xe623;
@@ -147,14 +146,8 @@ QWidget *NotesHomeScreen::buildHeader()
     title->setStyleSheet(QStringLiteral("color: %1").arg(AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
     row->addWidget(title, 1);
     // The toggle shows the layout it switches to.
-    m_toList = new GlyphButton(
-        homeListGlyph, QStringLiteral("List view"), [this] { toggleView(); }, 40);
-    m_toList->setObjectName(QStringLiteral("notes_view_list"));
-    row->addWidget(m_toList);
-    m_toGrid = new GlyphButton(
-        homeGridGlyph, QStringLiteral("Grid view"), [this] { toggleView(); }, 40);
-    m_toGrid->setObjectName(QStringLiteral("notes_view_grid"));
-    row->addWidget(m_toGrid);
+    m_viewToggle = new NotesViewToggle(m_notes, QStringLiteral("notes"));
+    row->addWidget(m_viewToggle);
     m_menuButton = new GlyphButton(
         homeMoreGlyph, QStringLiteral("More"), [this] { openMenu(); }, 40);
     m_menuButton->setObjectName(QStringLiteral("notes_home_menu"));
@@ -227,8 +220,7 @@ QWidget *NotesHomeScreen::buildLeading()
 void NotesHomeScreen::refresh()
 {
     const bool ready = m_notes.status() == NotesStatus::ready;
-    m_toList->setVisible(ready && m_notes.settings().viewMode == NotesViewMode::grid);
-    m_toGrid->setVisible(ready && m_notes.settings().viewMode == NotesViewMode::list);
+    m_viewToggle->refresh();
     m_menuButton->setVisible(ready);
     if (!ready) {
         m_selection->clear();
@@ -417,13 +409,6 @@ void NotesHomeScreen::setSort(NotesSort sort)
     if (settings.sort == sort)
         return;
     settings.sort = sort;
-    NotesFeedback::run(this, m_notes.updateSettings(settings));
-}
-
-void NotesHomeScreen::toggleView()
-{
-    NotesSettings settings = m_notes.settings();
-    settings.viewMode = settings.viewMode == NotesViewMode::grid ? NotesViewMode::list : NotesViewMode::grid;
     NotesFeedback::run(this, m_notes.updateSettings(settings));
 }
 

@@ -17,6 +17,7 @@ class NotesFilterChipRow;
 class NotesNoticeBanner;
 class NotesSelection;
 class NotesService;
+class NotesViewToggle;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -52,7 +53,6 @@ private:
     void setFilter(NotesFilter filter);
     void onFilterRequest();
     void setSort(NotesSort sort);
-    void toggleView();
     QCoro::Task<void> openMenu();
 
     NotesService &m_notes;
@@ -64,8 +64,7 @@ private:
     ClockTimer *m_debounce;
 
     QWidget *m_header;
-    GlyphButton *m_toList;
-    GlyphButton *m_toGrid;
+    NotesViewToggle *m_viewToggle;
     GlyphButton *m_menuButton;
     QStackedWidget *m_body;
     NotesEmptyState *m_status;
