@@ -1,19 +1,8 @@
 #include "navigation/startup_step.h"
 
-#include <exception>
+#include "error_text.h"
 
-namespace {
-QString errorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-} // namespace
+#include <exception>
 
 QCoro::Task<std::optional<QString>> runStartupStep(std::function<QCoro::Task<void>()> step)
 {

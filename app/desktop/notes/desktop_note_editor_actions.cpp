@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "data/vault_note_colors.h"
 #include "debug_log.h"
+#include "error_text.h"
 #include "navigation/popup_menu.h"
 #include "services/notes/notes_service.h"
 #include "state/notes/note_conversion.h"
@@ -45,17 +46,6 @@ void setEditorTip(QToolButton *button, const QString &tip)
 {
     button->setToolTip(tip);
     button->setAccessibleName(tip);
-}
-
-QString exceptionText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &caught) {
-        return QString::fromUtf8(caught.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 } // namespace
@@ -397,7 +387,7 @@ QCoro::Task<void> DesktopNoteEditor::leaveWith(std::function<QCoro::Task<void>(Q
     }
     if (failure) {
         // Nothing moved: no Undo to offer, only what went wrong.
-        debugLog(QStringLiteral("[DesktopNoteEditor] ") + name + QStringLiteral(" failed: ") + exceptionText(failure));
+        debugLog(QStringLiteral("[DesktopNoteEditor] ") + name + QStringLiteral(" failed: ") + errorText(failure));
         NotesFeedback::show(host, NotesFeedback::messageFor(failure));
     } else {
         NotesFeedback::show(host, message, [host, undo, id] { NotesFeedback::run(host, undo({id})); });

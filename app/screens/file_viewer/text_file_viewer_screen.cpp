@@ -2,6 +2,7 @@
 
 #include "data/vault_file_types.h"
 #include "debug_log.h"
+#include "error_text.h"
 #include "screens/file_viewer/file_viewer_glyphs.h"
 #include "screens/file_viewer/file_viewer_message.h"
 #include "screens/file_viewer/file_viewer_screen.h"
@@ -26,17 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString exceptionMessage(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &failure) {
-        return QString::fromUtf8(failure.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 TextFileLoad loadTextFile(const QString &path)
 {
@@ -114,7 +104,7 @@ QCoro::Task<void> TextFileViewerScreen::read(QString path)
         failure = std::current_exception();
     }
     if (failure) {
-        debugLog(QStringLiteral("[TextFileViewer] read failed: ") + exceptionMessage(failure));
+        debugLog(QStringLiteral("[TextFileViewer] read failed: ") + errorText(failure));
         if (self)
             self->showState(State::failed);
         co_return;
@@ -240,7 +230,7 @@ QCoro::Task<void> TextFileViewerScreen::copyToNote()
         auto saving = m_notes.saveNote(draft);
         co_await std::move(saving);
     } catch (...) {
-        debugLog(QStringLiteral("[TextFileViewer] copy to note: ") + exceptionMessage(std::current_exception()));
+        debugLog(QStringLiteral("[TextFileViewer] copy to note: ") + errorText(std::current_exception()));
     }
     if (!self)
         co_return;

@@ -5,6 +5,7 @@
 #include "data/vault_note_colors.h"
 #include "debug_log.h"
 #include "desktop/notes/note_title_field.h"
+#include "error_text.h"
 #include "navigation/navigator.h"
 #include "navigation/popup_menu.h"
 #include "services/notes/notes_service.h"
@@ -39,17 +40,6 @@ QToolButton *appBarButton(char16_t icon, const QString &key, const QString &tip)
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(40, 40);
     return button;
-}
-
-QString actionErrorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &caught) {
-        return QString::fromUtf8(caught.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 } // namespace
@@ -414,7 +404,7 @@ QCoro::Task<void> NoteEditorScreen::leaveWith(std::function<QCoro::Task<void>(QS
         failure = std::current_exception();
     }
     if (failure)
-        debugLog(QStringLiteral("[NoteEditor] ") + message + QStringLiteral(" failed: ") + actionErrorText(failure));
+        debugLog(QStringLiteral("[NoteEditor] ") + message + QStringLiteral(" failed: ") + errorText(failure));
     if (!self)
         co_return;
     closePage();

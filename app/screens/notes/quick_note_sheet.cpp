@@ -4,6 +4,7 @@
 #include "navigation/navigator.h"
 #include "screens/notes/note_editor_screen.h"
 #include "services/notes/notes_argument_error.h"
+#include "services/notes/notes_file_system.h"
 #include "services/notes/notes_service.h"
 #include "state/notes/checklist_items.h"
 #include "state/notes/notes_ready_wait.h"
@@ -270,7 +271,7 @@ QCoro::Task<void> QuickNoteSheet::save()
         co_return;
     }
     m_saving = false;
-    if (failure && NotesFeedback::isStorageFull(failure))
+    if (failure && NotesFileSystem::isStorageFull(failure))
         m_error = QStringLiteral("Not saved: phone storage is full. Free up some space and try again.");
     else if (failure && isNotesArgumentError(failure))
         m_error = QStringLiteral("This note is too long to save.");

@@ -1,6 +1,7 @@
 #include "services/notes/notes_file_system.h"
 
 #include "services/notes/notes_file_error.h"
+#include "services/notes/notes_storage_full_exception.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -129,6 +130,19 @@ void NotesFileSystem::setFaultForTests(Fault fault)
 bool NotesFileSystem::isStorageFull(int code)
 {
     return code == ENOSPC || code == EDQUOT;
+}
+
+bool NotesFileSystem::isStorageFull(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const NotesStorageFullException &) {
+        return true;
+    } catch (const NotesFileError &fileError) {
+        return isStorageFull(fileError.code());
+    } catch (...) {
+        return false;
+    }
 }
 
 NotesFileStatus NotesFileSystem::status(const QString &path)

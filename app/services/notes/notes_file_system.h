@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <QByteArray>
@@ -37,6 +38,8 @@ public:
     static void setFaultForTests(Fault fault);
 
     static bool isStorageFull(int code);
+    // A full-storage exception, or a file error whose code says the storage is full.
+    static bool isStorageFull(const std::exception_ptr &error);
 
     static NotesFileStatus status(const QString &path);
     // Creates the folder and its missing ancestors (mode 0700).

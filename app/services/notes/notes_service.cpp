@@ -3,6 +3,7 @@
 #include "app_paths.h"
 #include "clock.h"
 #include "debug_log.h"
+#include "error_text.h"
 #include "services/notes/notes_file_error.h"
 #include "services/notes/notes_file_names.h"
 #include "services/notes/notes_file_system.h"
@@ -18,17 +19,6 @@
 namespace {
 
 const QString logPrefix = QStringLiteral("[NotesService] ");
-
-QString notesErrorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromStdString(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 } // namespace
 
@@ -123,7 +113,7 @@ QCoro::Task<void> NotesService::openAccount(QString key)
         } catch (const NotesUnavailableError &) {
             m_status = NotesStatus::unavailable;
         } catch (...) {
-            debugLog(logPrefix + QStringLiteral("load failed: ") + notesErrorText(failure));
+            debugLog(logPrefix + QStringLiteral("load failed: ") + errorText(failure));
             m_status = NotesStatus::error;
         }
     }

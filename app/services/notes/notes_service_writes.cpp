@@ -12,19 +12,6 @@
 
 namespace {
 
-bool isStorageFull(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const NotesStorageFullException &) {
-        return true;
-    } catch (const NotesFileError &fileError) {
-        return NotesFileSystem::isStorageFull(fileError.code());
-    } catch (...) {
-        return false;
-    }
-}
-
 void logRetryFailure(const std::exception &error)
 {
     debugLog(QStringLiteral("[NotesService] retry write failed: ") + QString::fromStdString(error.what()));
@@ -64,7 +51,7 @@ QCoro::Task<void> NotesService::persistNotes(std::shared_ptr<NotesRepository> re
         if (result.error) {
             if (!m_retry.notes.contains(note.id))
                 m_retry.notes.append(note.id);
-            const bool full = isStorageFull(result.error);
+            const bool full = NotesFileSystem::isStorageFull(result.error);
             if (full)
                 setStorageFull(true);
             if (!first)

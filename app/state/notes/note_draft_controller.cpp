@@ -14,19 +14,6 @@
 
 namespace {
 
-bool isStorageFullError(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const NotesStorageFullException &) {
-        return true;
-    } catch (const NotesFileError &fileError) {
-        return NotesFileSystem::isStorageFull(fileError.code());
-    } catch (...) {
-        return false;
-    }
-}
-
 QString draftErrorText(const std::exception_ptr &error)
 {
     try {
@@ -171,7 +158,7 @@ void NoteDraftController::finishAttempt(std::exception_ptr error)
     }
     m_dirty = true;
     m_lastError = error;
-    if (isStorageFullError(error)) {
+    if (NotesFileSystem::isStorageFull(error)) {
         setState(DraftSaveState::storageFull);
         return;
     }

@@ -58,19 +58,6 @@ void NotesFeedback::run(QWidget *host, QCoro::Task<void> operation)
     watchNotesOperation(host, std::move(operation));
 }
 
-bool NotesFeedback::isStorageFull(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const NotesStorageFullException &) {
-        return true;
-    } catch (const NotesFileError &fileError) {
-        return NotesFileSystem::isStorageFull(fileError.code());
-    } catch (...) {
-        return false;
-    }
-}
-
 QString NotesFeedback::messageFor(const std::exception_ptr &error)
 {
     if (!error)
@@ -82,7 +69,7 @@ QString NotesFeedback::messageFor(const std::exception_ptr &error)
     } catch (const std::out_of_range &range) {
         return QString::fromUtf8(range.what());
     } catch (...) { }
-    if (isStorageFull(error))
+    if (NotesFileSystem::isStorageFull(error))
         return QStringLiteral("Your phone is out of space. Free some space and try again.");
     try {
         std::rethrow_exception(error);

@@ -25,5 +25,4 @@ public:
     // after this call never covers it.
     static void run(QWidget *host, QCoro::Task<void> operation);
     static QString messageFor(const std::exception_ptr &error);
-    static bool isStorageFull(const std::exception_ptr &error);
 };
