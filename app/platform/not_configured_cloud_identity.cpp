@@ -6,9 +6,11 @@ namespace {
 const std::string service = "The cloud identity service";
 }
 
+// Without the service nobody is signed in to it. Answered, not thrown: the avatar asks on every
+// change of the state object, which is every second while a session runs.
 std::optional<CloudIdentityUser> NotConfiguredCloudIdentity::currentUser() const
 {
-    throw CloudServiceNotConfigured(service);
+    return std::nullopt;
 }
 
 QCoro::Task<QString> NotConfiguredCloudIdentity::idToken(bool)

@@ -2,7 +2,8 @@
 
 #include "platform/cloud_identity.h"
 
-// The desktop form's cloud identity: the service is absent, so every operation fails at once.
+// The desktop form's cloud identity: the service is absent, so nobody is signed in to it and every
+// operation fails at once.
 class NotConfiguredCloudIdentity final : public CloudIdentity
 {
 public:

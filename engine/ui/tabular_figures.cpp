@@ -17,6 +17,13 @@ template <typename Visit> void forEachRun(const QString &text, Visit visit)
         start = end;
     }
 }
+
+// A lone character (a countdown's colon) needs no shaping: asking for a string's advance shapes it
+// anew on every call, and countdowns are measured every second.
+double tabularRunAdvance(const QFontMetricsF &metrics, QStringView run)
+{
+    return run.size() == 1 ? metrics.horizontalAdvance(run.front()) : metrics.horizontalAdvance(run.toString());
+}
 } // namespace
 
 double TabularFigures::digitCell(const QFont &font)
@@ -34,7 +41,7 @@ double TabularFigures::width(const QFont &font, const QString &text)
     const double cell = digitCell(font);
     double total = 0;
     forEachRun(text, [&](QStringView run, bool digits) {
-        total += digits ? cell * static_cast<double>(run.size()) : metrics.horizontalAdvance(run.toString());
+        total += digits ? cell * static_cast<double>(run.size()) : tabularRunAdvance(metrics, run);
     });
     return total;
 }
@@ -60,9 +67,8 @@ void TabularFigures::paint(
     painter.setFont(font);
     forEachRun(text, [&](QStringView run, bool digits) {
         if (!digits) {
-            const QString part = run.toString();
-            painter.drawText(QPointF(x, baseline), part);
-            x += metrics.horizontalAdvance(part);
+            painter.drawText(QPointF(x, baseline), run.toString());
+            x += tabularRunAdvance(metrics, run);
             return;
         }
         for (const QChar digit : run) {

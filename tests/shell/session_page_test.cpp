@@ -198,10 +198,17 @@ TEST_F(SessionPageTest, TheRingDrawsTheTrackAndAnArcFromTwelveClockwise)
         EXPECT_EQ(image.pixelColor(right), c.atRight) << c.progress;
         EXPECT_EQ(image.pixelColor(left), c.atLeft) << c.progress;
     }
-    const RingPainter drawn{0.5, track, arc};
-    EXPECT_FALSE((RingPainter{0.5, track, Qt::green}.shouldRepaint(drawn)));
-    EXPECT_TRUE((RingPainter{0.4, track, arc}.shouldRepaint(drawn)));
-    EXPECT_TRUE((RingPainter{0.5, Qt::black, arc}.shouldRepaint(drawn)));
+    // At 300 px the circle is about 905 px long: half a pixel is a share of about 0.00055.
+    struct Look
+    {
+        RingPainter drawn, next;
+        bool same;
+    };
+    for (const Look &c : {Look{{0.5, track, arc}, {0.5004, track, arc}, true},
+             Look{{0.5, track, arc}, {0.5006, track, arc}, false}, Look{{0, track, arc}, {0.00001, track, arc}, false},
+             Look{{1.0, track, arc}, {1.5, track, arc}, true}, Look{{0.5, track, arc}, {0.5, Qt::black, arc}, false},
+             Look{{0.5, track, arc}, {0.5, track, Qt::green}, false}})
+        EXPECT_EQ(c.next.looksLike(c.drawn, QSizeF(300, 300)), c.same) << c.drawn.progress << " " << c.next.progress;
 }
 
 TEST_F(SessionPageTest, AStrictSessionThatBlocksEverythingHasNoWayOut)

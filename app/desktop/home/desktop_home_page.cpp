@@ -116,7 +116,7 @@ DesktopHomePage::DesktopHomePage(VorezController &controller, ValueNotifier<int>
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
 
-    connect(&m_controller, &ChangeNotifier::changed, this, &DesktopHomePage::refresh);
+    connect(&m_controller, &ChangeNotifier::changed, this, &DesktopHomePage::refreshIfShown);
     setStartRequest(startRequest);
     refresh();
 }
@@ -130,8 +130,26 @@ void DesktopHomePage::setStartRequest(ValueNotifier<int> &startRequest)
     m_startSubscription = connect(&startRequest, &ValueNotifierBase::changed, this, &DesktopHomePage::onStartRequest);
 }
 
+// The state object changes every second while a session runs, and the session page covers this
+// one meanwhile: a hidden page catches up when it is shown again.
+void DesktopHomePage::refreshIfShown()
+{
+    if (isVisible())
+        refresh();
+    else
+        m_stale = true;
+}
+
+void DesktopHomePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        refresh();
+}
+
 void DesktopHomePage::refresh()
 {
+    m_stale = false;
     // The greeting of this launch stays; only the name in it follows the profile.
     const HomeGreeting greeting = HomeGreetings::forLaunch(greetingName(m_controller));
     if (m_title && m_title->text() != greeting.greeting) {

@@ -37,7 +37,11 @@ public:
 
     HomeStartCard *startCard() const { return m_startCard; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void refreshIfShown();
     void refresh();
     void onStartRequest();
 
@@ -47,6 +51,7 @@ private:
     std::function<void()> m_openSchedule; // the next-vorez card's tap
 
     bool m_starting = false;
+    bool m_stale = false;
     DeskTextLabel *m_title = nullptr;
     DeskTextLabel *m_subtitle = nullptr;
     QAbstractButton *m_streak;

@@ -55,9 +55,8 @@ void SessionRing::set(double progress, const QString &countdown, const QString &
     setAccessibleName(countdown + u" left, ends at "_s + endClock);
 
     const RingPainter next{progress, trackColor(), m_painter.arcColor};
-    const bool repaint = next.shouldRepaint(m_painter);
     m_painter = next;
-    if (repaint)
+    if (m_picture.isStale(m_painter, *this))
         update();
 }
 
@@ -69,5 +68,5 @@ QString SessionRing::countdown() const
 void SessionRing::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_painter.paint(painter, size());
+    m_picture.paint(painter, m_painter, *this);
 }

@@ -31,6 +31,7 @@ protected:
 
 private:
     RingPainter m_painter;
+    RingPicture m_picture;
     int m_countdownSize = 0;
     TabularLabel *m_countdown;
     DeskTextLabel *m_caption;

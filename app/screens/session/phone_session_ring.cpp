@@ -110,9 +110,8 @@ void PhoneSessionRing::set(
         it.value()->setVisible(shown.contains(it.key()));
 
     const RingPainter next{arcShare, phoneRingTrack(), m_painter.arcColor};
-    const bool repaint = next.shouldRepaint(m_painter);
     m_painter = next;
-    if (repaint)
+    if (m_picture.isStale(m_painter, *this))
         update();
 }
 
@@ -129,5 +128,5 @@ QString PhoneSessionRing::label() const
 void PhoneSessionRing::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_painter.paint(painter, size());
+    m_picture.paint(painter, m_painter, *this);
 }
