@@ -320,6 +320,12 @@ QString TestBackend::issueToken(const QString &email)
     return user ? newToken(*user) : QString();
 }
 
+void TestBackend::setXpBalance(const QString &email, int balance)
+{
+    if (User *user = userByEmail(email))
+        user->totalXp = user->xpSpent + balance;
+}
+
 int TestBackend::xpOf(const QString &email) const
 {
     for (const auto &[id, user] : m_users) {

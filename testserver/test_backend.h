@@ -96,6 +96,8 @@ public:
     // A session for the account of that e-mail; gives the bearer token.
     QString issueToken(const QString &email);
     int xpOf(const QString &email) const;
+    // Sets the wallet's spendable balance of that account; what was spent stays.
+    void setXpBalance(const QString &email, int balance);
 
 Q_SIGNALS:
     void requestReceived();

@@ -18,9 +18,23 @@ constexpr double buttonRadius = 16;
 constexpr double buttonGlyphSize = 20;
 constexpr double glyphGap = 10;
 
+constexpr double wrappedPaddingY = 12;
+
 QFont buttonLabelFont()
 {
     return Fonts::text(16, 700, 0.2);
+}
+
+// The room beside the glyph that the label may take.
+double buttonLabelRoom(int width)
+{
+    return qMax(0.0, width - 2 * buttonPaddingX - buttonGlyphSize - glyphGap);
+}
+
+// The label's block when it wraps into the room: each line centred.
+QRectF wrappedLabelBox(const QFontMetricsF &metrics, double room, const QString &text)
+{
+    return metrics.boundingRect(QRectF(0, 0, room, 1e6), Qt::TextWordWrap | Qt::AlignHCenter, text);
 }
 } // namespace
 
@@ -67,6 +81,29 @@ QSize CustomButton::sizeHint() const
         static_cast<int>(std::ceil(2 * buttonPaddingX + buttonGlyphSize + glyphGap + label)), customButtonHeight);
 }
 
+void CustomButton::setLabelWraps(bool wraps)
+{
+    if (wraps == m_wraps)
+        return;
+    m_wraps = wraps;
+    // A fixed height would cap the button at one line.
+    QSizePolicy policy = sizePolicy();
+    policy.setVerticalPolicy(wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(wraps);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+int CustomButton::heightForWidth(int width) const
+{
+    if (!m_wraps)
+        return QAbstractButton::heightForWidth(width);
+    const QFontMetricsF metrics(buttonLabelFont());
+    const double block = wrappedLabelBox(metrics, buttonLabelRoom(width), text()).height();
+    return qMax(customButtonHeight, static_cast<int>(std::ceil(block + 2 * wrappedPaddingY)));
+}
+
 QSize CustomButton::minimumSizeHint() const
 {
     return QSize(static_cast<int>(2 * buttonPaddingX + buttonGlyphSize), customButtonHeight);
@@ -96,11 +133,22 @@ void CustomButton::paintEvent(QPaintEvent *)
 
     const QFont font = buttonLabelFont();
     const QFontMetricsF metrics(font);
-    const double room = qMax(0.0, width() - 2 * buttonPaddingX - buttonGlyphSize - glyphGap);
+    const double room = buttonLabelRoom(width());
+    const QColor color = contentColor();
+    if (m_wraps) {
+        const QRectF block = wrappedLabelBox(metrics, room, text());
+        const double left = (width() - buttonGlyphSize - glyphGap - block.width()) / 2;
+        MaterialIcons::paint(painter, QRectF(left, 0, buttonGlyphSize, height()), m_icon, buttonGlyphSize, color);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QRectF(left + buttonGlyphSize + glyphGap, (height() - block.height()) / 2, block.width() + 1,
+                             block.height()),
+            Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignVCenter, text());
+        return;
+    }
     const QString label = metrics.elidedText(text(), Qt::ElideRight, room);
     const double contentWidth = buttonGlyphSize + glyphGap + metrics.horizontalAdvance(label);
     const double left = (width() - contentWidth) / 2;
-    const QColor color = contentColor();
     MaterialIcons::paint(painter, QRectF(left, 0, buttonGlyphSize, height()), m_icon, buttonGlyphSize, color);
     painter.setFont(font);
     painter.setPen(color);

@@ -18,9 +18,14 @@ public:
     char16_t glyph() const { return m_icon; }
     void setGlyph(char16_t icon);
     QColor contentColor() const;
+    // A label too long for one line takes more lines and the button grows, instead of being cut;
+    // for narrow dialogs whose label carries a number.
+    void setLabelWraps(bool wraps);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return m_wraps; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -29,4 +34,5 @@ private:
     std::function<void()> m_onPressed;
     char16_t m_icon;
     bool m_secondary;
+    bool m_wraps = false;
 };

@@ -1,3 +1,4 @@
+#include "models/cognitive_game_result.h"
 #include "phone_running_fixture.h"
 #include "screens/brain/brain_training_screen.h"
 #include "screens/hub/stellwick_hub_screen.h"
@@ -70,6 +71,43 @@ TEST_F(PhoneHubTest, TheVorezTabFollowsTheSubTabAndWritesItOncePerTap)
     saveScreenshot(*navigator, u"phone_hub_progress_light"_s);
 }
 
+TEST_F(PhoneHubTest, TheProgressPagesTrainButtonOpensTheGamesHalfInEitherTheme)
+{
+    MainShell *shell = showPhoneShell();
+    awaitOrFail(controller().recordCognitiveGameResult(
+        CognitiveGameResult{.gameType = CognitiveGameType::stroop, .score = 400, .accuracy = 0.6, .xpEarned = 10}));
+    shell->selectTab(MainShell::vorez);
+    waitForChange();
+    ASSERT_NE(hub(), nullptr);
+
+    // The button belongs to the brain-skills card, which a theme switch builds anew: each one leads
+    // to the games.
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        shell->vorezSubTab().setValue(1);
+        settle();
+        auto *progress = hub()->findChild<ProgressScreen *>();
+        auto *train = progress->findChild<QAbstractButton *>(u"brain_train_weakest"_s);
+        ASSERT_NE(train, nullptr);
+        ASSERT_TRUE(train->isVisibleTo(progress)) << "one game played names a domain to train";
+        EXPECT_EQ(progress->findChildren<QAbstractButton *>(u"brain_train_weakest"_s).size(), 1);
+        if (!dark)
+            saveScreenshot(*navigator, u"phone_hub_progress_skills_light"_s);
+
+        int writes = 0;
+        const auto counting
+            = QObject::connect(&shell->vorezSubTab(), &ValueNotifierBase::changed, [&writes] { ++writes; });
+        QTest::mouseClick(train, Qt::LeftButton);
+        settle();
+        QObject::disconnect(counting);
+        EXPECT_EQ(hub()->selectedSubTab(), 0);
+        EXPECT_EQ(shell->vorezSubTab().value(), 0);
+        EXPECT_EQ(writes, 1);
+        EXPECT_TRUE(pageShown(hub()->findChild<BrainTrainingScreen *>()));
+        EXPECT_EQ(shell->tab(), MainShell::vorez);
+    }
+}
+
 TEST_F(PhoneHubTest, ThePillShowsTheWalletOnceItIsKnownAndLeadsToRewards)
 {
     MainShell *shell = showPhoneShell();
@@ -78,11 +116,22 @@ TEST_F(PhoneHubTest, ThePillShowsTheWalletOnceItIsKnownAndLeadsToRewards)
     ASSERT_NE(hub(), nullptr);
     ASSERT_FALSE(controller().xpWallet().has_value());
     EXPECT_EQ(hub()->pillText(), u"Rewards"_s);
+    auto *pill = find<QAbstractButton>(u"stellwick_hub_rewards"_s);
 
+    backend->setXpBalance(u"ada@example.com"_s, 250);
     awaitOrFail(controller().refreshXpWallet());
+    settle();
     ASSERT_TRUE(controller().xpWallet().has_value());
-    EXPECT_EQ(hub()->pillText(), u"%1 XP"_s.arg(controller().xpWallet()->balance));
-    EXPECT_EQ(hub()->pillText(), u"100 XP"_s);
+    EXPECT_EQ(hub()->pillText(), u"250 XP"_s);
+    EXPECT_EQ(pill->text(), u"250 XP"_s);
+    EXPECT_EQ(find<QAbstractButton>(u"stellwick_hub_rewards"_s), pill) << "the pill refreshes in place";
+    saveScreenshot(*navigator, u"phone_hub_pill_dark"_s);
+
+    // A later balance replaces the shown one in the same pill.
+    backend->setXpBalance(u"ada@example.com"_s, 40);
+    awaitOrFail(controller().refreshXpWallet());
+    settle();
+    EXPECT_EQ(pill->text(), u"40 XP"_s);
 
     tap(u"stellwick_hub_rewards"_s);
     EXPECT_NE(qobject_cast<RewardsScreen *>(topContent()), nullptr);

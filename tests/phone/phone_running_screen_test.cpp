@@ -107,6 +107,9 @@ TEST_F(PhoneRunningScreenTest, AppsWithTheirOwnTimesGetDotsAndTheNextUnlock)
             qRound(110 - 106 * std::cos(4 * std::numbers::pi / 3) - 7)));
 
     saveScreenshot(*navigator, u"phone_running_per_app_dark"_s);
+    pass(1000);
+    EXPECT_EQ(pill->text(), u"Next unlock: YouTube 19:59"_s) << "the pill follows each second";
+    EXPECT_EQ(find<NextUnlockPill>(u"next_unlock_pill"_s), pill);
 
     pass(31 * phoneMinuteMs);
     EXPECT_EQ(running->ringLabel(), u"until Instagram unlocks"_s);
@@ -184,6 +187,11 @@ TEST_F(PhoneRunningScreenTest, TheExitTakesTheDialogAndASolvedPuzzle)
     EXPECT_FALSE(controller().activeSession().has_value());
     ASSERT_FALSE(controller().stats().sessionHistory.isEmpty());
     EXPECT_FALSE(controller().stats().sessionHistory.first().completed);
+    EXPECT_FALSE(phone->callsOf(u"clearBlockedSession"_s).isEmpty()) << "the apps are let go";
+    const QList<BackendRequest> completions = backend->requestsTo(u"/api/sessions/complete"_s);
+    ASSERT_EQ(completions.size(), 1);
+    EXPECT_FALSE(completions.first().json().value("isCompleted", true));
+    EXPECT_TRUE(completions.first().json().value("emergencyExit", false)) << "reported as cut short";
     EXPECT_FALSE(runningShown());
     EXPECT_EQ(shell->tab(), MainShell::home);
     const QList<BackendRequest> logs = backend->requestsTo(u"/api/brain/log"_s);

@@ -10,6 +10,7 @@
 #include "screens/session_setup/session_start_gate.h"
 #include "services/storage_service.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "widgets/allow_apps/allow_apps_sheet.h"
 #include "widgets/allow_apps/allow_warning_dialog.h"
 #include "widgets/custom_button.h"
@@ -206,6 +207,7 @@ TEST_F(PhoneStartCardTest, CommitmentTexts)
     EXPECT_EQ(CommitmentDialog::activityText(VorezActivityType::silentVorez, std::nullopt), u"Deep Vorez"_s);
 
     showPhoneShell();
+    ASSERT_EQ(navigator->width(), 400);
     for (const auto &[apps, minutes] : {std::pair{1, 5}, {12, 120}}) {
         navigator->pushRoute(
             RouteKind::dialog, new CommitmentDialog(minutes, apps, VorezActivityType::deepWork, std::nullopt, {}));
@@ -214,6 +216,23 @@ TEST_F(PhoneStartCardTest, CommitmentTexts)
         EXPECT_EQ(labelOnTop(u"commitment_duration"_s), u"%1 minutes"_s.arg(minutes));
         EXPECT_EQ(onTop<QAbstractButton>(u"commitment_start"_s)->text(), u"START %1 MINUTE VOREZ"_s.arg(minutes));
         EXPECT_TRUE(onTop(u"commitment_notice"_s)->isVisible());
+
+        // At a phone's width the longer label takes a second line and the card makes room for it,
+        // with "Change Settings" still whole below.
+        auto *start = onTop<CustomButton>(u"commitment_start"_s);
+        auto *change = onTop<QAbstractButton>(u"commitment_change"_s);
+        const int needed = start->heightForWidth(start->width());
+        EXPECT_EQ(needed > start->minimumSizeHint().height(), minutes == 120) << minutes;
+        EXPECT_GE(start->height(), needed);
+        EXPECT_GE(change->width(), change->sizeHint().width());
+        EXPECT_LE(change->geometry().bottom(), change->parentWidget()->contentsRect().bottom());
+        if (minutes == 120) {
+            for (const bool dark : {true, false}) {
+                AppColors::setDark(dark);
+                settle();
+                saveScreenshot(*navigator, dark ? u"phone_commitment_long_dark"_s : u"phone_commitment_long_light"_s);
+            }
+        }
         navigator->pop();
         settle();
     }

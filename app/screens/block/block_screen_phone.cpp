@@ -7,9 +7,11 @@
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
 #include "widgets/app_icon.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/icon_view.h"
+#include "widgets/tap_card.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -56,29 +58,6 @@ protected:
 
 private:
     bool m_ruleOnly;
-};
-
-// A tappable surface whose children are only pictures: a tap anywhere on it is its own.
-class PhoneBlockTap final : public QAbstractButton
-{
-public:
-    PhoneBlockTap(const QString &key, std::function<void(QPainter &, const QRectF &)> background)
-        : m_background(std::move(background))
-    {
-        setObjectName(key);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        m_background(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-
-private:
-    std::function<void(QPainter &, const QRectF &)> m_background;
 };
 
 DeskTextLabel *phoneBlockLabel(const QString &text, const QFont &font, std::function<QColor()> color)
@@ -161,17 +140,10 @@ BlockScreenPhone::BlockScreenPhone(
     layout->addSpacing(16);
     layout->addWidget(quote);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(column);
-    // Resizable: the column is at least as tall as the screen, so the stretches centre it.
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    column->setAutoFillBackground(false);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    // The scroll keeps the column at least as tall as the screen, so the stretches centre it.
+    outer->addWidget(plainScroll(column));
 }
 
 QWidget *BlockScreenPhone::appTile(const BlockScreenContent &content) const
@@ -191,7 +163,7 @@ QWidget *BlockScreenPhone::appTile(const BlockScreenContent &content) const
 
 QWidget *BlockScreenPhone::challengeCard()
 {
-    auto *card = new PhoneBlockTap(u"block_challenge_card"_s, [](QPainter &painter, const QRectF &box) {
+    auto *card = new TapCard(u"block_challenge_card"_s, [](QPainter &painter, const QRectF &box) {
         QLinearGradient fill(box.topLeft(), box.bottomRight());
         fill.setColorAt(0, QColor::fromRgba(0xFF4F46E5));
         fill.setColorAt(1, QColor::fromRgba(0xFF7C3AED));
@@ -222,7 +194,7 @@ QWidget *BlockScreenPhone::challengeCard()
 
 QWidget *BlockScreenPhone::optionRow(const QString &key, char16_t glyph, const QString &label, BlockAction action)
 {
-    auto *option = new PhoneBlockTap(key, [](QPainter &painter, const QRectF &box) {
+    auto *option = new TapCard(key, [](QPainter &painter, const QRectF &box) {
         painter.setPen(QPen(AppColors::overlay(0.08), 1));
         painter.setBrush(AppColors::overlay(0.04));
         painter.drawRoundedRect(box, 14, 14);

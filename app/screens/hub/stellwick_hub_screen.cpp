@@ -155,8 +155,8 @@ StellwickHubScreen::StellwickHubScreen(VorezController &controller, ValueNotifie
     column->addWidget(switcher);
 
     m_pages->addWidget(m_brain);
-    m_pages->addWidget(
-        new ProgressScreen(controller, [this] { m_controller.deepLinkRoute().setValue(u"view_session"_s); }));
+    m_pages->addWidget(new ProgressScreen(
+        controller, [this] { m_controller.deepLinkRoute().setValue(u"view_session"_s); }, [this] { switchSubTab(0); }));
     column->addWidget(m_pages, 1);
 
     connect(m_games, &QAbstractButton::clicked, this, [this] { switchSubTab(0); });

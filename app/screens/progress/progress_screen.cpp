@@ -12,6 +12,7 @@
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
+#include "widgets/brain/cognitive_profile_card.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 
@@ -126,10 +127,12 @@ void setDeltaLabel(DeskTextLabel *label, qint64 current, qint64 previous, const 
 
 } // namespace
 
-ProgressScreen::ProgressScreen(VorezController &controller, std::function<void()> onStartSession, QWidget *parent)
+ProgressScreen::ProgressScreen(VorezController &controller, std::function<void()> onStartSession,
+    std::function<void()> onOpenGames, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_onStartSession(std::move(onStartSession))
+    , m_onOpenGames(std::move(onOpenGames))
 {
     setObjectName(u"progress_screen"_s);
     auto *column = new QWidget;
@@ -138,9 +141,11 @@ ProgressScreen::ProgressScreen(VorezController &controller, std::function<void()
     sections->setSpacing(20);
     sections->addWidget(section(u"This week"_s, buildWeekCard()));
     sections->addWidget(section(u"What pulled you in"_s, buildDistractionsCard()));
-    // The brain-skills card and its way into the games take this place with the brain-training views.
     auto *skills = new QWidget;
     skills->setObjectName(u"progress_brain_skills"_s);
+    m_skillsSlot = new QVBoxLayout(skills);
+    m_skillsSlot->setContentsMargins(0, 0, 0, 0);
+    placeSkillsCard();
     sections->addWidget(section(u"Brain skills"_s, skills));
     m_seeAll = new QPushButton(u"See all"_s);
     m_seeAll->setObjectName(u"progress_see_all"_s);
@@ -165,6 +170,7 @@ ProgressScreen::ProgressScreen(VorezController &controller, std::function<void()
     page->addWidget(scroll);
 
     connect(&m_controller, &ChangeNotifier::changed, this, &ProgressScreen::refresh);
+    connect(&AppColors::instance(), &AppColors::changed, this, &ProgressScreen::placeSkillsCard);
     refresh();
     if (PlatformCaps::isDesktop())
         guarded(loadActivityFeed(), u"[Progress] activity feed: "_s);
@@ -290,6 +296,24 @@ QWidget *ProgressScreen::buildAllTime()
     return card;
 }
 
+// The brain-skills card takes its colours when it is built, so a theme switch replaces it; it holds
+// nothing the user typed or scrolled.
+void ProgressScreen::placeSkillsCard()
+{
+    const bool dark = AppColors::isDark();
+    if (m_skills && dark == m_skillsDark)
+        return;
+    delete m_skills;
+    m_skillsDark = dark;
+    const CognitiveProfileCard::Palette palette{progressCardFill(), progressBorder(),
+        AppColors::pick(0xFFFFFFFF, 0xFF0F172A), AppColors::pick(0xFF94A3B8, 0xFF64748B)};
+    m_skills = new CognitiveProfileCard(m_controller.cognitiveEngine(), dark, palette, [this] {
+        if (m_onOpenGames)
+            m_onOpenGames();
+    });
+    m_skillsSlot->addWidget(m_skills);
+}
+
 QCoro::Task<void> ProgressScreen::loadActivityFeed()
 {
     const QPointer<ProgressScreen> self(this);
@@ -305,6 +329,7 @@ void ProgressScreen::refresh()
 {
     const ProgressStats &stats = m_controller.stats();
     const WeekSummary week = WeekSummary::from(m_controller.cognitiveEngine().history(), stats);
+    m_skills->refresh();
     const auto minutesText = [](qint64 minutes) { return formatMinutes(int(minutes)); };
 
     m_weekMinutes->setText(formatMinutes(week.minutesThisWeek));

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QWidget>
 
+class CognitiveProfileCard;
 class DeskTextLabel;
 class ProgressWeekBars;
 class QAbstractButton;
@@ -22,7 +23,9 @@ class ProgressScreen final : public QWidget
     Q_OBJECT
 
 public:
-    ProgressScreen(VorezController &controller, std::function<void()> onStartSession, QWidget *parent = nullptr);
+    // onOpenGames is where the brain-skills card's training button leads: the games.
+    ProgressScreen(VorezController &controller, std::function<void()> onStartSession,
+        std::function<void()> onOpenGames = {}, QWidget *parent = nullptr);
 
     const QList<Json> &feed() const { return m_feed; }
 
@@ -32,6 +35,7 @@ private:
     QWidget *buildDistractionsCard();
     QWidget *buildRecent();
     QWidget *buildAllTime();
+    void placeSkillsCard();
     QCoro::Task<void> loadActivityFeed();
     void refresh();
     void refreshRecent();
@@ -39,6 +43,7 @@ private:
 
     VorezController &m_controller;
     std::function<void()> m_onStartSession;
+    std::function<void()> m_onOpenGames;
     QList<Json> m_feed;
     DeskTextLabel *m_weekMinutes = nullptr;
     DeskTextLabel *m_weekDelta = nullptr;
@@ -57,6 +62,9 @@ private:
     QList<QWidget *> m_recentRows;
     QString m_shownRecentKey;
     std::array<DeskTextLabel *, 4> m_allTime{};
+    QVBoxLayout *m_skillsSlot = nullptr;
+    CognitiveProfileCard *m_skills = nullptr;
+    bool m_skillsDark = false;
 };
 
 // The seven day bars of the week card, today's opaque.

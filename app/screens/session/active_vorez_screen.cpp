@@ -20,12 +20,14 @@
 #include "widgets/blocking/browser_block_notice.h"
 #include "widgets/blocking/session_apps_card.h"
 #include "widgets/blocking_paused_banner.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/custom_button.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/dialog_surface.h"
 #include "widgets/icon_view.h"
 #include "widgets/profile_avatar_button/profile_avatar_button.h"
+#include "widgets/tap_card.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -48,41 +50,6 @@ DeskTextLabel *activeVorezText(const QString &text, const QFont &font, std::func
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
-
-// A card of the page: the surface colour with a thin border, or a tint of the given accent.
-class ActiveVorezCard : public QAbstractButton
-{
-public:
-    explicit ActiveVorezCard(const QString &key, std::optional<QRgb> tint = std::nullopt)
-        : m_tint(tint)
-    {
-        setObjectName(key);
-        setCheckable(false);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        if (m_tint) {
-            QColor fill = QColor::fromRgba(*m_tint);
-            QColor line = fill;
-            fill.setAlphaF(0.10);
-            line.setAlphaF(0.35);
-            painter.setPen(QPen(line, 1));
-            painter.setBrush(fill);
-        } else {
-            painter.setPen(QPen(AppColors::pick(0xFF1E293B, 0xFFE2E8F0), 1));
-            painter.setBrush(AppColors::pick(0xFF0F172A, 0xFFFFFFFF));
-        }
-        painter.drawRoundedRect(box, 18, 18);
-    }
-
-private:
-    std::optional<QRgb> m_tint;
-};
 
 // The header's brain glyph in a round sky-blue badge.
 class ActiveVorezBadge final : public QWidget
@@ -196,16 +163,9 @@ ActiveVorezScreen::ActiveVorezScreen(
     layout->addWidget(m_strictNotice);
     layout->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(column);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    column->setAutoFillBackground(false);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->addWidget(plainScroll(column));
 
     connect(&controller, &ChangeNotifier::changed, this, [this] {
         if (isVisible())
@@ -236,7 +196,8 @@ QWidget *ActiveVorezScreen::header()
 
 QWidget *ActiveVorezScreen::brainCard()
 {
-    auto *card = new ActiveVorezCard(u"active_vorez_brain_card"_s);
+    auto *card = new TapCard(u"active_vorez_brain_card"_s, TapCard::surface(18));
+    card->unsetCursor(); // only its button acts
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(18, 16, 18, 18);
     column->setSpacing(8);
@@ -257,8 +218,7 @@ QWidget *ActiveVorezScreen::brainCard()
 
 QWidget *ActiveVorezScreen::exitBanner()
 {
-    auto *banner = new ActiveVorezCard(u"active_vorez_exit_banner"_s, activeVorezRed);
-    banner->setCursor(Qt::PointingHandCursor);
+    auto *banner = new TapCard(u"active_vorez_exit_banner"_s, TapCard::tinted(activeVorezRed, 18));
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(10);

@@ -13,7 +13,6 @@
 #include "widgets/icon_view.h"
 #include "widgets/text_action_button.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainter>
@@ -90,16 +89,15 @@ QWidget *commitmentSummaryRow(const QString &label, const QString &value, const 
     return row;
 }
 
-QWidget *commitmentDivider()
+// A hairline that takes the theme's colour at each paint, so a theme switch while open follows.
+class CommitmentDivider final : public QWidget
 {
-    auto *line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Desk::hairline());
-    line->setPalette(palette);
-    return line;
-}
+public:
+    CommitmentDivider() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Desk::hairline()); }
+};
 
 QColor amberTint()
 {
@@ -130,12 +128,12 @@ CommitmentDialog::CommitmentDialog(int minutes, int blockedApps, VorezActivityTy
     rows->setContentsMargins(0, 2, 0, 2);
     rows->setSpacing(0);
     rows->addWidget(commitmentSummaryRow(u"Duration"_s, u"%1 minutes"_s.arg(minutes), u"commitment_duration"_s));
-    rows->addWidget(commitmentDivider());
+    rows->addWidget(new CommitmentDivider);
     rows->addWidget(commitmentSummaryRow(u"Unlocks At"_s, unlocksAt(minutes), u"commitment_unlocks_at"_s));
-    rows->addWidget(commitmentDivider());
+    rows->addWidget(new CommitmentDivider);
     rows->addWidget(commitmentSummaryRow(u"Blocked Apps"_s,
         blockedApps == 1 ? u"1 app locked"_s : u"%1 apps locked"_s.arg(blockedApps), u"commitment_apps"_s));
-    rows->addWidget(commitmentDivider());
+    rows->addWidget(new CommitmentDivider);
     rows->addWidget(
         commitmentSummaryRow(u"Vorez Activity"_s, activityText(activity, learningTopic), u"commitment_activity"_s));
     column->addWidget(summary);
@@ -156,6 +154,8 @@ CommitmentDialog::CommitmentDialog(int minutes, int blockedApps, VorezActivityTy
     auto *start = new CustomButton(
         u"START %1 MINUTE VOREZ"_s.arg(minutes), [this] { confirm(); }, MaterialIcons::lock);
     start->setObjectName(u"commitment_start"_s);
+    // At a phone's width the card leaves too little room for the label on one line.
+    start->setLabelWraps(true);
     column->addWidget(start);
     auto *change = new TextActionButton(u"Change Settings"_s);
     change->setObjectName(u"commitment_change"_s);
