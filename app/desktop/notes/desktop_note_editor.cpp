@@ -4,13 +4,12 @@
 #include "desktop/notes/desk_notes_texts.h"
 #include "desktop/notes/note_editor_footer.h"
 #include "desktop/notes/note_title_field.h"
-#include "models/notes/notes_ids.h"
 #include "services/notes/notes_service.h"
-#include "state/notes/checklist_items.h"
 #include "state/notes/note_draft_controller.h"
 #include "ui/fonts.h"
 #include "widgets/desk/desk.h"
 #include "widgets/notes/checklist_editor.h"
+#include "widgets/notes/note_editing.h"
 #include "widgets/notes/notes_confirm_dialog.h"
 #include "widgets/notes/notes_feedback.h"
 
@@ -33,13 +32,6 @@ QLabel *editorPlainLabel(const QString &key, const QFont &font)
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     return label;
-}
-
-ChecklistItem emptyChecklistItem()
-{
-    ChecklistItem item;
-    item.id = NotesIds::next(QStringLiteral("item"));
-    return item;
 }
 
 } // namespace
@@ -153,10 +145,7 @@ void DesktopNoteEditor::apply(const Note &note)
     m_loading = true;
     m_note = note;
     m_wasSaved = m_notes.noteById(note.id).has_value();
-    if (note.kind == NoteKind::checklist)
-        m_items = note.items.isEmpty() ? QList<ChecklistItem>{emptyChecklistItem()} : note.items;
-    else
-        m_items.clear();
+    m_items = NoteEditing::itemsToEdit(note);
     m_lastTitle = note.title;
     m_lastBody = note.kind == NoteKind::text ? note.body : QString();
     if (m_title->text() != m_lastTitle)
@@ -220,13 +209,7 @@ Note DesktopNoteEditor::compose() const
         note.createdAt = stored->createdAt;
         note.updatedAt = stored->updatedAt;
     }
-    note.title = m_title->text();
-    if (note.kind == NoteKind::text) {
-        note.body = m_body->toPlainText();
-        note.items.clear();
-    } else {
-        note.items = m_items;
-    }
+    NoteEditing::takeFields(note, m_title->text(), m_body->toPlainText(), m_items);
     return note;
 }
 
@@ -242,15 +225,7 @@ void DesktopNoteEditor::onBodyChanged()
 {
     if (m_loading)
         return;
-    QString text = m_body->toPlainText();
-    if (text.size() > NotesService::maxBodyLength) {
-        // Typed or pasted past the limit: keep the first part, as a field with a limit would.
-        text = ChecklistItems::cut(text, NotesService::maxBodyLength);
-        m_loading = true;
-        m_body->setPlainText(text);
-        m_body->moveCursor(QTextCursor::End);
-        m_loading = false;
-    }
+    const QString text = NoteEditing::keepBodyWithinLimit(m_body);
     if (text == m_lastBody)
         return;
     m_lastBody = text;
@@ -268,15 +243,8 @@ void DesktopNoteEditor::recordEdit()
 
 void DesktopNoteEditor::focusContent()
 {
-    if (!m_note)
-        return;
-    if (m_note->kind == NoteKind::checklist) {
-        if (m_checklist)
-            m_checklist->focusFirstItem();
-        return;
-    }
-    m_body->setFocus(Qt::OtherFocusReason);
-    m_body->moveCursor(QTextCursor::End);
+    if (m_note)
+        NoteEditing::focusContent(m_note->kind, m_body, m_checklist);
 }
 
 void DesktopNoteEditor::focusTitle()
@@ -300,9 +268,7 @@ QCoro::Task<void> DesktopNoteEditor::flushNow()
 
 bool DesktopNoteEditor::blocksLeaving() const
 {
-    const DraftSaveState state = m_draft->state();
-    return !m_leaving && (state == DraftSaveState::storageFull || state == DraftSaveState::error)
-        && (m_draft->dirty() || m_draft->savesInFlight() > 0);
+    return !m_leaving && NoteEditing::unsavedAfterFailure(*m_draft);
 }
 
 QCoro::Task<bool> DesktopNoteEditor::confirmLeave()

@@ -1,7 +1,6 @@
 #include "desktop/notes/note_editor_footer.h"
 
 #include "desktop/notes/desk_notes_texts.h"
-#include "services/notes/notes_argument_error.h"
 #include "services/notes/notes_service.h"
 #include "state/notes/note_draft_controller.h"
 #include "ui/app_colors.h"
@@ -9,6 +8,7 @@
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
 #include "widgets/desk/desk.h"
+#include "widgets/notes/note_editing.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,19 +31,6 @@ void tint(QLabel *label, const QColor &color)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
-}
-
-bool isArgumentError(const std::exception_ptr &error)
-{
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const NotesArgumentError &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 } // namespace
@@ -89,7 +76,7 @@ void NoteEditorFooter::refresh(bool stored, int bodyLength, int words, bool isTe
     if (state == DraftSaveState::storageFull) {
         m_problem->setText(QStringLiteral("Not saved: this computer is out of space. Free up some space; Stellwick "
                                           "tries again when you keep typing."));
-    } else if (isArgumentError(m_draft.lastError())) {
+    } else if (NoteEditing::isTooLong(m_draft.lastError())) {
         m_problem->setText(QStringLiteral("Not saved: this note is too long."));
     } else {
         m_problem->setText(QStringLiteral("Not saved. Stellwick tries again when you keep typing."));

@@ -4,15 +4,15 @@
 #include "debug_log.h"
 #include "desktop/notes/desk_notes_texts.h"
 #include "desktop/notes/note_title_field.h"
-#include "models/notes/notes_ids.h"
+#include "error_text.h"
 #include "navigation/navigator.h"
 #include "services/notes/notes_service.h"
-#include "state/notes/checklist_items.h"
 #include "state/notes/note_draft_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/notes/checklist_editor.h"
+#include "widgets/notes/note_editing.h"
 #include "widgets/notes/notes_confirm_dialog.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/session_link_chip.h"
@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -63,30 +62,6 @@ QToolButton *footerIconButton(char16_t icon, const QString &key, const QString &
     return button;
 }
 
-bool isTooLongError(const std::exception_ptr &error)
-{
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::invalid_argument &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-QString editorErrorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &caught) {
-        return QString::fromUtf8(caught.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 // After the page has closed: the last save, or the deletion of a note the user emptied.
 QCoro::Task<void> finishEditorExit(
     QCoro::Task<void> flushing, QPointer<NotesService> notes, QString discardId, QPointer<Navigator> navigator)
@@ -100,7 +75,7 @@ QCoro::Task<void> finishEditorExit(
         if (notes && !notes->noteById(discardId))
             NotesFeedback::showBar(navigator, SnackBar{QStringLiteral("Empty note discarded"), QColor(), 4000, {}});
     } catch (...) {
-        debugLog(QStringLiteral("[NoteEditor] save on exit failed: ") + editorErrorText(std::current_exception()));
+        debugLog(QStringLiteral("[NoteEditor] save on exit failed: ") + errorText(std::current_exception()));
     }
 }
 
@@ -323,13 +298,7 @@ void NoteEditorScreen::showMissing()
 void NoteEditorScreen::apply(const Note &note)
 {
     m_note = note;
-    if (note.kind == NoteKind::checklist && note.items.isEmpty()) {
-        ChecklistItem item;
-        item.id = NotesIds::next(QStringLiteral("item"));
-        m_items = {item};
-    } else {
-        m_items = note.kind == NoteKind::checklist ? note.items : QList<ChecklistItem>{};
-    }
+    m_items = NoteEditing::itemsToEdit(note);
     // The last-seen texts first, so that loading the fields is no edit.
     m_lastTitle = note.title;
     m_title->setText(note.title);
@@ -399,13 +368,7 @@ void NoteEditorScreen::buildContent()
 Note NoteEditorScreen::compose() const
 {
     Note note = m_note.value_or(Note{});
-    note.title = m_title->text();
-    if (note.kind == NoteKind::text) {
-        note.body = m_body->toPlainText();
-        note.items.clear();
-    } else {
-        note.items = m_items;
-    }
+    NoteEditing::takeFields(note, m_title->text(), m_body->toPlainText(), m_items);
     return note;
 }
 
@@ -419,14 +382,7 @@ void NoteEditorScreen::onTitleChanged()
 
 void NoteEditorScreen::onBodyChanged()
 {
-    QString text = m_body->toPlainText();
-    if (text.size() > NotesService::maxBodyLength) {
-        // Typed or pasted past the limit: keep the first part, as a field with a limit would.
-        text = ChecklistItems::cut(text, NotesService::maxBodyLength);
-        const QSignalBlocker quiet(m_body);
-        m_body->setPlainText(text);
-        m_body->moveCursor(QTextCursor::End);
-    }
+    const QString text = NoteEditing::keepBodyWithinLimit(m_body);
     if (text == m_lastBody)
         return;
     m_lastBody = text;
@@ -451,15 +407,8 @@ void NoteEditorScreen::changed()
 
 void NoteEditorScreen::focusContent()
 {
-    if (!m_note)
-        return;
-    if (m_note->kind == NoteKind::checklist) {
-        if (m_checklist)
-            m_checklist->focusFirstItem();
-        return;
-    }
-    m_body->setFocus(Qt::OtherFocusReason);
-    m_body->moveCursor(QTextCursor::End);
+    if (m_note)
+        NoteEditing::focusContent(m_note->kind, m_body, m_checklist);
 }
 
 bool NoteEditorScreen::readOnly() const
@@ -492,7 +441,7 @@ void NoteEditorScreen::refreshFooter()
     if (state == DraftSaveState::storageFull)
         m_problem->setText(QStringLiteral(
             "Not saved: phone storage is full. Free up some space; Stellwick tries again when you keep typing."));
-    else if (isTooLongError(m_draft->lastError()))
+    else if (NoteEditing::isTooLong(m_draft->lastError()))
         m_problem->setText(QStringLiteral("Not saved: this note is too long."));
     else
         m_problem->setText(QStringLiteral("Not saved. Stellwick tries again when you keep typing."));
@@ -548,9 +497,7 @@ void NoteEditorScreen::paintEvent(QPaintEvent *)
 
 bool NoteEditorScreen::blocksPop() const
 {
-    const DraftSaveState state = m_draft->state();
-    return !m_closing && (state == DraftSaveState::storageFull || state == DraftSaveState::error)
-        && (m_draft->dirty() || m_draft->savesInFlight() > 0);
+    return !m_closing && NoteEditing::unsavedAfterFailure(*m_draft);
 }
 
 void NoteEditorScreen::updatePopGuard()
