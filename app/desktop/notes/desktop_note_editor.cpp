@@ -158,24 +158,11 @@ void DesktopNoteEditor::apply(const Note &note)
 void DesktopNoteEditor::buildContent()
 {
     const bool checklist = m_note && m_note->kind == NoteKind::checklist;
-    if (m_checklist) {
-        // The title and the meta line go back to the text column before the old list goes.
-        auto *text = static_cast<QVBoxLayout *>(m_textContent->layout());
-        text->insertWidget(0, m_meta);
-        text->insertWidget(0, m_title);
-        m_checklist->hide();
-        m_checklist->deleteLater();
-        m_checklist = nullptr;
-    }
+    NoteEditing::dropChecklist(m_checklist, m_textContent, {m_title, m_meta});
     m_textContent->setVisible(!checklist);
     if (!checklist)
         return;
-    auto *header = new QWidget;
-    auto *column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 12, 0, 6);
-    column->setSpacing(6);
-    column->addWidget(m_title);
-    column->addWidget(m_meta);
+    QWidget *header = NoteEditing::checklistHeader({m_title, m_meta}, QMargins(0, 12, 0, 6), 6);
     m_checklist = new ChecklistEditor(
         m_items,
         [this](const QList<ChecklistItem> &items) {

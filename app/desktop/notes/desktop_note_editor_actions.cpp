@@ -11,6 +11,7 @@
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/folder_picker_sheet.h"
 #include "widgets/notes/note_color_sheet.h"
+#include "widgets/notes/note_editing.h"
 #include "widgets/notes/note_editor_actions.h"
 #include "widgets/notes/notes_feedback.h"
 
@@ -27,14 +28,7 @@ namespace {
 
 QToolButton *editorIconButton(char16_t icon, const QString &key)
 {
-    auto *button = new QToolButton;
-    button->setObjectName(key);
-    button->setAutoRaise(true);
-    button->setFont(Fonts::icons(20));
-    button->setText(QString(QChar(icon)));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(36, 36);
-    return button;
+    return NoteEditing::iconButton(icon, key, QString(), 20, 36);
 }
 
 void setEditorTip(QToolButton *button, const QString &tip)

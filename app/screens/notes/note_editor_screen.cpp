@@ -51,15 +51,7 @@ void setLabelColor(QLabel *label, const QColor &color)
 
 QToolButton *footerIconButton(char16_t icon, const QString &key, const QString &tip)
 {
-    auto *button = new QToolButton;
-    button->setObjectName(key);
-    button->setAutoRaise(true);
-    button->setFont(Fonts::icons(20));
-    button->setText(QString(QChar(icon)));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setFixedSize(36, 36);
-    return button;
+    return NoteEditing::iconButton(icon, key, tip, 20, 36);
 }
 
 // After the page has closed: the last save, or the deletion of a note the user emptied.
@@ -330,20 +322,11 @@ void NoteEditorScreen::apply(const Note &note)
 void NoteEditorScreen::buildContent()
 {
     const bool checklist = m_note && m_note->kind == NoteKind::checklist;
-    if (m_checklist) {
-        // The title goes back to the text column before the old list goes.
-        static_cast<QVBoxLayout *>(m_textContent->layout())->insertWidget(0, m_title);
-        m_checklist->hide();
-        m_checklist->deleteLater();
-        m_checklist = nullptr;
-    }
+    NoteEditing::dropChecklist(m_checklist, m_textContent, {m_title});
     m_textContent->setVisible(!checklist);
     if (!checklist)
         return;
-    auto *header = new QWidget;
-    auto *column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 8, 0, 4);
-    column->addWidget(m_title);
+    QWidget *header = NoteEditing::checklistHeader({m_title}, QMargins(0, 8, 0, 4));
     m_checklist = new ChecklistEditor(
         m_items,
         [this](const QList<ChecklistItem> &items) {

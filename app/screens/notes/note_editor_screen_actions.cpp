@@ -14,6 +14,7 @@
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/folder_picker_sheet.h"
 #include "widgets/notes/note_color_sheet.h"
+#include "widgets/notes/note_editing.h"
 #include "widgets/notes/note_editor_actions.h"
 #include "widgets/notes/notes_feedback.h"
 
@@ -27,16 +28,7 @@ namespace {
 
 QToolButton *appBarButton(char16_t icon, const QString &key, const QString &tip)
 {
-    auto *button = new QToolButton;
-    button->setObjectName(key);
-    button->setAutoRaise(true);
-    button->setFont(Fonts::icons(22));
-    button->setText(QString(QChar(icon)));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(40, 40);
-    return button;
+    return NoteEditing::iconButton(icon, key, tip, 22, 40);
 }
 
 } // namespace

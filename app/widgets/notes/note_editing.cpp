@@ -5,8 +5,12 @@
 #include "state/notes/note_draft_controller.h"
 #include "widgets/notes/checklist_editor.h"
 
+#include "ui/fonts.h"
+
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 bool NoteEditing::isTooLong(const std::exception_ptr &error)
@@ -61,6 +65,44 @@ void NoteEditing::focusContent(NoteKind kind, QPlainTextEdit *body, ChecklistEdi
     }
     body->setFocus(Qt::OtherFocusReason);
     body->moveCursor(QTextCursor::End);
+}
+
+QWidget *NoteEditing::checklistHeader(const QList<QWidget *> &fields, const QMargins &margins, int spacing)
+{
+    auto *header = new QWidget;
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(margins);
+    if (spacing >= 0)
+        column->setSpacing(spacing);
+    for (QWidget *field : fields)
+        column->addWidget(field);
+    return header;
+}
+
+void NoteEditing::dropChecklist(ChecklistEditor *&checklist, QWidget *textContent, const QList<QWidget *> &fields)
+{
+    if (!checklist)
+        return;
+    auto *text = static_cast<QVBoxLayout *>(textContent->layout());
+    for (qsizetype index = 0; index < fields.size(); ++index)
+        text->insertWidget(int(index), fields[index]);
+    checklist->hide();
+    checklist->deleteLater();
+    checklist = nullptr;
+}
+
+QToolButton *NoteEditing::iconButton(char16_t icon, const QString &key, const QString &tip, int iconSize, int side)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(key);
+    button->setAutoRaise(true);
+    button->setFont(Fonts::icons(iconSize));
+    button->setText(QString(QChar(icon)));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(side, side);
+    return button;
 }
 
 bool NoteEditing::unsavedAfterFailure(const NoteDraftController &draft)

@@ -7,7 +7,10 @@
 
 class ChecklistEditor;
 class NoteDraftController;
+class QMargins;
 class QPlainTextEdit;
+class QToolButton;
+class QWidget;
 
 // What the desktop note editor, the note editor screen and the quick note sheet share about their
 // fields and their autosave; each keeps its own layout and wording.
@@ -31,6 +34,16 @@ void takeFields(Note &note, const QString &title, const QString &body, const QLi
 // Enter in the title, or a click below the body: the caret to the end of the body, or into the
 // checklist's first open item.
 void focusContent(NoteKind kind, QPlainTextEdit *body, ChecklistEditor *checklist);
+
+// The checklist's header: the fields above the items (the title, and on the desktop the meta
+// line), in a column; a negative spacing keeps the style's.
+QWidget *checklistHeader(const QList<QWidget *> &fields, const QMargins &margins, int spacing = -1);
+// The fields go back to the top of the text column, in their order, before the old checklist
+// goes on the next turn of the loop.
+void dropChecklist(ChecklistEditor *&checklist, QWidget *textContent, const QList<QWidget *> &fields);
+
+// A flat icon button of the editors' bars; the tip is also its accessible name.
+QToolButton *iconButton(char16_t icon, const QString &key, const QString &tip, int iconSize, int side);
 
 // True while a failed save holds changes that leaving now would lose.
 bool unsavedAfterFailure(const NoteDraftController &draft);
