@@ -23,19 +23,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *editorPlainLabel(const QString &key, const QFont &font)
-{
-    auto *label = new QLabel;
-    label->setObjectName(key);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
-
-} // namespace
-
 DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId, const std::optional<Note> &draft,
     std::function<void()> onClose, std::function<void(QString)> onOpen, QWidget *parent)
     : QWidget(parent)
@@ -48,7 +35,7 @@ DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId,
     , m_editing(new QWidget)
     , m_editingLayout(new QVBoxLayout(m_editing))
     , m_title(new NoteTitleField([this] { focusContent(); }))
-    , m_meta(editorPlainLabel(QStringLiteral("desk-note-meta"), Fonts::text(13)))
+    , m_meta(NoteEditing::plainLabel(QStringLiteral("desk-note-meta"), Fonts::text(13)))
     , m_body(new QPlainTextEdit)
     , m_footer(new NoteEditorFooter(*m_draft))
 {
@@ -56,7 +43,7 @@ DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
-    auto *unavailable = editorPlainLabel(QStringLiteral("desk_note_unavailable"), Fonts::text(15));
+    auto *unavailable = NoteEditing::plainLabel(QStringLiteral("desk_note_unavailable"), Fonts::text(15));
     unavailable->setText(QStringLiteral("This note is no longer available."));
     unavailable->setAlignment(Qt::AlignCenter);
     m_stack->addWidget(unavailable);

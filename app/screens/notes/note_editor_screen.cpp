@@ -11,6 +11,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/note_editing.h"
 #include "widgets/notes/notes_confirm_dialog.h"
@@ -29,25 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr QRgb editorRed = 0xFFEF4444;
-constexpr QRgb editorAmber = 0xFFF59E0B;
-
-QLabel *editorScreenLabel(const QString &key, const QFont &font)
-{
-    auto *label = new QLabel;
-    label->setObjectName(key);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
-
-void setLabelColor(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
 
 QToolButton *footerIconButton(char16_t icon, const QString &key, const QString &tip)
 {
@@ -81,20 +63,20 @@ NoteEditorScreen::NoteEditorScreen(
     , m_draftInput(std::move(draft))
     , m_draft(new NoteDraftController([this] { return compose(); }, notes, this))
     , m_stack(new QStackedWidget(this))
-    , m_placeholder(editorScreenLabel(QStringLiteral("note_editor_missing"), Fonts::text(15)))
+    , m_placeholder(NoteEditing::plainLabel(QStringLiteral("note_editor_missing"), Fonts::text(15)))
     , m_editing(new QWidget)
     , m_editingLayout(new QVBoxLayout(m_editing))
     , m_textContent(new QWidget)
     , m_title(new NoteTitleField([this] { focusContent(); }))
     , m_body(new QPlainTextEdit)
     , m_footer(new QWidget)
-    , m_problem(editorScreenLabel(QStringLiteral("note_editor_problem"), Fonts::text(13, 600)))
-    , m_characters(editorScreenLabel(QStringLiteral("note_editor_characters"), Fonts::text(12, 600)))
+    , m_problem(NoteEditing::plainLabel(QStringLiteral("note_editor_problem"), Fonts::text(13, 600)))
+    , m_characters(NoteEditing::plainLabel(QStringLiteral("note_editor_characters"), Fonts::text(12, 600)))
     , m_chipPlace(new QWidget)
     , m_undo(footerIconButton(MaterialIcons::undo, QStringLiteral("note_editor_undo"), QStringLiteral("Undo")))
     , m_redo(footerIconButton(0xe15a, QStringLiteral("note_editor_redo"), QStringLiteral("Redo"))) // redo
-    , m_info(editorScreenLabel(QStringLiteral("note_editor_info"), Fonts::text(12)))
-    , m_saveState(editorScreenLabel(QStringLiteral("note_editor_save_state"), Fonts::text(12, 600)))
+    , m_info(NoteEditing::plainLabel(QStringLiteral("note_editor_info"), Fonts::text(12)))
+    , m_saveState(NoteEditing::plainLabel(QStringLiteral("note_editor_save_state"), Fonts::text(12, 600)))
 {
     setObjectName(QStringLiteral("note_editor_screen"));
     auto *outer = new QVBoxLayout(this);
@@ -153,7 +135,7 @@ NoteEditorScreen::NoteEditorScreen(
 
     m_problem->setWordWrap(true);
     m_problem->setContentsMargins(10, 8, 10, 8);
-    setLabelColor(m_problem, QColor::fromRgba(editorRed));
+    NoteEditing::setTextColor(m_problem, QColor::fromRgba(Accent::red));
     m_info->setWordWrap(true);
     m_info->setMaximumHeight(2 * m_info->fontMetrics().lineSpacing() + 2);
     auto *footer = new QVBoxLayout(m_footer);
@@ -435,7 +417,8 @@ void NoteEditorScreen::refreshFooter()
     const QString characters = text ? DeskNotesTexts::characterCount(length) : QString();
     m_characters->setText(characters);
     m_characters->setVisible(!characters.isEmpty());
-    setLabelColor(m_characters, QColor::fromRgba(length >= NotesService::maxBodyLength ? editorRed : editorAmber));
+    NoteEditing::setTextColor(
+        m_characters, QColor::fromRgba(length >= NotesService::maxBodyLength ? Accent::red : Accent::amber));
 
     const bool history = text && !readOnly();
     m_undo->setVisible(history);
@@ -443,7 +426,7 @@ void NoteEditorScreen::refreshFooter()
     const std::optional<Note> storedNote = m_notes.noteById(m_note->id);
     const QString edited = storedNote ? DeskNotesTexts::editedLabel(storedNote->updatedAt) : QStringLiteral("New note");
     m_info->setText(edited + QStringLiteral(" · ") + DeskNotesTexts::wordCount(compose().wordCount()));
-    setLabelColor(m_info, AppColors::pick(0xFF94A3B8, 0xFF64748B));
+    NoteEditing::setTextColor(m_info, AppColors::pick(0xFF94A3B8, 0xFF64748B));
     QString saveText;
     if (state == DraftSaveState::saving)
         saveText = QStringLiteral("Saving…");
@@ -452,7 +435,8 @@ void NoteEditorScreen::refreshFooter()
     else if (failed)
         saveText = QStringLiteral("Not saved");
     m_saveState->setText(saveText);
-    setLabelColor(m_saveState, failed ? QColor::fromRgba(editorRed) : AppColors::pick(0xFF94A3B8, 0xFF64748B));
+    NoteEditing::setTextColor(
+        m_saveState, failed ? QColor::fromRgba(Accent::red) : AppColors::pick(0xFF94A3B8, 0xFF64748B));
 }
 
 void NoteEditorScreen::refreshColors()

@@ -7,6 +7,7 @@
 
 #include "ui/fonts.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -89,6 +90,22 @@ void NoteEditing::dropChecklist(ChecklistEditor *&checklist, QWidget *textConten
     checklist->hide();
     checklist->deleteLater();
     checklist = nullptr;
+}
+
+QLabel *NoteEditing::plainLabel(const QString &key, const QFont &font)
+{
+    auto *label = new QLabel;
+    label->setObjectName(key);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    return label;
+}
+
+void NoteEditing::setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
 }
 
 QToolButton *NoteEditing::iconButton(char16_t icon, const QString &key, const QString &tip, int iconSize, int side)

@@ -7,6 +7,9 @@
 
 class ChecklistEditor;
 class NoteDraftController;
+class QColor;
+class QFont;
+class QLabel;
 class QMargins;
 class QPlainTextEdit;
 class QToolButton;
@@ -41,6 +44,10 @@ QWidget *checklistHeader(const QList<QWidget *> &fields, const QMargins &margins
 // The fields go back to the top of the text column, in their order, before the old checklist
 // goes on the next turn of the loop.
 void dropChecklist(ChecklistEditor *&checklist, QWidget *textContent, const QList<QWidget *> &fields);
+
+// A label of the editors that shows its text as typed, never as markup.
+QLabel *plainLabel(const QString &key, const QFont &font);
+void setTextColor(QLabel *label, const QColor &color);
 
 // A flat icon button of the editors' bars; the tip is also its accessible name.
 QToolButton *iconButton(char16_t icon, const QString &key, const QString &tip, int iconSize, int side);
