@@ -10,7 +10,6 @@
 #include "widgets/desk/desk.h"
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/note_editing.h"
-#include "widgets/notes/notes_confirm_dialog.h"
 #include "widgets/notes/notes_feedback.h"
 
 #include <QKeyEvent>
@@ -254,12 +253,9 @@ QCoro::Task<bool> DesktopNoteEditor::confirmLeave()
     co_await std::move(flushing);
     if (!self || !self->blocksLeaving())
         co_return true;
-    const QString message = m_draft->state() == DraftSaveState::storageFull
-        ? QStringLiteral("This computer is out of space, so your latest changes to this note could not be saved. If "
-                         "you leave now, they will be lost.")
-        : QStringLiteral("Your latest changes to this note could not be saved. If you leave now, they will be lost.");
-    auto asking = NotesConfirmDialog::show(
-        this, QStringLiteral("Leave without saving?"), message, QStringLiteral("Leave"), QStringLiteral("Stay"));
+    auto asking = NoteEditing::askToLeaveUnsaved(this, *m_draft,
+        QStringLiteral("This computer is out of space, so your latest changes to this note could not be saved. If "
+                       "you leave now, they will be lost."));
     const bool leaveAnyway = co_await std::move(asking);
     if (!self || !leaveAnyway)
         co_return false;

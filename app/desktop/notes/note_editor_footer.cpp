@@ -53,14 +53,9 @@ void NoteEditorFooter::refresh(bool stored, int bodyLength, int words, bool isTe
     const QColor red = QColor::fromRgba(0xFFEF4444);
     const DraftSaveState state = m_draft.state();
     const bool failed = state == DraftSaveState::storageFull || state == DraftSaveState::error;
-    if (state == DraftSaveState::storageFull) {
-        m_problem->setText(QStringLiteral("Not saved: this computer is out of space. Free up some space; Stellwick "
-                                          "tries again when you keep typing."));
-    } else if (NoteEditing::isTooLong(m_draft.lastError())) {
-        m_problem->setText(QStringLiteral("Not saved: this note is too long."));
-    } else {
-        m_problem->setText(QStringLiteral("Not saved. Stellwick tries again when you keep typing."));
-    }
+    m_problem->setText(NoteEditing::saveProblem(m_draft,
+        QStringLiteral("Not saved: this computer is out of space. Free up some space; Stellwick tries again when you "
+                       "keep typing.")));
     QPalette problem = m_problem->palette();
     QColor wash = red;
     wash.setAlphaF(0.12);

@@ -14,7 +14,6 @@
 #include "widgets/accent.h"
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/note_editing.h"
-#include "widgets/notes/notes_confirm_dialog.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/session_link_chip.h"
 
@@ -403,13 +402,9 @@ void NoteEditorScreen::refreshFooter()
         return;
     const DraftSaveState state = m_draft->state();
     const bool failed = state == DraftSaveState::storageFull || state == DraftSaveState::error;
-    if (state == DraftSaveState::storageFull)
-        m_problem->setText(QStringLiteral(
-            "Not saved: phone storage is full. Free up some space; Stellwick tries again when you keep typing."));
-    else if (NoteEditing::isTooLong(m_draft->lastError()))
-        m_problem->setText(QStringLiteral("Not saved: this note is too long."));
-    else
-        m_problem->setText(QStringLiteral("Not saved. Stellwick tries again when you keep typing."));
+    m_problem->setText(NoteEditing::saveProblem(*m_draft,
+        QStringLiteral(
+            "Not saved: phone storage is full. Free up some space; Stellwick tries again when you keep typing.")));
     m_problem->setVisible(failed);
 
     const bool text = m_note->kind == NoteKind::text;
@@ -496,13 +491,9 @@ QCoro::Task<void> NoteEditorScreen::tryLeave()
     if (!self)
         co_return;
     if (blocksPop()) {
-        const QString message = m_draft->state() == DraftSaveState::storageFull
-            ? QStringLiteral("Your phone storage is full, so your latest changes to this note could not be saved. "
-                             "If you leave now, they will be lost.")
-            : QStringLiteral(
-                "Your latest changes to this note could not be saved. If you leave now, they will be lost.");
-        auto asking = NotesConfirmDialog::show(
-            this, QStringLiteral("Leave without saving?"), message, QStringLiteral("Leave"), QStringLiteral("Stay"));
+        auto asking = NoteEditing::askToLeaveUnsaved(this, *m_draft,
+            QStringLiteral("Your phone storage is full, so your latest changes to this note could not be saved. "
+                           "If you leave now, they will be lost."));
         const bool leave = co_await std::move(asking);
         if (!self || !leave)
             co_return;

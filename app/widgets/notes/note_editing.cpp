@@ -4,6 +4,7 @@
 #include "state/notes/checklist_items.h"
 #include "state/notes/note_draft_controller.h"
 #include "widgets/notes/checklist_editor.h"
+#include "widgets/notes/notes_confirm_dialog.h"
 
 #include "ui/fonts.h"
 
@@ -127,4 +128,24 @@ bool NoteEditing::unsavedAfterFailure(const NoteDraftController &draft)
     const DraftSaveState state = draft.state();
     return (state == DraftSaveState::storageFull || state == DraftSaveState::error)
         && (draft.dirty() || draft.savesInFlight() > 0);
+}
+
+QString NoteEditing::saveProblem(const NoteDraftController &draft, const QString &storageFullText)
+{
+    if (draft.state() == DraftSaveState::storageFull)
+        return storageFullText;
+    if (isTooLong(draft.lastError()))
+        return QStringLiteral("Not saved: this note is too long.");
+    return QStringLiteral("Not saved. Stellwick tries again when you keep typing.");
+}
+
+QCoro::Task<bool> NoteEditing::askToLeaveUnsaved(
+    QWidget *context, const NoteDraftController &draft, const QString &storageFullText)
+{
+    return NotesConfirmDialog::show(context, QStringLiteral("Leave without saving?"),
+        draft.state() == DraftSaveState::storageFull
+            ? storageFullText
+            : QStringLiteral(
+                "Your latest changes to this note could not be saved. If you leave now, they will be lost."),
+        QStringLiteral("Leave"), QStringLiteral("Stay"));
 }

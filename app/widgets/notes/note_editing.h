@@ -3,6 +3,7 @@
 #include "models/notes/note.h"
 
 #include <exception>
+#include <QCoro/QCoroTask>
 #include <QString>
 
 class ChecklistEditor;
@@ -54,5 +55,10 @@ QToolButton *iconButton(char16_t icon, const QString &key, const QString &tip, i
 
 // True while a failed save holds changes that leaving now would lose.
 bool unsavedAfterFailure(const NoteDraftController &draft);
+// What the footer's problem box says about the last failed save; only the full-disk wording
+// differs between the forms.
+QString saveProblem(const NoteDraftController &draft, const QString &storageFullText);
+// Asks "Leave without saving?" after a failed save; true when the user chose "Leave".
+QCoro::Task<bool> askToLeaveUnsaved(QWidget *context, const NoteDraftController &draft, const QString &storageFullText);
 
 } // namespace NoteEditing
