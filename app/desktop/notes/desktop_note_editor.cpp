@@ -4,14 +4,12 @@
 #include "desktop/notes/desk_notes_texts.h"
 #include "desktop/notes/note_editor_footer.h"
 #include "desktop/notes/note_title_field.h"
-#include "models/notes/notes_ids.h"
 #include "services/notes/notes_service.h"
-#include "state/notes/checklist_items.h"
 #include "state/notes/note_draft_controller.h"
 #include "ui/fonts.h"
 #include "widgets/desk/desk.h"
 #include "widgets/notes/checklist_editor.h"
-#include "widgets/notes/notes_confirm_dialog.h"
+#include "widgets/notes/note_editing.h"
 #include "widgets/notes/notes_feedback.h"
 
 #include <QKeyEvent>
@@ -23,26 +21,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel *editorPlainLabel(const QString &key, const QFont &font)
-{
-    auto *label = new QLabel;
-    label->setObjectName(key);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
-
-ChecklistItem emptyChecklistItem()
-{
-    ChecklistItem item;
-    item.id = NotesIds::next(QStringLiteral("item"));
-    return item;
-}
-
-} // namespace
 
 DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId, const std::optional<Note> &draft,
     std::function<void()> onClose, std::function<void(QString)> onOpen, QWidget *parent)
@@ -56,7 +34,7 @@ DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId,
     , m_editing(new QWidget)
     , m_editingLayout(new QVBoxLayout(m_editing))
     , m_title(new NoteTitleField([this] { focusContent(); }))
-    , m_meta(editorPlainLabel(QStringLiteral("desk-note-meta"), Fonts::text(13)))
+    , m_meta(NoteEditing::plainLabel(QStringLiteral("desk-note-meta"), Fonts::text(13)))
     , m_body(new QPlainTextEdit)
     , m_footer(new NoteEditorFooter(*m_draft))
 {
@@ -64,7 +42,7 @@ DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
-    auto *unavailable = editorPlainLabel(QStringLiteral("desk_note_unavailable"), Fonts::text(15));
+    auto *unavailable = NoteEditing::plainLabel(QStringLiteral("desk_note_unavailable"), Fonts::text(15));
     unavailable->setText(QStringLiteral("This note is no longer available."));
     unavailable->setAlignment(Qt::AlignCenter);
     m_stack->addWidget(unavailable);
@@ -153,10 +131,7 @@ void DesktopNoteEditor::apply(const Note &note)
     m_loading = true;
     m_note = note;
     m_wasSaved = m_notes.noteById(note.id).has_value();
-    if (note.kind == NoteKind::checklist)
-        m_items = note.items.isEmpty() ? QList<ChecklistItem>{emptyChecklistItem()} : note.items;
-    else
-        m_items.clear();
+    m_items = NoteEditing::itemsToEdit(note);
     m_lastTitle = note.title;
     m_lastBody = note.kind == NoteKind::text ? note.body : QString();
     if (m_title->text() != m_lastTitle)
@@ -169,24 +144,11 @@ void DesktopNoteEditor::apply(const Note &note)
 void DesktopNoteEditor::buildContent()
 {
     const bool checklist = m_note && m_note->kind == NoteKind::checklist;
-    if (m_checklist) {
-        // The title and the meta line go back to the text column before the old list goes.
-        auto *text = static_cast<QVBoxLayout *>(m_textContent->layout());
-        text->insertWidget(0, m_meta);
-        text->insertWidget(0, m_title);
-        m_checklist->hide();
-        m_checklist->deleteLater();
-        m_checklist = nullptr;
-    }
+    NoteEditing::dropChecklist(m_checklist, m_textContent, {m_title, m_meta});
     m_textContent->setVisible(!checklist);
     if (!checklist)
         return;
-    auto *header = new QWidget;
-    auto *column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 12, 0, 6);
-    column->setSpacing(6);
-    column->addWidget(m_title);
-    column->addWidget(m_meta);
+    QWidget *header = NoteEditing::checklistHeader({m_title, m_meta}, QMargins(0, 12, 0, 6), 6);
     m_checklist = new ChecklistEditor(
         m_items,
         [this](const QList<ChecklistItem> &items) {
@@ -220,13 +182,7 @@ Note DesktopNoteEditor::compose() const
         note.createdAt = stored->createdAt;
         note.updatedAt = stored->updatedAt;
     }
-    note.title = m_title->text();
-    if (note.kind == NoteKind::text) {
-        note.body = m_body->toPlainText();
-        note.items.clear();
-    } else {
-        note.items = m_items;
-    }
+    NoteEditing::takeFields(note, m_title->text(), m_body->toPlainText(), m_items);
     return note;
 }
 
@@ -242,15 +198,7 @@ void DesktopNoteEditor::onBodyChanged()
 {
     if (m_loading)
         return;
-    QString text = m_body->toPlainText();
-    if (text.size() > NotesService::maxBodyLength) {
-        // Typed or pasted past the limit: keep the first part, as a field with a limit would.
-        text = ChecklistItems::cut(text, NotesService::maxBodyLength);
-        m_loading = true;
-        m_body->setPlainText(text);
-        m_body->moveCursor(QTextCursor::End);
-        m_loading = false;
-    }
+    const QString text = NoteEditing::keepBodyWithinLimit(m_body);
     if (text == m_lastBody)
         return;
     m_lastBody = text;
@@ -268,15 +216,8 @@ void DesktopNoteEditor::recordEdit()
 
 void DesktopNoteEditor::focusContent()
 {
-    if (!m_note)
-        return;
-    if (m_note->kind == NoteKind::checklist) {
-        if (m_checklist)
-            m_checklist->focusFirstItem();
-        return;
-    }
-    m_body->setFocus(Qt::OtherFocusReason);
-    m_body->moveCursor(QTextCursor::End);
+    if (m_note)
+        NoteEditing::focusContent(m_note->kind, m_body, m_checklist);
 }
 
 void DesktopNoteEditor::focusTitle()
@@ -300,9 +241,7 @@ QCoro::Task<void> DesktopNoteEditor::flushNow()
 
 bool DesktopNoteEditor::blocksLeaving() const
 {
-    const DraftSaveState state = m_draft->state();
-    return !m_leaving && (state == DraftSaveState::storageFull || state == DraftSaveState::error)
-        && (m_draft->dirty() || m_draft->savesInFlight() > 0);
+    return !m_leaving && NoteEditing::unsavedAfterFailure(*m_draft);
 }
 
 QCoro::Task<bool> DesktopNoteEditor::confirmLeave()
@@ -314,12 +253,9 @@ QCoro::Task<bool> DesktopNoteEditor::confirmLeave()
     co_await std::move(flushing);
     if (!self || !self->blocksLeaving())
         co_return true;
-    const QString message = m_draft->state() == DraftSaveState::storageFull
-        ? QStringLiteral("This computer is out of space, so your latest changes to this note could not be saved. If "
-                         "you leave now, they will be lost.")
-        : QStringLiteral("Your latest changes to this note could not be saved. If you leave now, they will be lost.");
-    auto asking = NotesConfirmDialog::show(
-        this, QStringLiteral("Leave without saving?"), message, QStringLiteral("Leave"), QStringLiteral("Stay"));
+    auto asking = NoteEditing::askToLeaveUnsaved(this, *m_draft,
+        QStringLiteral("This computer is out of space, so your latest changes to this note could not be saved. If "
+                       "you leave now, they will be lost."));
     const bool leaveAnyway = co_await std::move(asking);
     if (!self || !leaveAnyway)
         co_return false;

@@ -13,6 +13,7 @@ class NoteEditorFooter;
 class NotesService;
 class QLabel;
 class NoteTitleField;
+struct NoteMove;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -81,8 +82,7 @@ private:
     QCoro::Task<void> makeCopy();
     QCoro::Task<void> archive();
     QCoro::Task<void> trash();
-    QCoro::Task<void> leaveWith(std::function<QCoro::Task<void>(QStringList)> action, QString name, QString message,
-        std::function<QCoro::Task<void>(QStringList)> undo);
+    QCoro::Task<void> leaveWith(NoteMove move, QString name, QString message);
     QCoro::Task<void> restoreFromTrash();
 
     NotesService &m_notes;

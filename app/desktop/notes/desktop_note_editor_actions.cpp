@@ -1,12 +1,8 @@
 #include "desktop/notes/desktop_note_editor.h"
 
-#include "clock.h"
 #include "data/vault_note_colors.h"
-#include "debug_log.h"
-#include "error_text.h"
 #include "navigation/popup_menu.h"
 #include "services/notes/notes_service.h"
-#include "state/notes/note_conversion.h"
 #include "state/notes/note_draft_controller.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
@@ -15,6 +11,8 @@
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/folder_picker_sheet.h"
 #include "widgets/notes/note_color_sheet.h"
+#include "widgets/notes/note_editing.h"
+#include "widgets/notes/note_editor_actions.h"
 #include "widgets/notes/notes_feedback.h"
 
 #include <QClipboard>
@@ -28,18 +26,9 @@
 
 namespace {
 
-enum class EditorMenuChoice { copy, archive, trash };
-
 QToolButton *editorIconButton(char16_t icon, const QString &key)
 {
-    auto *button = new QToolButton;
-    button->setObjectName(key);
-    button->setAutoRaise(true);
-    button->setFont(Fonts::icons(20));
-    button->setText(QString(QChar(icon)));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(36, 36);
-    return button;
+    return NoteEditing::iconButton(icon, key, QString(), 20, 36);
 }
 
 void setEditorTip(QToolButton *button, const QString &tip)
@@ -161,11 +150,7 @@ void DesktopNoteEditor::togglePin()
     if (!shown)
         return;
     const bool pinned = !shown->pinned;
-    updateMeta([pinned](Note &note) {
-        note.pinned = pinned;
-        if (pinned)
-            note.archived = false;
-    });
+    updateMeta([pinned](Note &note) { NoteEditorActions::setPinned(note, pinned); });
 }
 
 QCoro::Task<void> DesktopNoteEditor::pickFolder()
@@ -215,17 +200,14 @@ void DesktopNoteEditor::convert()
 
 void DesktopNoteEditor::toChecklist()
 {
-    const std::optional<QList<ChecklistItem>> items
-        = NoteConversion::toChecklist(m_body->toPlainText(), Clock::nowMs());
-    if (!items) {
-        NotesFeedback::show(
-            parentWidget(), QStringLiteral("This note has too many lines for a checklist (up to 500)."));
+    const std::optional<QList<ChecklistItem>> items = NoteEditorActions::checklistFrom(
+        m_body->toPlainText(), [this](const QString &text) { NotesFeedback::show(parentWidget(), text); });
+    if (!items)
         return;
-    }
     m_body->clearFocus();
     m_note->kind = NoteKind::checklist;
     m_note->body.clear();
-    m_note->items = items->isEmpty() ? QList<ChecklistItem>{ChecklistItem::create()} : *items;
+    m_note->items = *items;
     m_items = m_note->items;
     m_loading = true;
     m_lastBody.clear();
@@ -237,11 +219,10 @@ void DesktopNoteEditor::toChecklist()
 
 void DesktopNoteEditor::toText()
 {
-    const QString text = NoteConversion::toText(m_items, m_note->body);
-    if (text.size() > NotesService::maxBodyLength) {
-        NotesFeedback::show(parentWidget(), QStringLiteral("This checklist is too long to turn into a text note."));
+    const std::optional<QString> text = NoteEditorActions::textFrom(
+        m_items, m_note->body, [this](const QString &message) { NotesFeedback::show(parentWidget(), message); });
+    if (!text)
         return;
-    }
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
     m_note->kind = NoteKind::text;
@@ -250,8 +231,8 @@ void DesktopNoteEditor::toText()
     m_items.clear();
     buildContent();
     m_loading = true;
-    m_lastBody = text;
-    m_body->setPlainText(text);
+    m_lastBody = *text;
+    m_body->setPlainText(*text);
     m_body->moveCursor(QTextCursor::End);
     m_loading = false;
     recordEdit();
@@ -274,29 +255,20 @@ void DesktopNoteEditor::openMenu()
         const std::optional<Note> shown = self->meta();
         if (!shown)
             co_return;
-        QList<MenuItem> items{
-            {EditorMenuChoice::copy, QStringLiteral("Make a copy"), char16_t(0xe14d), true, false, false,
-                QStringLiteral("desk_note_make_copy")},
-            {EditorMenuChoice::archive, shown->archived ? QStringLiteral("Unarchive") : QStringLiteral("Archive"),
-                char16_t(shown->archived ? 0xe169 : 0xe149), true, false, false, QStringLiteral("desk_note_archive")},
-            {EditorMenuChoice::trash, QStringLiteral("Move to Trash"), char16_t(0xe872), true, true, false,
-                QStringLiteral("desk_note_trash")},
-        };
-        auto opening = PopupMenu::showUnder<EditorMenuChoice>(self->m_more, items);
-        const std::optional<EditorMenuChoice> chosen = co_await std::move(opening);
+        const QList<MenuItem> items = NoteEditorActions::leavingRows(shown->archived, QStringLiteral("Move to Trash"),
+            {QStringLiteral("desk_note_make_copy"), QStringLiteral("desk_note_archive"),
+                QStringLiteral("desk_note_trash")});
+        auto opening = PopupMenu::showUnder<NoteMenuAction>(self->m_more, items);
+        const std::optional<NoteMenuAction> chosen = co_await std::move(opening);
         if (!self || !chosen)
             co_return;
-        switch (*chosen) {
-        case EditorMenuChoice::copy:
+        // The desktop menu holds only the rows that take the note away.
+        if (*chosen == NoteMenuAction::copy)
             self->makeCopy();
-            break;
-        case EditorMenuChoice::archive:
+        else if (*chosen == NoteMenuAction::archive)
             self->archive();
-            break;
-        case EditorMenuChoice::trash:
+        else
             self->trash();
-            break;
-        }
     }(this);
 }
 
@@ -308,17 +280,8 @@ QCoro::Task<void> DesktopNoteEditor::makeCopy()
         NotesFeedback::show(host, QStringLiteral("Write something first"));
         co_return;
     }
-    auto flushing = m_draft->flush();
-    co_await std::move(flushing);
-    if (!self || !m_note)
-        co_return;
-    std::optional<Note> copy;
-    try {
-        auto duplicating = m_notes.duplicate(m_note->id);
-        copy = co_await std::move(duplicating);
-    } catch (...) {
-        copy.reset();
-    }
+    auto duplicating = NoteEditorActions::duplicate(this, m_notes, *m_draft, m_note->id);
+    const std::optional<Note> copy = co_await std::move(duplicating);
     if (!self)
         co_return;
     if (!copy) {
@@ -341,55 +304,46 @@ QCoro::Task<void> DesktopNoteEditor::archive()
         NotesFeedback::show(parentWidget(), QStringLiteral("Note unarchived"));
         co_return;
     }
-    NotesService *notes = &m_notes;
     auto leaving
-        = leaveWith([notes](QStringList ids) { return notes->setArchived(ids, true); }, QStringLiteral("archive"),
-            QStringLiteral("Note archived"), [notes](QStringList ids) { return notes->setArchived(ids, false); });
+        = leaveWith(NoteEditorActions::archiving(&m_notes), QStringLiteral("archive"), QStringLiteral("Note archived"));
     co_await std::move(leaving);
 }
 
 QCoro::Task<void> DesktopNoteEditor::trash()
 {
-    NotesService *notes = &m_notes;
-    auto leaving = leaveWith([notes](QStringList ids) { return notes->trash(ids); }, QStringLiteral("trash"),
-        QStringLiteral("Note moved to Trash"), [notes](QStringList ids) { return notes->restore(ids); });
+    auto leaving = leaveWith(
+        NoteEditorActions::trashing(&m_notes), QStringLiteral("trash"), QStringLiteral("Note moved to Trash"));
     co_await std::move(leaving);
 }
 
-QCoro::Task<void> DesktopNoteEditor::leaveWith(std::function<QCoro::Task<void>(QStringList)> action, QString name,
-    QString message, std::function<QCoro::Task<void>(QStringList)> undo)
+QCoro::Task<void> DesktopNoteEditor::leaveWith(NoteMove move, QString name, QString message)
 {
     if (!m_note)
         co_return;
     QPointer<DesktopNoteEditor> self(this);
     QPointer<QWidget> host(parentWidget());
     const QString id = m_note->id;
-    if (!m_notes.noteById(id) && compose().isEmpty()) {
-        leave();
+    auto moving = NoteEditorActions::moveAway(
+        this, m_notes, *m_draft, id, compose().isEmpty(), [this] { leave(); }, move.action,
+        QStringLiteral("[DesktopNoteEditor] ") + name + QStringLiteral(" failed: "));
+    const NoteMoveResult moved = co_await std::move(moving);
+    switch (moved.outcome) {
+    case NoteMoveResult::dropped:
         m_onClose();
         co_return;
-    }
-    auto flushing = m_draft->flush();
-    co_await std::move(flushing);
-    if (!self)
+    case NoteMoveResult::gone:
         co_return;
-    if (!m_notes.noteById(id)) {
-        NotesFeedback::show(host, QStringLiteral("This note could not be saved, so it was not moved."));
+    case NoteMoveResult::notSaved:
+        NotesFeedback::show(host, NoteEditorActions::notSavedText());
         co_return;
+    case NoteMoveResult::moved:
+        break;
     }
-    leave();
-    std::exception_ptr failure;
-    try {
-        auto acting = action({id});
-        co_await std::move(acting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    if (moved.failure) {
         // Nothing moved: no Undo to offer, only what went wrong.
-        debugLog(QStringLiteral("[DesktopNoteEditor] ") + name + QStringLiteral(" failed: ") + errorText(failure));
-        NotesFeedback::show(host, NotesFeedback::messageFor(failure));
+        NotesFeedback::show(host, NotesFeedback::messageFor(moved.failure));
     } else {
+        const auto undo = move.undo;
         NotesFeedback::show(host, message, [host, undo, id] { NotesFeedback::run(host, undo({id})); });
     }
     if (self)

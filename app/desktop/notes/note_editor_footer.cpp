@@ -1,7 +1,6 @@
 #include "desktop/notes/note_editor_footer.h"
 
 #include "desktop/notes/desk_notes_texts.h"
-#include "services/notes/notes_argument_error.h"
 #include "services/notes/notes_service.h"
 #include "state/notes/note_draft_controller.h"
 #include "ui/app_colors.h"
@@ -9,53 +8,21 @@
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
 #include "widgets/desk/desk.h"
+#include "widgets/notes/note_editing.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *footerLabel(const QString &key, const QFont &font)
-{
-    auto *label = new QLabel;
-    label->setObjectName(key);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
-
-void tint(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-bool isArgumentError(const std::exception_ptr &error)
-{
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const NotesArgumentError &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
-
 NoteEditorFooter::NoteEditorFooter(const NoteDraftController &draft, QWidget *parent)
     : QWidget(parent)
     , m_draft(draft)
-    , m_problem(footerLabel(QStringLiteral("note_save_problem"), Fonts::text(13, 600)))
-    , m_status(footerLabel(QStringLiteral("note_save_status"), Fonts::text(13, 500)))
-    , m_statusIcon(footerLabel(QStringLiteral("note_save_icon"), Fonts::icons(16)))
-    , m_characters(footerLabel(QStringLiteral("note_character_count"), Fonts::text(13)))
-    , m_words(footerLabel(QStringLiteral("note_word_count"), Fonts::text(13)))
+    , m_problem(NoteEditing::plainLabel(QStringLiteral("note_save_problem"), Fonts::text(13, 600)))
+    , m_status(NoteEditing::plainLabel(QStringLiteral("note_save_status"), Fonts::text(13, 500)))
+    , m_statusIcon(NoteEditing::plainLabel(QStringLiteral("note_save_icon"), Fonts::icons(16)))
+    , m_characters(NoteEditing::plainLabel(QStringLiteral("note_character_count"), Fonts::text(13)))
+    , m_words(NoteEditing::plainLabel(QStringLiteral("note_word_count"), Fonts::text(13)))
 {
     setObjectName(QStringLiteral("note_editor_footer"));
     m_problem->setWordWrap(true);
@@ -86,14 +53,9 @@ void NoteEditorFooter::refresh(bool stored, int bodyLength, int words, bool isTe
     const QColor red = QColor::fromRgba(0xFFEF4444);
     const DraftSaveState state = m_draft.state();
     const bool failed = state == DraftSaveState::storageFull || state == DraftSaveState::error;
-    if (state == DraftSaveState::storageFull) {
-        m_problem->setText(QStringLiteral("Not saved: this computer is out of space. Free up some space; Stellwick "
-                                          "tries again when you keep typing."));
-    } else if (isArgumentError(m_draft.lastError())) {
-        m_problem->setText(QStringLiteral("Not saved: this note is too long."));
-    } else {
-        m_problem->setText(QStringLiteral("Not saved. Stellwick tries again when you keep typing."));
-    }
+    m_problem->setText(NoteEditing::saveProblem(m_draft,
+        QStringLiteral("Not saved: this computer is out of space. Free up some space; Stellwick tries again when you "
+                       "keep typing.")));
     QPalette problem = m_problem->palette();
     QColor wash = red;
     wash.setAlphaF(0.12);
@@ -127,17 +89,17 @@ void NoteEditorFooter::refresh(bool stored, int bodyLength, int words, bool isTe
     m_status->setAccessibleName(status);
     const QColor statusColor
         = failed ? red : (icon == MaterialIcons::checkCircle ? QColor::fromRgba(Accent::green) : Desk::mutedText());
-    tint(m_status, failed ? red : Desk::mutedText());
+    NoteEditing::setTextColor(m_status, failed ? red : Desk::mutedText());
     m_statusIcon->setText(icon ? QString(QChar(icon)) : QString());
     m_statusIcon->setVisible(icon != 0);
-    tint(m_statusIcon, statusColor);
+    NoteEditing::setTextColor(m_statusIcon, statusColor);
 
     const QString characters = isText ? DeskNotesTexts::characterCount(bodyLength) : QString();
     m_characters->setText(characters);
     m_characters->setVisible(!characters.isEmpty());
-    tint(m_characters, bodyLength >= NotesService::maxBodyLength ? red : Desk::amberText());
+    NoteEditing::setTextColor(m_characters, bodyLength >= NotesService::maxBodyLength ? red : Desk::amberText());
     m_words->setText(DeskNotesTexts::wordCount(words));
-    tint(m_words, Desk::mutedText());
+    NoteEditing::setTextColor(m_words, Desk::mutedText());
 }
 
 void NoteEditorFooter::paintEvent(QPaintEvent *)

@@ -4,8 +4,8 @@
 #include "services/notes/notes_service.h"
 #include "state/guarded_task.h"
 #include "state/notes/session_notes.h"
-#include "ui/app_colors.h"
 #include "ui/material_icons.h"
+#include "widgets/notes/session_card_look.h"
 #include "widgets/notes/session_notes_row.h"
 
 #include <QPainter>
@@ -57,8 +57,5 @@ void CaptureThoughtCard::refresh()
 void CaptureThoughtCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(AppColors::pick(0xFF1E293B, 0xFFE2E8F0), 1));
-    painter.setBrush(AppColors::pick(0xFF0F172A, 0xFFFFFFFF));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    paintSessionCard(painter, rect());
 }

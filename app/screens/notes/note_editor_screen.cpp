@@ -4,16 +4,16 @@
 #include "debug_log.h"
 #include "desktop/notes/desk_notes_texts.h"
 #include "desktop/notes/note_title_field.h"
-#include "models/notes/notes_ids.h"
+#include "error_text.h"
 #include "navigation/navigator.h"
 #include "services/notes/notes_service.h"
-#include "state/notes/checklist_items.h"
 #include "state/notes/note_draft_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/notes/checklist_editor.h"
-#include "widgets/notes/notes_confirm_dialog.h"
+#include "widgets/notes/note_editing.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/session_link_chip.h"
 
@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -31,60 +30,9 @@
 
 namespace {
 
-constexpr QRgb editorRed = 0xFFEF4444;
-constexpr QRgb editorAmber = 0xFFF59E0B;
-
-QLabel *editorScreenLabel(const QString &key, const QFont &font)
-{
-    auto *label = new QLabel;
-    label->setObjectName(key);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
-
-void setLabelColor(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
 QToolButton *footerIconButton(char16_t icon, const QString &key, const QString &tip)
 {
-    auto *button = new QToolButton;
-    button->setObjectName(key);
-    button->setAutoRaise(true);
-    button->setFont(Fonts::icons(20));
-    button->setText(QString(QChar(icon)));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setFixedSize(36, 36);
-    return button;
-}
-
-bool isTooLongError(const std::exception_ptr &error)
-{
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::invalid_argument &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-QString editorErrorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &caught) {
-        return QString::fromUtf8(caught.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    return NoteEditing::iconButton(icon, key, tip, 20, 36);
 }
 
 // After the page has closed: the last save, or the deletion of a note the user emptied.
@@ -100,7 +48,7 @@ QCoro::Task<void> finishEditorExit(
         if (notes && !notes->noteById(discardId))
             NotesFeedback::showBar(navigator, SnackBar{QStringLiteral("Empty note discarded"), QColor(), 4000, {}});
     } catch (...) {
-        debugLog(QStringLiteral("[NoteEditor] save on exit failed: ") + editorErrorText(std::current_exception()));
+        debugLog(QStringLiteral("[NoteEditor] save on exit failed: ") + errorText(std::current_exception()));
     }
 }
 
@@ -114,20 +62,20 @@ NoteEditorScreen::NoteEditorScreen(
     , m_draftInput(std::move(draft))
     , m_draft(new NoteDraftController([this] { return compose(); }, notes, this))
     , m_stack(new QStackedWidget(this))
-    , m_placeholder(editorScreenLabel(QStringLiteral("note_editor_missing"), Fonts::text(15)))
+    , m_placeholder(NoteEditing::plainLabel(QStringLiteral("note_editor_missing"), Fonts::text(15)))
     , m_editing(new QWidget)
     , m_editingLayout(new QVBoxLayout(m_editing))
     , m_textContent(new QWidget)
     , m_title(new NoteTitleField([this] { focusContent(); }))
     , m_body(new QPlainTextEdit)
     , m_footer(new QWidget)
-    , m_problem(editorScreenLabel(QStringLiteral("note_editor_problem"), Fonts::text(13, 600)))
-    , m_characters(editorScreenLabel(QStringLiteral("note_editor_characters"), Fonts::text(12, 600)))
+    , m_problem(NoteEditing::plainLabel(QStringLiteral("note_editor_problem"), Fonts::text(13, 600)))
+    , m_characters(NoteEditing::plainLabel(QStringLiteral("note_editor_characters"), Fonts::text(12, 600)))
     , m_chipPlace(new QWidget)
     , m_undo(footerIconButton(MaterialIcons::undo, QStringLiteral("note_editor_undo"), QStringLiteral("Undo")))
     , m_redo(footerIconButton(0xe15a, QStringLiteral("note_editor_redo"), QStringLiteral("Redo"))) // redo
-    , m_info(editorScreenLabel(QStringLiteral("note_editor_info"), Fonts::text(12)))
-    , m_saveState(editorScreenLabel(QStringLiteral("note_editor_save_state"), Fonts::text(12, 600)))
+    , m_info(NoteEditing::plainLabel(QStringLiteral("note_editor_info"), Fonts::text(12)))
+    , m_saveState(NoteEditing::plainLabel(QStringLiteral("note_editor_save_state"), Fonts::text(12, 600)))
 {
     setObjectName(QStringLiteral("note_editor_screen"));
     auto *outer = new QVBoxLayout(this);
@@ -186,7 +134,7 @@ NoteEditorScreen::NoteEditorScreen(
 
     m_problem->setWordWrap(true);
     m_problem->setContentsMargins(10, 8, 10, 8);
-    setLabelColor(m_problem, QColor::fromRgba(editorRed));
+    NoteEditing::setTextColor(m_problem, QColor::fromRgba(Accent::red));
     m_info->setWordWrap(true);
     m_info->setMaximumHeight(2 * m_info->fontMetrics().lineSpacing() + 2);
     auto *footer = new QVBoxLayout(m_footer);
@@ -323,13 +271,7 @@ void NoteEditorScreen::showMissing()
 void NoteEditorScreen::apply(const Note &note)
 {
     m_note = note;
-    if (note.kind == NoteKind::checklist && note.items.isEmpty()) {
-        ChecklistItem item;
-        item.id = NotesIds::next(QStringLiteral("item"));
-        m_items = {item};
-    } else {
-        m_items = note.kind == NoteKind::checklist ? note.items : QList<ChecklistItem>{};
-    }
+    m_items = NoteEditing::itemsToEdit(note);
     // The last-seen texts first, so that loading the fields is no edit.
     m_lastTitle = note.title;
     m_title->setText(note.title);
@@ -361,20 +303,11 @@ void NoteEditorScreen::apply(const Note &note)
 void NoteEditorScreen::buildContent()
 {
     const bool checklist = m_note && m_note->kind == NoteKind::checklist;
-    if (m_checklist) {
-        // The title goes back to the text column before the old list goes.
-        static_cast<QVBoxLayout *>(m_textContent->layout())->insertWidget(0, m_title);
-        m_checklist->hide();
-        m_checklist->deleteLater();
-        m_checklist = nullptr;
-    }
+    NoteEditing::dropChecklist(m_checklist, m_textContent, {m_title});
     m_textContent->setVisible(!checklist);
     if (!checklist)
         return;
-    auto *header = new QWidget;
-    auto *column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 8, 0, 4);
-    column->addWidget(m_title);
+    QWidget *header = NoteEditing::checklistHeader({m_title}, QMargins(0, 8, 0, 4));
     m_checklist = new ChecklistEditor(
         m_items,
         [this](const QList<ChecklistItem> &items) {
@@ -399,13 +332,7 @@ void NoteEditorScreen::buildContent()
 Note NoteEditorScreen::compose() const
 {
     Note note = m_note.value_or(Note{});
-    note.title = m_title->text();
-    if (note.kind == NoteKind::text) {
-        note.body = m_body->toPlainText();
-        note.items.clear();
-    } else {
-        note.items = m_items;
-    }
+    NoteEditing::takeFields(note, m_title->text(), m_body->toPlainText(), m_items);
     return note;
 }
 
@@ -419,14 +346,7 @@ void NoteEditorScreen::onTitleChanged()
 
 void NoteEditorScreen::onBodyChanged()
 {
-    QString text = m_body->toPlainText();
-    if (text.size() > NotesService::maxBodyLength) {
-        // Typed or pasted past the limit: keep the first part, as a field with a limit would.
-        text = ChecklistItems::cut(text, NotesService::maxBodyLength);
-        const QSignalBlocker quiet(m_body);
-        m_body->setPlainText(text);
-        m_body->moveCursor(QTextCursor::End);
-    }
+    const QString text = NoteEditing::keepBodyWithinLimit(m_body);
     if (text == m_lastBody)
         return;
     m_lastBody = text;
@@ -451,15 +371,8 @@ void NoteEditorScreen::changed()
 
 void NoteEditorScreen::focusContent()
 {
-    if (!m_note)
-        return;
-    if (m_note->kind == NoteKind::checklist) {
-        if (m_checklist)
-            m_checklist->focusFirstItem();
-        return;
-    }
-    m_body->setFocus(Qt::OtherFocusReason);
-    m_body->moveCursor(QTextCursor::End);
+    if (m_note)
+        NoteEditing::focusContent(m_note->kind, m_body, m_checklist);
 }
 
 bool NoteEditorScreen::readOnly() const
@@ -489,13 +402,9 @@ void NoteEditorScreen::refreshFooter()
         return;
     const DraftSaveState state = m_draft->state();
     const bool failed = state == DraftSaveState::storageFull || state == DraftSaveState::error;
-    if (state == DraftSaveState::storageFull)
-        m_problem->setText(QStringLiteral(
-            "Not saved: phone storage is full. Free up some space; Stellwick tries again when you keep typing."));
-    else if (isTooLongError(m_draft->lastError()))
-        m_problem->setText(QStringLiteral("Not saved: this note is too long."));
-    else
-        m_problem->setText(QStringLiteral("Not saved. Stellwick tries again when you keep typing."));
+    m_problem->setText(NoteEditing::saveProblem(*m_draft,
+        QStringLiteral(
+            "Not saved: phone storage is full. Free up some space; Stellwick tries again when you keep typing.")));
     m_problem->setVisible(failed);
 
     const bool text = m_note->kind == NoteKind::text;
@@ -503,7 +412,8 @@ void NoteEditorScreen::refreshFooter()
     const QString characters = text ? DeskNotesTexts::characterCount(length) : QString();
     m_characters->setText(characters);
     m_characters->setVisible(!characters.isEmpty());
-    setLabelColor(m_characters, QColor::fromRgba(length >= NotesService::maxBodyLength ? editorRed : editorAmber));
+    NoteEditing::setTextColor(
+        m_characters, QColor::fromRgba(length >= NotesService::maxBodyLength ? Accent::red : Accent::amber));
 
     const bool history = text && !readOnly();
     m_undo->setVisible(history);
@@ -511,7 +421,7 @@ void NoteEditorScreen::refreshFooter()
     const std::optional<Note> storedNote = m_notes.noteById(m_note->id);
     const QString edited = storedNote ? DeskNotesTexts::editedLabel(storedNote->updatedAt) : QStringLiteral("New note");
     m_info->setText(edited + QStringLiteral(" · ") + DeskNotesTexts::wordCount(compose().wordCount()));
-    setLabelColor(m_info, AppColors::pick(0xFF94A3B8, 0xFF64748B));
+    NoteEditing::setTextColor(m_info, AppColors::pick(0xFF94A3B8, 0xFF64748B));
     QString saveText;
     if (state == DraftSaveState::saving)
         saveText = QStringLiteral("Saving…");
@@ -520,7 +430,8 @@ void NoteEditorScreen::refreshFooter()
     else if (failed)
         saveText = QStringLiteral("Not saved");
     m_saveState->setText(saveText);
-    setLabelColor(m_saveState, failed ? QColor::fromRgba(editorRed) : AppColors::pick(0xFF94A3B8, 0xFF64748B));
+    NoteEditing::setTextColor(
+        m_saveState, failed ? QColor::fromRgba(Accent::red) : AppColors::pick(0xFF94A3B8, 0xFF64748B));
 }
 
 void NoteEditorScreen::refreshColors()
@@ -548,9 +459,7 @@ void NoteEditorScreen::paintEvent(QPaintEvent *)
 
 bool NoteEditorScreen::blocksPop() const
 {
-    const DraftSaveState state = m_draft->state();
-    return !m_closing && (state == DraftSaveState::storageFull || state == DraftSaveState::error)
-        && (m_draft->dirty() || m_draft->savesInFlight() > 0);
+    return !m_closing && NoteEditing::unsavedAfterFailure(*m_draft);
 }
 
 void NoteEditorScreen::updatePopGuard()
@@ -582,13 +491,9 @@ QCoro::Task<void> NoteEditorScreen::tryLeave()
     if (!self)
         co_return;
     if (blocksPop()) {
-        const QString message = m_draft->state() == DraftSaveState::storageFull
-            ? QStringLiteral("Your phone storage is full, so your latest changes to this note could not be saved. "
-                             "If you leave now, they will be lost.")
-            : QStringLiteral(
-                "Your latest changes to this note could not be saved. If you leave now, they will be lost.");
-        auto asking = NotesConfirmDialog::show(
-            this, QStringLiteral("Leave without saving?"), message, QStringLiteral("Leave"), QStringLiteral("Stay"));
+        auto asking = NoteEditing::askToLeaveUnsaved(this, *m_draft,
+            QStringLiteral("Your phone storage is full, so your latest changes to this note could not be saved. "
+                           "If you leave now, they will be lost."));
         const bool leave = co_await std::move(asking);
         if (!self || !leave)
             co_return;

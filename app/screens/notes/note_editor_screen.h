@@ -12,6 +12,7 @@ class ChecklistEditor;
 class Navigator;
 class NoteDraftController;
 class NoteTitleField;
+struct NoteMove;
 class NotesService;
 class QLabel;
 class QPlainTextEdit;
@@ -48,8 +49,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    enum class MenuAction { color, share, copy, convert, archive, trash };
-
     // Finding, showing and editing the note (note_editor_screen.cpp).
     void attach(Route *route);
     std::optional<Note> resolve() const;
@@ -91,8 +90,7 @@ private:
     void toText();
     QCoro::Task<void> archive();
     QCoro::Task<void> trash();
-    QCoro::Task<void> leaveWith(std::function<QCoro::Task<void>(QStringList)> action, QString message,
-        std::function<QCoro::Task<void>(QStringList)> undo);
+    QCoro::Task<void> leaveWith(NoteMove move, QString message);
     QCoro::Task<void> restoreFromTrash();
 
     NotesService &m_notes;

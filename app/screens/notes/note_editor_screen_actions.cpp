@@ -1,16 +1,12 @@
 #include "screens/notes/note_editor_screen.h"
 
-#include "clock.h"
 #include "data/vault_folder_icons.h"
 #include "data/vault_note_colors.h"
-#include "debug_log.h"
 #include "desktop/notes/note_title_field.h"
-#include "error_text.h"
 #include "navigation/navigator.h"
 #include "navigation/popup_menu.h"
 #include "services/notes/notes_service.h"
 #include "services/notes/vault_platform.h"
-#include "state/notes/note_conversion.h"
 #include "state/notes/note_draft_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
@@ -18,6 +14,8 @@
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/folder_picker_sheet.h"
 #include "widgets/notes/note_color_sheet.h"
+#include "widgets/notes/note_editing.h"
+#include "widgets/notes/note_editor_actions.h"
 #include "widgets/notes/notes_feedback.h"
 
 #include <QHBoxLayout>
@@ -30,16 +28,7 @@ namespace {
 
 QToolButton *appBarButton(char16_t icon, const QString &key, const QString &tip)
 {
-    auto *button = new QToolButton;
-    button->setObjectName(key);
-    button->setAutoRaise(true);
-    button->setFont(Fonts::icons(22));
-    button->setText(QString(QChar(icon)));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(40, 40);
-    return button;
+    return NoteEditing::iconButton(icon, key, tip, 22, 40);
 }
 
 } // namespace
@@ -164,9 +153,7 @@ void NoteEditorScreen::togglePin()
     if (!m_note || readOnly())
         return;
     Note note = *m_note;
-    note.pinned = !note.pinned;
-    if (note.pinned)
-        note.archived = false;
+    NoteEditorActions::setPinned(note, !note.pinned);
     metaChanged(note);
 }
 
@@ -204,42 +191,41 @@ QCoro::Task<void> NoteEditorScreen::openMenu()
         co_return;
     QPointer<NoteEditorScreen> self(this);
     const bool checklist = m_note->kind == NoteKind::checklist;
-    const QList<MenuItem> items{
-        {MenuAction::color, QStringLiteral("Colour"), char16_t(0xe40a), true, false, false,
+    QList<MenuItem> items{
+        {NoteMenuAction::color, QStringLiteral("Colour"), char16_t(0xe40a), true, false, false,
             QStringLiteral("note_menu_color")},
-        {MenuAction::share, QStringLiteral("Share as text"), char16_t(0xe80d), true, false, false,
+        {NoteMenuAction::share, QStringLiteral("Share as text"), char16_t(0xe80d), true, false, false,
             QStringLiteral("note_menu_share")},
-        {MenuAction::copy, QStringLiteral("Make a copy"), char16_t(0xe14d), true, false, false,
-            QStringLiteral("note_menu_copy")},
-        {MenuAction::convert, checklist ? QStringLiteral("Convert to text") : QStringLiteral("Convert to checklist"),
-            checklist ? MaterialIcons::notes : char16_t(0xe6b1), true, false, false,
-            QStringLiteral("note_menu_convert")},
-        {MenuAction::archive, m_note->archived ? QStringLiteral("Unarchive") : QStringLiteral("Archive"),
-            char16_t(m_note->archived ? 0xe169 : 0xe149), true, false, false, QStringLiteral("note_menu_archive")},
-        {MenuAction::trash, QStringLiteral("Move to trash"), char16_t(0xe872), true, true, false,
-            QStringLiteral("note_menu_trash")},
     };
-    auto opening = PopupMenu::showUnder<MenuAction>(m_more, items, QStringLiteral("note_editor_menu"));
-    const std::optional<MenuAction> chosen = co_await std::move(opening);
+    const QList<MenuItem> leaving = NoteEditorActions::leavingRows(m_note->archived, QStringLiteral("Move to trash"),
+        {QStringLiteral("note_menu_copy"), QStringLiteral("note_menu_archive"), QStringLiteral("note_menu_trash")});
+    // Convert sits between "Make a copy" and the rows that take the note away.
+    items.append(leaving.first());
+    items.append({NoteMenuAction::convert,
+        checklist ? QStringLiteral("Convert to text") : QStringLiteral("Convert to checklist"),
+        checklist ? MaterialIcons::notes : char16_t(0xe6b1), true, false, false, QStringLiteral("note_menu_convert")});
+    items.append(leaving.mid(1));
+    auto opening = PopupMenu::showUnder<NoteMenuAction>(m_more, items, QStringLiteral("note_editor_menu"));
+    const std::optional<NoteMenuAction> chosen = co_await std::move(opening);
     if (!self || !chosen)
         co_return;
     switch (*chosen) {
-    case MenuAction::color:
+    case NoteMenuAction::color:
         pickColor();
         break;
-    case MenuAction::share:
+    case NoteMenuAction::share:
         share();
         break;
-    case MenuAction::copy:
+    case NoteMenuAction::copy:
         makeCopy();
         break;
-    case MenuAction::convert:
+    case NoteMenuAction::convert:
         convert();
         break;
-    case MenuAction::archive:
+    case NoteMenuAction::archive:
         archive();
         break;
-    case MenuAction::trash:
+    case NoteMenuAction::trash:
         trash();
         break;
     }
@@ -272,17 +258,8 @@ QCoro::Task<void> NoteEditorScreen::makeCopy()
     }
     QPointer<NoteEditorScreen> self(this);
     QPointer<Navigator> navigator = Navigator::of(this);
-    auto flushing = m_draft->flush();
-    co_await std::move(flushing);
-    if (!self || !m_note)
-        co_return;
-    std::optional<Note> copy;
-    try {
-        auto duplicating = m_notes.duplicate(m_note->id);
-        copy = co_await std::move(duplicating);
-    } catch (...) {
-        copy.reset();
-    }
+    auto duplicating = NoteEditorActions::duplicate(this, m_notes, *m_draft, m_note->id);
+    const std::optional<Note> copy = co_await std::move(duplicating);
     if (!self || !navigator)
         co_return;
     if (!copy) {
@@ -312,15 +289,13 @@ void NoteEditorScreen::convert()
 void NoteEditorScreen::toChecklist()
 {
     const std::optional<QList<ChecklistItem>> items
-        = NoteConversion::toChecklist(m_body->toPlainText(), Clock::nowMs());
-    if (!items) {
-        snack(QStringLiteral("This note has too many lines for a checklist (up to 500)."));
+        = NoteEditorActions::checklistFrom(m_body->toPlainText(), [this](const QString &text) { snack(text); });
+    if (!items)
         return;
-    }
     m_body->clearFocus();
     m_note->kind = NoteKind::checklist;
     m_note->body.clear();
-    m_items = items->isEmpty() ? QList<ChecklistItem>{ChecklistItem::create()} : *items;
+    m_items = *items;
     m_autofocusItem = false;
     setBodyText(QString());
     buildContent();
@@ -330,11 +305,10 @@ void NoteEditorScreen::toChecklist()
 
 void NoteEditorScreen::toText()
 {
-    const QString text = NoteConversion::toText(m_items, m_note->body);
-    if (text.size() > NotesService::maxBodyLength) {
-        snack(QStringLiteral("This checklist is too long to turn into a text note."));
+    const std::optional<QString> text
+        = NoteEditorActions::textFrom(m_items, m_note->body, [this](const QString &message) { snack(message); });
+    if (!text)
         return;
-    }
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
     m_note->kind = NoteKind::text;
@@ -342,7 +316,7 @@ void NoteEditorScreen::toText()
     m_note->items.clear();
     m_items.clear();
     buildContent();
-    setBodyText(text);
+    setBodyText(*text);
     refresh();
     changed();
 }
@@ -358,61 +332,52 @@ QCoro::Task<void> NoteEditorScreen::archive()
         snack(QStringLiteral("Note unarchived"));
         co_return;
     }
-    NotesService *notes = &m_notes;
-    auto leaving = leaveWith([notes](QStringList ids) { return notes->setArchived(ids, true); },
-        QStringLiteral("Note archived"), [notes](QStringList ids) { return notes->setArchived(ids, false); });
+    auto leaving = leaveWith(NoteEditorActions::archiving(&m_notes), QStringLiteral("Note archived"));
     co_await std::move(leaving);
 }
 
 QCoro::Task<void> NoteEditorScreen::trash()
 {
-    NotesService *notes = &m_notes;
-    auto leaving = leaveWith([notes](QStringList ids) { return notes->trash(ids); },
-        QStringLiteral("Note moved to trash"), [notes](QStringList ids) { return notes->restore(ids); });
+    auto leaving = leaveWith(NoteEditorActions::trashing(&m_notes), QStringLiteral("Note moved to trash"));
     co_await std::move(leaving);
 }
 
-QCoro::Task<void> NoteEditorScreen::leaveWith(std::function<QCoro::Task<void>(QStringList)> action, QString message,
-    std::function<QCoro::Task<void>(QStringList)> undo)
+QCoro::Task<void> NoteEditorScreen::leaveWith(NoteMove move, QString message)
 {
     if (!m_note || m_closing)
         co_return;
     QPointer<NoteEditorScreen> self(this);
     QPointer<Navigator> navigator = Navigator::of(this);
     const QString id = m_note->id;
-    if (!m_notes.noteById(id) && compose().isEmpty()) {
-        m_closing = true;
-        m_draft->stop();
+    auto moving = NoteEditorActions::moveAway(
+        this, m_notes, *m_draft, id, compose().isEmpty(),
+        [this] {
+            m_closing = true;
+            m_draft->stop();
+        },
+        move.action, QStringLiteral("[NoteEditor] ") + message + QStringLiteral(" failed: "));
+    const NoteMoveResult moved = co_await std::move(moving);
+    switch (moved.outcome) {
+    case NoteMoveResult::dropped:
         closePage();
         co_return;
-    }
-    auto flushing = m_draft->flush();
-    co_await std::move(flushing);
-    if (!self)
+    case NoteMoveResult::gone:
         co_return;
-    if (!m_notes.noteById(id)) {
-        snack(QStringLiteral("This note could not be saved, so it was not moved."));
+    case NoteMoveResult::notSaved:
+        snack(NoteEditorActions::notSavedText());
         co_return;
+    case NoteMoveResult::moved:
+        break;
     }
-    m_closing = true;
-    m_draft->stop();
-    std::exception_ptr failure;
-    try {
-        auto acting = action({id});
-        co_await std::move(acting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        debugLog(QStringLiteral("[NoteEditor] ") + message + QStringLiteral(" failed: ") + errorText(failure));
     if (!self)
         co_return;
     closePage();
-    if (failure) {
+    if (moved.failure) {
         // Nothing moved: no Undo to offer, only what went wrong.
-        NotesFeedback::showBar(navigator, SnackBar{NotesFeedback::messageFor(failure), QColor(), 4000, {}});
+        NotesFeedback::showBar(navigator, SnackBar{NotesFeedback::messageFor(moved.failure), QColor(), 4000, {}});
         co_return;
     }
+    const auto undo = move.undo;
     NotesFeedback::showBar(navigator, SnackBar{message, QColor(), std::nullopt, QStringLiteral("Undo")},
         [navigator, undo, id] { NotesFeedback::run(navigator, undo({id})); });
 }

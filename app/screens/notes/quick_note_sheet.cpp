@@ -3,14 +3,13 @@
 #include "desktop/notes/note_title_field.h"
 #include "navigation/navigator.h"
 #include "screens/notes/note_editor_screen.h"
-#include "services/notes/notes_argument_error.h"
 #include "services/notes/notes_file_system.h"
 #include "services/notes/notes_service.h"
-#include "state/notes/checklist_items.h"
 #include "state/notes/notes_ready_wait.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/notes/note_editing.h"
 #include "widgets/notes/notes_confirm_dialog.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/session_link_chip.h"
@@ -43,17 +42,6 @@ QString trimmedEnd(const QString &text)
     while (end > 0 && text.at(end - 1).isSpace())
         --end;
     return text.left(end);
-}
-
-bool isNotesArgumentError(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::invalid_argument &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 } // namespace
@@ -148,11 +136,7 @@ QuickNoteSheet::QuickNoteSheet(NotesService &notes, QuickNoteOptions options, QW
     }
     connect(m_title, &QLineEdit::textChanged, this, &QuickNoteSheet::refresh);
     connect(m_body, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_body->toPlainText().size() > NotesService::maxBodyLength) {
-            // Pasted past the limit: keep the first part, as a field with a limit would.
-            m_body->setPlainText(ChecklistItems::cut(m_body->toPlainText(), NotesService::maxBodyLength));
-            m_body->moveCursor(QTextCursor::End);
-        }
+        NoteEditing::keepBodyWithinLimit(m_body);
         refresh();
     });
     setFocusProxy(m_body);
@@ -273,7 +257,7 @@ QCoro::Task<void> QuickNoteSheet::save()
     m_saving = false;
     if (failure && NotesFileSystem::isStorageFull(failure))
         m_error = QStringLiteral("Not saved: phone storage is full. Free up some space and try again.");
-    else if (failure && isNotesArgumentError(failure))
+    else if (NoteEditing::isTooLong(failure))
         m_error = QStringLiteral("This note is too long to save.");
     else
         m_error = QStringLiteral("Could not save this note. Try again.");

@@ -6,6 +6,7 @@
 #include "state/notes/session_notes.h"
 #include "ui/app_colors.h"
 #include "ui/material_icons.h"
+#include "widgets/notes/session_card_look.h"
 #include "widgets/notes/session_notes_row.h"
 
 #include <QLocale>
@@ -90,10 +91,7 @@ QCoro::Task<void> ReflectionPromptCard::openReflection()
 void ReflectionPromptCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(AppColors::pick(0xFF1E293B, 0xFFE2E8F0), 1));
-    painter.setBrush(AppColors::pick(0xFF0F172A, 0xFFFFFFFF));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    paintSessionCard(painter, rect());
     if (m_divider->isVisible())
         painter.fillRect(m_divider->geometry(), AppColors::pick(0xFF1E293B, 0xFFE2E8F0));
 }

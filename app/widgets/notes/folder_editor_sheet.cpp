@@ -9,6 +9,7 @@
 #include "ui/material_icons.h"
 #include "widgets/desk/desk.h"
 #include "widgets/notes/notes_feedback.h"
+#include "widgets/notes/notes_sheet_frame.h"
 #include "widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
@@ -17,7 +18,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -128,26 +128,11 @@ FolderEditorSheet::FolderEditorSheet(
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(8);
-    auto *header = new QHBoxLayout;
-    auto *title = new QLabel(m_folder ? QStringLiteral("Edit folder")
-            : parentFolder            ? QStringLiteral("New subfolder")
-                                      : QStringLiteral("New folder"));
+    auto *title = NotesSheetFrame::title(m_folder ? QStringLiteral("Edit folder")
+            : parentFolder                        ? QStringLiteral("New subfolder")
+                                                  : QStringLiteral("New folder"));
     title->setObjectName(QStringLiteral("folder_editor_title"));
-    title->setFont(Fonts::text(18, 800));
-    header->addWidget(title, 1);
-    auto *close = new QToolButton;
-    close->setObjectName(QStringLiteral("folder_editor_close"));
-    close->setFont(Fonts::icons(20));
-    close->setText(QString(QChar(MaterialIcons::close)));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-    });
-    header->addWidget(close);
-    column->addLayout(header);
+    column->addLayout(NotesSheetFrame::header(this, title, QStringLiteral("folder_editor_close")));
     if (parentFolder) {
         auto *inside = new QLabel(QStringLiteral("Inside ") + parentFolder->name);
         inside->setObjectName(QStringLiteral("folder_editor_inside"));
@@ -298,13 +283,7 @@ QCoro::Task<void> FolderEditorSheet::save()
 
 void FolderEditorSheet::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Desk::surface());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 20), 20, 20);
-    painter.setBrush(Desk::hairline());
-    painter.drawRoundedRect(QRectF((width() - 44) / 2.0, 6, 44, 4), 2, 2);
+    NotesSheetFrame::paint(this, Desk::hairline());
 }
 
 QCoro::Task<std::optional<NoteFolder>> FolderEditorSheet::show(

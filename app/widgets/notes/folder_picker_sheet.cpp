@@ -2,15 +2,11 @@
 
 #include "navigation/navigator.h"
 #include "services/notes/notes_service.h"
-#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "widgets/desk/desk.h"
+#include "widgets/notes/notes_sheet_frame.h"
 
-#include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 FolderPickerSheet::FolderPickerSheet(NotesService &notes, std::optional<QString> currentFolderId, bool topLevelOnly,
@@ -21,24 +17,9 @@ FolderPickerSheet::FolderPickerSheet(NotesService &notes, std::optional<QString>
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(4);
-    auto *header = new QHBoxLayout;
-    auto *heading = new QLabel(title);
+    auto *heading = NotesSheetFrame::title(title);
     heading->setObjectName(QStringLiteral("folder_picker_title"));
-    heading->setTextFormat(Qt::PlainText);
-    heading->setFont(Fonts::text(18, 800));
-    header->addWidget(heading, 1);
-    auto *close = new QToolButton;
-    close->setObjectName(QStringLiteral("folder_picker_close"));
-    close->setText(QStringLiteral("✕"));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-    });
-    header->addWidget(close);
-    column->addLayout(header);
+    column->addLayout(NotesSheetFrame::header(this, heading, QStringLiteral("folder_picker_close")));
     addRow(QStringLiteral("folder-picker-none"), QStringLiteral("No folder"), std::nullopt, !currentFolderId, false);
     for (const NoteFolder &top : notes.childrenOf(std::nullopt)) {
         if (top.id == excludeFolderId)
@@ -76,13 +57,7 @@ void FolderPickerSheet::addRow(
 
 void FolderPickerSheet::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Desk::surface());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 20), 20, 20);
-    painter.setBrush(Desk::hairline());
-    painter.drawRoundedRect(QRectF((width() - 44) / 2.0, 6, 44, 4), 2, 2);
+    NotesSheetFrame::paint(this, Desk::hairline());
 }
 
 QCoro::Task<std::optional<FolderChoice>> FolderPickerSheet::present(QWidget *context, FolderPickerSheet *sheet)

@@ -6,12 +6,11 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/desk/desk.h"
+#include "widgets/notes/notes_sheet_frame.h"
 #include "widgets/wrap_layout.h"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QPainter>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,23 +63,8 @@ NoteColorSheet::NoteColorSheet(const QString &colorKey, QWidget *parent)
     setObjectName(QStringLiteral("note_color_sheet"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
-    auto *header = new QHBoxLayout;
-    auto *title = new QLabel(QStringLiteral("Colour"));
-    title->setFont(Fonts::text(18, 800));
-    header->addWidget(title, 1);
-    auto *close = new QToolButton;
-    close->setObjectName(QStringLiteral("note_color_close"));
-    close->setFont(Fonts::icons(20));
-    close->setText(QString(QChar(MaterialIcons::close)));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-    });
-    header->addWidget(close);
-    column->addLayout(header);
+    column->addLayout(NotesSheetFrame::header(
+        this, NotesSheetFrame::title(QStringLiteral("Colour")), QStringLiteral("note_color_close")));
     auto *swatches = new QWidget;
     auto *wrap = new WrapLayout(6, 10, swatches);
     const QString selected = NoteColors::normalize(colorKey);
@@ -99,13 +83,7 @@ NoteColorSheet::NoteColorSheet(const QString &colorKey, QWidget *parent)
 
 void NoteColorSheet::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Desk::surface());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 20), 20, 20);
-    painter.setBrush(Desk::hairline());
-    painter.drawRoundedRect(QRectF((width() - 44) / 2.0, 6, 44, 4), 2, 2);
+    NotesSheetFrame::paint(this, Desk::hairline());
 }
 
 QCoro::Task<std::optional<QString>> NoteColorSheet::show(QWidget *context, QString colorKey)

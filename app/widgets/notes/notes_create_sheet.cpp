@@ -9,14 +9,13 @@
 #include "widgets/notes/folder_editor_sheet.h"
 #include "widgets/notes/import_files_flow.h"
 #include "widgets/notes/notes_feedback.h"
+#include "widgets/notes/notes_sheet_frame.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,23 +89,9 @@ NotesCreateSheet::NotesCreateSheet(bool allowFolder, const QString &folderLabel,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 24, 12, 16);
     column->setSpacing(4);
-    auto *header = new QHBoxLayout;
+    QHBoxLayout *header = NotesSheetFrame::header(
+        this, NotesSheetFrame::title(QStringLiteral("Create"), 900), QStringLiteral("notes_create_close"));
     header->setContentsMargins(8, 0, 0, 4);
-    auto *title = new QLabel(QStringLiteral("Create"));
-    title->setFont(Fonts::text(18, 900));
-    header->addWidget(title, 1);
-    auto *close = new QToolButton;
-    close->setObjectName(QStringLiteral("notes_create_close"));
-    close->setFont(Fonts::icons(20));
-    close->setText(QString(QChar(MaterialIcons::close)));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-    });
-    header->addWidget(close);
     column->addLayout(header);
     QList<CreateOption> options = {
         {NotesCreateAction::note, 0xe745, 0xFF0066FF, QStringLiteral("New note"),
@@ -135,13 +120,7 @@ NotesCreateSheet::NotesCreateSheet(bool allowFolder, const QString &folderLabel,
 
 void NotesCreateSheet::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(AppColors::pick(0xFF0F172A, 0xFFFFFFFF));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 28), 28, 28);
-    painter.setBrush(AppColors::pick(0xFF334155, 0xFFCBD5E1));
-    painter.drawRoundedRect(QRectF((width() - 44) / 2.0, 12, 44, 4), 2, 2);
+    NotesSheetFrame::paint(this, AppColors::pick(0xFF334155, 0xFFCBD5E1), {.radius = 28, .handleTop = 12});
 }
 
 QCoro::Task<void> NotesCreateSheet::show(QWidget *context, NotesService &notes, std::optional<QString> folderId)
