@@ -4,6 +4,7 @@
 #include "navigation/popup_menu.h"
 #include "screens/notes/folder_screen.h"
 #include "screens/notes/notes_archive_screen.h"
+#include "screens/notes/notes_filter_request.h"
 #include "screens/notes/notes_selection.h"
 #include "screens/notes/notes_storage_dialog.h"
 #include "screens/notes/notes_trash_screen.h"
@@ -11,7 +12,6 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
-#include "value_notifier.h"
 #include "widgets/glyph_button.h"
 #include "widgets/notes/folder_editor_sheet.h"
 #include "widgets/notes/folder_strip.h"
@@ -78,12 +78,11 @@ protected:
 
 } // namespace
 
-NotesHomeScreen::NotesHomeScreen(NotesService &notes, ValueNotifier<NotesFilter> &filterRequests, QWidget *parent)
+NotesHomeScreen::NotesHomeScreen(NotesService &notes, NotesFilterRequest &filterRequests, QWidget *parent)
     : QWidget(parent)
     , m_notes(notes)
-    , m_filterRequests(filterRequests)
     , m_selection(new NotesSelection(this, notes))
-    , m_filter(filterRequests.value())
+    , m_filter(filterRequests.last().value())
     , m_debounce(new ClockTimer(this))
 {
     setObjectName(QStringLiteral("notes_home"));
@@ -130,7 +129,7 @@ NotesHomeScreen::NotesHomeScreen(NotesService &notes, ValueNotifier<NotesFilter>
     connect(m_create, &QAbstractButton::clicked, this, [this] { NotesCreateSheet::show(this, m_notes, std::nullopt); });
 
     connect(&m_notes, &ChangeNotifier::changed, this, &NotesHomeScreen::refresh);
-    connect(&m_filterRequests, &ValueNotifierBase::changed, this, &NotesHomeScreen::onFilterRequest);
+    connect(&filterRequests, &NotesFilterRequest::requested, this, &NotesHomeScreen::onFilterRequest);
     connect(m_selection, &NotesSelection::changed, this, &NotesHomeScreen::refresh);
     refresh();
 }
@@ -392,12 +391,12 @@ void NotesHomeScreen::setFilter(NotesFilter filter)
     refresh();
 }
 
-void NotesHomeScreen::onFilterRequest()
+void NotesHomeScreen::onFilterRequest(NotesFilter filter)
 {
     m_debounce->stop();
     m_search->clear();
     m_clearSearch->hide();
-    m_filter = m_filterRequests.value();
+    m_filter = filter;
     m_query.clear();
     m_selection->clear();
     refresh();
