@@ -4,6 +4,7 @@
 #include "navigation/popup_menu.h"
 #include "screens/notes/folder_screen.h"
 #include "screens/notes/notes_archive_screen.h"
+#include "screens/notes/notes_browse_frame.h"
 #include "screens/notes/notes_filter_request.h"
 #include "screens/notes/notes_selection.h"
 #include "screens/notes/notes_storage_dialog.h"
@@ -29,7 +30,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -62,20 +62,6 @@ QWidget *homeGap(int height)
     return gap;
 }
 
-// The screen's own background, behind the list and the status messages.
-class NotesHomeBackground final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), AppColors::pick(0xFF080D1A, 0xFFF8FAFC));
-    }
-};
-
 } // namespace
 
 NotesHomeScreen::NotesHomeScreen(NotesService &notes, NotesFilterRequest &filterRequests, QWidget *parent)
@@ -90,17 +76,7 @@ NotesHomeScreen::NotesHomeScreen(NotesService &notes, NotesFilterRequest &filter
     m_debounce->setInterval(200);
     connect(m_debounce, &ClockTimer::timeout, this, &NotesHomeScreen::runSearch);
 
-    auto *background = new NotesHomeBackground(this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(background);
-    auto *column = new QVBoxLayout(background);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     m_header = buildHeader();
-    column->addWidget(m_header);
-    column->addWidget(m_selection->bar());
-
     m_body = new QStackedWidget;
     m_status = new NotesEmptyState(MaterialIcons::stickyNote, {}, {}, {}, QColor::fromRgba(0xFFF59E0B));
     m_status->setObjectName(QStringLiteral("notes_home_status"));
@@ -121,12 +97,9 @@ NotesHomeScreen::NotesHomeScreen(NotesService &notes, NotesFilterRequest &filter
     m_empty->setObjectName(QStringLiteral("notes_home_empty"));
     m_list->setEmptyState(m_empty);
     m_body->addWidget(m_list);
-    column->addWidget(m_body, 1);
-    connect(m_list, &VaultEntrySlivers::entryTapped, m_selection, &NotesSelection::onEntryTap);
-    connect(m_list, &VaultEntrySlivers::entryLongPressed, m_selection, &NotesSelection::onEntryLongPress);
-
-    m_create = new NotesCreateButton(this);
-    connect(m_create, &QAbstractButton::clicked, this, [this] { NotesCreateSheet::show(this, m_notes, std::nullopt); });
+    m_frame = new NotesBrowseFrame(this, *m_selection, m_header, m_body, m_list);
+    connect(m_frame->createButton(), &QAbstractButton::clicked, this,
+        [this] { NotesCreateSheet::show(this, m_notes, std::nullopt); });
 
     connect(&m_notes, &ChangeNotifier::changed, this, &NotesHomeScreen::refresh);
     connect(&filterRequests, &NotesFilterRequest::requested, this, &NotesHomeScreen::onFilterRequest);
@@ -225,7 +198,7 @@ void NotesHomeScreen::refresh()
         m_selection->clear();
         m_header->show();
         m_selection->bar()->hide();
-        m_create->hide();
+        m_frame->createButton()->hide();
         refreshStatus();
         return;
     }
@@ -258,13 +231,7 @@ void NotesHomeScreen::refresh()
 
     const NotesViewMode mode = m_notes.settings().viewMode;
     m_list->setEntries(entries, mode, m_selection->ids(), true, !searching);
-
-    const bool selecting = m_selection->selecting();
-    m_header->setVisible(!selecting);
-    m_selection->bar()->setVisible(selecting);
-    if (selecting)
-        m_selection->refreshBar(entries);
-    m_create->setVisible(!selecting);
+    m_frame->showSelection(entries);
 }
 
 void NotesHomeScreen::keyPressEvent(QKeyEvent *event)

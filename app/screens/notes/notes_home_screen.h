@@ -11,7 +11,7 @@ class ClockTimer;
 class FolderStrip;
 class GlyphButton;
 class ImportProgressBanner;
-class NotesCreateButton;
+class NotesBrowseFrame;
 class NotesEmptyState;
 class NotesFilterChipRow;
 class NotesFilterRequest;
@@ -62,6 +62,7 @@ private:
     ClockTimer *m_debounce;
 
     QWidget *m_header;
+    NotesBrowseFrame *m_frame;
     NotesViewToggle *m_viewToggle;
     GlyphButton *m_menuButton;
     QStackedWidget *m_body;
@@ -78,5 +79,4 @@ private:
     FolderStrip *m_folders;
     QWidget *m_browseGap;
     NotesEmptyState *m_empty;
-    NotesCreateButton *m_create;
 };
