@@ -401,7 +401,7 @@ Note NoteEditorScreen::compose() const
     Note note = m_note.value_or(Note{});
     note.title = m_title->text();
     if (note.kind == NoteKind::text) {
-        note.body = m_body->toPlainText();
+        note.body = m_lastBody;
         note.items.clear();
     } else {
         note.items = m_items;
