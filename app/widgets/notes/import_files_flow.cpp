@@ -11,6 +11,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
 #include "widgets/auth/auth_progress_ring.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/notes/notes_feedback.h"
@@ -99,7 +100,7 @@ DuplicateFileDialog::DuplicateFileDialog(const VaultFile &stored, const QString 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(12);
-    auto *icon = importLabel(QString(QChar(fileCopyGlyph)), Fonts::icons(28), QColor::fromRgba(0xFF0066FF));
+    auto *icon = importLabel(QString(QChar(fileCopyGlyph)), Fonts::icons(28), QColor::fromRgba(Accent::blue));
     column->addWidget(icon);
     auto *title
         = importLabel(QStringLiteral("Already saved"), Fonts::text(18, 800), AppColors::pick(0xFFFFFFFF, 0xFF0F172A));
@@ -173,7 +174,7 @@ bool ImportProgressSpinner::isTurning() const
 void ImportProgressSpinner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    AuthProgressRing::paintRing(painter, QRectF(rect()), 2, QColor::fromRgba(0xFF0066FF), angle());
+    AuthProgressRing::paintRing(painter, QRectF(rect()), 2, QColor::fromRgba(Accent::blue), angle());
 }
 
 void ImportProgressSpinner::showEvent(QShowEvent *event)
