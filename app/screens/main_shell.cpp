@@ -14,6 +14,7 @@
 #include "screens/brain/brain_training_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/hub/stellwick_hub_screen.h"
+#include "screens/notes/notes_filter_request.h"
 #include "screens/notes/notes_home_screen.h"
 #include "screens/schedule/schedule_tab_screen.h"
 #include "screens/session/active_vorez_screen.h"
@@ -43,12 +44,12 @@ QWidget *place(const QString &key)
 QWidget *notesPage(VorezController &controller, QObject *shell)
 {
     QWidget *page = place(QStringLiteral("shell_page_notes"));
-    auto *filterRequest = new ValueNotifier<NotesFilter>(NotesFilter::all, shell);
+    auto *filterRequest = new NotesFilterRequest(shell);
     filterRequest->setObjectName(QStringLiteral("shell_notes_filter"));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     if (PlatformCaps::isDesktop())
-        layout->addWidget(new DesktopNotesPage(controller.notes(), *filterRequest));
+        layout->addWidget(new DesktopNotesPage(controller.notes(), filterRequest->last()));
     else
         layout->addWidget(new NotesHomeScreen(controller.notes(), *filterRequest));
     return page;

@@ -13,6 +13,7 @@
 #include "screens/block/blocked_interceptor_screen.h"
 #include "screens/completion/completion_screen.h"
 #include "screens/main_shell.h"
+#include "screens/notes/notes_filter_request.h"
 #include "screens/notes/write_it_down.h"
 #include "screens/schedule_started_notice.h"
 #include "screens/session_setup/select_apps_screen.h"
@@ -189,8 +190,8 @@ void MainShell::onSessionCompletedEvent()
             leave();
             // The Notes page on the parked thoughts, through the shell's filter request.
             selectTab(notes);
-            if (auto *filter = findChild<ValueNotifierBase *>(QStringLiteral("shell_notes_filter")))
-                static_cast<ValueNotifier<NotesFilter> *>(filter)->setValue(NotesFilter::parked);
+            if (auto *filter = findChild<NotesFilterRequest *>(QStringLiteral("shell_notes_filter")))
+                filter->request(NotesFilter::parked);
         });
     *route = Navigator::of(this)->pushRoute(RouteKind::page, screen);
 }

@@ -16,7 +16,7 @@ void NotesHomeTest::SetUp()
     zone = std::make_unique<LocalTimeZone>("Europe/Berlin");
     NotesServiceTest::SetUp();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    filterRequests = std::make_unique<ValueNotifier<NotesFilter>>(NotesFilter::all);
+    filterRequests = std::make_unique<NotesFilterRequest>();
 }
 
 void NotesHomeTest::TearDown()

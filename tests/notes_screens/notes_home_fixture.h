@@ -6,7 +6,7 @@
 #include "navigation/navigator.h"
 #include "navigation/route.h"
 #include "notes_service_fixture.h"
-#include "value_notifier.h"
+#include "screens/notes/notes_filter_request.h"
 
 #include <functional>
 #include <memory>
@@ -48,6 +48,6 @@ protected:
     std::unique_ptr<QWidget> window;
     Navigator *navigator = nullptr;
     NotesHomeScreen *home = nullptr;
-    std::unique_ptr<ValueNotifier<NotesFilter>> filterRequests;
+    std::unique_ptr<NotesFilterRequest> filterRequests;
     QList<MethodCall> calls;
 };

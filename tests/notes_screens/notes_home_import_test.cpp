@@ -1,6 +1,7 @@
 #include "notes_home_fixture.h"
 
 #include "screens/notes/notes_home_screen.h"
+#include "widgets/notes/import_files_flow.h"
 #include "widgets/notes/notes_notice_banner.h"
 
 #include <QDir>
@@ -104,9 +105,18 @@ TEST_F(NotesHomeImportTest, TheBannerCountsTheFileBeingSaved)
     EXPECT_TRUE(title->isVisibleTo(home));
     EXPECT_EQ(title->text(), u"Saving files 1 of 3"_s);
     EXPECT_EQ(home->findChild<QLabel *>(u"import_progress_name"_s)->text(), u"lecture.pdf"_s);
+    // The spinner beside it turns with the clock, a quarter turn in 225 ms.
+    auto *spinner = home->findChild<ImportProgressSpinner *>();
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_TRUE(spinner->isTurning());
+    const int angle = spinner->angle();
+    clock->advance(225);
+    EXPECT_EQ((spinner->angle() - angle + 360) % 360, 90);
     click(onTop(u"duplicate_skip"_s));
     ASSERT_TRUE(waitUntil([&] { return snackText() == u"Saved 2 files · 1 duplicate skipped"_s; }));
     EXPECT_FALSE(home->findChild<QWidget *>(u"import_progress_banner"_s)->isVisibleTo(home));
+    EXPECT_FALSE(spinner->isTurning());
 }
 
 TEST_F(NotesHomeImportTest, AMalformedPickerReplyEndsInAMessage)

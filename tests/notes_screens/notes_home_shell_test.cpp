@@ -1,10 +1,13 @@
 #include "await.h"
 #include "screens/main_shell.h"
+#include "screens/notes/notes_filter_request.h"
 #include "screens/notes/notes_home_screen.h"
 #include "services/notes/notes_service.h"
 #include "shell_fixture.h"
 #include "state/vorez_controller.h"
-#include "value_notifier.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -29,10 +32,18 @@ TEST_F(NotesHomeShellTest, ThePhoneNotesTabIsTheNotesHomeAndFollowsTheShellsFilt
     EXPECT_EQ(home->findChild<QWidget *>(u"notes_home_status"_s)->isVisibleTo(home), true);
     awaitOrFail(controller().notes().openAccount(u"user@example.com"_s));
     EXPECT_TRUE(home->findChild<QWidget *>(u"notes_home_list"_s)->isVisibleTo(home));
-    auto *filter = shell->findChild<ValueNotifier<NotesFilter> *>(u"shell_notes_filter"_s);
+    auto *filter = shell->findChild<NotesFilterRequest *>(u"shell_notes_filter"_s);
     ASSERT_TRUE(filter);
-    filter->setValue(NotesFilter::parked);
+    filter->request(NotesFilter::parked);
     EXPECT_EQ(home->filter(), NotesFilter::parked);
+
+    // Asked again for the filter it shows, the home still leaves its search.
+    auto *search = home->findChild<QLineEdit *>(u"notes-search"_s);
+    search->setFocus();
+    QTest::keyClicks(search, u"idea"_s);
+    filter->request(NotesFilter::parked);
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(home->query(), QString());
 }
 
 } // namespace

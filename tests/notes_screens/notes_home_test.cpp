@@ -97,7 +97,7 @@ TEST_F(NotesHomeScreenTest, AFilterRequestFromTheShellEndsASearch)
     longPress(note.id);
     ASSERT_TRUE(find(u"notes_selection_bar"_s)->isVisibleTo(home));
 
-    filterRequests->setValue(NotesFilter::parked);
+    filterRequests->request(NotesFilter::parked);
     settle();
     EXPECT_EQ(home->query(), QString());
     EXPECT_TRUE(find<QLineEdit>(u"notes-search"_s)->text().isEmpty());
@@ -109,6 +109,25 @@ TEST_F(NotesHomeScreenTest, AFilterRequestFromTheShellEndsASearch)
     clock->advance(500);
     settle();
     EXPECT_EQ(home->query(), QString());
+
+    // A request naming the filter already shown still ends a search, also one under another chip.
+    click(find(u"notes-filter-all"_s));
+    typeSearch(u"park"_s);
+    clock->advance(200);
+    settle();
+    ASSERT_EQ(home->query(), u"park"_s);
+    filterRequests->request(NotesFilter::parked);
+    settle();
+    EXPECT_EQ(home->query(), QString());
+    EXPECT_EQ(home->filter(), NotesFilter::parked);
+    typeSearch(u"park"_s);
+    clock->advance(200);
+    settle();
+    ASSERT_EQ(home->query(), u"park"_s);
+    filterRequests->request(NotesFilter::parked);
+    settle();
+    EXPECT_EQ(home->query(), QString());
+    EXPECT_TRUE(find<QLineEdit>(u"notes-search"_s)->text().isEmpty());
 }
 
 TEST_F(NotesHomeScreenTest, UnreadableNotesBannerStaysClosedOnceClosed)

@@ -1,7 +1,9 @@
 #include "notes_home_fixture.h"
 
 #include "screens/notes/notes_home_screen.h"
+#include "services/notes/notes_state_error.h"
 #include "ui/app_colors.h"
+#include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/vault_entry_slivers.h"
 
 #include <cerrno>
@@ -122,6 +124,21 @@ TEST_F(NotesSelectionTest, AFailingOperationsTextReplacesTheConfirmationAndAClos
     awaitOk(notes->close());
     settle();
     EXPECT_FALSE(bar()->isVisibleTo(home));
+}
+
+TEST_F(NotesSelectionTest, AnOperationThatFailsAtOnceStillReplacesTheConfirmation)
+{
+    open();
+    showHome();
+    // The selection starts the operation, then shows its confirmation: a failure raised before the
+    // operation waits for anything must still come last.
+    NotesFeedback::run(home, []() -> QCoro::Task<void> {
+        throw NotesStateError("Notes are not loaded");
+        co_return;
+    }());
+    NotesFeedback::show(home, u"Moved to Trash"_s, [] {});
+    settle();
+    EXPECT_EQ(snackText(), u"Notes are still loading. Try again in a moment."_s);
 }
 
 TEST_F(NotesSelectionTest, ShareFailsWithoutAnAnswererAndSendsTheTrimmedTitle)

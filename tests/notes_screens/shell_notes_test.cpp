@@ -3,13 +3,13 @@
 #include "navigation/navigator.h"
 #include "screens/main_shell.h"
 #include "screens/notes/note_editor_screen.h"
+#include "screens/notes/notes_filter_request.h"
 #include "screens/notes/quick_note_sheet.h"
 #include "services/native_platform_service.h"
 #include "services/notes/notes_service.h"
 #include "shell_fixture.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
-#include "value_notifier.h"
 #include "widgets/notes/session_link_chip.h"
 
 #include <QAbstractButton>
@@ -187,9 +187,9 @@ TEST_F(ShellNotesTest, TheCompletionScreenOffersAReflectionAndLeadsToTheParkedTh
     click(top<QAbstractButton>(u"review_parked_thoughts"_s));
     EXPECT_EQ(navigator->routes().size(), 1);
     EXPECT_EQ(shell->tab(), MainShell::notes);
-    auto *filter = shell->findChild<ValueNotifierBase *>(u"shell_notes_filter"_s);
+    auto *filter = shell->findChild<NotesFilterRequest *>(u"shell_notes_filter"_s);
     ASSERT_TRUE(filter);
-    EXPECT_EQ(static_cast<ValueNotifier<NotesFilter> *>(filter)->value(), NotesFilter::parked);
+    EXPECT_EQ(filter->last().value(), NotesFilter::parked);
     EXPECT_FALSE(controller().completedSession().value());
 
     const QString key = *notes().accountKey();

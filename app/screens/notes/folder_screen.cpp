@@ -4,6 +4,7 @@
 #include "navigation/navigator.h"
 #include "navigation/popup_menu.h"
 #include "navigation/route.h"
+#include "screens/notes/notes_browse_frame.h"
 #include "screens/notes/notes_selection.h"
 #include "services/notes/notes_service.h"
 #include "ui/app_colors.h"
@@ -28,7 +29,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -48,19 +48,6 @@ constexpr char16_t folderUploadGlyph = 0xe9fc;
 constexpr char16_t folderNewGlyph = 0xe2cc;
 
 enum class FolderMenuItem { rename, style, move, remove };
-
-class FolderScreenBackground final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), AppColors::pick(0xFF080D1A, 0xFFF8FAFC));
-    }
-};
 
 // One crumb of the folder path: blue and pressable, or plain for the folder shown.
 QPushButton *folderCrumb(const QString &text, bool current)
@@ -86,16 +73,7 @@ FolderScreen::FolderScreen(NotesService &notes, QString folderId, QWidget *paren
     , m_selection(new NotesSelection(this, notes))
 {
     setObjectName(QStringLiteral("notes_folder_") + m_folderId);
-    auto *background = new FolderScreenBackground(this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(background);
-    auto *column = new QVBoxLayout(background);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     m_header = buildHeader();
-    column->addWidget(m_header);
-    column->addWidget(m_selection->bar());
     m_list = new VaultEntrySlivers(notes);
     m_list->setObjectName(QStringLiteral("folder_list"));
     m_list->setLeading(buildLeading());
@@ -103,11 +81,9 @@ FolderScreen::FolderScreen(NotesService &notes, QString folderId, QWidget *paren
         QStringLiteral("Add a note, a checklist or a file to keep it here."));
     m_empty->setObjectName(QStringLiteral("folder_empty"));
     m_list->setEmptyState(m_empty);
-    column->addWidget(m_list, 1);
-    connect(m_list, &VaultEntrySlivers::entryTapped, m_selection, &NotesSelection::onEntryTap);
-    connect(m_list, &VaultEntrySlivers::entryLongPressed, m_selection, &NotesSelection::onEntryLongPress);
-    m_create = new NotesCreateButton(this);
-    connect(m_create, &QAbstractButton::clicked, this, [this] { NotesCreateSheet::show(this, m_notes, m_folderId); });
+    m_frame = new NotesBrowseFrame(this, *m_selection, m_header, m_list, m_list);
+    connect(m_frame->createButton(), &QAbstractButton::clicked, this,
+        [this] { NotesCreateSheet::show(this, m_notes, m_folderId); });
     connect(&m_notes, &ChangeNotifier::changed, this, &FolderScreen::refresh);
     connect(m_selection, &NotesSelection::changed, this, &FolderScreen::refresh);
     refresh();
@@ -188,7 +164,7 @@ void FolderScreen::refresh()
         m_header->hide();
         m_selection->bar()->hide();
         m_list->hide();
-        m_create->hide();
+        m_frame->createButton()->hide();
         closeSoon();
         return;
     }
@@ -210,13 +186,7 @@ void FolderScreen::refresh()
         m_subfolders->setFolders(m_notes.childrenOf(m_folderId));
     refreshEmptyState(subfoldersAllowed);
     m_list->setEntries(entries, mode, m_selection->ids(), false);
-
-    const bool selecting = m_selection->selecting();
-    m_header->setVisible(!selecting);
-    m_selection->bar()->setVisible(selecting);
-    if (selecting)
-        m_selection->refreshBar(entries);
-    m_create->setVisible(!selecting);
+    m_frame->showSelection(entries);
 }
 
 void FolderScreen::refreshBreadcrumb(const NoteFolder &folder)

@@ -5,7 +5,7 @@
 
 class FolderStrip;
 class GlyphButton;
-class NotesCreateButton;
+class NotesBrowseFrame;
 class NotesEmptyState;
 class NotesSelection;
 class NotesService;
@@ -57,5 +57,5 @@ private:
     QWidget *m_stripGap;
     VaultEntrySlivers *m_list;
     NotesEmptyState *m_empty;
-    NotesCreateButton *m_create;
+    NotesBrowseFrame *m_frame;
 };

@@ -332,7 +332,7 @@ void NoteEditorScreen::buildContent()
 Note NoteEditorScreen::compose() const
 {
     Note note = m_note.value_or(Note{});
-    NoteEditing::takeFields(note, m_title->text(), m_body->toPlainText(), m_items);
+    NoteEditing::takeFields(note, m_title->text(), m_lastBody, m_items);
     return note;
 }
 

@@ -4,6 +4,8 @@
 #include "navigation/popup_menu.h"
 #include "screens/notes/folder_screen.h"
 #include "screens/notes/notes_archive_screen.h"
+#include "screens/notes/notes_browse_frame.h"
+#include "screens/notes/notes_filter_request.h"
 #include "screens/notes/notes_selection.h"
 #include "screens/notes/notes_storage_dialog.h"
 #include "screens/notes/notes_trash_screen.h"
@@ -11,7 +13,6 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
-#include "value_notifier.h"
 #include "widgets/glyph_button.h"
 #include "widgets/notes/folder_editor_sheet.h"
 #include "widgets/notes/folder_strip.h"
@@ -29,7 +30,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -62,28 +62,13 @@ QWidget *homeGap(int height)
     return gap;
 }
 
-// The screen's own background, behind the list and the status messages.
-class NotesHomeBackground final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), AppColors::pick(0xFF080D1A, 0xFFF8FAFC));
-    }
-};
-
 } // namespace
 
-NotesHomeScreen::NotesHomeScreen(NotesService &notes, ValueNotifier<NotesFilter> &filterRequests, QWidget *parent)
+NotesHomeScreen::NotesHomeScreen(NotesService &notes, NotesFilterRequest &filterRequests, QWidget *parent)
     : QWidget(parent)
     , m_notes(notes)
-    , m_filterRequests(filterRequests)
     , m_selection(new NotesSelection(this, notes))
-    , m_filter(filterRequests.value())
+    , m_filter(filterRequests.last().value())
     , m_debounce(new ClockTimer(this))
 {
     setObjectName(QStringLiteral("notes_home"));
@@ -91,17 +76,7 @@ NotesHomeScreen::NotesHomeScreen(NotesService &notes, ValueNotifier<NotesFilter>
     m_debounce->setInterval(200);
     connect(m_debounce, &ClockTimer::timeout, this, &NotesHomeScreen::runSearch);
 
-    auto *background = new NotesHomeBackground(this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(background);
-    auto *column = new QVBoxLayout(background);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     m_header = buildHeader();
-    column->addWidget(m_header);
-    column->addWidget(m_selection->bar());
-
     m_body = new QStackedWidget;
     m_status = new NotesEmptyState(MaterialIcons::stickyNote, {}, {}, {}, QColor::fromRgba(0xFFF59E0B));
     m_status->setObjectName(QStringLiteral("notes_home_status"));
@@ -122,15 +97,12 @@ NotesHomeScreen::NotesHomeScreen(NotesService &notes, ValueNotifier<NotesFilter>
     m_empty->setObjectName(QStringLiteral("notes_home_empty"));
     m_list->setEmptyState(m_empty);
     m_body->addWidget(m_list);
-    column->addWidget(m_body, 1);
-    connect(m_list, &VaultEntrySlivers::entryTapped, m_selection, &NotesSelection::onEntryTap);
-    connect(m_list, &VaultEntrySlivers::entryLongPressed, m_selection, &NotesSelection::onEntryLongPress);
-
-    m_create = new NotesCreateButton(this);
-    connect(m_create, &QAbstractButton::clicked, this, [this] { NotesCreateSheet::show(this, m_notes, std::nullopt); });
+    m_frame = new NotesBrowseFrame(this, *m_selection, m_header, m_body, m_list);
+    connect(m_frame->createButton(), &QAbstractButton::clicked, this,
+        [this] { NotesCreateSheet::show(this, m_notes, std::nullopt); });
 
     connect(&m_notes, &ChangeNotifier::changed, this, &NotesHomeScreen::refresh);
-    connect(&m_filterRequests, &ValueNotifierBase::changed, this, &NotesHomeScreen::onFilterRequest);
+    connect(&filterRequests, &NotesFilterRequest::requested, this, &NotesHomeScreen::onFilterRequest);
     connect(m_selection, &NotesSelection::changed, this, &NotesHomeScreen::refresh);
     refresh();
 }
@@ -226,7 +198,7 @@ void NotesHomeScreen::refresh()
         m_selection->clear();
         m_header->show();
         m_selection->bar()->hide();
-        m_create->hide();
+        m_frame->createButton()->hide();
         refreshStatus();
         return;
     }
@@ -259,13 +231,7 @@ void NotesHomeScreen::refresh()
 
     const NotesViewMode mode = m_notes.settings().viewMode;
     m_list->setEntries(entries, mode, m_selection->ids(), true, !searching);
-
-    const bool selecting = m_selection->selecting();
-    m_header->setVisible(!selecting);
-    m_selection->bar()->setVisible(selecting);
-    if (selecting)
-        m_selection->refreshBar(entries);
-    m_create->setVisible(!selecting);
+    m_frame->showSelection(entries);
 }
 
 void NotesHomeScreen::keyPressEvent(QKeyEvent *event)
@@ -392,12 +358,12 @@ void NotesHomeScreen::setFilter(NotesFilter filter)
     refresh();
 }
 
-void NotesHomeScreen::onFilterRequest()
+void NotesHomeScreen::onFilterRequest(NotesFilter filter)
 {
     m_debounce->stop();
     m_search->clear();
     m_clearSearch->hide();
-    m_filter = m_filterRequests.value();
+    m_filter = filter;
     m_query.clear();
     m_selection->clear();
     refresh();

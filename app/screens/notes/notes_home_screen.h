@@ -11,9 +11,10 @@ class ClockTimer;
 class FolderStrip;
 class GlyphButton;
 class ImportProgressBanner;
-class NotesCreateButton;
+class NotesBrowseFrame;
 class NotesEmptyState;
 class NotesFilterChipRow;
+class NotesFilterRequest;
 class NotesNoticeBanner;
 class NotesSelection;
 class NotesService;
@@ -21,9 +22,7 @@ class NotesViewToggle;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
-class ValueNotifierBase;
 class VaultEntrySlivers;
-template <std::equality_comparable T> class ValueNotifier;
 
 // The phone form's Notes tab: every live note, checklist and stored file, with search, the filter
 // chips, the top-level folders, store warnings, a running import, multi-selection and "Create".
@@ -33,7 +32,7 @@ class NotesHomeScreen final : public QWidget
     Q_OBJECT
 
 public:
-    NotesHomeScreen(NotesService &notes, ValueNotifier<NotesFilter> &filterRequests, QWidget *parent = nullptr);
+    NotesHomeScreen(NotesService &notes, NotesFilterRequest &filterRequests, QWidget *parent = nullptr);
 
     NotesFilter filter() const { return m_filter; }
     QString query() const { return m_query; }
@@ -51,12 +50,11 @@ private:
     void runSearch();
     void clearSearch();
     void setFilter(NotesFilter filter);
-    void onFilterRequest();
+    void onFilterRequest(NotesFilter filter);
     void setSort(NotesSort sort);
     QCoro::Task<void> openMenu();
 
     NotesService &m_notes;
-    ValueNotifier<NotesFilter> &m_filterRequests;
     NotesSelection *m_selection;
     NotesFilter m_filter;
     QString m_query;
@@ -64,6 +62,7 @@ private:
     ClockTimer *m_debounce;
 
     QWidget *m_header;
+    NotesBrowseFrame *m_frame;
     NotesViewToggle *m_viewToggle;
     GlyphButton *m_menuButton;
     QStackedWidget *m_body;
@@ -80,5 +79,4 @@ private:
     FolderStrip *m_folders;
     QWidget *m_browseGap;
     NotesEmptyState *m_empty;
-    NotesCreateButton *m_create;
 };

@@ -1,5 +1,7 @@
 #include "widgets/notes/import_files_flow.h"
 
+#include "clock.h"
+#include "clock_timer.h"
 #include "debug_log.h"
 #include "navigation/navigator.h"
 #include "services/notes/import_summary.h"
@@ -9,6 +11,8 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
+#include "widgets/auth/auth_progress_ring.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/notes/notes_feedback.h"
 
@@ -23,6 +27,7 @@
 namespace {
 
 constexpr char16_t fileCopyGlyph = 0xe173;
+constexpr int importSpinnerTurnMs = 900;
 
 QLabel *importLabel(const QString &text, const QFont &font, const QColor &color)
 {
@@ -95,7 +100,7 @@ DuplicateFileDialog::DuplicateFileDialog(const VaultFile &stored, const QString 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(12);
-    auto *icon = importLabel(QString(QChar(fileCopyGlyph)), Fonts::icons(28), QColor::fromRgba(0xFF0066FF));
+    auto *icon = importLabel(QString(QChar(fileCopyGlyph)), Fonts::icons(28), QColor::fromRgba(Accent::blue));
     column->addWidget(icon);
     auto *title
         = importLabel(QStringLiteral("Already saved"), Fonts::text(18, 800), AppColors::pick(0xFFFFFFFF, 0xFF0F172A));
@@ -146,6 +151,45 @@ QCoro::Task<DuplicateChoice> DuplicateFileDialog::show(QWidget *context, VaultFi
     co_return answer.value_or(DuplicateChoice::skip);
 }
 
+ImportProgressSpinner::ImportProgressSpinner(QWidget *parent)
+    : QWidget(parent)
+    , m_ticker(new ClockTimer(this))
+{
+    setObjectName(QStringLiteral("import_progress_spinner"));
+    setFixedSize(18, 18);
+    m_ticker->setInterval(16);
+    connect(m_ticker, &ClockTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+int ImportProgressSpinner::angle() const
+{
+    return int((Clock::monotonicMs() - m_startMs) % importSpinnerTurnMs * 360 / importSpinnerTurnMs);
+}
+
+bool ImportProgressSpinner::isTurning() const
+{
+    return m_ticker->isActive();
+}
+
+void ImportProgressSpinner::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    AuthProgressRing::paintRing(painter, QRectF(rect()), 2, QColor::fromRgba(Accent::blue), angle());
+}
+
+void ImportProgressSpinner::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_startMs = Clock::monotonicMs();
+    m_ticker->start();
+}
+
+void ImportProgressSpinner::hideEvent(QHideEvent *event)
+{
+    m_ticker->stop();
+    QWidget::hideEvent(event);
+}
+
 ImportProgressBanner::ImportProgressBanner(NotesService &notes, QWidget *parent)
     : QWidget(parent)
     , m_notes(notes)
@@ -153,13 +197,20 @@ ImportProgressBanner::ImportProgressBanner(NotesService &notes, QWidget *parent)
     setObjectName(QStringLiteral("import_progress_banner"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(30, 12, 30, 12);
-    column->setSpacing(4);
+    column->setSpacing(6);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(new ImportProgressSpinner, 0, Qt::AlignVCenter);
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(2);
     m_title = importLabel({}, Fonts::text(13, 700), AppColors::pick(0xFFFFFFFF, 0xFF0F172A));
     m_title->setObjectName(QStringLiteral("import_progress_title"));
-    column->addWidget(m_title);
+    lines->addWidget(m_title);
     m_name = importLabel({}, Fonts::text(12), AppColors::pick(0xFF94A3B8, 0xFF64748B));
     m_name->setObjectName(QStringLiteral("import_progress_name"));
-    column->addWidget(m_name);
+    lines->addWidget(m_name);
+    row->addLayout(lines, 1);
+    column->addLayout(row);
     m_bar = new QProgressBar;
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(3);
@@ -182,7 +233,7 @@ void ImportProgressBanner::refresh()
                                               + QStringLiteral(" of ") + QString::number(progress->total)));
     const QString name = progress->name;
     m_name->setVisible(!name.isEmpty());
-    m_name->setText(m_name->fontMetrics().elidedText(name, Qt::ElideRight, std::max(80, width() - 60)));
+    m_name->setText(m_name->fontMetrics().elidedText(name, Qt::ElideRight, std::max(80, width() - 90)));
     m_bar->setValue(int(1000.0 * progress->index / progress->total));
     setAccessibleDescription(m_title->text());
     show();

@@ -9,6 +9,7 @@
 
 #include "widgets/dialog_surface.h"
 
+class ClockTimer;
 class NotesService;
 class QLabel;
 class QProgressBar;
@@ -27,6 +28,28 @@ public:
 
     // Any way of closing it other than "Keep both" answers skip.
     static QCoro::Task<DuplicateChoice> show(QWidget *context, VaultFile stored, QString incomingName);
+};
+
+// The banner's small turning arc. It follows the engine's clock and ticks only while shown, so a
+// test moves the clock to turn it.
+class ImportProgressSpinner final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ImportProgressSpinner(QWidget *parent = nullptr);
+
+    int angle() const; // degrees, read from the clock
+    bool isTurning() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    ClockTimer *m_ticker;
+    qint64 m_startMs = 0;
 };
 
 // The progress of a running import ("Saving files 1 of 3"); takes no space otherwise.

@@ -1,0 +1,262 @@
+// The phone notes home offscreen over 10,000 notes and 500 stored files: the time from a store
+// notification to the next frame in grid and in list view, and from the search's debounce to the
+// frame for a two-word search, each beside the store's own `entries` and `search` in the same run,
+// with the count of cell widgets the home holds. Then one keystroke in the note editor on a
+// 180,000-character note beside the same keystroke in a bare QPlainTextEdit. Prints medians.
+#include "app_paths.h"
+#include "bench_support.h"
+#include "clock.h"
+#include "models/notes/notes_ids.h"
+#include "navigation/navigator.h"
+#include "platform/platform_caps.h"
+#include "screens/notes/note_editor_screen.h"
+#include "screens/notes/notes_filter_request.h"
+#include "screens/notes/notes_home_screen.h"
+#include "services/notes/notes_file_names.h"
+#include "services/notes/notes_service.h"
+#include "widgets/notes/file_tile.h"
+#include "widgets/notes/note_card.h"
+#include "widgets/notes/vault_entry_slivers.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int homeNoteCount = 10'000;
+constexpr int homeFileCount = 500;
+constexpr int homeRuns = 15;
+constexpr int editorNoteLength = 180'000;
+const QString homeAccount = QStringLiteral("bench@example.com");
+const QString homeQuery = QStringLiteral("physics chapter");
+
+QString homeWords(QRandomGenerator &random, int count)
+{
+    static const QStringList vocabulary = QStringLiteral(
+        "focus study chapter physics maths essay draft plan review lecture notes idea project deadline meeting "
+        "reading summary question answer exam practice topic outline research source quote detail")
+                                              .split(u' ');
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out.append(vocabulary[random.bounded(vocabulary.size())]);
+    return out.join(u' ');
+}
+
+// Writes the note files directly: setting the account up is not what is measured.
+void writeHomeNotes(const QString &notesDir)
+{
+    QDir().mkpath(notesDir);
+    QRandomGenerator random(42);
+    for (int i = 0; i < homeNoteCount; ++i) {
+        Note note;
+        note.id = QStringLiteral("note_%1_%2").arg(1'700'000'000'000 + i).arg(i % 1000, 4, 10, QLatin1Char('0'));
+        note.title = homeWords(random, 4);
+        note.body = homeWords(random, 40 + random.bounded(120));
+        note.pinned = i % 97 == 0;
+        if (i % 5 == 0) {
+            note.kind = NoteKind::checklist;
+            for (int k = 0; k < 5; ++k)
+                note.items.append(
+                    ChecklistItem{QStringLiteral("item_%1_%2").arg(i).arg(k), homeWords(random, 3), k % 2 == 0, {}});
+        }
+        note.createdAt = 1'700'000'000'000 + i;
+        note.updatedAt = note.createdAt;
+        QFile file(notesDir + u'/' + note.id + QStringLiteral(".json"));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+        file.write(QByteArray::fromStdString(note.toJson().dump()));
+    }
+}
+
+// Stores the files through the import, as the picker's copies would arrive.
+void importHomeFiles(NotesService &notes)
+{
+    QDir().mkpath(*notes.stagingDir());
+    QList<IncomingFile> files;
+    for (int i = 0; i < homeFileCount; ++i) {
+        const QString name = QStringLiteral("lecture %1.txt").arg(i);
+        const QString path = *notes.stagingDir() + QStringLiteral("/bench_%1.txt").arg(i);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot stage %s", qPrintable(path));
+        file.write(QByteArray("chapter ") + QByteArray::number(i));
+        files.append({path, name, QStringLiteral("text/plain")});
+    }
+    const auto keepBoth = [](const VaultFile &, const IncomingFile &) -> QCoro::Task<DuplicateChoice> {
+        co_return DuplicateChoice::keepBoth;
+    };
+    runUntilDone(notes.importFiles(files, std::nullopt, keepBoth));
+}
+
+double storeMedian(const std::function<void()> &work)
+{
+    return framedMedian(homeRuns, work, [] {});
+}
+
+// Every card and tile widget alive in the program, parented or not.
+qsizetype cellWidgets()
+{
+    qsizetype count = 0;
+    for (QWidget *widget : QApplication::allWidgets())
+        count += qobject_cast<NoteCard *>(widget) || qobject_cast<FileTile *>(widget) ? 1 : 0;
+    return count;
+}
+
+// Puts the text in the search field as typed, which starts the debounce.
+void typeInto(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(field, &press);
+}
+
+void homeFigures(NotesService &notes, ManualClock &clock)
+{
+    QWidget window;
+    window.resize(400, 860);
+    auto *navigator = new Navigator(&window);
+    navigator->resize(window.size());
+    NotesFilterRequest requests;
+    auto *home = new NotesHomeScreen(notes, requests);
+    navigator->setHome(home);
+    window.show();
+    QApplication::processEvents();
+    auto *list = home->findChild<VaultEntrySlivers *>();
+
+    for (const NotesViewMode mode : {NotesViewMode::grid, NotesViewMode::list}) {
+        NotesSettings settings = notes.settings();
+        settings.viewMode = mode;
+        runUntilDone(notes.updateSettings(settings));
+        QApplication::processEvents();
+        const double frame = storeMedian([&] { Q_EMIT notes.changed(); });
+        const double entries = storeMedian([&] { notes.entries({.allFolders = true}); });
+        std::printf("store notification to frame, %-4s %8.2f ms   store entries() %8.2f ms   screen adds %7.2f ms   "
+                    "%lld cells painted, %lld cell widgets\n",
+            mode == NotesViewMode::grid ? "grid" : "list", frame, entries, frame - entries,
+            static_cast<long long>(list->paintedIds().size()), static_cast<long long>(cellWidgets()));
+    }
+
+    auto *field = home->findChild<QLineEdit *>(QStringLiteral("notes-search"));
+    qsizetype hits = 0;
+    const double search = storeMedian([&] { hits = notes.search(homeQuery).size(); });
+    const double searched = framedMedian(
+        homeRuns, [&] { clock.advance(200); },
+        [&] {
+            // Another query first, so the timed one is a change.
+            typeInto(field, QStringLiteral("x"));
+            clock.advance(200);
+            typeInto(field, homeQuery);
+        });
+    if (home->query() != homeQuery)
+        qFatal("the search did not run");
+    std::printf("debounce to frame, \"%s\"   %8.2f ms   store search()  %8.2f ms   screen adds %7.2f ms   "
+                "%lld hits, %lld cells painted, %lld cell widgets\n",
+        qPrintable(homeQuery), searched, search, searched - search, static_cast<long long>(hits),
+        static_cast<long long>(list->paintedIds().size()), static_cast<long long>(cellWidgets()));
+    std::fflush(stdout);
+}
+
+QString longBody()
+{
+    QRandomGenerator random(7);
+    QString body;
+    while (body.size() < editorNoteLength)
+        body += homeWords(random, 12) + u'\n';
+    body.truncate(editorNoteLength);
+    return body;
+}
+
+double keystrokes(QPlainTextEdit *field)
+{
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    QApplication::processEvents();
+    return framedMedian(
+        homeRuns,
+        [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(field, &press);
+        },
+        [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QApplication::sendEvent(field, &press);
+        });
+}
+
+void editorFigures(NotesService &notes, ManualClock &clock)
+{
+    Note note;
+    note.id = NotesIds::next(QStringLiteral("note"));
+    note.title = QStringLiteral("A long one");
+    note.body = longBody();
+    note.createdAt = Clock::nowMs();
+    note.updatedAt = note.createdAt;
+    runUntilDone(notes.saveNote(note));
+
+    QWidget window;
+    window.resize(400, 860);
+    auto *navigator = new Navigator(&window);
+    navigator->resize(window.size());
+    navigator->setHome(new QWidget);
+    window.show();
+    auto opening = NoteEditorScreen::open(navigator, notes, note.id);
+    QPlainTextEdit *body = nullptr;
+    for (int i = 0; i < 200 && !(body && body->toPlainText().size() == editorNoteLength); ++i) {
+        clock.advance(16);
+        QApplication::processEvents();
+        body = window.findChild<QPlainTextEdit *>(QStringLiteral("note-body"));
+    }
+    if (!body)
+        qFatal("the editor did not open");
+    const double editor = keystrokes(body);
+    window.hide();
+
+    QWidget bareWindow;
+    bareWindow.resize(400, 860);
+    auto *bare = new QPlainTextEdit(&bareWindow);
+    bare->setPlainText(note.body);
+    bare->resize(bareWindow.size());
+    bareWindow.show();
+    const double plain = keystrokes(bare);
+    std::printf("keystroke, %d characters: NoteEditorScreen %8.2f ms   bare QPlainTextEdit %8.2f ms   %5.1fx\n",
+        editorNoteLength, editor, plain, editor / plain);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir root;
+    AppPaths::setTestRoot(root.path());
+    PlatformCaps::forceFormForTests(std::nullopt);
+    const QString account = AppPaths::dataDir() + QStringLiteral("/notes/accounts/") + accountDirName(homeAccount);
+    writeHomeNotes(account + QStringLiteral("/notes"));
+
+    NotesService notes;
+    runUntilDone(notes.openAccount(homeAccount));
+    importHomeFiles(notes);
+    if (notes.entries({.allFolders = true}).size() != homeNoteCount + homeFileCount)
+        qFatal("the vault holds %d entries", int(notes.entries({.allFolders = true}).size()));
+    std::printf(
+        "notes home: %d notes, %d files, 400 x 860, median of %d runs\n", homeNoteCount, homeFileCount, homeRuns);
+    {
+        // Installed after the store opened: the search debounce and the editor's timers follow it.
+        ManualClock clock(Clock::now());
+        homeFigures(notes, clock);
+        editorFigures(notes, clock);
+    }
+    runUntilDone(notes.close());
+    return 0;
+}
