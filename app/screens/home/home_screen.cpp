@@ -14,6 +14,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/domain_colors.h"
@@ -139,16 +140,9 @@ HomeScreen::HomeScreen(VorezController &controller, Actions actions, QWidget *pa
     sections->addWidget(nextPlace);
     sections->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(column);
-    column->setAutoFillBackground(false);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(scroll);
+    page->addWidget(plainScroll(column));
 
     connect(&m_controller, &ChangeNotifier::changed, this, &HomeScreen::refresh);
     connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));

@@ -12,6 +12,7 @@
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 
@@ -153,16 +154,9 @@ ProgressScreen::ProgressScreen(VorezController &controller, std::function<void()
     sections->addWidget(section(u"All time"_s, buildAllTime()));
     sections->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(column);
-    column->setAutoFillBackground(false);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(scroll);
+    page->addWidget(plainScroll(column));
 
     connect(&m_controller, &ChangeNotifier::changed, this, &ProgressScreen::refresh);
     refresh();

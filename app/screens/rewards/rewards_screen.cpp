@@ -14,6 +14,7 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/auth/auth_back_button.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text_label.h"
@@ -142,18 +143,7 @@ RewardsScreen::RewardsScreen(VorezController &controller, QWidget *parent)
     sections->addWidget(m_walletSections);
     sections->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    column->setMaximumWidth(720);
-    auto *centre = new QWidget;
-    auto *centring = new QHBoxLayout(centre);
-    centring->setContentsMargins(0, 0, 0, 0);
-    centring->addWidget(column);
-    scroll->setWidget(centre);
-    centre->setAutoFillBackground(false);
+    auto *scroll = plainScroll(centredColumn(column, 720, 0));
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);

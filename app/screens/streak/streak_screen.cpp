@@ -12,6 +12,7 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/auth/auth_back_button.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text_label.h"
@@ -41,6 +42,16 @@ DeskTextLabel *streakLabel(const QString &key, double size, int weight, std::fun
     label->setObjectName(key);
     label->setWordWrap(true);
     return label;
+}
+
+// A title taking the room, with a count on one line at its right.
+QHBoxLayout *streakCountRow(QWidget *title, QLabel *count)
+{
+    count->setWordWrap(false);
+    auto *row = new QHBoxLayout;
+    row->addWidget(title, 1);
+    row->addWidget(count);
+    return row;
 }
 
 QColor streakTint(QColor color, double alpha)
@@ -75,21 +86,9 @@ StreakScreen::StreakScreen(VorezController &controller, QWidget *parent)
     sections->addWidget(buildRules());
     sections->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    column->setMaximumWidth(720);
-    auto *centre = new QWidget;
-    auto *centring = new QHBoxLayout(centre);
-    centring->setContentsMargins(0, 0, 0, 0);
-    centring->addWidget(column);
-    scroll->setWidget(centre);
-    centre->setAutoFillBackground(false);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(scroll);
+    page->addWidget(plainScroll(centredColumn(column, 720, 0)));
 
     m_minuteTick->setInterval(60'000);
     connect(m_minuteTick, &ClockTimer::timeout, this, &StreakScreen::refreshTimeLeft);
@@ -165,12 +164,9 @@ QWidget *StreakScreen::buildWeek()
     auto *column = new QVBoxLayout(week);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto *header = new QHBoxLayout;
-    header->addWidget(new DeskTextLabel(u"This week"_s, Fonts::text(16, 700), &Desk::text), 1);
     m_weekCount = streakLabel(u"streak_week_count"_s, 13, 600, &Desk::mutedText);
-    m_weekCount->setWordWrap(false);
-    header->addWidget(m_weekCount);
-    column->addLayout(header);
+    column->addLayout(
+        streakCountRow(new DeskTextLabel(u"This week"_s, Fonts::text(16, 700), &Desk::text), m_weekCount));
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(8);
     for (int index = 0; index < 7; ++index) {
@@ -192,13 +188,9 @@ QWidget *StreakScreen::buildMonth()
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
-    auto *header = new QHBoxLayout;
     m_monthTitle = streakLabel(u"streak_month_title"_s, 16, 700, &Desk::text);
-    header->addWidget(m_monthTitle, 1);
     m_monthCount = streakLabel(u"streak_month_count"_s, 13, 600, &Desk::mutedText);
-    m_monthCount->setWordWrap(false);
-    header->addWidget(m_monthCount);
-    column->addLayout(header);
+    column->addLayout(streakCountRow(m_monthTitle, m_monthCount));
     auto *grid = new QGridLayout;
     grid->setSpacing(6);
     for (int index = 0; index < 7; ++index) {
@@ -232,13 +224,9 @@ QWidget *StreakScreen::buildMilestones()
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 14, 16, 14);
     cardColumn->setSpacing(10);
-    auto *line = new QHBoxLayout;
     m_next = streakLabel(u"streak_next"_s, 14, 700, &Desk::text);
-    line->addWidget(m_next, 1);
     m_daysLeft = streakLabel(u"streak_days_left"_s, 13, 600, &Desk::mutedText);
-    m_daysLeft->setWordWrap(false);
-    line->addWidget(m_daysLeft);
-    cardColumn->addLayout(line);
+    cardColumn->addLayout(streakCountRow(m_next, m_daysLeft));
     m_bar = new StreakProgressBar;
     m_bar->setObjectName(u"streak_bar"_s);
     cardColumn->addWidget(m_bar);
