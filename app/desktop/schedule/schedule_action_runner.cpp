@@ -2,11 +2,33 @@
 
 #include "desktop/schedule/schedule_delete_dialog.h"
 #include "navigation/navigator.h"
+#include "navigation/popup_menu.h"
 #include "services/vorez_schedule_service.h"
 
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
+
+QList<MenuItem> scheduleActionItems(const VorezSchedule &schedule, const QDateTime &now)
+{
+    QList<MenuItem> items;
+    for (const ScheduleAction action : ScheduleTileRules::menuActions(schedule, now)) {
+        items.append({.value = int(action),
+            .text = ScheduleTileRules::actionLabel(action),
+            .destructive = action == ScheduleAction::remove,
+            .key = u"schedule_action_%1"_s.arg(int(action))});
+    }
+    return items;
+}
+
+VorezSchedule blankSchedule(const QDateTime &now)
+{
+    VorezSchedule blank;
+    blank.id = u"sched_"_s + QString::number(now.toMSecsSinceEpoch());
+    blank.start = QTime(9, 0);
+    blank.end = QTime(11, 0);
+    return blank;
+}
 
 QCoro::Task<void> runScheduleAction(QWidget *context, VorezScheduleService &service, VorezSchedule schedule,
     ScheduleAction action, std::function<void(const VorezSchedule &)> edit)

@@ -9,6 +9,7 @@
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text.h"
 #include "widgets/desk/desk_text_label.h"
+#include "widgets/schedule_row/schedule_row_controls.h"
 #include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
@@ -68,16 +69,6 @@ private:
     QPixmap m_drawn;
 };
 
-// The icon and the three lines as one button that opens the editor.
-class ScheduleTileMain final : public QAbstractButton
-{
-public:
-    ScheduleTileMain() { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { }
-};
-
 DeskTextLabel *tileLine(double size, int weight, std::function<QColor()> color)
 {
     auto *label = new DeskTextLabel(QString(), deskButtonText(weight, size), std::move(color));
@@ -102,10 +93,9 @@ QColor statusColor(ScheduleTileStatus::Tone tone)
 
 } // namespace
 
-ScheduleTile::ScheduleTile(Actions actions, QWidget *parent)
+ScheduleTile::ScheduleTile(const Actions &actions, QWidget *parent)
     : QWidget(parent)
-    , m_actions(std::move(actions))
-    , m_main(new ScheduleTileMain)
+    , m_main(new ScheduleRowArea)
     , m_icon(new ScheduleTileIcon)
     , m_time(tileLine(14, 700, [this] { return m_schedule.isEnabled ? Desk::text() : Desk::mutedText(); }))
     , m_name(tileLine(13, 400, &Desk::text))
@@ -145,20 +135,7 @@ ScheduleTile::ScheduleTile(Actions actions, QWidget *parent)
     row->addWidget(m_switch);
     row->addWidget(m_menu);
 
-    connect(m_main, &QAbstractButton::clicked, this, [this] {
-        if (m_actions.open)
-            m_actions.open(m_schedule);
-    });
-    // The switch moves only when the service has changed the schedule and the page refreshes.
-    connect(m_switch, &QAbstractButton::clicked, this, [this](bool checked) {
-        m_switch->setChecked(!checked);
-        if (m_actions.toggle)
-            m_actions.toggle(m_schedule, checked);
-    });
-    connect(m_menu, &QAbstractButton::clicked, this, [this] {
-        if (m_actions.menu)
-            m_actions.menu(m_schedule, m_menu);
-    });
+    connectScheduleRow(this, m_schedule, actions, m_main, m_switch, m_menu);
 }
 
 void ScheduleTile::setSchedule(const VorezSchedule &schedule, const DeskScheduleHue &hue, const QDateTime &now)

@@ -4,9 +4,9 @@
 #include "desktop/schedule/schedule_box_pixmap.h"
 #include "desktop/schedule/schedule_tile_rules.h"
 #include "models/vorez_schedule.h"
+#include "widgets/schedule_row/schedule_row_controls.h"
 
 #include <array>
-#include <functional>
 #include <QDateTime>
 #include <QWidget>
 
@@ -22,14 +22,9 @@ class ScheduleTile final : public QWidget
     Q_OBJECT
 
 public:
-    struct Actions
-    {
-        std::function<void(const VorezSchedule &)> open;
-        std::function<void(const VorezSchedule &, bool)> toggle;
-        std::function<void(const VorezSchedule &, QWidget *anchor)> menu;
-    };
+    using Actions = ScheduleRowActions;
 
-    explicit ScheduleTile(Actions actions, QWidget *parent = nullptr);
+    explicit ScheduleTile(const Actions &actions, QWidget *parent = nullptr);
 
     void setSchedule(const VorezSchedule &schedule, const DeskScheduleHue &hue, const QDateTime &now);
     const VorezSchedule &schedule() const { return m_schedule; }
@@ -58,7 +53,6 @@ private:
     };
     static void setElided(QLabel *label, const QString &text, ElidedFrom &from);
 
-    Actions m_actions;
     VorezSchedule m_schedule;
     DeskScheduleHue m_hue{};
     ScheduleTileStatus m_status;

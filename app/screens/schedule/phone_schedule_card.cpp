@@ -7,6 +7,7 @@
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
 #include "widgets/desk/desk.h"
+#include "widgets/schedule_row/schedule_row_controls.h"
 #include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
@@ -21,16 +22,6 @@ namespace {
 
 constexpr QRgb phoneCardAccent = 0xFF6366F1;
 constexpr char16_t phoneCardMoreHoriz = 0xe5d3;
-
-// The icon, the lines and the card's remaining area as one button.
-class PhoneCardMain final : public QAbstractButton
-{
-public:
-    PhoneCardMain() { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { }
-};
 
 QLabel *phoneCardLine(double size, int weight)
 {
@@ -52,10 +43,9 @@ void phoneCardColor(QLabel *label, const QColor &color)
 
 } // namespace
 
-PhoneScheduleCard::PhoneScheduleCard(Actions actions, QWidget *parent)
+PhoneScheduleCard::PhoneScheduleCard(const Actions &actions, QWidget *parent)
     : QWidget(parent)
-    , m_actions(std::move(actions))
-    , m_main(new PhoneCardMain)
+    , m_main(new ScheduleRowArea)
     , m_icon(new QLabel)
     , m_time(phoneCardLine(20, 800))
     , m_phoneOnly(new QLabel(QString(QChar(MaterialIcons::phone))))
@@ -99,19 +89,7 @@ PhoneScheduleCard::PhoneScheduleCard(Actions actions, QWidget *parent)
     row->setContentsMargins(16, 14, 12, 14);
     row->addWidget(m_main, 1);
     row->addLayout(controls);
-    connect(m_main, &QAbstractButton::clicked, this, [this] {
-        if (m_actions.open)
-            m_actions.open(m_schedule);
-    });
-    connect(m_switch, &QAbstractButton::clicked, this, [this](bool checked) {
-        m_switch->setChecked(!checked);
-        if (m_actions.toggle)
-            m_actions.toggle(m_schedule, checked);
-    });
-    connect(m_menu, &QAbstractButton::clicked, this, [this] {
-        if (m_actions.menu)
-            m_actions.menu(m_schedule, m_menu);
-    });
+    connectScheduleRow(this, m_schedule, actions, m_main, m_switch, m_menu);
 }
 
 void PhoneScheduleCard::setSchedule(const VorezSchedule &schedule, const QDateTime &now)

@@ -2,8 +2,8 @@
 
 #include "desktop/schedule/schedule_tile_rules.h"
 #include "models/vorez_schedule.h"
+#include "widgets/schedule_row/schedule_row_controls.h"
 
-#include <functional>
 #include <QDateTime>
 #include <QWidget>
 
@@ -17,14 +17,9 @@ class PhoneScheduleCard final : public QWidget
     Q_OBJECT
 
 public:
-    struct Actions
-    {
-        std::function<void(const VorezSchedule &)> open;
-        std::function<void(const VorezSchedule &, bool)> toggle;
-        std::function<void(const VorezSchedule &, QWidget *anchor)> menu;
-    };
+    using Actions = ScheduleRowActions;
 
-    explicit PhoneScheduleCard(Actions actions, QWidget *parent = nullptr);
+    explicit PhoneScheduleCard(const Actions &actions, QWidget *parent = nullptr);
 
     void setSchedule(const VorezSchedule &schedule, const QDateTime &now);
     const VorezSchedule &schedule() const { return m_schedule; }
@@ -38,7 +33,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    Actions m_actions;
     VorezSchedule m_schedule;
     ScheduleTileStatus m_status;
     QAbstractButton *m_main;
