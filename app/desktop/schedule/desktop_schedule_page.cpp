@@ -288,16 +288,9 @@ QCoro::Task<void> DesktopSchedulePage::newSchedule(QWidget *anchor)
 
 QCoro::Task<void> DesktopSchedulePage::tileMenu(VorezSchedule schedule, QWidget *anchor)
 {
-    QPointer<DesktopSchedulePage> self(this);
-    auto choosing
-        = PopupMenu::showUnder<int>(anchor, scheduleActionItems(schedule, Clock::now()), u"schedule_tile_actions"_s);
-    holdOpenMenu();
-    const std::optional<int> action = co_await std::move(choosing);
-    if (!self || !action)
-        co_return;
-    auto running = runScheduleAction(this, m_controller.scheduleService(), schedule, ScheduleAction(*action),
-        [this](const VorezSchedule &chosen) { openEditor(chosen, false); });
-    co_await std::move(running);
+    return chooseScheduleAction(
+        this, anchor, u"schedule_tile_actions"_s, m_controller.scheduleService(), std::move(schedule),
+        [this] { holdOpenMenu(); }, [this](const VorezSchedule &chosen) { openEditor(chosen, false); });
 }
 
 void DesktopSchedulePage::openEditor(const VorezSchedule &schedule, bool isNew)

@@ -1,5 +1,6 @@
 #include "desktop/schedule/schedule_action_runner.h"
 
+#include "clock.h"
 #include "desktop/schedule/schedule_delete_dialog.h"
 #include "navigation/navigator.h"
 #include "navigation/popup_menu.h"
@@ -8,6 +9,8 @@
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
+
+namespace {
 
 QList<MenuItem> scheduleActionItems(const VorezSchedule &schedule, const QDateTime &now)
 {
@@ -19,6 +22,23 @@ QList<MenuItem> scheduleActionItems(const VorezSchedule &schedule, const QDateTi
             .key = u"schedule_action_%1"_s.arg(int(action))});
     }
     return items;
+}
+
+} // namespace
+
+QCoro::Task<void> chooseScheduleAction(QWidget *context, QWidget *anchor, const QString &menuKey,
+    VorezScheduleService &service, VorezSchedule schedule, std::function<void()> shown,
+    std::function<void(const VorezSchedule &)> edit)
+{
+    QPointer<QWidget> self(context);
+    auto choosing = PopupMenu::showUnder<int>(anchor, scheduleActionItems(schedule, Clock::now()), menuKey);
+    if (shown)
+        shown();
+    const std::optional<int> action = co_await std::move(choosing);
+    if (!self || !action)
+        co_return;
+    auto running = runScheduleAction(context, service, schedule, ScheduleAction(*action), std::move(edit));
+    co_await std::move(running);
 }
 
 VorezSchedule blankSchedule(const QDateTime &now)

@@ -122,11 +122,7 @@ ScheduleTile::ScheduleTile(const Actions &actions, QWidget *parent)
     lines->addWidget(m_time);
     lines->addWidget(m_name);
     lines->addWidget(m_statusLine);
-    auto *mainRow = new QHBoxLayout(m_main);
-    mainRow->setContentsMargins(0, 0, 0, 0);
-    mainRow->setSpacing(12);
-    mainRow->addWidget(m_icon, 0, Qt::AlignTop);
-    mainRow->addLayout(lines, 1);
+    m_main->setContent(m_icon, lines);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 8, 12);

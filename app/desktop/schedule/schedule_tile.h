@@ -56,7 +56,7 @@ private:
     VorezSchedule m_schedule;
     DeskScheduleHue m_hue{};
     ScheduleTileStatus m_status;
-    QAbstractButton *m_main;
+    ScheduleRowArea *m_main;
     QWidget *m_icon;
     DeskTextLabel *m_time;
     DeskTextLabel *m_name;

@@ -72,11 +72,7 @@ PhoneScheduleCard::PhoneScheduleCard(const Actions &actions, QWidget *parent)
     lines->addLayout(timeRow);
     lines->addWidget(m_name);
     lines->addWidget(m_statusLine);
-    auto *mainRow = new QHBoxLayout(m_main);
-    mainRow->setContentsMargins(0, 0, 0, 0);
-    mainRow->setSpacing(12);
-    mainRow->addWidget(m_icon, 0, Qt::AlignTop);
-    mainRow->addLayout(lines, 1);
+    m_main->setContent(m_icon, lines);
     auto *menu = static_cast<QToolButton *>(m_menu);
     menu->setObjectName(u"phone_schedule_menu"_s);
     menu->setText(QString(QChar(phoneCardMoreHoriz)));

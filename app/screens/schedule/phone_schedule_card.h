@@ -35,7 +35,7 @@ protected:
 private:
     VorezSchedule m_schedule;
     ScheduleTileStatus m_status;
-    QAbstractButton *m_main;
+    ScheduleRowArea *m_main;
     QLabel *m_icon;
     QLabel *m_time;
     QLabel *m_phoneOnly;

@@ -3,7 +3,6 @@
 #include "clock.h"
 #include "desktop/schedule/schedule_action_runner.h"
 #include "navigation/navigator.h"
-#include "navigation/popup_menu.h"
 #include "screens/schedule/phone_schedule_card.h"
 #include "screens/schedule/phone_schedule_rules.h"
 #include "screens/schedule/template_picker_sheet.h"
@@ -169,15 +168,8 @@ QCoro::Task<void> SchedulesScreen::pickTemplate()
 
 QCoro::Task<void> SchedulesScreen::cardMenu(VorezSchedule schedule, QWidget *anchor)
 {
-    QPointer<SchedulesScreen> self(this);
-    auto choosing
-        = PopupMenu::showUnder<int>(anchor, scheduleActionItems(schedule, Clock::now()), u"phone_schedule_actions"_s);
-    const std::optional<int> action = co_await std::move(choosing);
-    if (!self || !action)
-        co_return;
-    auto running = runScheduleAction(this, m_controller.scheduleService(), schedule, ScheduleAction(*action),
-        [this](const VorezSchedule &chosen) { openEditor(chosen, false); });
-    co_await std::move(running);
+    return chooseScheduleAction(this, anchor, u"phone_schedule_actions"_s, m_controller.scheduleService(),
+        std::move(schedule), {}, [this](const VorezSchedule &chosen) { openEditor(chosen, false); });
 }
 
 void SchedulesScreen::openEditor(const VorezSchedule &schedule, bool isNew)

@@ -3,8 +3,9 @@
 #include <functional>
 #include <QAbstractButton>
 
-struct VorezSchedule;
+class QLayout;
 class ToggleSwitch;
+struct VorezSchedule;
 
 // What a schedule's row offers in the desktop list and the phone list alike.
 struct ScheduleRowActions
@@ -19,6 +20,9 @@ class ScheduleRowArea final : public QAbstractButton
 {
 public:
     ScheduleRowArea();
+
+    // The icon at the top, the lines beside it taking the rest of the width.
+    void setContent(QWidget *icon, QLayout *lines);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
