@@ -9,7 +9,7 @@
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text.h"
 #include "widgets/desk/desk_text_label.h"
-#include "widgets/schedule_row/schedule_row_controls.h"
+#include "widgets/schedule_row/schedule_row_area.h"
 #include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
@@ -94,14 +94,11 @@ QColor statusColor(ScheduleTileStatus::Tone tone)
 } // namespace
 
 ScheduleTile::ScheduleTile(const Actions &actions, QWidget *parent)
-    : QWidget(parent)
-    , m_main(new ScheduleRowArea)
+    : ScheduleRow(actions, ScheduleGlyphs::moreVert, parent)
     , m_icon(new ScheduleTileIcon)
     , m_time(tileLine(14, 700, [this] { return m_schedule.isEnabled ? Desk::text() : Desk::mutedText(); }))
     , m_name(tileLine(13, 400, &Desk::text))
     , m_statusLine(tileLine(12, 500, [this] { return statusColor(m_status.tone); }))
-    , m_switch(new ToggleSwitch)
-    , m_menu(new QToolButton)
 {
     setObjectName(u"schedule_tile"_s);
     m_main->setObjectName(u"schedule_tile_main"_s);
@@ -111,11 +108,7 @@ ScheduleTile::ScheduleTile(const Actions &actions, QWidget *parent)
     m_statusLine->setObjectName(u"schedule_tile_status"_s);
     m_switch->setObjectName(u"schedule_tile_switch"_s);
     m_menu->setObjectName(u"schedule_tile_menu"_s);
-    auto *menu = static_cast<QToolButton *>(m_menu);
-    menu->setText(QString(QChar(ScheduleGlyphs::moreVert)));
-    menu->setFont(Fonts::icons(20));
-    menu->setAutoRaise(true);
-    menu->setCursor(Qt::PointingHandCursor);
+    m_menu->setCursor(Qt::PointingHandCursor);
 
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
@@ -130,8 +123,6 @@ ScheduleTile::ScheduleTile(const Actions &actions, QWidget *parent)
     row->addWidget(m_main, 1);
     row->addWidget(m_switch);
     row->addWidget(m_menu);
-
-    connectScheduleRow(this, m_schedule, actions, m_main, m_switch, m_menu);
 }
 
 void ScheduleTile::setSchedule(const VorezSchedule &schedule, const DeskScheduleHue &hue, const QDateTime &now)
@@ -188,11 +179,6 @@ QString ScheduleTile::timeText() const
 QString ScheduleTile::nameText() const
 {
     return DeskScheduleTexts::nameOf(m_schedule) + u" \u00b7 "_s + m_schedule.daysLabel();
-}
-
-QString ScheduleTile::statusText() const
-{
-    return m_status.text;
 }
 
 void ScheduleTile::paintEvent(QPaintEvent *)

@@ -7,7 +7,7 @@
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
 #include "widgets/desk/desk.h"
-#include "widgets/schedule_row/schedule_row_controls.h"
+#include "widgets/schedule_row/schedule_row_area.h"
 #include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
@@ -44,15 +44,12 @@ void phoneCardColor(QLabel *label, const QColor &color)
 } // namespace
 
 PhoneScheduleCard::PhoneScheduleCard(const Actions &actions, QWidget *parent)
-    : QWidget(parent)
-    , m_main(new ScheduleRowArea)
+    : ScheduleRow(actions, phoneCardMoreHoriz, parent)
     , m_icon(new QLabel)
     , m_time(phoneCardLine(20, 800))
     , m_phoneOnly(new QLabel(QString(QChar(MaterialIcons::phone))))
     , m_name(phoneCardLine(14, 500))
     , m_statusLine(phoneCardLine(12, 500))
-    , m_switch(new ToggleSwitch)
-    , m_menu(new QToolButton)
 {
     setObjectName(u"phone_schedule_card"_s);
     m_statusLine->setObjectName(u"phone_schedule_status"_s);
@@ -73,19 +70,14 @@ PhoneScheduleCard::PhoneScheduleCard(const Actions &actions, QWidget *parent)
     lines->addWidget(m_name);
     lines->addWidget(m_statusLine);
     m_main->setContent(m_icon, lines);
-    auto *menu = static_cast<QToolButton *>(m_menu);
-    menu->setObjectName(u"phone_schedule_menu"_s);
-    menu->setText(QString(QChar(phoneCardMoreHoriz)));
-    menu->setFont(Fonts::icons(20));
-    menu->setAutoRaise(true);
+    m_menu->setObjectName(u"phone_schedule_menu"_s);
     auto *controls = new QVBoxLayout;
     controls->addWidget(m_switch);
-    controls->addWidget(menu, 0, Qt::AlignHCenter);
+    controls->addWidget(m_menu, 0, Qt::AlignHCenter);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 12, 14);
     row->addWidget(m_main, 1);
     row->addLayout(controls);
-    connectScheduleRow(this, m_schedule, actions, m_main, m_switch, m_menu);
 }
 
 void PhoneScheduleCard::setSchedule(const VorezSchedule &schedule, const QDateTime &now)
