@@ -39,21 +39,6 @@ void RewardsLevelBar::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(0, 0, width() * m_share, height()), 3.5, 3.5);
 }
 
-RewardsCard::RewardsCard(QWidget *parent)
-    : QWidget(parent)
-{
-    connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
-}
-
-void RewardsCard::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(AppColors::pick(0xFF1E293B, 0xFFE2E8F0), 1));
-    painter.setBrush(AppColors::pick(0xFF0F172A, 0xFFFFFFFF));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-}
-
 RewardsDialog::RewardsDialog(const QString &title, const QString &text, const QString &action, const QString &actionKey,
     bool withCancel, QWidget *parent)
     : DialogSurface(400, parent)

@@ -22,18 +22,6 @@ private:
     double m_share = 0;
 };
 
-// A rounded card of the rewards screen.
-class RewardsCard final : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit RewardsCard(QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 // A short dialog with a title, a text and one or two buttons; closes with true on its action.
 class RewardsDialog final : public DialogSurface
 {

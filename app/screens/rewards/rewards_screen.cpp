@@ -19,6 +19,7 @@
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/icon_view.h"
+#include "widgets/page_card.h"
 #include "widgets/pull_to_refresh.h"
 
 #include <QHBoxLayout>
@@ -134,7 +135,7 @@ RewardsScreen::RewardsScreen(VorezController &controller, QWidget *parent)
     m_shopLayout->setSpacing(10);
     m_shopSection = section(u"Use now"_s, shop);
     walletColumn->addWidget(m_shopSection);
-    auto *history = new RewardsCard;
+    auto *history = new PageCard;
     history->setObjectName(u"rewards_history"_s);
     m_historyLayout = new QVBoxLayout(history);
     m_historyLayout->setContentsMargins(16, 12, 16, 12);
@@ -182,7 +183,7 @@ QWidget *RewardsScreen::buildHeader()
 
 QWidget *RewardsScreen::buildWalletCard()
 {
-    auto *card = new RewardsCard;
+    auto *card = new PageCard;
     card->setObjectName(u"rewards_wallet"_s);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(18, 16, 18, 16);
@@ -238,7 +239,7 @@ QWidget *RewardsScreen::buildWalletCard()
 
 QWidget *RewardsScreen::buildUnavailable()
 {
-    auto *card = new RewardsCard;
+    auto *card = new PageCard;
     card->setObjectName(u"rewards_wallet_unavailable"_s);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(20, 20, 20, 20);
@@ -263,7 +264,7 @@ QWidget *RewardsScreen::buildUnavailable()
 
 QWidget *RewardsScreen::buildEarn()
 {
-    auto *card = new RewardsCard;
+    auto *card = new PageCard;
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(0);
@@ -401,7 +402,7 @@ void RewardsScreen::refreshShop()
             delete old;
         }
         for (const XpItem &item : items) {
-            auto *tile = new RewardsCard;
+            auto *tile = new PageCard;
             tile->setObjectName(u"xp_item_"_s + item.id);
             auto *row = new QHBoxLayout(tile);
             row->setContentsMargins(16, 12, 12, 12);

@@ -47,28 +47,6 @@ QColor streakWithAlpha(QColor color, double alpha)
 
 } // namespace
 
-StreakPanel::StreakPanel(int radius, QWidget *parent)
-    : QWidget(parent)
-    , m_radius(radius)
-{
-    connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
-}
-
-void StreakPanel::setTone(std::optional<QColor> tone)
-{
-    m_tone = std::move(tone);
-    update();
-}
-
-void StreakPanel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_tone ? streakWithAlpha(*m_tone, 0.4) : StreakTone::border(), 1));
-    painter.setBrush(m_tone ? streakWithAlpha(*m_tone, 0.1) : StreakTone::card());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-}
-
 StreakIconDisc::StreakIconDisc(int side, double iconSize, bool round, QWidget *parent)
     : QWidget(parent)
     , m_iconSize(iconSize)

@@ -16,6 +16,7 @@
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text_label.h"
+#include "widgets/page_card.h"
 
 #include <numeric>
 #include <QGridLayout>
@@ -132,7 +133,7 @@ QWidget *StreakScreen::buildHero()
     column->addWidget(m_best);
     column->addSpacing(12);
 
-    m_status = new StreakPanel(16);
+    m_status = new PageCard(16);
     m_status->setObjectName(u"streak_status"_s);
     auto *box = new QVBoxLayout(m_status);
     box->setContentsMargins(16, 16, 16, 16);
@@ -184,7 +185,7 @@ QWidget *StreakScreen::buildWeek()
 
 QWidget *StreakScreen::buildMonth()
 {
-    auto *card = new StreakPanel(20);
+    auto *card = new PageCard(20);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
@@ -220,7 +221,7 @@ QWidget *StreakScreen::buildMilestones()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(new DeskTextLabel(u"Milestones"_s, Fonts::text(16, 700), &Desk::text));
-    auto *card = new StreakPanel(16);
+    auto *card = new PageCard(16);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 14, 16, 14);
     cardColumn->setSpacing(10);
@@ -234,7 +235,7 @@ QWidget *StreakScreen::buildMilestones()
     auto *badges = new QGridLayout;
     badges->setSpacing(10);
     for (int index = 0; index < int(m_badges.size()); ++index) {
-        auto *badge = new StreakPanel(16);
+        auto *badge = new PageCard(16);
         badge->setObjectName(u"streak_badge"_s);
         badge->setAccessibleName(QString());
         auto *inner = new QVBoxLayout(badge);
@@ -265,7 +266,7 @@ QWidget *StreakScreen::buildNumbers()
     const std::array<QString, 4> captions{
         u"Vorez, last 7 days"_s, u"Sessions, last 7 days"_s, u"Total vorez time"_s, u"Total XP"_s};
     for (int index = 0; index < 4; ++index) {
-        auto *card = new StreakPanel(16);
+        auto *card = new PageCard(16);
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(14, 12, 14, 12);
         inner->setSpacing(4);
@@ -280,7 +281,7 @@ QWidget *StreakScreen::buildNumbers()
 
 QWidget *StreakScreen::buildRules()
 {
-    auto *card = new StreakPanel(20);
+    auto *card = new PageCard(20);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(14);

@@ -6,10 +6,10 @@
 class ClockTimer;
 class DeskTextLabel;
 class DeskPrimaryButton;
+class PageCard;
 class QGridLayout;
 class StreakDayCell;
 class StreakIconDisc;
-class StreakPanel;
 class StreakProgressBar;
 class VorezController;
 
@@ -48,7 +48,7 @@ private:
     StreakIconDisc *m_flame = nullptr;
     DeskTextLabel *m_number = nullptr;
     DeskTextLabel *m_best = nullptr;
-    StreakPanel *m_status = nullptr;
+    PageCard *m_status = nullptr;
     StreakIconDisc *m_statusIcon = nullptr;
     DeskTextLabel *m_statusTitle = nullptr;
     DeskTextLabel *m_timeLeft = nullptr;
@@ -65,7 +65,7 @@ private:
     DeskTextLabel *m_next = nullptr;
     DeskTextLabel *m_daysLeft = nullptr;
     StreakProgressBar *m_bar = nullptr;
-    std::array<StreakPanel *, 6> m_badges{};
+    std::array<PageCard *, 6> m_badges{};
     std::array<StreakIconDisc *, 6> m_badgeIcons{};
     std::array<DeskTextLabel *, 6> m_badgeStatus{};
     std::array<DeskTextLabel *, 4> m_numbers{};
