@@ -21,7 +21,9 @@
 #include "widgets/icon_view.h"
 #include "widgets/page_card.h"
 #include "widgets/pull_to_refresh.h"
+#include "widgets/share_bar.h"
 
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -229,7 +231,8 @@ QWidget *RewardsScreen::buildWalletCard()
     m_toNext = rewardsLabel(u"rewards_to_next"_s, 12, 600, &Desk::mutedText);
     levelRow->addWidget(m_toNext);
     column->addLayout(levelRow);
-    m_levelBar = new RewardsLevelBar;
+    m_levelBar = new ShareBar(7, [] { return AppColors::pick(0xFF1E293B, 0xFFE2E8F0); });
+    m_levelBar->setObjectName(u"rewards_level_bar"_s);
     column->addWidget(m_levelBar);
     m_footer = rewardsLabel(u"rewards_footer"_s, 12, 400, &Desk::mutedText);
     m_footer->setWordWrap(true);
@@ -363,7 +366,7 @@ void RewardsScreen::refresh()
     m_levelNumber->setText(QString::number(XpRank::of(lifetime).level));
     m_levelTitle->setText(level.title);
     m_toNext->setText(level.toNext);
-    m_levelBar->setShare(level.share);
+    m_levelBar->set(std::clamp(level.share, 0.0, 1.0), QColor::fromRgba(0xFF0066FF));
     m_footer->setText(level.footer);
     m_spinner->setVisible(!wallet && m_loading);
     m_unavailable->setVisible(!wallet && !m_loading);

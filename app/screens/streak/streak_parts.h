@@ -60,21 +60,3 @@ private:
     QDate m_today;
     bool m_active = false;
 };
-
-// A blue bar filled to a share of its width.
-class StreakProgressBar final : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit StreakProgressBar(QWidget *parent = nullptr);
-
-    void setValue(double value);
-    double value() const { return m_value; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    double m_value = 0;
-};

@@ -17,7 +17,9 @@
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/page_card.h"
+#include "widgets/share_bar.h"
 
+#include <algorithm>
 #include <numeric>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -228,7 +230,7 @@ QWidget *StreakScreen::buildMilestones()
     m_next = streakLabel(u"streak_next"_s, 14, 700, &Desk::text);
     m_daysLeft = streakLabel(u"streak_days_left"_s, 13, 600, &Desk::mutedText);
     cardColumn->addLayout(streakCountRow(m_next, m_daysLeft));
-    m_bar = new StreakProgressBar;
+    m_bar = new ShareBar(8, &StreakTone::border);
     m_bar->setObjectName(u"streak_bar"_s);
     cardColumn->addWidget(m_bar);
     column->addWidget(card);
@@ -371,7 +373,7 @@ void StreakScreen::refresh()
     m_daysLeft->setVisible(!allEarned);
     if (!allEarned)
         m_daysLeft->setText(next - streak == 1 ? u"1 day left"_s : QString::number(next - streak) + u" days left"_s);
-    m_bar->setValue(allEarned ? 1.0 : double(streak) / next);
+    m_bar->set(std::clamp(allEarned ? 1.0 : double(streak) / next, 0.0, 1.0), StreakTone::blue());
     for (int index = 0; index < int(m_badges.size()); ++index) {
         const int milestone = StreakCalendar::milestones[index];
         const bool earned = streak >= milestone;

@@ -8,9 +8,9 @@ class DeskTextLabel;
 class DeskPrimaryButton;
 class PageCard;
 class QGridLayout;
+class ShareBar;
 class StreakDayCell;
 class StreakIconDisc;
-class StreakProgressBar;
 class VorezController;
 
 // The streak in full: the hero with today's status and the time left, this week and this month
@@ -64,7 +64,7 @@ private:
     int m_monthRows = 0;
     DeskTextLabel *m_next = nullptr;
     DeskTextLabel *m_daysLeft = nullptr;
-    StreakProgressBar *m_bar = nullptr;
+    ShareBar *m_bar = nullptr;
     std::array<PageCard *, 6> m_badges{};
     std::array<StreakIconDisc *, 6> m_badgeIcons{};
     std::array<DeskTextLabel *, 6> m_badgeStatus{};
