@@ -3,13 +3,19 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 
-QScrollArea *centredScroll(QWidget *column, int maxWidth, int sideMargin)
+QWidget *centredColumn(QWidget *column, int maxWidth, int sideMargin)
 {
     column->setMaximumWidth(maxWidth);
     auto *content = new QWidget;
     auto *centre = new QHBoxLayout(content);
     centre->setContentsMargins(sideMargin, 0, sideMargin, 0);
     centre->addWidget(column);
+    return content;
+}
+
+QScrollArea *centredScroll(QWidget *column, int maxWidth, int sideMargin)
+{
+    QWidget *content = centredColumn(column, maxWidth, sideMargin);
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

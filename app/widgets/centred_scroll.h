@@ -7,6 +7,10 @@ class QWidget;
 // The area paints no background of its own, so the screen's surface shows through.
 QScrollArea *centredScroll(QWidget *column, int maxWidth, int sideMargin = 24);
 
+// The column centred in a new widget, at most maxWidth wide, with side margins: what the scroll
+// area above scrolls.
+QWidget *centredColumn(QWidget *column, int maxWidth, int sideMargin);
+
 // A frameless vertical scroll area over the content, with no sideways bar; like the above, it
 // paints no background of its own.
 QScrollArea *plainScroll(QWidget *content);

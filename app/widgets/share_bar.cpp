@@ -3,9 +3,14 @@
 #include <QPainter>
 
 ShareBar::ShareBar(int height, QColor track, QWidget *parent)
+    : ShareBar(
+        height, [track] { return track; }, parent)
+{ }
+
+ShareBar::ShareBar(int height, std::function<QColor()> track, QWidget *parent)
     : QWidget(parent)
     , m_height(height)
-    , m_track(track)
+    , m_track(std::move(track))
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -26,7 +31,7 @@ void ShareBar::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const double radius = height() / 2.0;
-    painter.setBrush(m_track);
+    painter.setBrush(m_track());
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
     if (m_fill <= 0)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QColor>
 #include <QWidget>
 
@@ -10,6 +11,8 @@ class ShareBar final : public QWidget
 
 public:
     ShareBar(int height, QColor track, QWidget *parent = nullptr);
+    // The track read at every paint, so it follows the theme.
+    ShareBar(int height, std::function<QColor()> track, QWidget *parent = nullptr);
 
     void set(double fill, QColor color);
     double fill() const { return m_fill; }
@@ -22,7 +25,7 @@ protected:
 
 private:
     int m_height;
-    QColor m_track;
+    std::function<QColor()> m_track;
     double m_fill = 0;
     QColor m_color;
 };

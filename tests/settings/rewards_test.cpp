@@ -9,6 +9,7 @@
 #include "settings_fixture.h"
 #include "state/vorez_controller.h"
 #include "widgets/desk/desk_text_label.h"
+#include "widgets/share_bar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -202,7 +203,7 @@ TEST_F(RewardsScreenTest, APriceAboveTheBalanceAndAShopWithOnlyThePass)
     RewardsScreen *screen = openRewards();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(text(screen, u"rewards_xp_balance"_s), u"20 XP"_s);
-    EXPECT_DOUBLE_EQ(screen->findChild<RewardsLevelBar *>()->share(), 0.25);
+    EXPECT_DOUBLE_EQ(screen->findChild<ShareBar *>(u"rewards_level_bar"_s)->fill(), 0.25);
     QAbstractButton *buy = button(screen, u"xp_buy_bonus_round"_s);
     ASSERT_NE(buy, nullptr);
     EXPECT_EQ(buy->text(), u"40 XP"_s);

@@ -13,6 +13,7 @@
 #include "settings_fixture.h"
 #include "state/vorez_controller.h"
 #include "widgets/desk/desk_text_label.h"
+#include "widgets/share_bar.h"
 
 #include <QAbstractButton>
 
@@ -120,7 +121,7 @@ TEST_F(StreakScreenTest, ANewUserStartsTheFirstStreak)
     EXPECT_EQ(text(screen, u"streak_time_left"_s), QString());
     EXPECT_EQ(text(screen, u"streak_next"_s), u"Next: 3-day badge"_s);
     EXPECT_EQ(text(screen, u"streak_days_left"_s), u"3 days left"_s);
-    EXPECT_EQ(screen->findChild<StreakProgressBar *>()->value(), 0.0);
+    EXPECT_EQ(screen->findChild<ShareBar *>(u"streak_bar"_s)->fill(), 0.0);
     EXPECT_EQ(badgeNames(screen),
         (QStringList{u"3-day badge, 3 to go"_s, u"7-day badge, Locked"_s, u"14-day badge, Locked"_s,
             u"30-day badge, Locked"_s, u"60-day badge, Locked"_s, u"100-day badge, Locked"_s}));
@@ -180,7 +181,7 @@ TEST_F(StreakScreenTest, TheLastBadgesAndEveryBadge)
     StreakScreen *screen = showStreak();
     EXPECT_EQ(text(screen, u"streak_next"_s), u"Next: 100-day badge"_s);
     EXPECT_EQ(text(screen, u"streak_days_left"_s), u"1 day left"_s);
-    EXPECT_DOUBLE_EQ(screen->findChild<StreakProgressBar *>()->value(), 0.99);
+    EXPECT_DOUBLE_EQ(screen->findChild<ShareBar *>(u"streak_bar"_s)->fill(), 0.99);
 
     controller().dispose();
     VorezController::resetForTests();
@@ -190,7 +191,7 @@ TEST_F(StreakScreenTest, TheLastBadgesAndEveryBadge)
     screen = showStreak();
     EXPECT_EQ(text(screen, u"streak_next"_s), u"Every badge earned"_s);
     EXPECT_EQ(text(screen, u"streak_days_left"_s), QString());
-    EXPECT_DOUBLE_EQ(screen->findChild<StreakProgressBar *>()->value(), 1.0);
+    EXPECT_DOUBLE_EQ(screen->findChild<ShareBar *>(u"streak_bar"_s)->fill(), 1.0);
     for (const QString &name : badgeNames(screen))
         EXPECT_TRUE(name.endsWith(u", Earned"_s)) << name.toStdString();
 }

@@ -1,7 +1,6 @@
 #include "await.h"
 #include "models/vorez_schedule.h"
-#include "navigation/navigator.h"
-#include "test_environment.h"
+#include "navigator_window_fixture.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/pickers/date_picker_dialog.h"
 #include "widgets/pickers/day_cell.h"
@@ -27,39 +26,15 @@ static void PrintTo(const QTime &time, std::ostream *out)
 
 namespace {
 
-class PickersTest : public TestEnvironment
+class PickersTest : public NavigatorWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::SetUp();
-        window = std::make_unique<QWidget>();
-        window->resize(800, 700);
-        navigator = new Navigator(window.get());
-        navigator->resize(window->size());
-        home = new QWidget;
-        navigator->setHome(home);
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TestEnvironment::TearDown();
-    }
-
-    template <typename T> T *top() const { return qobject_cast<T *>(navigator->topRoute()->content()); }
     template <typename T> T *child(const QWidget *parent, const QString &name) const
     {
         auto *found = parent->findChild<T *>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-
-    std::unique_ptr<QWidget> window;
-    Navigator *navigator = nullptr;
-    QWidget *home = nullptr;
 };
 
 QString shownTime(const TimePickerDialog &dialog)

@@ -2,7 +2,7 @@
 #include "navigation/context_menu_trigger.h"
 #include "navigation/navigator.h"
 #include "navigation/popup_menu.h"
-#include "test_environment.h"
+#include "navigator_window_fixture.h"
 
 #include <functional>
 #include <QAbstractButton>
@@ -14,27 +14,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class PopupMenuTest : public TestEnvironment
+class PopupMenuTest : public NavigatorWindowTest
 {
 protected:
+    PopupMenuTest()
+        : NavigatorWindowTest({1000, 700})
+    { }
     void SetUp() override
     {
-        TestEnvironment::SetUp();
-        window = std::make_unique<QWidget>();
-        window->resize(1000, 700);
-        navigator = new Navigator(window.get());
-        navigator->resize(window->size());
-        home = new QWidget;
+        NavigatorWindowTest::SetUp();
         home->setObjectName(u"home"_s);
-        navigator->setHome(home);
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TestEnvironment::TearDown();
     }
 
     // Four rows, the first and the third disabled.
@@ -50,10 +39,6 @@ protected:
     }
     QRect inWindow(const QWidget *widget) const { return {widget->mapTo(window.get(), QPoint(0, 0)), widget->size()}; }
     void press(Qt::Key key) const { QTest::keyClick(window->focusWidget(), key); }
-
-    std::unique_ptr<QWidget> window;
-    Navigator *navigator = nullptr;
-    QWidget *home = nullptr;
 };
 
 TEST_F(PopupMenuTest, OpensAtAPointAndStaysInsideTheWindow)

@@ -1,8 +1,7 @@
 #include "await.h"
 #include "clock.h"
-#include "navigation/navigator.h"
+#include "navigator_window_fixture.h"
 #include "platform/clock_format.h"
-#include "test_environment.h"
 #include "ui/app_colors.h"
 #include "ui/material_icons.h"
 #include "widgets/country_picker_sheet.h"
@@ -20,34 +19,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SharedControlsTest : public TestEnvironment
+class SharedControlsTest : public NavigatorWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::SetUp();
-        window = std::make_unique<QWidget>();
-        window->resize(800, 700);
-        navigator = new Navigator(window.get());
-        navigator->resize(window->size());
-        home = new QWidget;
-        navigator->setHome(home);
-        window->show();
-    }
     void TearDown() override
     {
-        window.reset();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        NavigatorWindowTest::TearDown();
         AppColors::setDark(true);
-        TestEnvironment::TearDown();
     }
-
-    template <typename T> T *top() const { return qobject_cast<T *>(navigator->topRoute()->content()); }
-
-    std::unique_ptr<QWidget> window;
-    Navigator *navigator = nullptr;
-    QWidget *home = nullptr;
 };
 
 TEST_F(SharedControlsTest, RoundDotsFillFinishedRoundsAndReadTheRound)

@@ -5,6 +5,7 @@
 #include "desktop/schedule/schedule_agenda_row.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text.h"
+#include "widgets/shown_widgets.h"
 
 #include <algorithm>
 #include <QFrame>
@@ -100,10 +101,5 @@ void DeskScheduleAgenda::setWeek(const QList<VorezSchedule> &schedules, const QD
 
 QList<ScheduleAgendaRow *> DeskScheduleAgenda::rowsOf(int day) const
 {
-    QList<ScheduleAgendaRow *> shown;
-    for (ScheduleAgendaRow *row : m_days.at(day).pool) {
-        if (!row->isHidden())
-            shown.append(row);
-    }
-    return shown;
+    return shownWidgets(m_days.at(day).pool);
 }

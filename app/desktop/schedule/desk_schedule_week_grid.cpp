@@ -7,6 +7,7 @@
 #include "ui/app_colors.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text.h"
+#include "widgets/shown_widgets.h"
 
 #include <cmath>
 #include <QFontMetrics>
@@ -112,12 +113,7 @@ int DeskScheduleWeekGrid::gridHeight() const
 
 QList<DeskScheduleBlock *> DeskScheduleWeekGrid::blocks() const
 {
-    QList<DeskScheduleBlock *> shown;
-    for (DeskScheduleBlock *block : m_blocks) {
-        if (!block->isHidden())
-            shown.append(block);
-    }
-    return shown;
+    return shownWidgets(m_blocks);
 }
 
 int DeskScheduleWeekGrid::heightForWidth(int) const

@@ -33,6 +33,7 @@
 #include "widgets/desk/desk_text.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/schedule_editor/schedule_editor_sheet.h"
+#include "widgets/shown_widgets.h"
 #include "widgets/text_action_button.h"
 
 #include <QHBoxLayout>
@@ -279,11 +280,7 @@ QCoro::Task<void> DesktopSchedulePage::newSchedule(QWidget *anchor)
     if (!self || !choice)
         co_return;
     if (*choice == blankChoice) {
-        VorezSchedule blank;
-        blank.id = u"sched_"_s + QString::number(Clock::now().toMSecsSinceEpoch());
-        blank.start = QTime(9, 0);
-        blank.end = QTime(11, 0);
-        openEditor(blank, true);
+        openEditor(blankSchedule(Clock::now()), true);
     } else if (*choice >= 0 && *choice < templates.size()) {
         openEditor(templates.at(*choice).toSchedule(), true);
     }
@@ -291,22 +288,9 @@ QCoro::Task<void> DesktopSchedulePage::newSchedule(QWidget *anchor)
 
 QCoro::Task<void> DesktopSchedulePage::tileMenu(VorezSchedule schedule, QWidget *anchor)
 {
-    QPointer<DesktopSchedulePage> self(this);
-    QList<MenuItem> items;
-    for (const ScheduleAction action : ScheduleTileRules::menuActions(schedule, Clock::now())) {
-        items.append({.value = int(action),
-            .text = ScheduleTileRules::actionLabel(action),
-            .destructive = action == ScheduleAction::remove,
-            .key = u"schedule_action_%1"_s.arg(int(action))});
-    }
-    auto choosing = PopupMenu::showUnder<int>(anchor, std::move(items), u"schedule_tile_actions"_s);
-    holdOpenMenu();
-    const std::optional<int> action = co_await std::move(choosing);
-    if (!self || !action)
-        co_return;
-    auto running = runScheduleAction(this, m_controller.scheduleService(), schedule, ScheduleAction(*action),
-        [this](const VorezSchedule &chosen) { openEditor(chosen, false); });
-    co_await std::move(running);
+    return chooseScheduleAction(
+        this, anchor, u"schedule_tile_actions"_s, m_controller.scheduleService(), std::move(schedule),
+        [this] { holdOpenMenu(); }, [this](const VorezSchedule &chosen) { openEditor(chosen, false); });
 }
 
 void DesktopSchedulePage::openEditor(const VorezSchedule &schedule, bool isNew)
@@ -330,12 +314,7 @@ void DesktopSchedulePage::setListView(bool listView)
 
 QList<ScheduleTile *> DesktopSchedulePage::tiles() const
 {
-    QList<ScheduleTile *> shown;
-    for (ScheduleTile *tile : m_tiles) {
-        if (!tile->isHidden())
-            shown.append(tile);
-    }
-    return shown;
+    return shownWidgets(m_tiles);
 }
 
 void DesktopSchedulePage::refresh()

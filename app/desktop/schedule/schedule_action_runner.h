@@ -6,6 +6,7 @@
 #include <functional>
 #include <QCoro/QCoroTask>
 
+class QDateTime;
 class QWidget;
 class VorezScheduleService;
 
@@ -14,3 +15,12 @@ class VorezScheduleService;
 // as it is.
 QCoro::Task<void> runScheduleAction(QWidget *context, VorezScheduleService &service, VorezSchedule schedule,
     ScheduleAction action, std::function<void(const VorezSchedule &)> edit);
+
+// Shows a schedule's menu under the anchor and runs the chosen action as above, while the context
+// lives. shown runs as soon as the menu is the top route.
+QCoro::Task<void> chooseScheduleAction(QWidget *context, QWidget *anchor, const QString &menuKey,
+    VorezScheduleService &service, VorezSchedule schedule, std::function<void()> shown,
+    std::function<void(const VorezSchedule &)> edit);
+
+// A schedule started from scratch: 9:00 to 11:00, named by the moment it was made.
+VorezSchedule blankSchedule(const QDateTime &now);

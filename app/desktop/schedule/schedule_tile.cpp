@@ -9,6 +9,7 @@
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text.h"
 #include "widgets/desk/desk_text_label.h"
+#include "widgets/schedule_row/schedule_row_area.h"
 #include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
@@ -68,16 +69,6 @@ private:
     QPixmap m_drawn;
 };
 
-// The icon and the three lines as one button that opens the editor.
-class ScheduleTileMain final : public QAbstractButton
-{
-public:
-    ScheduleTileMain() { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { }
-};
-
 DeskTextLabel *tileLine(double size, int weight, std::function<QColor()> color)
 {
     auto *label = new DeskTextLabel(QString(), deskButtonText(weight, size), std::move(color));
@@ -102,16 +93,12 @@ QColor statusColor(ScheduleTileStatus::Tone tone)
 
 } // namespace
 
-ScheduleTile::ScheduleTile(Actions actions, QWidget *parent)
-    : QWidget(parent)
-    , m_actions(std::move(actions))
-    , m_main(new ScheduleTileMain)
+ScheduleTile::ScheduleTile(const Actions &actions, QWidget *parent)
+    : ScheduleRow(actions, ScheduleGlyphs::moreVert, parent)
     , m_icon(new ScheduleTileIcon)
     , m_time(tileLine(14, 700, [this] { return m_schedule.isEnabled ? Desk::text() : Desk::mutedText(); }))
     , m_name(tileLine(13, 400, &Desk::text))
     , m_statusLine(tileLine(12, 500, [this] { return statusColor(m_status.tone); }))
-    , m_switch(new ToggleSwitch)
-    , m_menu(new QToolButton)
 {
     setObjectName(u"schedule_tile"_s);
     m_main->setObjectName(u"schedule_tile_main"_s);
@@ -121,22 +108,14 @@ ScheduleTile::ScheduleTile(Actions actions, QWidget *parent)
     m_statusLine->setObjectName(u"schedule_tile_status"_s);
     m_switch->setObjectName(u"schedule_tile_switch"_s);
     m_menu->setObjectName(u"schedule_tile_menu"_s);
-    auto *menu = static_cast<QToolButton *>(m_menu);
-    menu->setText(QString(QChar(ScheduleGlyphs::moreVert)));
-    menu->setFont(Fonts::icons(20));
-    menu->setAutoRaise(true);
-    menu->setCursor(Qt::PointingHandCursor);
+    m_menu->setCursor(Qt::PointingHandCursor);
 
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
     lines->addWidget(m_time);
     lines->addWidget(m_name);
     lines->addWidget(m_statusLine);
-    auto *mainRow = new QHBoxLayout(m_main);
-    mainRow->setContentsMargins(0, 0, 0, 0);
-    mainRow->setSpacing(12);
-    mainRow->addWidget(m_icon, 0, Qt::AlignTop);
-    mainRow->addLayout(lines, 1);
+    m_main->setContent(m_icon, lines);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 8, 12);
@@ -144,21 +123,6 @@ ScheduleTile::ScheduleTile(Actions actions, QWidget *parent)
     row->addWidget(m_main, 1);
     row->addWidget(m_switch);
     row->addWidget(m_menu);
-
-    connect(m_main, &QAbstractButton::clicked, this, [this] {
-        if (m_actions.open)
-            m_actions.open(m_schedule);
-    });
-    // The switch moves only when the service has changed the schedule and the page refreshes.
-    connect(m_switch, &QAbstractButton::clicked, this, [this](bool checked) {
-        m_switch->setChecked(!checked);
-        if (m_actions.toggle)
-            m_actions.toggle(m_schedule, checked);
-    });
-    connect(m_menu, &QAbstractButton::clicked, this, [this] {
-        if (m_actions.menu)
-            m_actions.menu(m_schedule, m_menu);
-    });
 }
 
 void ScheduleTile::setSchedule(const VorezSchedule &schedule, const DeskScheduleHue &hue, const QDateTime &now)
@@ -215,11 +179,6 @@ QString ScheduleTile::timeText() const
 QString ScheduleTile::nameText() const
 {
     return DeskScheduleTexts::nameOf(m_schedule) + u" \u00b7 "_s + m_schedule.daysLabel();
-}
-
-QString ScheduleTile::statusText() const
-{
-    return m_status.text;
 }
 
 void ScheduleTile::paintEvent(QPaintEvent *)

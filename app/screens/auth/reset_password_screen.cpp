@@ -12,6 +12,7 @@
 #include "widgets/auth/auth_screen_parts.h"
 #include "widgets/auth/auth_style.h"
 #include "widgets/auth/auth_text_field.h"
+#include "widgets/auth/email_code_answers.h"
 #include "widgets/auth/resend_cooldown.h"
 
 #include <QLabel>
@@ -150,25 +151,12 @@ QCoro::Task<void> ResetPasswordScreen::send()
     if (!self || !isScreenShown(this))
         co_return;
     m_sending = false;
-    switch (result.status) {
-    case EmailCodeSendStatus::sent:
+    if (result.status == EmailCodeSendStatus::sent) {
         m_code->clear();
         refresh();
         m_code->field()->setFocus();
-        m_cooldown->start(result.retryAfter.value_or(60));
-        break;
-    case EmailCodeSendStatus::tooSoon:
-        m_notice = result.error.value_or(u"A code was sent a moment ago. Check your inbox."_s);
-        m_cooldown->start(result.retryAfter.value_or(60));
-        break;
-    case EmailCodeSendStatus::offline:
-        m_error = u"No internet connection. Connect and tap Resend."_s;
-        break;
-    case EmailCodeSendStatus::failed:
-    case EmailCodeSendStatus::alreadyVerified:
-        m_error = result.error.value_or(u"We couldn't send the email. Tap Resend to try again."_s);
-        break;
     }
+    takeEmailCodeSend(result, m_cooldown, m_error, m_notice);
     refresh();
 }
 
@@ -199,25 +187,10 @@ QCoro::Task<void> ResetPasswordScreen::checkCode()
 void ResetPasswordScreen::showCodeError(const EmailCodeCheckResult &result)
 {
     m_codeVerified = false;
-    switch (result.status) {
-    // The code is emptied before the message is set: a change of the code clears the message.
-    case EmailCodeCheckStatus::wrong:
-        m_code->clear();
-        m_error = result.error.value_or(u"That code isn't right."_s);
+    m_error = refuseEmailCode(result, m_code);
+    if (result.status == EmailCodeCheckStatus::wrong) {
         refresh();
         m_code->field()->setFocus();
-        break;
-    case EmailCodeCheckStatus::mustResend:
-        m_code->clear();
-        m_error = result.error.value_or(u"This code no longer works. Send a new one."_s);
-        break;
-    case EmailCodeCheckStatus::offline:
-        m_error = u"No internet connection. Connect and try again."_s;
-        break;
-    case EmailCodeCheckStatus::verified:
-    case EmailCodeCheckStatus::failed:
-        m_error = result.error.value_or(u"Something went wrong. Try again."_s);
-        break;
     }
     refresh();
 }
@@ -254,8 +227,6 @@ QCoro::Task<void> ResetPasswordScreen::savePassword()
         showCodeError(result);
         co_return;
     }
-    m_error = result.status == EmailCodeCheckStatus::offline
-        ? u"No internet connection. Connect and try again."_s
-        : result.error.value_or(u"Something went wrong. Try again."_s);
+    m_error = refuseEmailCode(result, m_code);
     refresh();
 }

@@ -12,6 +12,7 @@
 #include "widgets/auth/auth_route.h"
 #include "widgets/auth/auth_screen_parts.h"
 #include "widgets/auth/auth_style.h"
+#include "widgets/auth/email_code_answers.h"
 #include "widgets/auth/resend_cooldown.h"
 
 #include <QLabel>
@@ -109,27 +110,13 @@ QCoro::Task<void> VerifyEmailScreen::verify()
     if (!self || !isScreenShown(this))
         co_return;
     m_verifying = false;
-    switch (result.status) {
-    case EmailCodeCheckStatus::verified:
+    if (result.status == EmailCodeCheckStatus::verified) {
         finish();
         co_return;
-    // The code is emptied before the message is set: a change of the code clears the message.
-    case EmailCodeCheckStatus::wrong:
-        m_code->clear();
-        m_error = result.error.value_or(u"That code isn't right."_s);
-        m_code->field()->setFocus();
-        break;
-    case EmailCodeCheckStatus::mustResend:
-        m_code->clear();
-        m_error = result.error.value_or(u"This code no longer works. Send a new one."_s);
-        break;
-    case EmailCodeCheckStatus::offline:
-        m_error = u"No internet connection. Connect and try again."_s;
-        break;
-    case EmailCodeCheckStatus::failed:
-        m_error = result.error.value_or(u"Something went wrong. Try again."_s);
-        break;
     }
+    m_error = refuseEmailCode(result, m_code);
+    if (result.status == EmailCodeCheckStatus::wrong)
+        m_code->field()->setFocus();
     refresh();
 }
 
@@ -169,29 +156,17 @@ QCoro::Task<void> VerifyEmailScreen::send()
     if (!self || !isScreenShown(this))
         co_return;
     m_sending = false;
-    switch (result.status) {
-    case EmailCodeSendStatus::sent:
-        m_code->clear();
-        m_code->field()->setFocus();
-        m_cooldown->start(result.retryAfter.value_or(60));
-        break;
-    case EmailCodeSendStatus::alreadyVerified: {
+    if (result.status == EmailCodeSendStatus::alreadyVerified) {
         refresh();
         auto completing = completeIfVerified();
         co_await completing;
         co_return;
     }
-    case EmailCodeSendStatus::tooSoon:
-        m_notice = result.error.value_or(u"A code was sent a moment ago. Check your inbox."_s);
-        m_cooldown->start(result.retryAfter.value_or(60));
-        break;
-    case EmailCodeSendStatus::offline:
-        m_error = u"No internet connection. Connect and tap Resend."_s;
-        break;
-    case EmailCodeSendStatus::failed:
-        m_error = result.error.value_or(u"We couldn't send the email. Tap Resend to try again."_s);
-        break;
+    if (result.status == EmailCodeSendStatus::sent) {
+        m_code->clear();
+        m_code->field()->setFocus();
     }
+    takeEmailCodeSend(result, m_cooldown, m_error, m_notice);
     refresh();
 }
 

@@ -14,11 +14,13 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/domain_colors.h"
 #include "widgets/home_greetings.h"
 #include "widgets/icon_view.h"
+#include "widgets/page_card.h"
 #include "widgets/profile_avatar_button/profile_avatar_button.h"
 #include "widgets/start_vorez/start_vorez_card.h"
 
@@ -44,26 +46,12 @@ QColor homeGreen()
     return QColor::fromRgba(0xFF10B981);
 }
 
-// A page card: near-black or white with a thin border.
-class HomeCard final : public QWidget
+QWidget *homeCard(const QString &key)
 {
-public:
-    explicit HomeCard(const QString &key = {})
-    {
-        setObjectName(key);
-        connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(AppColors::pick(0xFF1E293B, 0xFFE2E8F0), 1));
-        painter.setBrush(AppColors::pick(0xFF0F172A, 0xFFFFFFFF));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-    }
-};
+    auto *card = new PageCard;
+    card->setObjectName(key);
+    return card;
+}
 
 // The app's mark: a white shield on a blue gradient.
 class HomeLogo final : public QWidget
@@ -139,16 +127,9 @@ HomeScreen::HomeScreen(VorezController &controller, Actions actions, QWidget *pa
     sections->addWidget(nextPlace);
     sections->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(column);
-    column->setAutoFillBackground(false);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(scroll);
+    page->addWidget(plainScroll(column));
 
     connect(&m_controller, &ChangeNotifier::changed, this, &HomeScreen::refresh);
     connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
@@ -181,7 +162,7 @@ QWidget *HomeScreen::buildToday()
     m_todayLabel = homeLabel(u"home_today_label"_s, 13, 600, &Desk::mutedText);
     title->addWidget(m_todayLabel);
     column->addLayout(title);
-    auto *card = new HomeCard(u"home_today_card"_s);
+    auto *card = homeCard(u"home_today_card"_s);
     auto *inner = new QVBoxLayout(card);
     inner->setContentsMargins(16, 14, 16, 14);
     inner->setSpacing(12);
@@ -205,7 +186,7 @@ QWidget *HomeScreen::buildToday()
 
 QWidget *HomeScreen::buildWorkout()
 {
-    auto *card = new HomeCard(u"home_workout_card"_s);
+    auto *card = homeCard(u"home_workout_card"_s);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
@@ -224,7 +205,7 @@ QWidget *HomeScreen::buildWorkout()
 
 QWidget *HomeScreen::buildBrain()
 {
-    auto *card = new HomeCard(u"home_brain_card"_s);
+    auto *card = homeCard(u"home_brain_card"_s);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(12);

@@ -60,6 +60,20 @@ QList<MenuItem> limitMenu(const QString &noneText, const QList<int> &choices, co
     return items;
 }
 
+QList<MenuItem> pauseLimitMenu(std::optional<int> GatedApp::*limit, std::optional<int> current)
+{
+    if (limit == &GatedApp::dailyOpenLimit) {
+        return limitMenu(
+            u"No open limit"_s, openLimitChoices,
+            [](int opens) -> QString { return QString::number(opens) + u" opens a day"_s; }, current,
+            u"open_pause_opens_item"_s);
+    }
+    return limitMenu(
+        u"No time limit"_s, timeLimitChoices,
+        [](int minutes) -> QString { return DailyBudget::format(minutes) + u" a day"_s; }, current,
+        u"open_pause_time_item"_s);
+}
+
 } // namespace
 
 GatedAppTile::GatedAppTile(const QString &package, const Actions &actions, QWidget *parent)
@@ -350,51 +364,38 @@ QCoro::Task<void> OpenPauseScreen::pickApp()
 
 QCoro::Task<void> OpenPauseScreen::chooseOpenLimit(QString package, QWidget *anchor)
 {
-    const std::optional<GatedApp> shown = current(package);
-    if (!shown)
-        co_return;
-    QPointer<OpenPauseScreen> self(this);
-    VorezController &controller = m_controller;
-    auto choosing = PopupMenu::showUnder<int>(anchor,
-        limitMenu(
-            u"No open limit"_s, openLimitChoices,
-            [](int opens) -> QString { return QString::number(opens) + u" opens a day"_s; }, shown->dailyOpenLimit,
-            u"open_pause_opens_item"_s));
-    const std::optional<int> choice = co_await std::move(choosing);
-    if (!choice || !self)
-        co_return;
-    // The controller's record of this moment, so the other limit is kept as it is now.
-    std::optional<GatedApp> record = current(package);
-    if (!record)
-        co_return;
-    record->dailyOpenLimit = *choice < 0 ? std::nullopt : std::optional(*choice);
-    auto saving = controller.saveGatedApp(*record);
-    co_await std::move(saving);
+    auto choosing = chooseLimit(std::move(package), anchor, &GatedApp::dailyOpenLimit);
+    co_await std::move(choosing);
 }
 
 QCoro::Task<void> OpenPauseScreen::chooseTimeLimit(QString package, QWidget *anchor)
 {
-    const std::optional<GatedApp> shown = current(package);
-    if (!shown)
-        co_return;
     QPointer<OpenPauseScreen> self(this);
-    VorezController &controller = m_controller;
-    auto choosing = PopupMenu::showUnder<int>(anchor,
-        limitMenu(
-            u"No time limit"_s, timeLimitChoices,
-            [](int minutes) -> QString { return DailyBudget::format(minutes) + u" a day"_s; }, shown->dailyMinutesLimit,
-            u"open_pause_time_item"_s));
-    const std::optional<int> choice = co_await std::move(choosing);
-    if (!choice || !self)
-        co_return;
-    std::optional<GatedApp> record = current(package);
-    if (!record)
-        co_return;
-    record->dailyMinutesLimit = *choice < 0 ? std::nullopt : std::optional(*choice);
-    auto saving = controller.saveGatedApp(*record);
-    co_await std::move(saving);
-    if (!self)
+    auto choosing = chooseLimit(std::move(package), anchor, &GatedApp::dailyMinutesLimit);
+    const bool saved = co_await std::move(choosing);
+    if (!saved || !self)
         co_return;
     auto loading = loadStats();
     co_await std::move(loading);
+}
+
+QCoro::Task<bool> OpenPauseScreen::chooseLimit(QString package, QWidget *anchor, std::optional<int> GatedApp::*limit)
+{
+    const std::optional<GatedApp> shown = current(package);
+    if (!shown)
+        co_return false;
+    QPointer<OpenPauseScreen> self(this);
+    VorezController &controller = m_controller;
+    auto choosing = PopupMenu::showUnder<int>(anchor, pauseLimitMenu(limit, (*shown).*limit));
+    const std::optional<int> choice = co_await std::move(choosing);
+    if (!choice || !self)
+        co_return false;
+    // The controller's record of this moment, so the other limit is kept as it is now.
+    std::optional<GatedApp> record = current(package);
+    if (!record)
+        co_return false;
+    (*record).*limit = *choice < 0 ? std::nullopt : std::optional(*choice);
+    auto saving = controller.saveGatedApp(*record);
+    co_await std::move(saving);
+    co_return true;
 }

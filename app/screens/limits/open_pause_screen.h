@@ -45,6 +45,8 @@ private:
     QCoro::Task<void> pickApp();
     QCoro::Task<void> chooseOpenLimit(QString package, QWidget *anchor);
     QCoro::Task<void> chooseTimeLimit(QString package, QWidget *anchor);
+    // Shows the menu of one of the two limits and saves the choice; true when a choice was saved.
+    QCoro::Task<bool> chooseLimit(QString package, QWidget *anchor, std::optional<int> GatedApp::*limit);
     std::optional<GatedApp> current(const QString &package) const;
 
     VorezController &m_controller;

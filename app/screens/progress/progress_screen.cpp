@@ -13,6 +13,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "widgets/brain/cognitive_profile_card.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 
@@ -158,16 +159,9 @@ ProgressScreen::ProgressScreen(VorezController &controller, std::function<void()
     sections->addWidget(section(u"All time"_s, buildAllTime()));
     sections->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(column);
-    column->setAutoFillBackground(false);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(scroll);
+    page->addWidget(plainScroll(column));
 
     connect(&m_controller, &ChangeNotifier::changed, this, &ProgressScreen::refresh);
     connect(&AppColors::instance(), &AppColors::changed, this, &ProgressScreen::placeSkillsCard);

@@ -1,58 +1,14 @@
 #include "screens/rewards/rewards_parts.h"
 
 #include "navigation/navigator.h"
-#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text_label.h"
 
-#include <algorithm>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
-
-RewardsLevelBar::RewardsLevelBar(QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("rewards_level_bar"));
-    setFixedHeight(7);
-}
-
-void RewardsLevelBar::setShare(double share)
-{
-    m_share = std::clamp(share, 0.0, 1.0);
-    update();
-}
-
-void RewardsLevelBar::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(AppColors::pick(0xFF1E293B, 0xFFE2E8F0));
-    painter.drawRoundedRect(QRectF(rect()), 3.5, 3.5);
-    if (m_share <= 0)
-        return;
-    painter.setBrush(QColor::fromRgba(0xFF0066FF));
-    painter.drawRoundedRect(QRectF(0, 0, width() * m_share, height()), 3.5, 3.5);
-}
-
-RewardsCard::RewardsCard(QWidget *parent)
-    : QWidget(parent)
-{
-    connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
-}
-
-void RewardsCard::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(AppColors::pick(0xFF1E293B, 0xFFE2E8F0), 1));
-    painter.setBrush(AppColors::pick(0xFF0F172A, 0xFFFFFFFF));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-}
 
 RewardsDialog::RewardsDialog(const QString &title, const QString &text, const QString &action, const QString &actionKey,
     bool withCancel, QWidget *parent)

@@ -4,36 +4,6 @@
 
 #include <QWidget>
 
-// The blue bar of the level row.
-class RewardsLevelBar final : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit RewardsLevelBar(QWidget *parent = nullptr);
-
-    void setShare(double share);
-    double share() const { return m_share; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    double m_share = 0;
-};
-
-// A rounded card of the rewards screen.
-class RewardsCard final : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit RewardsCard(QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 // A short dialog with a title, a text and one or two buttons; closes with true on its action.
 class RewardsDialog final : public DialogSurface
 {

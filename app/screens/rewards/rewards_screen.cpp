@@ -14,12 +14,16 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/auth/auth_back_button.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/icon_view.h"
+#include "widgets/page_card.h"
 #include "widgets/pull_to_refresh.h"
+#include "widgets/share_bar.h"
 
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -133,7 +137,7 @@ RewardsScreen::RewardsScreen(VorezController &controller, QWidget *parent)
     m_shopLayout->setSpacing(10);
     m_shopSection = section(u"Use now"_s, shop);
     walletColumn->addWidget(m_shopSection);
-    auto *history = new RewardsCard;
+    auto *history = new PageCard;
     history->setObjectName(u"rewards_history"_s);
     m_historyLayout = new QVBoxLayout(history);
     m_historyLayout->setContentsMargins(16, 12, 16, 12);
@@ -142,18 +146,7 @@ RewardsScreen::RewardsScreen(VorezController &controller, QWidget *parent)
     sections->addWidget(m_walletSections);
     sections->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    column->setMaximumWidth(720);
-    auto *centre = new QWidget;
-    auto *centring = new QHBoxLayout(centre);
-    centring->setContentsMargins(0, 0, 0, 0);
-    centring->addWidget(column);
-    scroll->setWidget(centre);
-    centre->setAutoFillBackground(false);
+    auto *scroll = plainScroll(centredColumn(column, 720, 0));
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -192,7 +185,7 @@ QWidget *RewardsScreen::buildHeader()
 
 QWidget *RewardsScreen::buildWalletCard()
 {
-    auto *card = new RewardsCard;
+    auto *card = new PageCard;
     card->setObjectName(u"rewards_wallet"_s);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(18, 16, 18, 16);
@@ -238,7 +231,8 @@ QWidget *RewardsScreen::buildWalletCard()
     m_toNext = rewardsLabel(u"rewards_to_next"_s, 12, 600, &Desk::mutedText);
     levelRow->addWidget(m_toNext);
     column->addLayout(levelRow);
-    m_levelBar = new RewardsLevelBar;
+    m_levelBar = new ShareBar(7, [] { return AppColors::pick(0xFF1E293B, 0xFFE2E8F0); });
+    m_levelBar->setObjectName(u"rewards_level_bar"_s);
     column->addWidget(m_levelBar);
     m_footer = rewardsLabel(u"rewards_footer"_s, 12, 400, &Desk::mutedText);
     m_footer->setWordWrap(true);
@@ -248,7 +242,7 @@ QWidget *RewardsScreen::buildWalletCard()
 
 QWidget *RewardsScreen::buildUnavailable()
 {
-    auto *card = new RewardsCard;
+    auto *card = new PageCard;
     card->setObjectName(u"rewards_wallet_unavailable"_s);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(20, 20, 20, 20);
@@ -273,7 +267,7 @@ QWidget *RewardsScreen::buildUnavailable()
 
 QWidget *RewardsScreen::buildEarn()
 {
-    auto *card = new RewardsCard;
+    auto *card = new PageCard;
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(0);
@@ -372,7 +366,7 @@ void RewardsScreen::refresh()
     m_levelNumber->setText(QString::number(XpRank::of(lifetime).level));
     m_levelTitle->setText(level.title);
     m_toNext->setText(level.toNext);
-    m_levelBar->setShare(level.share);
+    m_levelBar->set(std::clamp(level.share, 0.0, 1.0), QColor::fromRgba(0xFF0066FF));
     m_footer->setText(level.footer);
     m_spinner->setVisible(!wallet && m_loading);
     m_unavailable->setVisible(!wallet && !m_loading);
@@ -411,7 +405,7 @@ void RewardsScreen::refreshShop()
             delete old;
         }
         for (const XpItem &item : items) {
-            auto *tile = new RewardsCard;
+            auto *tile = new PageCard;
             tile->setObjectName(u"xp_item_"_s + item.id);
             auto *row = new QHBoxLayout(tile);
             row->setContentsMargins(16, 12, 12, 12);

@@ -10,7 +10,7 @@ class DeskPrimaryButton;
 class DeskTextLabel;
 class QAbstractButton;
 class QVBoxLayout;
-class RewardsLevelBar;
+class ShareBar;
 class VorezController;
 
 // The XP wallet and shop: XP ready to spend, the level from all XP ever earned, a video traded
@@ -65,7 +65,7 @@ private:
     DeskTextLabel *m_levelNumber = nullptr;
     DeskTextLabel *m_levelTitle = nullptr;
     DeskTextLabel *m_toNext = nullptr;
-    RewardsLevelBar *m_levelBar = nullptr;
+    ShareBar *m_levelBar = nullptr;
     DeskTextLabel *m_footer = nullptr;
     QWidget *m_spinner = nullptr;
     QWidget *m_unavailable = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
 #include "widgets/desk/desk.h"
+#include "widgets/schedule_row/schedule_row_area.h"
 #include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
@@ -21,16 +22,6 @@ namespace {
 
 constexpr QRgb phoneCardAccent = 0xFF6366F1;
 constexpr char16_t phoneCardMoreHoriz = 0xe5d3;
-
-// The icon, the lines and the card's remaining area as one button.
-class PhoneCardMain final : public QAbstractButton
-{
-public:
-    PhoneCardMain() { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { }
-};
 
 QLabel *phoneCardLine(double size, int weight)
 {
@@ -52,17 +43,13 @@ void phoneCardColor(QLabel *label, const QColor &color)
 
 } // namespace
 
-PhoneScheduleCard::PhoneScheduleCard(Actions actions, QWidget *parent)
-    : QWidget(parent)
-    , m_actions(std::move(actions))
-    , m_main(new PhoneCardMain)
+PhoneScheduleCard::PhoneScheduleCard(const Actions &actions, QWidget *parent)
+    : ScheduleRow(actions, phoneCardMoreHoriz, parent)
     , m_icon(new QLabel)
     , m_time(phoneCardLine(20, 800))
     , m_phoneOnly(new QLabel(QString(QChar(MaterialIcons::phone))))
     , m_name(phoneCardLine(14, 500))
     , m_statusLine(phoneCardLine(12, 500))
-    , m_switch(new ToggleSwitch)
-    , m_menu(new QToolButton)
 {
     setObjectName(u"phone_schedule_card"_s);
     m_statusLine->setObjectName(u"phone_schedule_status"_s);
@@ -82,36 +69,15 @@ PhoneScheduleCard::PhoneScheduleCard(Actions actions, QWidget *parent)
     lines->addLayout(timeRow);
     lines->addWidget(m_name);
     lines->addWidget(m_statusLine);
-    auto *mainRow = new QHBoxLayout(m_main);
-    mainRow->setContentsMargins(0, 0, 0, 0);
-    mainRow->setSpacing(12);
-    mainRow->addWidget(m_icon, 0, Qt::AlignTop);
-    mainRow->addLayout(lines, 1);
-    auto *menu = static_cast<QToolButton *>(m_menu);
-    menu->setObjectName(u"phone_schedule_menu"_s);
-    menu->setText(QString(QChar(phoneCardMoreHoriz)));
-    menu->setFont(Fonts::icons(20));
-    menu->setAutoRaise(true);
+    m_main->setContent(m_icon, lines);
+    m_menu->setObjectName(u"phone_schedule_menu"_s);
     auto *controls = new QVBoxLayout;
     controls->addWidget(m_switch);
-    controls->addWidget(menu, 0, Qt::AlignHCenter);
+    controls->addWidget(m_menu, 0, Qt::AlignHCenter);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 12, 14);
     row->addWidget(m_main, 1);
     row->addLayout(controls);
-    connect(m_main, &QAbstractButton::clicked, this, [this] {
-        if (m_actions.open)
-            m_actions.open(m_schedule);
-    });
-    connect(m_switch, &QAbstractButton::clicked, this, [this](bool checked) {
-        m_switch->setChecked(!checked);
-        if (m_actions.toggle)
-            m_actions.toggle(m_schedule, checked);
-    });
-    connect(m_menu, &QAbstractButton::clicked, this, [this] {
-        if (m_actions.menu)
-            m_actions.menu(m_schedule, m_menu);
-    });
 }
 
 void PhoneScheduleCard::setSchedule(const VorezSchedule &schedule, const QDateTime &now)

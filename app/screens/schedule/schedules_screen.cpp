@@ -3,7 +3,6 @@
 #include "clock.h"
 #include "desktop/schedule/schedule_action_runner.h"
 #include "navigation/navigator.h"
-#include "navigation/popup_menu.h"
 #include "screens/schedule/phone_schedule_card.h"
 #include "screens/schedule/phone_schedule_rules.h"
 #include "screens/schedule/template_picker_sheet.h"
@@ -14,6 +13,7 @@
 #include "ui/material_icons.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/schedule_editor/schedule_editor_sheet.h"
+#include "widgets/shown_widgets.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -118,12 +118,7 @@ SchedulesScreen::SchedulesScreen(VorezController &controller, QWidget *parent)
 
 QList<PhoneScheduleCard *> SchedulesScreen::cards() const
 {
-    QList<PhoneScheduleCard *> shown;
-    for (PhoneScheduleCard *card : m_cards) {
-        if (!card->isHidden())
-            shown.append(card);
-    }
-    return shown;
+    return shownWidgets(m_cards);
 }
 
 void SchedulesScreen::refresh()
@@ -165,11 +160,7 @@ QCoro::Task<void> SchedulesScreen::pickTemplate()
     if (!self || !choice)
         co_return;
     if (choice->custom) {
-        VorezSchedule blank;
-        blank.id = u"sched_"_s + QString::number(Clock::now().toMSecsSinceEpoch());
-        blank.start = QTime(9, 0);
-        blank.end = QTime(11, 0);
-        openEditor(blank, true);
+        openEditor(blankSchedule(Clock::now()), true);
     } else {
         openEditor(choice->shape.toSchedule(), true);
     }
@@ -177,21 +168,8 @@ QCoro::Task<void> SchedulesScreen::pickTemplate()
 
 QCoro::Task<void> SchedulesScreen::cardMenu(VorezSchedule schedule, QWidget *anchor)
 {
-    QPointer<SchedulesScreen> self(this);
-    QList<MenuItem> items;
-    for (const ScheduleAction action : ScheduleTileRules::menuActions(schedule, Clock::now())) {
-        items.append({.value = int(action),
-            .text = ScheduleTileRules::actionLabel(action),
-            .destructive = action == ScheduleAction::remove,
-            .key = u"schedule_action_%1"_s.arg(int(action))});
-    }
-    auto choosing = PopupMenu::showUnder<int>(anchor, std::move(items), u"phone_schedule_actions"_s);
-    const std::optional<int> action = co_await std::move(choosing);
-    if (!self || !action)
-        co_return;
-    auto running = runScheduleAction(this, m_controller.scheduleService(), schedule, ScheduleAction(*action),
-        [this](const VorezSchedule &chosen) { openEditor(chosen, false); });
-    co_await std::move(running);
+    return chooseScheduleAction(this, anchor, u"phone_schedule_actions"_s, m_controller.scheduleService(),
+        std::move(schedule), {}, [this](const VorezSchedule &chosen) { openEditor(chosen, false); });
 }
 
 void SchedulesScreen::openEditor(const VorezSchedule &schedule, bool isNew)

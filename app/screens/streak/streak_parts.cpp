@@ -5,7 +5,6 @@
 #include "ui/material_icons.h"
 #include "widgets/desk/desk.h"
 
-#include <algorithm>
 #include <QPainter>
 
 namespace StreakTone {
@@ -46,28 +45,6 @@ QColor streakWithAlpha(QColor color, double alpha)
 }
 
 } // namespace
-
-StreakPanel::StreakPanel(int radius, QWidget *parent)
-    : QWidget(parent)
-    , m_radius(radius)
-{
-    connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
-}
-
-void StreakPanel::setTone(std::optional<QColor> tone)
-{
-    m_tone = std::move(tone);
-    update();
-}
-
-void StreakPanel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_tone ? streakWithAlpha(*m_tone, 0.4) : StreakTone::border(), 1));
-    painter.setBrush(m_tone ? streakWithAlpha(*m_tone, 0.1) : StreakTone::card());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-}
 
 StreakIconDisc::StreakIconDisc(int side, double iconSize, bool round, QWidget *parent)
     : QWidget(parent)
@@ -171,29 +148,4 @@ void StreakDayCell::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(number);
     painter.drawText(box, Qt::AlignCenter, QString::number(m_day.day()));
-}
-
-StreakProgressBar::StreakProgressBar(QWidget *parent)
-    : QWidget(parent)
-{
-    setFixedHeight(8);
-}
-
-void StreakProgressBar::setValue(double value)
-{
-    m_value = std::clamp(value, 0.0, 1.0);
-    update();
-}
-
-void StreakProgressBar::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(StreakTone::border());
-    painter.drawRoundedRect(QRectF(rect()), 4, 4);
-    if (m_value <= 0)
-        return;
-    painter.setBrush(StreakTone::blue());
-    painter.drawRoundedRect(QRectF(0, 0, width() * m_value, height()), 4, 4);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <QColor>
 #include <QDate>
 #include <QSet>
@@ -16,24 +15,6 @@ QColor grey();
 QColor card();
 QColor border();
 } // namespace StreakTone
-
-// A rounded card: the card colour with a thin border, or a tone at 10 % with the tone at 40 %.
-class StreakPanel final : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit StreakPanel(int radius, QWidget *parent = nullptr);
-
-    void setTone(std::optional<QColor> tone);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_radius;
-    std::optional<QColor> m_tone;
-};
 
 // An icon on a round (or rounded-square) tint of its colour.
 class StreakIconDisc final : public QWidget
@@ -78,22 +59,4 @@ private:
     QDate m_day;
     QDate m_today;
     bool m_active = false;
-};
-
-// A blue bar filled to a share of its width.
-class StreakProgressBar final : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit StreakProgressBar(QWidget *parent = nullptr);
-
-    void setValue(double value);
-    double value() const { return m_value; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    double m_value = 0;
 };

@@ -12,10 +12,14 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/auth/auth_back_button.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text_label.h"
+#include "widgets/page_card.h"
+#include "widgets/share_bar.h"
 
+#include <algorithm>
 #include <numeric>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -41,6 +45,16 @@ DeskTextLabel *streakLabel(const QString &key, double size, int weight, std::fun
     label->setObjectName(key);
     label->setWordWrap(true);
     return label;
+}
+
+// A title taking the room, with a count on one line at its right.
+QHBoxLayout *streakCountRow(QWidget *title, QLabel *count)
+{
+    count->setWordWrap(false);
+    auto *row = new QHBoxLayout;
+    row->addWidget(title, 1);
+    row->addWidget(count);
+    return row;
 }
 
 QColor streakTint(QColor color, double alpha)
@@ -75,21 +89,9 @@ StreakScreen::StreakScreen(VorezController &controller, QWidget *parent)
     sections->addWidget(buildRules());
     sections->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    column->setMaximumWidth(720);
-    auto *centre = new QWidget;
-    auto *centring = new QHBoxLayout(centre);
-    centring->setContentsMargins(0, 0, 0, 0);
-    centring->addWidget(column);
-    scroll->setWidget(centre);
-    centre->setAutoFillBackground(false);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(scroll);
+    page->addWidget(plainScroll(centredColumn(column, 720, 0)));
 
     m_minuteTick->setInterval(60'000);
     connect(m_minuteTick, &ClockTimer::timeout, this, &StreakScreen::refreshTimeLeft);
@@ -133,7 +135,7 @@ QWidget *StreakScreen::buildHero()
     column->addWidget(m_best);
     column->addSpacing(12);
 
-    m_status = new StreakPanel(16);
+    m_status = new PageCard(16);
     m_status->setObjectName(u"streak_status"_s);
     auto *box = new QVBoxLayout(m_status);
     box->setContentsMargins(16, 16, 16, 16);
@@ -165,12 +167,9 @@ QWidget *StreakScreen::buildWeek()
     auto *column = new QVBoxLayout(week);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto *header = new QHBoxLayout;
-    header->addWidget(new DeskTextLabel(u"This week"_s, Fonts::text(16, 700), &Desk::text), 1);
     m_weekCount = streakLabel(u"streak_week_count"_s, 13, 600, &Desk::mutedText);
-    m_weekCount->setWordWrap(false);
-    header->addWidget(m_weekCount);
-    column->addLayout(header);
+    column->addLayout(
+        streakCountRow(new DeskTextLabel(u"This week"_s, Fonts::text(16, 700), &Desk::text), m_weekCount));
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(8);
     for (int index = 0; index < 7; ++index) {
@@ -188,17 +187,13 @@ QWidget *StreakScreen::buildWeek()
 
 QWidget *StreakScreen::buildMonth()
 {
-    auto *card = new StreakPanel(20);
+    auto *card = new PageCard(20);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
-    auto *header = new QHBoxLayout;
     m_monthTitle = streakLabel(u"streak_month_title"_s, 16, 700, &Desk::text);
-    header->addWidget(m_monthTitle, 1);
     m_monthCount = streakLabel(u"streak_month_count"_s, 13, 600, &Desk::mutedText);
-    m_monthCount->setWordWrap(false);
-    header->addWidget(m_monthCount);
-    column->addLayout(header);
+    column->addLayout(streakCountRow(m_monthTitle, m_monthCount));
     auto *grid = new QGridLayout;
     grid->setSpacing(6);
     for (int index = 0; index < 7; ++index) {
@@ -228,25 +223,21 @@ QWidget *StreakScreen::buildMilestones()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(new DeskTextLabel(u"Milestones"_s, Fonts::text(16, 700), &Desk::text));
-    auto *card = new StreakPanel(16);
+    auto *card = new PageCard(16);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 14, 16, 14);
     cardColumn->setSpacing(10);
-    auto *line = new QHBoxLayout;
     m_next = streakLabel(u"streak_next"_s, 14, 700, &Desk::text);
-    line->addWidget(m_next, 1);
     m_daysLeft = streakLabel(u"streak_days_left"_s, 13, 600, &Desk::mutedText);
-    m_daysLeft->setWordWrap(false);
-    line->addWidget(m_daysLeft);
-    cardColumn->addLayout(line);
-    m_bar = new StreakProgressBar;
+    cardColumn->addLayout(streakCountRow(m_next, m_daysLeft));
+    m_bar = new ShareBar(8, &StreakTone::border);
     m_bar->setObjectName(u"streak_bar"_s);
     cardColumn->addWidget(m_bar);
     column->addWidget(card);
     auto *badges = new QGridLayout;
     badges->setSpacing(10);
     for (int index = 0; index < int(m_badges.size()); ++index) {
-        auto *badge = new StreakPanel(16);
+        auto *badge = new PageCard(16);
         badge->setObjectName(u"streak_badge"_s);
         badge->setAccessibleName(QString());
         auto *inner = new QVBoxLayout(badge);
@@ -277,7 +268,7 @@ QWidget *StreakScreen::buildNumbers()
     const std::array<QString, 4> captions{
         u"Vorez, last 7 days"_s, u"Sessions, last 7 days"_s, u"Total vorez time"_s, u"Total XP"_s};
     for (int index = 0; index < 4; ++index) {
-        auto *card = new StreakPanel(16);
+        auto *card = new PageCard(16);
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(14, 12, 14, 12);
         inner->setSpacing(4);
@@ -292,7 +283,7 @@ QWidget *StreakScreen::buildNumbers()
 
 QWidget *StreakScreen::buildRules()
 {
-    auto *card = new StreakPanel(20);
+    auto *card = new PageCard(20);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(14);
@@ -382,7 +373,7 @@ void StreakScreen::refresh()
     m_daysLeft->setVisible(!allEarned);
     if (!allEarned)
         m_daysLeft->setText(next - streak == 1 ? u"1 day left"_s : QString::number(next - streak) + u" days left"_s);
-    m_bar->setValue(allEarned ? 1.0 : double(streak) / next);
+    m_bar->set(std::clamp(allEarned ? 1.0 : double(streak) / next, 0.0, 1.0), StreakTone::blue());
     for (int index = 0; index < int(m_badges.size()); ++index) {
         const int milestone = StreakCalendar::milestones[index];
         const bool earned = streak >= milestone;

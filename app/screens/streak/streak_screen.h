@@ -6,11 +6,11 @@
 class ClockTimer;
 class DeskTextLabel;
 class DeskPrimaryButton;
+class PageCard;
 class QGridLayout;
+class ShareBar;
 class StreakDayCell;
 class StreakIconDisc;
-class StreakPanel;
-class StreakProgressBar;
 class VorezController;
 
 // The streak in full: the hero with today's status and the time left, this week and this month
@@ -48,7 +48,7 @@ private:
     StreakIconDisc *m_flame = nullptr;
     DeskTextLabel *m_number = nullptr;
     DeskTextLabel *m_best = nullptr;
-    StreakPanel *m_status = nullptr;
+    PageCard *m_status = nullptr;
     StreakIconDisc *m_statusIcon = nullptr;
     DeskTextLabel *m_statusTitle = nullptr;
     DeskTextLabel *m_timeLeft = nullptr;
@@ -64,8 +64,8 @@ private:
     int m_monthRows = 0;
     DeskTextLabel *m_next = nullptr;
     DeskTextLabel *m_daysLeft = nullptr;
-    StreakProgressBar *m_bar = nullptr;
-    std::array<StreakPanel *, 6> m_badges{};
+    ShareBar *m_bar = nullptr;
+    std::array<PageCard *, 6> m_badges{};
     std::array<StreakIconDisc *, 6> m_badgeIcons{};
     std::array<DeskTextLabel *, 6> m_badgeStatus{};
     std::array<DeskTextLabel *, 4> m_numbers{};
