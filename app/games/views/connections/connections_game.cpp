@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "clock_timer.h"
+#include "games/views/game_kit/close_game.h"
 #include "games/views/game_kit/game_fade.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "navigation/navigator.h"
@@ -107,11 +108,7 @@ QWidget *ConnectionsGame::buildTitleBar()
     back->setObjectName(u"connections_back"_s);
     back->setFont(Fonts::icons(22));
     back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [this] {
-        Navigator *navigator = Navigator::of(this);
-        if (Route *route = navigator ? navigator->routeOf(this) : nullptr)
-            navigator->removeRoute(route);
-    });
+    connect(back, &QPushButton::clicked, this, [this] { closeGame(this); });
     row->addWidget(back);
     auto *lines = new QVBoxLayout;
     lines->addWidget(connectionsLabel(u"connections_title"_s, u"L10 • STELLWICK CONNECTIONS"_s,

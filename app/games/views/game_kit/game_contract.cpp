@@ -24,6 +24,11 @@ GameContract::GameContract(CognitiveGameType type, GameParams params)
                                                : m_params.level.value_or(m_params.controller->levelFor(type)))
 { }
 
+LevelProgress GameContract::progress() const
+{
+    return controller().levelProgress(m_type);
+}
+
 void GameContract::finish(QWidget *game, const CognitiveGameResult &result, std::optional<CampaignFinish> campaign,
     std::function<void()> playAgain) const
 {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class LevelProgress;
 class QWidget;
 class VorezController;
 
@@ -33,6 +34,9 @@ public:
     std::optional<int> campaignLevel() const { return m_params.campaignLevel; }
     int difficultyLevel() const { return m_difficultyLevel; }
     int count(int fallback) const { return m_params.count.value_or(fallback); }
+    // The game's campaign record. Saving a run changes it at once, so what the run has to beat
+    // is read before finish().
+    LevelProgress progress() const;
 
     // Levels 1 to 5 report 1, levels 96 to 100 report 20.
     static int campaignDifficulty(int campaignLevel) { return (campaignLevel - 1) / 5 + 1; }

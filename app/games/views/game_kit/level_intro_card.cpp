@@ -128,6 +128,11 @@ QString LevelIntroCard::heading(int level)
     return QStringLiteral("LEVEL %1 · ").arg(level) + label(levelTierOf(level)).toUpper();
 }
 
+QString LevelIntroCard::starCount(int stars)
+{
+    return QStringLiteral("%1 %2").arg(stars).arg(stars == 1 ? QStringLiteral("star") : QStringLiteral("stars"));
+}
+
 void LevelIntroCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -33,6 +33,8 @@ public:
     explicit LevelIntroCard(Content content, QWidget *parent = nullptr);
 
     static QString heading(int level);
+    // A count of stars as the best lines give it: "1 star", "2 stars".
+    static QString starCount(int stars);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

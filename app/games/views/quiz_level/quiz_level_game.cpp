@@ -3,7 +3,7 @@
 #include "games/levels/level_random.h"
 #include "games/levels/quiz_level.h"
 #include "games/levels/schulte_level.h"
-#include "games/views/game_kit/campaign_header.h"
+#include "games/views/game_kit/close_game.h"
 #include "games/views/game_kit/game_glyphs.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/game_kit/level_intro_card.h"
@@ -12,8 +12,6 @@
 #include "games/views/quiz_level/quiz_style.h"
 #include "games/views/quiz_level/quiz_time_bar.h"
 #include "models/level_progress.h"
-#include "models/level_tier.h"
-#include "navigation/navigator.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
@@ -24,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -40,8 +37,7 @@ GameParams withCurrentLevel(CognitiveGameType game, GameParams params)
 
 QString introBestLine(const LevelProgress &progress, int level)
 {
-    const int stars = progress.starsOn(level);
-    QString line = u"Your best: %1 %2"_s.arg(stars).arg(stars == 1 ? u"star"_s : u"stars"_s);
+    QString line = u"Your best: "_s + LevelIntroCard::starCount(progress.starsOn(level));
     if (const std::optional<qint64> best = progress.bestMsOn(level))
         line += u" · "_s + SchulteLevel::formatTime(*best);
     return line;
@@ -56,22 +52,12 @@ QuizLevelGame::QuizLevelGame(CognitiveGameType game, GameParams params, const Le
     , m_accent(accent)
     , m_accentDeep(accentDeep)
     , m_run(new QuizLevelRun(levelOf(*m_contract.campaignLevel()), std::move(random), this))
+    , m_header(campaignHeader(
+          u"quiz"_s, titleText(game), accent,
+          m_contract.params().embedded ? std::function<void()>() : [this] { leave(); }))
+    , m_frame(this, u"quiz_level_game"_s, m_header.bar)
 {
-    setObjectName(u"quiz_level_game"_s);
-    setAutoFillBackground(true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(12);
-    column->addWidget(buildHeader());
-
-    m_introHolder = new QWidget;
-    auto *introColumn = new QVBoxLayout(m_introHolder);
-    introColumn->setContentsMargins(0, 0, 0, 0);
-    auto *stackHost = new QWidget;
-    m_stack = new QStackedLayout(stackHost);
-    m_stack->addWidget(m_introHolder);
-    m_stack->addWidget(buildPlay());
-    column->addWidget(stackHost, 1);
+    m_frame.addStack(buildPlay());
 
     connect(m_run, &QuizLevelRun::changed, this, &QuizLevelGame::refresh);
     connect(m_run, &QuizLevelRun::finished, this, &QuizLevelGame::finishTry);
@@ -86,15 +72,6 @@ QuizLevelGame::~QuizLevelGame()
 QString QuizLevelGame::titleText(CognitiveGameType game)
 {
     return code(game) + u" • "_s + displayName(game).toUpper();
-}
-
-QWidget *QuizLevelGame::buildHeader()
-{
-    const CampaignHeader header = campaignHeader(
-        u"quiz"_s, titleText(m_contract.type()), m_accent,
-        m_contract.params().embedded ? std::function<void()>() : [this] { leave(); });
-    m_subtitle = header.subtitle;
-    return header.bar;
 }
 
 QWidget *QuizLevelGame::buildPlay()
@@ -183,20 +160,19 @@ QWidget *QuizLevelGame::buildFeedback()
 
 void QuizLevelGame::refresh()
 {
-    const int level = m_run->level().level();
-    QString subtitle = u"Level %1 · %2"_s.arg(level).arg(label(levelTierOf(level)));
-    if (m_run->level().isBoss())
-        subtitle += u" · Boss"_s;
+    QString subtitle = campaignLevelLine(m_run->level().level(), m_run->level().isBoss());
     if (m_run->isPlaying())
         subtitle += u" • %1 of %2"_s.arg(m_run->index() + 1).arg(m_run->questionCount());
-    m_subtitle->setText(subtitle);
+    m_header.subtitle->setText(subtitle);
 
-    refreshIntro();
-    if (!m_run->isPlaying()) {
-        m_stack->setCurrentIndex(0);
+    m_frame.setIntro(!m_run->isPlaying() && !m_run->isFinished(), [this] {
+        // A new try starts on a clear number pad.
+        m_shownIndex = -1;
+        return introContent();
+    });
+    m_frame.showPlay(m_run->isPlaying());
+    if (!m_run->isPlaying())
         return;
-    }
-    m_stack->setCurrentIndex(1);
     const QuizQuestion &question = m_run->question();
     m_counter->setText(u"Question %1 of %2"_s.arg(m_run->index() + 1).arg(m_run->questionCount()));
     m_correctLabel->setText(QString::number(m_run->correct()));
@@ -223,17 +199,8 @@ void QuizLevelGame::refresh()
     refreshFeedback();
 }
 
-void QuizLevelGame::refreshIntro()
+LevelIntroCard::Content QuizLevelGame::introContent() const
 {
-    if (m_run->isPlaying() || m_run->isFinished()) {
-        if (m_intro)
-            m_intro->deleteLater();
-        m_intro = nullptr;
-        return;
-    }
-    if (m_intro)
-        return;
-    m_shownIndex = -1;
     const QuizLevel &level = m_run->level();
     const QuizAttempt &attempt = m_run->attempt();
     const int n = m_run->questionCount();
@@ -241,7 +208,7 @@ void QuizLevelGame::refreshIntro()
         .isBoss = level.isBoss(),
         .accent = m_accentDeep,
         .newRules = level.newRules(),
-        .onStart = [this] { m_run->begin(); }};
+        .onStart = ifRunAlive(m_run, &QuizLevelRun::begin)};
     content.lines.append({GameGlyphs::lightbulb, level.topic()});
     for (const QString &tip : level.tips())
         content.lines.append({GameGlyphs::lightbulb, u"Tip: "_s + tip});
@@ -252,11 +219,10 @@ void QuizLevelGame::refreshIntro()
             .arg(n)});
     for (const QString &twist : attempt.twistLabels)
         content.lines.append({GameGlyphs::extension, u"Twist: "_s + twist});
-    const LevelProgress &progress = m_contract.controller().levelProgress(m_contract.type());
+    const LevelProgress progress = m_contract.progress();
     if (progress.starsOn(level.level()) > 0)
         content.best = introBestLine(progress, level.level());
-    m_intro = new LevelIntroCard(std::move(content));
-    m_introHolder->layout()->addWidget(m_intro);
+    return content;
 }
 
 void QuizLevelGame::refreshOptions()
@@ -348,22 +314,15 @@ void QuizLevelGame::refreshFeedback()
 
 void QuizLevelGame::finishTry()
 {
-    const int level = m_run->level().level();
-    // Saving changes the progress at once, so the best to beat is read first.
-    const std::optional<qint64> previousBest = m_contract.controller().levelProgress(m_contract.type()).bestMsOn(level);
+    const std::optional<qint64> previousBest = m_contract.progress().bestMsOn(m_run->level().level());
     const CognitiveGameResult result = m_run->result(m_contract.type(), m_contract.difficultyLevel());
     m_contract.finish(this, result,
         CampaignFinish{.stars = m_run->stars(), .timeMs = m_run->answerMs(), .outcome = m_run->outcome(previousBest)},
-        [run = QPointer<QuizLevelRun>(m_run)] {
-            if (run)
-                run->prepare();
-        });
+        ifRunAlive(m_run, &QuizLevelRun::prepare));
 }
 
 void QuizLevelGame::leave()
 {
     m_run->stop();
-    Navigator *navigator = Navigator::of(this);
-    if (Route *route = navigator ? navigator->routeOf(this) : nullptr)
-        navigator->removeRoute(route);
+    closeGame(this);
 }
