@@ -165,14 +165,13 @@ LevelIntroCard::Content MemoryGridGame::introContent() const
 
 void MemoryGridGame::finishTry()
 {
-    const std::optional<int> campaignLevel = m_contract.campaignLevel();
-    std::optional<CampaignFinish> campaign;
-    if (campaignLevel) {
-        const int previous = m_contract.progress().starsOn(*campaignLevel);
-        campaign = CampaignFinish{.stars = m_run->stars(), .outcome = m_run->outcome(*campaignLevel, previous)};
-    }
-    m_contract.finish(
-        this, m_run->result(campaignLevel.value_or(0)), campaign, ifRunAlive(m_run, &MemoryGridRun::reset));
+    const int level = m_contract.campaignLevel().value_or(0);
+    m_contract.finishLevel(
+        this, m_run->result(level),
+        [this, level](const LevelProgress &before) {
+            return CampaignFinish{.stars = m_run->stars(), .outcome = m_run->outcome(level, before.starsOn(level))};
+        },
+        ifRunAlive(m_run, &MemoryGridRun::reset));
 }
 
 void MemoryGridGame::leave()

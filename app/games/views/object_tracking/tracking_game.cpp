@@ -126,12 +126,13 @@ LevelIntroCard::Content TrackingGame::introContent() const
 
 void TrackingGame::finishTry()
 {
-    std::optional<CampaignFinish> campaign;
-    if (m_run->isCampaign()) {
-        const int previous = m_contract.progress().starsOn(m_run->config().level);
-        campaign = CampaignFinish{.stars = m_run->stars(), .outcome = m_run->outcome(previous)};
-    }
-    m_contract.finish(this, m_run->result(), campaign, ifRunAlive(m_run, &TrackingRun::restart));
+    m_contract.finishLevel(
+        this, m_run->result(),
+        [this](const LevelProgress &before) {
+            return CampaignFinish{
+                .stars = m_run->stars(), .outcome = m_run->outcome(before.starsOn(m_run->config().level))};
+        },
+        ifRunAlive(m_run, &TrackingRun::restart));
 }
 
 void TrackingGame::leave()

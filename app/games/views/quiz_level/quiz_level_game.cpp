@@ -314,10 +314,13 @@ void QuizLevelGame::refreshFeedback()
 
 void QuizLevelGame::finishTry()
 {
-    const std::optional<qint64> previousBest = m_contract.progress().bestMsOn(m_run->level().level());
-    const CognitiveGameResult result = m_run->result(m_contract.type(), m_contract.difficultyLevel());
-    m_contract.finish(this, result,
-        CampaignFinish{.stars = m_run->stars(), .timeMs = m_run->answerMs(), .outcome = m_run->outcome(previousBest)},
+    m_contract.finishLevel(
+        this, m_run->result(m_contract.type(), m_contract.difficultyLevel()),
+        [this](const LevelProgress &before) {
+            return CampaignFinish{.stars = m_run->stars(),
+                .timeMs = m_run->answerMs(),
+                .outcome = m_run->outcome(before.bestMsOn(m_run->level().level()))};
+        },
         ifRunAlive(m_run, &QuizLevelRun::prepare));
 }
 

@@ -145,13 +145,14 @@ LevelIntroCard::Content SchulteGame::introContent() const
 
 void SchulteGame::finishTry()
 {
-    std::optional<CampaignFinish> campaign;
-    if (m_run->isCampaign()) {
-        const std::optional<qint64> previousBest = m_contract.progress().bestMsOn(m_run->levelConfig()->level);
-        campaign = CampaignFinish{
-            .stars = m_run->stars(), .timeMs = m_run->scoredMs(), .outcome = m_run->outcome(previousBest)};
-    }
-    m_contract.finish(this, m_run->result(), campaign, ifRunAlive(m_run, &SchulteRun::startRound));
+    m_contract.finishLevel(
+        this, m_run->result(),
+        [this](const LevelProgress &before) {
+            return CampaignFinish{.stars = m_run->stars(),
+                .timeMs = m_run->scoredMs(),
+                .outcome = m_run->outcome(before.bestMsOn(m_run->levelConfig()->level))};
+        },
+        ifRunAlive(m_run, &SchulteRun::startRound));
 }
 
 void SchulteGame::leave()

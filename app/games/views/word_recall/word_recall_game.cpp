@@ -262,9 +262,12 @@ LevelIntroCard::Content WordRecallGame::introContent() const
 
 void WordRecallGame::finishTry()
 {
-    const int previous = m_contract.progress().starsOn(m_run->level().level);
-    m_contract.finish(this, m_run->result(),
-        CampaignFinish{.stars = m_run->stars(), .outcome = m_run->outcome(previous)},
+    m_contract.finishLevel(
+        this, m_run->result(),
+        [this](const LevelProgress &before) {
+            return CampaignFinish{
+                .stars = m_run->stars(), .outcome = m_run->outcome(before.starsOn(m_run->level().level))};
+        },
         ifRunAlive(m_run, &WordRecallRun::prepare));
 }
 
