@@ -33,11 +33,6 @@ constexpr QRgb connectionsPurple = 0xFFA855F7;
 constexpr QRgb connectionsAmber = 0xFFFBBF24;
 constexpr QRgb connectionsGroupColors[4] = {0xFFFBBF24, 0xFF10B981, 0xFF3B82F6, 0xFFA855F7};
 
-QColor connectionsMuted()
-{
-    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
-}
-
 QLabel *connectionsLabel(const QString &key, const QString &text, const QFont &font, const QColor &color)
 {
     QLabel *label = gameLabel(text, font, color);
@@ -133,7 +128,7 @@ QWidget *ConnectionsGame::buildPlayed()
     done->setAlignment(Qt::AlignCenter);
     column->addWidget(done);
     auto *next = connectionsLabel(
-        u"connections_next_day"_s, u"A new one unlocks at midnight."_s, Fonts::text(14), connectionsMuted());
+        u"connections_next_day"_s, u"A new one unlocks at midnight."_s, Fonts::text(14), gameMutedColor());
     next->setAlignment(Qt::AlignCenter);
     column->addWidget(next);
     m_playedShareBox = buildShare(m_playedPage, u"connections_played_share"_s);
@@ -225,7 +220,7 @@ QWidget *ConnectionsGame::buildBoard()
     m_controls = new QWidget;
     auto *controls = new QVBoxLayout(m_controls);
     controls->setContentsMargins(0, 0, 0, 0);
-    m_mistakes = connectionsLabel(u"connections_mistakes"_s, QString(), Fonts::text(14, 600), connectionsMuted());
+    m_mistakes = connectionsLabel(u"connections_mistakes"_s, QString(), Fonts::text(14, 600), gameMutedColor());
     m_mistakes->setAlignment(Qt::AlignCenter);
     controls->addWidget(m_mistakes);
     auto *buttons = new QHBoxLayout;

@@ -113,7 +113,7 @@ LevelIntroCard::LevelIntroCard(Content content, QWidget *parent)
         return label;
     };
     for (const LevelIntroLine &line : std::as_const(content.lines))
-        addLine(line.icon, line.text, AppColors::pick(0xFF94A3B8, 0xFF64748B));
+        addLine(line.icon, line.text, gameMutedColor());
     if (content.best)
         addLine(MaterialIcons::emojiEvents, *content.best, QColor::fromRgba(gameGold))
             ->setObjectName(QStringLiteral("level_intro_best"));

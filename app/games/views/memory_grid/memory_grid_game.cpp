@@ -12,7 +12,6 @@
 #include "games/views/memory_grid/memory_grid_run.h"
 #include "models/level_progress.h"
 #include "models/miss_stars.h"
-#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/round_dots.h"
@@ -28,11 +27,6 @@ namespace {
 
 constexpr QRgb memoryGridAccent = 0xFF00D2FF;
 constexpr QRgb memoryGridIntroAccent = 0xFF0E7490;
-
-QColor memoryGridMuted()
-{
-    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
-}
 
 QString modeLine(GridMode mode)
 {
@@ -98,7 +92,7 @@ QWidget *MemoryGridGame::buildPlay()
         QLabel *value = keyedGameLabel(key, Fonts::text(18, 800), gameTextColor());
         value->setAlignment(Qt::AlignCenter);
         box->addWidget(value);
-        QLabel *name = gameLabel(caption, Fonts::text(11, 600), memoryGridMuted());
+        QLabel *name = gameLabel(caption, Fonts::text(11, 600), gameMutedColor());
         name->setAlignment(Qt::AlignCenter);
         box->addWidget(name);
         stats->addLayout(box, 1);

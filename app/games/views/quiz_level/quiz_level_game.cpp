@@ -82,7 +82,7 @@ QWidget *QuizLevelGame::buildPlay()
     column->setSpacing(12);
 
     auto *counterRow = new QHBoxLayout;
-    m_counter = keyedGameLabel(u"quiz_counter"_s, Fonts::text(13, 700), quizMuted(), true);
+    m_counter = keyedGameLabel(u"quiz_counter"_s, Fonts::text(13, 700), gameMutedColor(), true);
     counterRow->addWidget(m_counter, 1);
     auto *check = gameLabel(QString(QChar(MaterialIcons::check)), Fonts::icons(16), quizVerdictColor(true));
     counterRow->addWidget(check);
@@ -97,7 +97,7 @@ QWidget *QuizLevelGame::buildPlay()
     auto *promptCard = new QWidget;
     auto *promptColumn = new QVBoxLayout(promptCard);
     promptColumn->setContentsMargins(16, 20, 16, 20);
-    m_instruction = keyedGameLabel(u"quiz_instruction"_s, Fonts::text(13, 600), quizMuted(), true);
+    m_instruction = keyedGameLabel(u"quiz_instruction"_s, Fonts::text(13, 600), gameMutedColor(), true);
     m_instruction->setAlignment(Qt::AlignCenter);
     promptColumn->addWidget(m_instruction);
     m_prompt = keyedGameLabel(u"quiz_prompt"_s, Fonts::text(30, 800), gameTextColor(), true);
@@ -149,7 +149,7 @@ QWidget *QuizLevelGame::buildFeedback()
     m_strategy = new GameChip(QString(), m_accent);
     m_strategy->setObjectName(u"quiz_strategy"_s);
     column->addWidget(m_strategy, 0, Qt::AlignLeft);
-    m_explanation = keyedGameLabel(u"quiz_explanation"_s, Fonts::text(13), quizMuted(), true);
+    m_explanation = keyedGameLabel(u"quiz_explanation"_s, Fonts::text(13), gameMutedColor(), true);
     column->addWidget(m_explanation);
     m_next = quizButton(QString(), u"quiz_next"_s);
     styleQuizButton(m_next, m_accentDeep, true);
@@ -240,7 +240,7 @@ void QuizLevelGame::refreshOptions()
         tile->setText(option);
         tile->setObjectName(u"quiz_option_"_s + option);
         tile->setEnabled(!locked);
-        QColor tint = quizMuted();
+        QColor tint = gameMutedColor();
         if (locked && option == question.answer)
             tint = quizVerdictColor(true);
         else if (locked && m_run->chosen() == option)
@@ -271,7 +271,7 @@ void QuizLevelGame::refreshRules()
         const QString &rule = check->choices.at(i);
         tile->setText(rule);
         tile->setEnabled(!m_run->isSettled());
-        QColor tint = quizMuted();
+        QColor tint = gameMutedColor();
         if (m_run->isSettled() && rule == check->rule)
             tint = quizVerdictColor(true);
         else if (m_run->isSettled() && m_run->pickedRule() == rule)
