@@ -12,7 +12,6 @@ class SegmentBar final : public QWidget
 public:
     SegmentBar(int height, double gap, QWidget *parent = nullptr);
 
-    const QList<QColor> &colors() const { return m_colors; }
     void setColors(QList<QColor> colors);
 
 protected:
