@@ -2,12 +2,14 @@
 #include "games/views/game_kit/level_intro_card.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
-// The level line and the star count are shared by every campaign game, so their edges are pinned
-// here once: the tier at its borders, the boss mark, and the singular star.
+// Every campaign game shows these two lines, so their edges are pinned here once: the tier at its
+// borders, the boss mark, no best before the first star, and the singular star.
 TEST(CampaignTexts, LevelLineNamesTheTierAndMarksBosses)
 {
     for (const auto &[level, boss, line] :
@@ -16,9 +18,9 @@ TEST(CampaignTexts, LevelLineNamesTheTierAndMarksBosses)
         EXPECT_EQ(campaignLevelLine(level, boss), line) << level;
 }
 
-TEST(CampaignTexts, StarCountIsSingularForOne)
+TEST(CampaignTexts, BestStarsLineWaitsForAStarAndCountsThem)
 {
-    EXPECT_EQ(LevelIntroCard::starCount(1), u"1 star"_s);
-    EXPECT_EQ(LevelIntroCard::starCount(2), u"2 stars"_s);
-    EXPECT_EQ(LevelIntroCard::starCount(3), u"3 stars"_s);
+    for (const auto &[stars, line] : {std::pair{0, std::optional<QString>()},
+             std::pair{1, std::optional(u"Your best: 1 star"_s)}, std::pair{3, std::optional(u"Your best: 3 stars"_s)}})
+        EXPECT_EQ(LevelIntroCard::bestStarsLine(stars), line) << stars;
 }

@@ -133,6 +133,13 @@ QString LevelIntroCard::starCount(int stars)
     return QStringLiteral("%1 %2").arg(stars).arg(stars == 1 ? QStringLiteral("star") : QStringLiteral("stars"));
 }
 
+std::optional<QString> LevelIntroCard::bestStarsLine(int stars)
+{
+    if (stars <= 0)
+        return std::nullopt;
+    return QStringLiteral("Your best: ") + starCount(stars);
+}
+
 void LevelIntroCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

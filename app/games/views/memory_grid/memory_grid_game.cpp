@@ -151,9 +151,7 @@ LevelIntroCard::Content MemoryGridGame::introContent() const
         content.lines.append({MaterialIcons::bolt, u"Twist every round: "_s + label(twist)});
     if (level.surpriseCount > 0)
         content.lines.append({GameGlyphs::extension, u"Surprise twists"_s});
-    const int best = m_contract.progress().starsOn(level.level);
-    if (best > 0)
-        content.best = u"Your best: "_s + LevelIntroCard::starCount(best);
+    content.best = LevelIntroCard::bestStarsLine(m_contract.progress().starsOn(level.level));
     return content;
 }
 

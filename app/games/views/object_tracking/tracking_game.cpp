@@ -118,9 +118,7 @@ LevelIntroCard::Content TrackingGame::introContent() const
     if (cfg.surprise)
         content.lines.append(
             {GameGlyphs::extension, cfg.level % 10 == 0 ? u"A surprise twist every round"_s : u"Surprise twists"_s});
-    const int best = m_contract.progress().starsOn(cfg.level);
-    if (best > 0)
-        content.best = u"Your best: "_s + LevelIntroCard::starCount(best);
+    content.best = LevelIntroCard::bestStarsLine(m_contract.progress().starsOn(cfg.level));
     return content;
 }
 

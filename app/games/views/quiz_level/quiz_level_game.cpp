@@ -35,11 +35,11 @@ GameParams withCurrentLevel(CognitiveGameType game, GameParams params)
     return params;
 }
 
-QString introBestLine(const LevelProgress &progress, int level)
+std::optional<QString> introBestLine(const LevelProgress &progress, int level)
 {
-    QString line = u"Your best: "_s + LevelIntroCard::starCount(progress.starsOn(level));
-    if (const std::optional<qint64> best = progress.bestMsOn(level))
-        line += u" · "_s + SchulteLevel::formatTime(*best);
+    std::optional<QString> line = LevelIntroCard::bestStarsLine(progress.starsOn(level));
+    if (const std::optional<qint64> best = progress.bestMsOn(level); line && best)
+        *line += u" · "_s + SchulteLevel::formatTime(*best);
     return line;
 }
 
@@ -219,9 +219,7 @@ LevelIntroCard::Content QuizLevelGame::introContent() const
             .arg(n)});
     for (const QString &twist : attempt.twistLabels)
         content.lines.append({GameGlyphs::extension, u"Twist: "_s + twist});
-    const LevelProgress progress = m_contract.progress();
-    if (progress.starsOn(level.level()) > 0)
-        content.best = introBestLine(progress, level.level());
+    content.best = introBestLine(m_contract.progress(), level.level());
     return content;
 }
 

@@ -254,9 +254,7 @@ LevelIntroCard::Content WordRecallGame::introContent() const
         if (m_run->hasTwist(twist))
             content.lines.append({MaterialIcons::bolt, u"Twist: "_s + label(twist)});
     }
-    const int best = m_contract.progress().starsOn(level.level);
-    if (best > 0)
-        content.best = u"Your best: "_s + LevelIntroCard::starCount(best);
+    content.best = LevelIntroCard::bestStarsLine(m_contract.progress().starsOn(level.level));
     return content;
 }
 
