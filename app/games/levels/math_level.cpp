@@ -1,6 +1,7 @@
 #include "games/levels/math_level.h"
 
 #include "games/levels/level_random.h"
+#include "games/levels/surprise_rule.h"
 
 #include <algorithm>
 
@@ -102,9 +103,7 @@ QStringList MathLevel::newRules() const
     const bool firstWithThisMany = std::all_of(table.begin(), table.begin() + (level() - 1),
         [this](const MathLevelRow &row) { return row.surpriseCount < surpriseCount(); });
     if (surpriseCount() > 0 && firstWithThisMany) {
-        rules.append(surpriseCount() == 1 ? u"Surprise twist: every try brings a random one you have already met."_s
-                                          : u"Double surprise: every try brings "_s + QString::number(surpriseCount())
-                    + u" random twists at once."_s);
+        rules.append(trySurpriseRule(surpriseCount()));
     }
     return rules;
 }

@@ -1,6 +1,7 @@
 #include "games/levels/pattern_level.h"
 
 #include "games/levels/level_random.h"
+#include "games/levels/surprise_rule.h"
 
 #include <algorithm>
 
@@ -97,9 +98,7 @@ QStringList PatternLevel::newRules() const
     const bool firstWithThisMany = std::all_of(rows.begin(), rows.begin() + (level() - 1),
         [this](const PatternLevelRow &row) { return row.surpriseCount < surpriseCount(); });
     if (surpriseCount() > 0 && firstWithThisMany) {
-        rules.append(surpriseCount() == 1
-                ? u"Surprise twist: every try brings a random one you have already met."_s
-                : u"Double surprise: every try brings %1 random twists at once."_s.arg(surpriseCount()));
+        rules.append(trySurpriseRule(surpriseCount()));
     }
     return rules;
 }

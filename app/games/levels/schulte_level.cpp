@@ -1,6 +1,7 @@
 #include "games/levels/schulte_level.h"
 
 #include "games/levels/level_table.h"
+#include "games/levels/surprise_rule.h"
 
 #include <cmath>
 
@@ -217,9 +218,7 @@ QStringList SchulteLevel::newRules() const
         }
     }
     if (surpriseCount > 0 && largestSurprise < surpriseCount) {
-        rules << (surpriseCount == 1
-                ? u"Surprise twist: every try brings a random one you have already met."_s
-                : u"Double surprise: every try brings %1 random twists at once."_s.arg(surpriseCount));
+        rules << trySurpriseRule(surpriseCount);
     }
     return rules;
 }

@@ -2,6 +2,7 @@
 
 #include "games/levels/level_table.h"
 #include "games/levels/recall_items.h"
+#include "games/levels/surprise_rule.h"
 
 #include <cmath>
 
@@ -214,9 +215,7 @@ QStringList RecallLevel::newRules() const
         }
     }
     if (surpriseCount > 0 && largestSurprise < surpriseCount) {
-        rules << (surpriseCount == 1
-                ? u"Surprise twist: every try brings a random one you have already met."_s
-                : u"Double surprise: every try brings %1 random twists at once."_s.arg(surpriseCount));
+        rules << trySurpriseRule(surpriseCount);
     }
     return rules;
 }

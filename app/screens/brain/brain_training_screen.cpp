@@ -12,7 +12,6 @@
 #include "services/cognitive_engine.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
-#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/centred_scroll.h"
@@ -24,16 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QColor hubText()
-{
-    return AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
-}
-
-QColor hubMuted()
-{
-    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
-}
 
 constexpr QRgb hubDailyAccent = 0xFF6366F1;
 
@@ -65,10 +54,10 @@ BrainTrainingScreen::BrainTrainingScreen(VorezController &controller, bool embed
     layout->addWidget(buildFeatureRow());
 
     auto *header = new QHBoxLayout;
-    header->addWidget(gameLabel(QStringLiteral("All Games"), Fonts::text(18, 800), hubText()));
+    header->addWidget(gameLabel(QStringLiteral("All Games"), Fonts::text(18, 800), gameTextColor()));
     header->addStretch();
-    auto *count
-        = gameLabel(QStringLiteral("%1 games").arg(BrainCatalog::entries().size()), Fonts::text(13, 600), hubMuted());
+    auto *count = gameLabel(
+        QStringLiteral("%1 games").arg(BrainCatalog::entries().size()), Fonts::text(13, 600), gameMutedColor());
     count->setObjectName(QStringLiteral("brain_games_count"));
     header->addWidget(count);
     layout->addLayout(header);
@@ -103,8 +92,8 @@ QWidget *BrainTrainingScreen::buildDailyCard()
     top->addWidget(m_badge, 1);
     top->addWidget(new IconView(MaterialIcons::localFireDepartment, 22, QColor::fromRgba(0xFFF97316)));
     column->addLayout(top);
-    column->addWidget(gameLabel(QStringLiteral("Daily Cognitive Challenge"), Fonts::text(21, 800), hubText()));
-    m_description = gameLabel(QString(), Fonts::text(13.5), hubMuted());
+    column->addWidget(gameLabel(QStringLiteral("Daily Cognitive Challenge"), Fonts::text(21, 800), gameTextColor()));
+    m_description = gameLabel(QString(), Fonts::text(13.5), gameMutedColor());
     m_description->setObjectName(QStringLiteral("daily_description"));
     m_description->setWordWrap(true);
     column->addWidget(m_description);
@@ -160,8 +149,8 @@ QWidget *BrainTrainingScreen::buildFeatureRow()
         top->addWidget(new IconView(feature.icon, 22, accent));
         column->addLayout(top);
         column->addStretch();
-        column->addWidget(gameLabel(QString::fromUtf16(feature.title), Fonts::text(16, 800), hubText()));
-        auto *subtitle = gameLabel(QString::fromUtf16(feature.subtitle), Fonts::text(12.5), hubMuted());
+        column->addWidget(gameLabel(QString::fromUtf16(feature.title), Fonts::text(16, 800), gameTextColor()));
+        auto *subtitle = gameLabel(QString::fromUtf16(feature.subtitle), Fonts::text(12.5), gameMutedColor());
         subtitle->setWordWrap(true);
         subtitle->setMaximumHeight(QFontMetrics(subtitle->font()).lineSpacing() * 2);
         column->addWidget(subtitle);
@@ -196,13 +185,13 @@ QWidget *BrainTrainingScreen::buildCatalogCard(int index)
 
     auto *lines = new QVBoxLayout;
     lines->setSpacing(3);
-    auto *chip = new GameChip(QString(), hubMuted(), 0, 10);
+    auto *chip = new GameChip(QString(), gameMutedColor(), 0, 10);
     chip->setObjectName(QStringLiteral("game_chip_") + code(entry.game));
     m_levelChips.append(chip);
     lines->addWidget(chip);
-    lines->addWidget(gameLabel(displayName(entry.game), Fonts::text(16, 700), hubText()));
+    lines->addWidget(gameLabel(displayName(entry.game), Fonts::text(16, 700), gameTextColor()));
     lines->addWidget(gameLabel(QString::fromUtf16(entry.tag), Fonts::text(11, 700, 0.5), accent));
-    auto *description = gameLabel(QString::fromUtf16(entry.description), Fonts::text(12.5), hubMuted());
+    auto *description = gameLabel(QString::fromUtf16(entry.description), Fonts::text(12.5), gameMutedColor());
     description->setWordWrap(true);
     description->setMaximumHeight(QFontMetrics(description->font()).lineSpacing() * 2);
     lines->addWidget(description);
@@ -223,7 +212,7 @@ void BrainTrainingScreen::refresh()
         state == DailyState::done ? MaterialIcons::playCircle : GameGlyphs::arrowForward);
     for (int i = 0; i < m_levelChips.size(); ++i) {
         const BrainCatalogEntry &entry = BrainCatalog::entries().at(std::size_t(i));
-        m_levelChips[i]->set(chipText(m_controller, entry.game), hubMuted());
+        m_levelChips[i]->set(chipText(m_controller, entry.game), gameMutedColor());
     }
 }
 

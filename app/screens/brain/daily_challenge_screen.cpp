@@ -8,6 +8,7 @@
 #include "navigation/navigator.h"
 #include "screens/brain/daily_challenge_summary.h"
 #include "screens/brain/hub_card.h"
+#include "screens/brain/segment_bar.h"
 #include "services/api_service.h"
 #include "services/cognitive_engine.h"
 #include "state/guarded_task.h"
@@ -24,40 +25,9 @@
 #include <array>
 #include <cmath>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-// One segment per planned game: finished green, the current one in its domain's colour.
-class DailyChallengeBar final : public QWidget
-{
-public:
-    DailyChallengeBar() { setFixedHeight(6); }
-
-    void setColors(QList<QColor> colors)
-    {
-        m_colors = std::move(colors);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const double gap = 6;
-        const double width = (this->width() - gap * (m_colors.size() - 1)) / std::max<qsizetype>(1, m_colors.size());
-        for (int i = 0; i < m_colors.size(); ++i) {
-            painter.setBrush(m_colors[i]);
-            painter.drawRoundedRect(QRectF(i * (width + gap), 0, width, height()), 3, 3);
-        }
-    }
-
-private:
-    QList<QColor> m_colors;
-};
 
 namespace {
 
@@ -65,16 +35,6 @@ constexpr std::array<CognitiveGameType, 9> plannableGames{CognitiveGameType::mem
     CognitiveGameType::reactionTest, CognitiveGameType::stroop, CognitiveGameType::digitSpan,
     CognitiveGameType::schulteTable, CognitiveGameType::flanker, CognitiveGameType::objectTracking,
     CognitiveGameType::sart, CognitiveGameType::nBack};
-
-QColor dailyText()
-{
-    return AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
-}
-
-QColor dailyMuted()
-{
-    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
-}
 
 // The quit question during the games; closes with true for "Quit".
 class QuitChallengeDialog final : public DialogSurface
@@ -87,10 +47,10 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(24, 22, 24, 18);
         column->setSpacing(12);
-        column->addWidget(gameLabel(QStringLiteral("Quit Daily Challenge?"), Fonts::text(18, 800), dailyText()));
+        column->addWidget(gameLabel(QStringLiteral("Quit Daily Challenge?"), Fonts::text(18, 800), gameTextColor()));
         auto *text = gameLabel(
             QStringLiteral("Games you have already finished still count, but the completion bonus needs all four."),
-            Fonts::text(13.5), dailyMuted());
+            Fonts::text(13.5), gameMutedColor());
         text->setWordWrap(true);
         column->addWidget(text);
         auto *row = new QHBoxLayout;
@@ -184,23 +144,18 @@ QWidget *DailyChallengeScreen::buildLineupScreen()
     column->setContentsMargins(0, 16, 0, 24);
     column->setSpacing(14);
     auto *top = new QHBoxLayout;
-    auto *close = new HubCard([this] { closeScreen(); });
-    close->setObjectName(QStringLiteral("daily_lineup_close"));
-    close->setFixedSize(40, 40);
-    auto *closeLayout = new QVBoxLayout(close);
-    closeLayout->setContentsMargins(0, 0, 0, 0);
-    closeLayout->addWidget(new IconView(MaterialIcons::close, 20, dailyText()), 0, Qt::AlignCenter);
-    top->addWidget(close);
+    top->addWidget(
+        HubCard::iconButton(QStringLiteral("daily_lineup_close"), MaterialIcons::close, 20, [this] { closeScreen(); }));
     top->addStretch();
     auto *tag = new GameChip(
         m_bonus ? QStringLiteral("BONUS ROUND") : QStringLiteral("TODAY'S WORKOUT"), QColor::fromRgba(0xFF818CF8));
     tag->setObjectName(QStringLiteral("daily_lineup_tag"));
     top->addWidget(tag);
     column->addLayout(top);
-    column->addWidget(gameLabel(QStringLiteral("Your 2-minute lineup"), Fonts::text(24, 800), dailyText()));
+    column->addWidget(gameLabel(QStringLiteral("Your 2-minute lineup"), Fonts::text(24, 800), gameTextColor()));
     const CognitiveDomain priority = m_plan.priorityDomain;
     auto *sentence = gameLabel(prioritySentence(priority, m_controller.cognitiveEngine().domainScore(priority)),
-        Fonts::text(13.5), dailyMuted());
+        Fonts::text(13.5), gameMutedColor());
     sentence->setObjectName(QStringLiteral("daily_priority"));
     sentence->setWordWrap(true);
     column->addWidget(sentence);
@@ -217,17 +172,17 @@ QWidget *DailyChallengeScreen::buildLineupScreen()
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(
-            gameLabel(QStringLiteral("%1. ").arg(i + 1) + displayName(game), Fonts::text(15, 700), dailyText()));
+            gameLabel(QStringLiteral("%1. ").arg(i + 1) + displayName(game), Fonts::text(15, 700), gameTextColor()));
         texts->addWidget(
             gameLabel(code(game) + QStringLiteral(" • ") + label(domain), Fonts::text(12, 600), domainColor(domain)));
         line->addLayout(texts, 1);
         line->addWidget(
-            new GameChip(QStringLiteral("LVL %1").arg(m_plan.levels.value(game).value_or(1)), dailyMuted()));
+            new GameChip(QStringLiteral("LVL %1").arg(m_plan.levels.value(game).value_or(1)), gameMutedColor()));
         column->addWidget(row);
     }
     auto *footer = gameLabel(QStringLiteral("Levels adapt after every game: score high and the next round gets harder, "
                                             "struggle and it eases off."),
-        Fonts::text(12.5), dailyMuted());
+        Fonts::text(12.5), gameMutedColor());
     footer->setWordWrap(true);
     column->addWidget(footer);
     auto *startButton = new CustomButton(
@@ -247,23 +202,18 @@ QWidget *DailyChallengeScreen::buildPlayingView()
     column->setContentsMargins(16, 12, 16, 0);
     column->setSpacing(10);
     auto *header = new QHBoxLayout;
-    auto *quit = new HubCard([this] { guarded(confirmExit(), QStringLiteral("[DailyChallenge] quit error: ")); });
-    quit->setObjectName(QStringLiteral("daily_quit"));
-    quit->setFixedSize(40, 40);
-    auto *quitLayout = new QVBoxLayout(quit);
-    quitLayout->setContentsMargins(0, 0, 0, 0);
-    quitLayout->addWidget(new IconView(MaterialIcons::close, 20, dailyText()), 0, Qt::AlignCenter);
-    header->addWidget(quit);
+    header->addWidget(HubCard::iconButton(QStringLiteral("daily_quit"), MaterialIcons::close, 20,
+        [this] { guarded(confirmExit(), QStringLiteral("[DailyChallenge] quit error: ")); }));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(gameLabel(m_bonus ? QStringLiteral("BONUS CHALLENGE") : QStringLiteral("DAILY CHALLENGE • 2 MIN"),
-        Fonts::text(12, 800, 0.6), dailyMuted()));
-    m_gameLine = gameLabel(QString(), Fonts::text(15, 700), dailyText());
+        Fonts::text(12, 800, 0.6), gameMutedColor()));
+    m_gameLine = gameLabel(QString(), Fonts::text(15, 700), gameTextColor());
     m_gameLine->setObjectName(QStringLiteral("daily_game_line"));
     titles->addWidget(m_gameLine);
     header->addLayout(titles, 1);
     column->addLayout(header);
-    m_bar = new DailyChallengeBar;
+    m_bar = new SegmentBar(6, 6);
     m_bar->setObjectName(QStringLiteral("daily_progress"));
     column->addWidget(m_bar);
     m_gameHolder = new QVBoxLayout;

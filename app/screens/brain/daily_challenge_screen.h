@@ -9,10 +9,10 @@
 #include <QPointer>
 #include <QWidget>
 
-class DailyChallengeBar;
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
+class SegmentBar;
 class VorezController;
 
 // Today's four planned games back to back, each at its planned level, then a summary with the
@@ -62,7 +62,7 @@ private:
 
     QStackedLayout *m_stack;
     QLabel *m_gameLine = nullptr;
-    DailyChallengeBar *m_bar = nullptr;
+    SegmentBar *m_bar = nullptr;
     QVBoxLayout *m_gameHolder = nullptr;
     QPointer<QWidget> m_game;
 };

@@ -21,16 +21,6 @@
 
 namespace {
 
-QColor summaryText()
-{
-    return AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
-}
-
-QColor summaryMuted()
-{
-    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
-}
-
 QLabel *summaryLabel(QVBoxLayout *column, const QString &key, const QString &text, const QFont &font, QColor color)
 {
     auto *label = gameLabel(text, font, color);
@@ -53,7 +43,7 @@ DailyChallengeSummary::DailyChallengeSummary(const CognitiveEngine &engine, Cont
     column->addWidget(new IconView(GameGlyphs::celebration, 44, QColor::fromRgba(gameGold)), 0, Qt::AlignHCenter);
     summaryLabel(column, QStringLiteral("daily_summary_title"),
         content.bonus ? QStringLiteral("BONUS ROUND COMPLETE!") : QStringLiteral("DAILY CHALLENGE COMPLETE!"),
-        Fonts::text(20, 800), summaryText());
+        Fonts::text(20, 800), gameTextColor());
 
     double total = 0;
     int xp = content.rewardXp;
@@ -64,11 +54,11 @@ DailyChallengeSummary::DailyChallengeSummary(const CognitiveEngine &engine, Cont
     const int mean = content.results.isEmpty() ? 0 : int(std::lround(total / content.results.size()));
     auto *scoreRow = new QHBoxLayout;
     scoreRow->addStretch();
-    auto *score = gameLabel(QString::number(mean), Fonts::text(48, 800), summaryText());
+    auto *score = gameLabel(QString::number(mean), Fonts::text(48, 800), gameTextColor());
     score->setObjectName(QStringLiteral("daily_summary_score"));
     scoreRow->addWidget(score, 0, Qt::AlignBaseline);
     scoreRow->addWidget(
-        gameLabel(QStringLiteral("/ 1000"), Fonts::text(16, 600), summaryMuted()), 0, Qt::AlignBaseline);
+        gameLabel(QStringLiteral("/ 1000"), Fonts::text(16, 600), gameMutedColor()), 0, Qt::AlignBaseline);
     scoreRow->addStretch();
     column->addLayout(scoreRow);
     auto *starRow = new StarRow(5, 28);
@@ -88,21 +78,21 @@ DailyChallengeSummary::DailyChallengeSummary(const CognitiveEngine &engine, Cont
         row->addWidget(gameLabel(result.gameCode, Fonts::text(12, 800), domainColor(domain)));
         auto *lines = new QVBoxLayout;
         lines->setSpacing(2);
-        lines->addWidget(gameLabel(result.gameName, Fonts::text(14, 700), summaryText()));
+        lines->addWidget(gameLabel(result.gameName, Fonts::text(14, 700), gameTextColor()));
         auto *level = gameLabel(levelLine(result.difficultyLevel, change), Fonts::text(12, 600),
             change >= 1      ? QColor::fromRgba(Accent::green)
                 : change < 0 ? QColor::fromRgba(Accent::amber)
-                             : summaryMuted());
+                             : gameMutedColor());
         level->setObjectName(QStringLiteral("daily_result_level_%1").arg(i));
         lines->addWidget(level);
         row->addLayout(lines, 1);
         auto *measure = gameLabel(result.meanReactionTimeMs < 1
                 ? QStringLiteral("%1%").arg(static_cast<int>(result.accuracy * 100))
                 : QStringLiteral("%1ms").arg(result.meanReactionTimeMs),
-            Fonts::text(13, 600), summaryMuted());
+            Fonts::text(13, 600), gameMutedColor());
         measure->setObjectName(QStringLiteral("daily_result_measure_%1").arg(i));
         row->addWidget(measure);
-        auto *points = gameLabel(QStringLiteral("+%1 pts").arg(result.score), Fonts::text(13, 800), summaryText());
+        auto *points = gameLabel(QStringLiteral("+%1 pts").arg(result.score), Fonts::text(13, 800), gameTextColor());
         points->setObjectName(QStringLiteral("daily_result_points_%1").arg(i));
         row->addWidget(points);
         column->addLayout(row);
@@ -120,7 +110,7 @@ DailyChallengeSummary::DailyChallengeSummary(const CognitiveEngine &engine, Cont
     reward->addWidget(indexLine);
     column->addLayout(reward);
 
-    auto *insight = gameLabel(CognitiveEngine::challengeInsight(content.results), Fonts::text(13.5), summaryText());
+    auto *insight = gameLabel(CognitiveEngine::challengeInsight(content.results), Fonts::text(13.5), gameTextColor());
     insight->setObjectName(QStringLiteral("daily_insight"));
     insight->setWordWrap(true);
     column->addWidget(insight);
@@ -198,14 +188,14 @@ QWidget *DailyChallengeSummary::buildSkillMapCard(
     column->setSpacing(10);
     summaryLabel(column, QStringLiteral("daily_skill_title"),
         grew ? QStringLiteral("Your skill map grew") : QStringLiteral("Your skill map"), Fonts::text(15, 800),
-        summaryText());
+        gameTextColor());
     auto *map = new SkillMap(false);
     map->setFixedSize(170, 170);
     map->setValues(engine.gameScores(), before, AppColors::isDark());
     column->addWidget(map, 0, Qt::AlignHCenter);
     if (SkillMapScores::canDraw(before))
         summaryLabel(column, QStringLiteral("daily_skill_legend"),
-            QStringLiteral("Filled: after today · Dashed: before today"), Fonts::text(11.5), summaryMuted());
+            QStringLiteral("Filled: after today · Dashed: before today"), Fonts::text(11.5), gameMutedColor());
     auto *chipBox = new QWidget;
     chipBox->setObjectName(QStringLiteral("daily_skill_chips"));
     auto *wrap = new WrapLayout(8, 8, chipBox);

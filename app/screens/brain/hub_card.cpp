@@ -1,10 +1,13 @@
 #include "screens/brain/hub_card.h"
 
+#include "games/views/game_kit/game_kit_widgets.h"
 #include "ui/app_colors.h"
+#include "widgets/icon_view.h"
 
 #include <QLayout>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QVBoxLayout>
 
 HubCard::HubCard(std::function<void()> onTap, QWidget *parent)
     : QAbstractButton(parent)
@@ -14,6 +17,17 @@ HubCard::HubCard(std::function<void()> onTap, QWidget *parent)
         if (onTap)
             onTap();
     });
+}
+
+HubCard *HubCard::iconButton(const QString &key, char16_t icon, double iconSize, std::function<void()> onTap)
+{
+    auto *button = new HubCard(std::move(onTap));
+    button->setObjectName(key);
+    button->setFixedSize(40, 40);
+    auto *layout = new QVBoxLayout(button);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new IconView(icon, iconSize, gameTextColor()), 0, Qt::AlignCenter);
+    return button;
 }
 
 void HubCard::setTint(std::optional<QColor> tint)

@@ -12,6 +12,8 @@ class HubCard final : public QAbstractButton
 
 public:
     explicit HubCard(std::function<void()> onTap, QWidget *parent = nullptr);
+    // A 40 px square card round one icon in the text colour: the screens' back and close buttons.
+    static HubCard *iconButton(const QString &key, char16_t icon, double iconSize, std::function<void()> onTap);
 
     // A gradient from the colour at 22% to 6% instead of the plain surface.
     void setTint(std::optional<QColor> tint);

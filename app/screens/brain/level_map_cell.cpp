@@ -118,7 +118,7 @@ void LevelMapCell::paintEvent(QPaintEvent *)
     case Kind::cleared:
         fill = cellAlpha(m_tierColor, 0.12);
         border = cellAlpha(m_tierColor, 0.5);
-        number = AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
+        number = gameTextColor();
         break;
     case Kind::boss:
         fill = cellAlpha(gold, 0.07);
@@ -129,7 +129,7 @@ void LevelMapCell::paintEvent(QPaintEvent *)
     case Kind::other:
         fill = cellAlpha(neutral, 0.15);
         border = cellAlpha(neutral, m_near ? 0.9 : 0.5);
-        number = cellAlpha(AppColors::pick(0xFF94A3B8, 0xFF64748B), m_near ? 1.0 : 0.6);
+        number = cellAlpha(gameMutedColor(), m_near ? 1.0 : 0.6);
         break;
     }
     const QRectF box = QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);

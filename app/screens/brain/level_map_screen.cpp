@@ -5,6 +5,7 @@
 #include "navigation/navigator.h"
 #include "screens/brain/hub_card.h"
 #include "screens/brain/level_map_cell.h"
+#include "screens/brain/segment_bar.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
@@ -15,55 +16,12 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
-// The ten levels of the current level's group as segments.
-class GoalBar final : public QWidget
-{
-public:
-    GoalBar() { setFixedHeight(8); }
-
-    void setColors(QList<QColor> colors)
-    {
-        if (colors == m_colors)
-            return;
-        m_colors = std::move(colors);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const double gap = 4;
-        const double width = (this->width() - gap * (m_colors.size() - 1)) / std::max<qsizetype>(1, m_colors.size());
-        for (int i = 0; i < m_colors.size(); ++i) {
-            painter.setBrush(m_colors[i]);
-            painter.drawRoundedRect(QRectF(i * (width + gap), 0, width, height()), 3, 3);
-        }
-    }
-
-private:
-    QList<QColor> m_colors;
-};
-
 namespace {
-
-QColor mapText()
-{
-    return AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
-}
-
-QColor mapMuted()
-{
-    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
-}
 
 QString tierKey(LevelTier tier)
 {
@@ -101,19 +59,13 @@ LevelMapScreen::LevelMapScreen(
     auto *titleBar = new QWidget;
     auto *titleRow = new QHBoxLayout(titleBar);
     titleRow->setContentsMargins(12, 10, 12, 10);
-    auto *back = new HubCard([this] {
+    titleRow->addWidget(HubCard::iconButton(QStringLiteral("level_map_back"), MaterialIcons::arrowBack, 22, [this] {
         if (Navigator *navigator = Navigator::of(this)) {
             if (Route *route = navigator->routeOf(this))
                 navigator->removeRoute(route);
         }
-    });
-    back->setObjectName(QStringLiteral("level_map_back"));
-    back->setFixedSize(40, 40);
-    auto *backLayout = new QVBoxLayout(back);
-    backLayout->setContentsMargins(0, 0, 0, 0);
-    backLayout->addWidget(new IconView(MaterialIcons::arrowBack, 22, mapText()), 0, Qt::AlignCenter);
-    titleRow->addWidget(back);
-    auto *title = gameLabel(displayName(game), Fonts::text(18, 800), mapText());
+    }));
+    auto *title = gameLabel(displayName(game), Fonts::text(18, 800), gameTextColor());
     title->setObjectName(QStringLiteral("level_map_title"));
     title->setAlignment(Qt::AlignCenter);
     titleRow->addWidget(title, 1);
@@ -155,10 +107,10 @@ QWidget *LevelMapScreen::buildHeader()
 
     auto *top = new QHBoxLayout;
     auto *left = new QVBoxLayout;
-    m_tierLabel = gameLabel(QString(), Fonts::text(12, 800, 0.8), mapMuted());
+    m_tierLabel = gameLabel(QString(), Fonts::text(12, 800, 0.8), gameMutedColor());
     m_tierLabel->setObjectName(QStringLiteral("level_map_tier"));
     left->addWidget(m_tierLabel);
-    m_progressLabel = gameLabel(QString(), Fonts::text(24, 800), mapText());
+    m_progressLabel = gameLabel(QString(), Fonts::text(24, 800), gameTextColor());
     m_progressLabel->setObjectName(QStringLiteral("level_map_progress"));
     left->addWidget(m_progressLabel);
     top->addLayout(left, 1);
@@ -167,7 +119,7 @@ QWidget *LevelMapScreen::buildHeader()
     m_starsLabel->setObjectName(QStringLiteral("level_map_stars"));
     m_starsLabel->setAlignment(Qt::AlignRight);
     right->addWidget(m_starsLabel);
-    auto *earned = gameLabel(QStringLiteral("earned"), Fonts::text(11, 600), mapMuted());
+    auto *earned = gameLabel(QStringLiteral("earned"), Fonts::text(11, 600), gameMutedColor());
     earned->setAlignment(Qt::AlignRight);
     right->addWidget(earned);
     top->addLayout(right);
@@ -183,10 +135,10 @@ QWidget *LevelMapScreen::buildHeader()
     m_goalLabel->setObjectName(QStringLiteral("level_map_goal"));
     m_goalLabel->setTextFormat(Qt::RichText);
     m_goalLabel->setFont(Fonts::text(13));
-    setGameLabelColor(m_goalLabel, mapText());
+    setGameLabelColor(m_goalLabel, gameTextColor());
     goalLine->addWidget(m_goalLabel, 1);
     goal->addLayout(goalLine);
-    m_goalBar = new GoalBar;
+    m_goalBar = new SegmentBar(8, 4);
     goal->addWidget(m_goalBar);
     column->addWidget(m_goalRow);
 
@@ -222,7 +174,7 @@ QWidget *LevelMapScreen::buildTabs()
         m_tabLabels[index]->setObjectName(tab->objectName() + QStringLiteral("_label"));
         m_tabLabels[index]->setAlignment(Qt::AlignCenter);
         column->addWidget(m_tabLabels[index]);
-        m_tabCounts[index] = gameLabel(QString(), Fonts::text(11, 600), mapMuted());
+        m_tabCounts[index] = gameLabel(QString(), Fonts::text(11, 600), gameMutedColor());
         m_tabCounts[index]->setObjectName(tab->objectName() + QStringLiteral("_count"));
         m_tabCounts[index]->setAlignment(Qt::AlignCenter);
         column->addWidget(m_tabCounts[index]);
@@ -249,9 +201,9 @@ QWidget *LevelMapScreen::buildGroups()
         column->setSpacing(8);
         auto *header = new QHBoxLayout;
         header->addWidget(
-            gameLabel(QStringLiteral("Levels %1–%2").arg(first).arg(last), Fonts::text(13, 700), mapText()));
+            gameLabel(QStringLiteral("Levels %1–%2").arg(first).arg(last), Fonts::text(13, 700), gameTextColor()));
         header->addStretch();
-        auto *count = gameLabel(QString(), Fonts::text(12, 600), mapMuted());
+        auto *count = gameLabel(QString(), Fonts::text(12, 600), gameMutedColor());
         count->setObjectName(QStringLiteral("level_group_%1_count").arg(group));
         header->addWidget(count);
         m_groupCounts.append(count);
@@ -280,10 +232,10 @@ QWidget *LevelMapScreen::buildLegend()
     auto *star = new QHBoxLayout;
     star->setSpacing(0);
     star->addWidget(gameLabel(QStringLiteral("★ "), Fonts::text(12, 700), QColor::fromRgba(gameGold)));
-    star->addWidget(gameLabel(QStringLiteral("up to 3 per level"), Fonts::text(12), mapMuted()));
+    star->addWidget(gameLabel(QStringLiteral("up to 3 per level"), Fonts::text(12), gameMutedColor()));
     row->addLayout(star);
-    row->addWidget(gameLabel(QStringLiteral("🏆 boss: clears the block"), Fonts::text(12), mapMuted()));
-    row->addWidget(gameLabel(QStringLiteral("Clear a level to open the next"), Fonts::text(12), mapMuted()));
+    row->addWidget(gameLabel(QStringLiteral("🏆 boss: clears the block"), Fonts::text(12), gameMutedColor()));
+    row->addWidget(gameLabel(QStringLiteral("Clear a level to open the next"), Fonts::text(12), gameMutedColor()));
     row->addStretch();
     return legend;
 }

@@ -10,12 +10,12 @@
 #include <QList>
 #include <QWidget>
 
-class GoalBar;
 class HubCard;
 class LevelMapCell;
 class LevelProgress;
 class QLabel;
 class QScrollArea;
+class SegmentBar;
 class VorezController;
 
 // The campaign map of one level game: the current level and the goal towards its boss level,
@@ -59,7 +59,7 @@ private:
     QLabel *m_starsLabel = nullptr;
     QWidget *m_goalRow = nullptr;
     QLabel *m_goalLabel = nullptr;
-    GoalBar *m_goalBar = nullptr;
+    SegmentBar *m_goalBar = nullptr;
     QLabel *m_continueLabel = nullptr;
     std::array<HubCard *, 4> m_tabs{};
     std::array<QLabel *, 4> m_tabLabels{};

@@ -1,7 +1,7 @@
 #include "games/views/adaptive_games/adaptive_top_bar.h"
 
+#include "games/views/game_kit/close_game.h"
 #include "games/views/game_kit/game_kit_widgets.h"
-#include "navigation/navigator.h"
 #include "ui/fonts.h"
 #include "widgets/auth/auth_back_button.h"
 
@@ -17,7 +17,7 @@ QWidget *adaptiveTopBar(QWidget *game, const QString &keyPrefix, bool embedded, 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     if (!embedded) {
-        auto *back = new AuthBackButton([game] { closeAdaptiveGame(game); }, bar);
+        auto *back = new AuthBackButton([game] { closeGame(game); }, bar);
         back->setObjectName(keyPrefix + QStringLiteral("_back"));
         row->addWidget(back);
     }
@@ -28,11 +28,4 @@ QWidget *adaptiveTopBar(QWidget *game, const QString &keyPrefix, bool embedded, 
     titles->addWidget(status);
     row->addLayout(titles, 1);
     return bar;
-}
-
-void closeAdaptiveGame(QWidget *game)
-{
-    Navigator *navigator = Navigator::of(game);
-    if (Route *route = navigator ? navigator->routeOf(game) : nullptr)
-        navigator->removeRoute(route);
 }

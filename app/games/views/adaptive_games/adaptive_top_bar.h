@@ -10,6 +10,3 @@ class QWidget;
 // embedded; key "<prefix>_back"), the title in the game's colour and the status line below it.
 QWidget *adaptiveTopBar(QWidget *game, const QString &keyPrefix, bool embedded, const QString &title,
     const QColor &titleColor, QLabel *status);
-
-// Removes the game's route; leaving before the end of a run records nothing.
-void closeAdaptiveGame(QWidget *game);

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "clock_timer.h"
+#include "games/views/game_kit/close_game.h"
 #include "games/views/game_kit/game_fade.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "navigation/navigator.h"
@@ -31,11 +32,6 @@ namespace {
 constexpr QRgb connectionsPurple = 0xFFA855F7;
 constexpr QRgb connectionsAmber = 0xFFFBBF24;
 constexpr QRgb connectionsGroupColors[4] = {0xFFFBBF24, 0xFF10B981, 0xFF3B82F6, 0xFFA855F7};
-
-QColor connectionsMuted()
-{
-    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
-}
 
 QLabel *connectionsLabel(const QString &key, const QString &text, const QFont &font, const QColor &color)
 {
@@ -107,11 +103,7 @@ QWidget *ConnectionsGame::buildTitleBar()
     back->setObjectName(u"connections_back"_s);
     back->setFont(Fonts::icons(22));
     back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [this] {
-        Navigator *navigator = Navigator::of(this);
-        if (Route *route = navigator ? navigator->routeOf(this) : nullptr)
-            navigator->removeRoute(route);
-    });
+    connect(back, &QPushButton::clicked, this, [this] { closeGame(this); });
     row->addWidget(back);
     auto *lines = new QVBoxLayout;
     lines->addWidget(connectionsLabel(u"connections_title"_s, u"L10 • STELLWICK CONNECTIONS"_s,
@@ -136,7 +128,7 @@ QWidget *ConnectionsGame::buildPlayed()
     done->setAlignment(Qt::AlignCenter);
     column->addWidget(done);
     auto *next = connectionsLabel(
-        u"connections_next_day"_s, u"A new one unlocks at midnight."_s, Fonts::text(14), connectionsMuted());
+        u"connections_next_day"_s, u"A new one unlocks at midnight."_s, Fonts::text(14), gameMutedColor());
     next->setAlignment(Qt::AlignCenter);
     column->addWidget(next);
     m_playedShareBox = buildShare(m_playedPage, u"connections_played_share"_s);
@@ -228,7 +220,7 @@ QWidget *ConnectionsGame::buildBoard()
     m_controls = new QWidget;
     auto *controls = new QVBoxLayout(m_controls);
     controls->setContentsMargins(0, 0, 0, 0);
-    m_mistakes = connectionsLabel(u"connections_mistakes"_s, QString(), Fonts::text(14, 600), connectionsMuted());
+    m_mistakes = connectionsLabel(u"connections_mistakes"_s, QString(), Fonts::text(14, 600), gameMutedColor());
     m_mistakes->setAlignment(Qt::AlignCenter);
     controls->addWidget(m_mistakes);
     auto *buttons = new QHBoxLayout;

@@ -1,32 +1,21 @@
 #include "games/views/flanker/flanker_run.h"
 
 #include "clock.h"
+#include "games/views/game_kit/mean_ms.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-int flankerMean(const QList<int> &times, int fallback)
-{
-    if (times.isEmpty())
-        return fallback;
-    return int(std::lround(std::accumulate(times.begin(), times.end(), 0.0) / double(times.size())));
-}
-
-} // namespace
 
 FlankerScore scoreFlanker(const FlankerTally &tally)
 {
     FlankerScore s;
     const int answered = tally.correct + tally.incorrect + tally.timeouts;
     s.accuracy = answered == 0 ? 0.0 : double(tally.correct) / answered;
-    s.meanRtMs = flankerMean(tally.congruentMs + tally.incongruentMs, 900);
-    s.congruentRtMs = flankerMean(tally.congruentMs, s.meanRtMs);
-    s.incongruentRtMs = flankerMean(tally.incongruentMs, s.meanRtMs);
+    s.meanRtMs = meanMs(tally.congruentMs + tally.incongruentMs, 900);
+    s.congruentRtMs = meanMs(tally.congruentMs, s.meanRtMs);
+    s.incongruentRtMs = meanMs(tally.incongruentMs, s.meanRtMs);
     s.effectMs = s.incongruentRtMs - s.congruentRtMs;
     const int accuracyPoints = int(std::lround(600 * s.accuracy));
     const int speedPoints

@@ -1,6 +1,7 @@
 #include "games/views/game_kit/campaign_header.h"
 
 #include "games/views/game_kit/game_kit_widgets.h"
+#include "models/level_tier.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/round_dots.h"
@@ -41,4 +42,12 @@ CampaignHeader campaignHeader(const QString &keyPrefix, const QString &code, con
         row->addWidget(header.dots);
     }
     return header;
+}
+
+QString campaignLevelLine(int level, bool boss)
+{
+    QString line = QStringLiteral("Level %1 · %2").arg(level).arg(label(levelTierOf(level)));
+    if (boss)
+        line += QStringLiteral(" · Boss");
+    return line;
 }

@@ -21,3 +21,6 @@ struct CampaignHeader
 
 CampaignHeader campaignHeader(const QString &keyPrefix, const QString &code, const QColor &accent,
     const std::function<void()> &onLeave, int rounds = 0);
+
+// The subtitle's level part: "Level 12 · <tier>", with " · Boss" on a boss level.
+QString campaignLevelLine(int level, bool boss);

@@ -2,6 +2,7 @@
 
 #include "games/views/game_kit/game_registry.h"
 #include "games/views/game_kit/game_result_sheet.h"
+#include "models/level_progress.h"
 #include "navigation/navigator.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
@@ -24,6 +25,11 @@ GameContract::GameContract(CognitiveGameType type, GameParams params)
                                                : m_params.level.value_or(m_params.controller->levelFor(type)))
 { }
 
+LevelProgress GameContract::progress() const
+{
+    return controller().levelProgress(m_type);
+}
+
 void GameContract::finish(QWidget *game, const CognitiveGameResult &result, std::optional<CampaignFinish> campaign,
     std::function<void()> playAgain) const
 {
@@ -43,6 +49,15 @@ void GameContract::finish(QWidget *game, const CognitiveGameResult &result, std:
         return;
     }
     showSheet(game, result, std::move(campaign), std::move(playAgain));
+}
+
+void GameContract::finishLevel(QWidget *game, const CognitiveGameResult &result,
+    const std::function<CampaignFinish(const LevelProgress &before)> &judge, std::function<void()> playAgain) const
+{
+    std::optional<CampaignFinish> campaign;
+    if (isCampaign())
+        campaign = judge(progress());
+    finish(game, result, std::move(campaign), std::move(playAgain));
 }
 
 void GameContract::showSheet(QWidget *game, const CognitiveGameResult &result, std::optional<CampaignFinish> campaign,

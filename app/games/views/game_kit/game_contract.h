@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class LevelProgress;
 class QWidget;
 class VorezController;
 
@@ -33,6 +34,8 @@ public:
     std::optional<int> campaignLevel() const { return m_params.campaignLevel; }
     int difficultyLevel() const { return m_difficultyLevel; }
     int count(int fallback) const { return m_params.count.value_or(fallback); }
+    // The game's campaign record.
+    LevelProgress progress() const;
 
     // Levels 1 to 5 report 1, levels 96 to 100 report 20.
     static int campaignDifficulty(int campaignLevel) { return (campaignLevel - 1) / 5 + 1; }
@@ -42,6 +45,10 @@ public:
     // so the sheet and the next-level check already see them; neither is awaited.
     void finish(QWidget *game, const CognitiveGameResult &result, std::optional<CampaignFinish> campaign,
         std::function<void()> playAgain) const;
+    // finish() for a game with campaign levels: a campaign run is judged against the record as it
+    // was before the run, which saving changes at once.
+    void finishLevel(QWidget *game, const CognitiveGameResult &result,
+        const std::function<CampaignFinish(const LevelProgress &before)> &judge, std::function<void()> playAgain) const;
 
 private:
     void showSheet(QWidget *game, const CognitiveGameResult &result, std::optional<CampaignFinish> campaign,

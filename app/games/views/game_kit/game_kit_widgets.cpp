@@ -116,3 +116,8 @@ QColor gameTextColor()
 {
     return AppColors::pick(0xFFF1F5F9, 0xFF0F172A);
 }
+
+QColor gameMutedColor()
+{
+    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
+}

@@ -13,6 +13,8 @@ QLabel *keyedGameLabel(const QString &key, const QFont &font, const QColor &colo
 
 // The main text colour of the brain-training views.
 QColor gameTextColor();
+// Their secondary text colour: captions, counts and hints.
+QColor gameMutedColor();
 
 // A row of stars, the first `filled` gold and the others in the empty colour.
 class StarRow final : public QWidget

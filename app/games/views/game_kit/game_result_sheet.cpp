@@ -17,11 +17,6 @@
 
 namespace {
 
-QColor sheetMuted()
-{
-    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
-}
-
 // Icon, value and label of one measure of the run.
 QWidget *sheetMetricTile(const QString &key, char16_t icon, const QString &value, const QString &caption)
 {
@@ -30,11 +25,11 @@ QWidget *sheetMetricTile(const QString &key, char16_t icon, const QString &value
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(8, 10, 8, 10);
     column->setSpacing(4);
-    column->addWidget(new IconView(icon, 18, sheetMuted()), 0, Qt::AlignHCenter);
+    column->addWidget(new IconView(icon, 18, gameMutedColor()), 0, Qt::AlignHCenter);
     auto *valueLabel = gameLabel(value, Fonts::text(17, 700), gameTextColor());
     valueLabel->setObjectName(key + QStringLiteral("_value"));
     column->addWidget(valueLabel, 0, Qt::AlignHCenter);
-    column->addWidget(gameLabel(caption, Fonts::text(11, 500), sheetMuted()), 0, Qt::AlignHCenter);
+    column->addWidget(gameLabel(caption, Fonts::text(11, 500), gameMutedColor()), 0, Qt::AlignHCenter);
     return tile;
 }
 
@@ -79,7 +74,8 @@ GameResultSheet::GameResultSheet(const VorezController &controller, const Cognit
     auto *score = gameLabel(QString::number(result.score), Fonts::text(44, 800), gameTextColor());
     score->setObjectName(QStringLiteral("game_result_score"));
     scoreRow->addWidget(score, 0, Qt::AlignBaseline);
-    scoreRow->addWidget(gameLabel(QStringLiteral("/ 1000"), Fonts::text(16, 600), sheetMuted()), 0, Qt::AlignBaseline);
+    scoreRow->addWidget(
+        gameLabel(QStringLiteral("/ 1000"), Fonts::text(16, 600), gameMutedColor()), 0, Qt::AlignBaseline);
     scoreRow->addStretch();
     column->addLayout(scoreRow);
 
@@ -101,7 +97,7 @@ GameResultSheet::GameResultSheet(const VorezController &controller, const Cognit
         const int now = controller.levelFor(result.gameType);
         const QColor color = change >= 1 ? QColor::fromRgba(Accent::green)
             : change < 0                 ? QColor::fromRgba(Accent::amber)
-                                         : sheetMuted();
+                                         : gameMutedColor();
         const char16_t icon = change >= 1 ? GameGlyphs::trendingUp
             : change < 0                  ? GameGlyphs::trendingDown
                                           : GameGlyphs::trendingFlat;
@@ -112,7 +108,7 @@ GameResultSheet::GameResultSheet(const VorezController &controller, const Cognit
 
     if (outcome) {
         const auto centred = [column](const QString &key, const QString &text) {
-            auto *line = gameLabel(text, Fonts::text(13), sheetMuted());
+            auto *line = gameLabel(text, Fonts::text(13), gameMutedColor());
             line->setObjectName(key);
             line->setWordWrap(true);
             line->setAlignment(Qt::AlignHCenter);

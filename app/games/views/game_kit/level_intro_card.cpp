@@ -113,7 +113,7 @@ LevelIntroCard::LevelIntroCard(Content content, QWidget *parent)
         return label;
     };
     for (const LevelIntroLine &line : std::as_const(content.lines))
-        addLine(line.icon, line.text, AppColors::pick(0xFF94A3B8, 0xFF64748B));
+        addLine(line.icon, line.text, gameMutedColor());
     if (content.best)
         addLine(MaterialIcons::emojiEvents, *content.best, QColor::fromRgba(gameGold))
             ->setObjectName(QStringLiteral("level_intro_best"));
@@ -126,6 +126,18 @@ LevelIntroCard::LevelIntroCard(Content content, QWidget *parent)
 QString LevelIntroCard::heading(int level)
 {
     return QStringLiteral("LEVEL %1 · ").arg(level) + label(levelTierOf(level)).toUpper();
+}
+
+QString LevelIntroCard::starCount(int stars)
+{
+    return QStringLiteral("%1 %2").arg(stars).arg(stars == 1 ? QStringLiteral("star") : QStringLiteral("stars"));
+}
+
+std::optional<QString> LevelIntroCard::bestStarsLine(int stars)
+{
+    if (stars <= 0)
+        return std::nullopt;
+    return QStringLiteral("Your best: ") + starCount(stars);
 }
 
 void LevelIntroCard::paintEvent(QPaintEvent *)

@@ -33,6 +33,10 @@ public:
     explicit LevelIntroCard(Content content, QWidget *parent = nullptr);
 
     static QString heading(int level);
+    // A count of stars as the best lines give it: "1 star", "2 stars".
+    static QString starCount(int stars);
+    // "Your best: 2 stars"; nothing while the level has no star.
+    static std::optional<QString> bestStarsLine(int stars);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

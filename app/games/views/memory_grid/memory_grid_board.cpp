@@ -18,6 +18,8 @@ constexpr QRgb gridAccent = 0xFF00D2FF;
 constexpr QRgb gridPink = 0xFFEC4899;
 constexpr QRgb gridOrange = 0xFFF97316;
 constexpr int gridTurnTickMs = 16;
+// The turning grid keeps a margin so its corners stay on the board.
+constexpr double gridBoardShare = 0.86;
 
 CellLook gridLitLook(const QColor &fill, const QColor &border, char16_t icon)
 {
@@ -29,7 +31,7 @@ CellLook gridLitLook(const QColor &fill, const QColor &border, char16_t icon)
 } // namespace
 
 MemoryGridBoard::MemoryGridBoard(MemoryGridRun &run, QWidget *parent)
-    : QWidget(parent)
+    : SquareBoard(parent)
     , m_run(run)
     , m_turnTicker(new ClockTimer(this))
     , m_looks(new CellLookFades(tileFadeMs, this))
@@ -76,12 +78,6 @@ void MemoryGridBoard::stepTurn()
     update();
 }
 
-QRectF MemoryGridBoard::square() const
-{
-    const double side = std::min(width(), height()) * 0.86;
-    return QRectF((width() - side) / 2, (height() - side) / 2, side, side);
-}
-
 double MemoryGridBoard::spacing() const
 {
     return m_run.size() >= 6 ? 6 : 10;
@@ -90,7 +86,7 @@ double MemoryGridBoard::spacing() const
 QRectF MemoryGridBoard::cellRect(int tile) const
 {
     const int n = m_run.size();
-    const QRectF area = square();
+    const QRectF area = square(gridBoardShare);
     const double gap = spacing();
     const double cell = (area.width() - gap * (n - 1)) / n;
     return QRectF(area.left() + (tile % n) * (cell + gap), area.top() + (tile / n) * (cell + gap), cell, cell);
@@ -98,7 +94,7 @@ QRectF MemoryGridBoard::cellRect(int tile) const
 
 QTransform MemoryGridBoard::rotationTransform() const
 {
-    const QPointF centre = square().center();
+    const QPointF centre = square(gridBoardShare).center();
     QTransform transform;
     transform.translate(centre.x(), centre.y());
     transform.rotate(m_shown * 360);
@@ -193,7 +189,7 @@ bool MemoryGridBoard::refreshTurnPicture()
     QList<CellLook> looks;
     for (int tile = 0; tile < m_looks->count(); ++tile)
         looks.append(m_looks->shown(tile));
-    const QRectF covered = square().adjusted(-6, -6, 6, 6);
+    const QRectF covered = square(gridBoardShare).adjusted(-6, -6, 6, 6);
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (covered.size() * ratio).toSize();
     if (!m_turnPicture.isNull() && m_turnPicture.size() == pixels && looks == m_turnPictureLooks)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "games/views/game_kit/cell_look_fades.h"
+#include "games/views/game_kit/square_board.h"
 
 #include <optional>
 #include <QEasingCurve>
 #include <QImage>
 #include <QPolygonF>
-#include <QWidget>
 
 class ClockTimer;
 class MemoryGridRun;
@@ -15,7 +15,7 @@ class QPainter;
 // The painted grid of the memory-grid game. The whole square turns with the run's rotation
 // (ease-in-out over 650 ms, following the engine's clock); a press is mapped back through the
 // rotation drawn at that moment to the tile's own number.
-class MemoryGridBoard final : public QWidget
+class MemoryGridBoard final : public SquareBoard
 {
     Q_OBJECT
 
@@ -35,10 +35,6 @@ public:
 
     static constexpr int tileFadeMs = 180;
 
-    QSize sizeHint() const override { return {420, 420}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return width; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -46,7 +42,6 @@ protected:
 private:
     void startTurn(double from, double to);
     void stepTurn();
-    QRectF square() const;
     double spacing() const;
     QRectF cellRect(int tile) const; // before rotation
     QTransform rotationTransform() const;

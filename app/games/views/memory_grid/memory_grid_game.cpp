@@ -4,18 +4,14 @@
 #include "games/levels/grid_twist.h"
 #include "games/levels/memory_grid_level.h"
 #include "games/levels/schulte_level.h"
-#include "games/views/game_kit/campaign_header.h"
+#include "games/views/game_kit/close_game.h"
 #include "games/views/game_kit/game_glyphs.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/game_kit/level_intro_card.h"
 #include "games/views/memory_grid/memory_grid_board.h"
 #include "games/views/memory_grid/memory_grid_run.h"
 #include "models/level_progress.h"
-#include "models/level_tier.h"
 #include "models/miss_stars.h"
-#include "navigation/navigator.h"
-#include "state/vorez_controller.h"
-#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/round_dots.h"
@@ -23,8 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -33,11 +27,6 @@ namespace {
 
 constexpr QRgb memoryGridAccent = 0xFF00D2FF;
 constexpr QRgb memoryGridIntroAccent = 0xFF0E7490;
-
-QColor memoryGridMuted()
-{
-    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
-}
 
 QString modeLine(GridMode mode)
 {
@@ -60,22 +49,12 @@ MemoryGridGame::MemoryGridGame(GameParams params, std::unique_ptr<LevelRandom> r
     , m_run(new MemoryGridRun(
           m_contract.campaignLevel() ? std::optional(GridLevel::of(*m_contract.campaignLevel())) : std::nullopt,
           m_contract.difficultyLevel(), std::move(random), this))
+    , m_header(campaignHeader(
+          u"grid"_s, u"M01 • MEMORY GRID"_s, QColor::fromRgba(memoryGridAccent),
+          m_contract.params().embedded ? std::function<void()>() : [this] { leave(); }, m_run->isCampaign() ? 3 : 0))
+    , m_frame(this, u"memory_grid_game"_s, m_header.bar)
 {
-    setObjectName(u"memory_grid_game"_s);
-    setAutoFillBackground(true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(12);
-    column->addWidget(buildHeader());
-    m_introHolder = new QWidget;
-    new QVBoxLayout(m_introHolder);
-    m_introHolder->layout()->setContentsMargins(0, 0, 0, 0);
-    auto *stackHost = new QWidget;
-    m_stack = new QStackedLayout(stackHost);
-    m_stack->addWidget(m_introHolder);
-    m_stack->addWidget(buildPlay());
-    column->addWidget(stackHost, 1);
-
+    m_frame.addStack(buildPlay());
     connect(m_run, &MemoryGridRun::changed, this, &MemoryGridGame::refresh);
     connect(m_run, &MemoryGridRun::finished, this, &MemoryGridGame::finishTry);
     if (!m_run->isCampaign())
@@ -86,16 +65,6 @@ MemoryGridGame::MemoryGridGame(GameParams params, std::unique_ptr<LevelRandom> r
 MemoryGridGame::~MemoryGridGame()
 {
     m_run->close();
-}
-
-QWidget *MemoryGridGame::buildHeader()
-{
-    const CampaignHeader header = campaignHeader(
-        u"grid"_s, u"M01 • MEMORY GRID"_s, QColor::fromRgba(memoryGridAccent),
-        m_contract.params().embedded ? std::function<void()>() : [this] { leave(); }, m_run->isCampaign() ? 3 : 0);
-    m_subtitle = header.subtitle;
-    m_dots = header.dots;
-    return header.bar;
 }
 
 QWidget *MemoryGridGame::buildPlay()
@@ -123,7 +92,7 @@ QWidget *MemoryGridGame::buildPlay()
         QLabel *value = keyedGameLabel(key, Fonts::text(18, 800), gameTextColor());
         value->setAlignment(Qt::AlignCenter);
         box->addWidget(value);
-        QLabel *name = gameLabel(caption, Fonts::text(11, 600), memoryGridMuted());
+        QLabel *name = gameLabel(caption, Fonts::text(11, 600), gameMutedColor());
         name->setAlignment(Qt::AlignCenter);
         box->addWidget(name);
         stats->addLayout(box, 1);
@@ -139,22 +108,17 @@ QWidget *MemoryGridGame::buildPlay()
 void MemoryGridGame::refresh()
 {
     if (m_run->isCampaign()) {
-        const GridLevel &level = *m_run->gridLevel();
-        QString subtitle = u"Level %1 · %2"_s.arg(level.level).arg(label(levelTierOf(level.level)));
-        if (level.level % 10 == 0)
-            subtitle += u" · Boss"_s;
-        m_subtitle->setText(subtitle);
-        m_dots->setVisible(m_run->isStarted());
-        m_dots->setCurrent(m_run->round() - 1 + (m_run->phase() == GridPhase::feedback ? 1 : 0));
+        const int level = m_run->gridLevel()->level;
+        m_header.subtitle->setText(campaignLevelLine(level, level % 10 == 0));
+        m_header.dots->setVisible(m_run->isStarted());
+        m_header.dots->setCurrent(m_run->round() - 1 + (m_run->phase() == GridPhase::feedback ? 1 : 0));
     } else {
-        m_subtitle->setText(u"Lvl %1 • Round %2 of 4"_s.arg(m_run->level()).arg(m_run->round()));
+        m_header.subtitle->setText(u"Lvl %1 • Round %2 of 4"_s.arg(m_run->level()).arg(m_run->round()));
     }
-    refreshIntro();
-    if (!m_run->isStarted()) {
-        m_stack->setCurrentIndex(0);
+    m_frame.setIntro(!m_run->isStarted() && m_run->isCampaign(), [this] { return introContent(); });
+    m_frame.showPlay(m_run->isStarted());
+    if (!m_run->isStarted())
         return;
-    }
-    m_stack->setCurrentIndex(1);
     m_banner->setText(m_run->bannerText());
     setGameLabelColor(m_banner, m_run->bannerColor() ? QColor::fromRgba(*m_run->bannerColor()) : gameTextColor());
     m_progress->setVisible(m_run->phase() == GridPhase::preview);
@@ -164,26 +128,15 @@ void MemoryGridGame::refresh()
     m_mistakesStat->setText(QString::number(m_run->mistakes()));
 }
 
-void MemoryGridGame::refreshIntro()
+LevelIntroCard::Content MemoryGridGame::introContent() const
 {
-    if (m_run->isStarted() || !m_run->isCampaign()) {
-        if (m_intro)
-            m_intro->deleteLater();
-        m_intro = nullptr;
-        return;
-    }
-    if (m_intro)
-        return;
     const GridLevel &level = *m_run->gridLevel();
     const MissStars stars(10, 25);
     LevelIntroCard::Content content{.level = level.level,
         .isBoss = level.level % 10 == 0,
         .accent = QColor::fromRgba(memoryGridIntroAccent),
         .newRules = level.newRules(),
-        .onStart = [run = QPointer<MemoryGridRun>(m_run)] {
-            if (run)
-                run->start();
-        }};
+        .onStart = ifRunAlive(m_run, &MemoryGridRun::start)};
     content.lines.append(
         {GameGlyphs::grid4x4, u"%1×%1 grid · %2 tiles · 3 rounds"_s.arg(level.size).arg(level.targets)});
     content.lines.append({GameGlyphs::visibility, modeLine(level.mode)});
@@ -198,33 +151,23 @@ void MemoryGridGame::refreshIntro()
         content.lines.append({MaterialIcons::bolt, u"Twist every round: "_s + label(twist)});
     if (level.surpriseCount > 0)
         content.lines.append({GameGlyphs::extension, u"Surprise twists"_s});
-    const int best = m_contract.controller().levelProgress(CognitiveGameType::memoryGrid).starsOn(level.level);
-    if (best > 0)
-        content.best = u"Your best: %1 %2"_s.arg(best).arg(best == 1 ? u"star"_s : u"stars"_s);
-    m_intro = new LevelIntroCard(std::move(content));
-    m_introHolder->layout()->addWidget(m_intro);
+    content.best = LevelIntroCard::bestStarsLine(m_contract.progress().starsOn(level.level));
+    return content;
 }
 
 void MemoryGridGame::finishTry()
 {
-    const std::optional<int> campaignLevel = m_contract.campaignLevel();
-    std::optional<CampaignFinish> campaign;
-    if (campaignLevel) {
-        // Saving changes the progress at once, so the stars to beat are read first.
-        const int previous
-            = m_contract.controller().levelProgress(CognitiveGameType::memoryGrid).starsOn(*campaignLevel);
-        campaign = CampaignFinish{.stars = m_run->stars(), .outcome = m_run->outcome(*campaignLevel, previous)};
-    }
-    m_contract.finish(this, m_run->result(campaignLevel.value_or(0)), campaign, [run = QPointer<MemoryGridRun>(m_run)] {
-        if (run)
-            run->reset();
-    });
+    const int level = m_contract.campaignLevel().value_or(0);
+    m_contract.finishLevel(
+        this, m_run->result(level),
+        [this, level](const LevelProgress &before) {
+            return CampaignFinish{.stars = m_run->stars(), .outcome = m_run->outcome(level, before.starsOn(level))};
+        },
+        ifRunAlive(m_run, &MemoryGridRun::reset));
 }
 
 void MemoryGridGame::leave()
 {
     m_run->close();
-    Navigator *navigator = Navigator::of(this);
-    if (Route *route = navigator ? navigator->routeOf(this) : nullptr)
-        navigator->removeRoute(route);
+    closeGame(this);
 }

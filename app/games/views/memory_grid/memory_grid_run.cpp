@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "clock_timer.h"
 #include "games/levels/grid_mode.h"
+#include "games/views/game_kit/mean_ms.h"
 #include "models/miss_stars.h"
 
 #include <algorithm>
@@ -414,9 +415,7 @@ CognitiveGameResult MemoryGridRun::result(int campaignLevel) const
 {
     const double accuracy
         = m_totalTargets == 0 ? 1.0 : std::clamp(double(m_hits) / (m_totalTargets + m_mistakes), 0.0, 1.0);
-    const int mean = m_roundTimes.isEmpty()
-        ? 850
-        : int(std::lround(std::accumulate(m_roundTimes.begin(), m_roundTimes.end(), 0.0) / m_roundTimes.size()));
+    const int mean = meanMs(m_roundTimes, 850);
     const int score = std::clamp(int(std::lround(550 * accuracy)) + speedPart(mean) + 5 * m_level + 150, 100, 1000);
     Json metrics{{"totalMistakes", m_mistakes}, {"roundsCompleted", totalRounds()},
         {"maxGridSize", u"%1x%1"_s.arg(m_size).toStdString()}, {"level", m_level}};

@@ -1,8 +1,9 @@
 #include "games/views/micro_challenge/micro_challenge_score.h"
 
+#include "games/views/game_kit/mean_ms.h"
+
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -24,10 +25,9 @@ QString insightFor(int correct, double accuracy)
 CognitiveGameResult scoreMicroChallenge(const MicroChallengeTally &tally)
 {
     const double accuracy = tally.attempted > 0 ? std::clamp(double(tally.correct) / tally.attempted, 0.0, 1.0) : 0.0;
-    const qint64 sum = std::accumulate(tally.reactionTimesMs.begin(), tally.reactionTimesMs.end(), qint64(0));
-    const int meanMs
-        = tally.reactionTimesMs.isEmpty() ? 0 : int(std::round(double(sum) / tally.reactionTimesMs.size()));
-    const int speed = meanMs == 0 ? 0 : int(std::round(300.0 - std::clamp((meanMs - 900) / 6.0, 0.0, 300.0)));
+    const int meanReactionMs = meanMs(tally.reactionTimesMs, 0);
+    const int speed
+        = meanReactionMs == 0 ? 0 : int(std::round(300.0 - std::clamp((meanReactionMs - 900) / 6.0, 0.0, 300.0)));
     const int score
         = std::clamp(int(std::round(600.0 * accuracy + speed + std::min(12 * tally.correct, 100))), 60, 1000);
     const MicroChallengeKindInfo kind = info(tally.kind);
@@ -45,7 +45,7 @@ CognitiveGameResult scoreMicroChallenge(const MicroChallengeTally &tally)
         .gameCode = kind.code,
         .score = score,
         .accuracy = accuracy,
-        .meanReactionTimeMs = meanMs,
+        .meanReactionTimeMs = meanReactionMs,
         .difficultyLevel = 3,
         .xpEarned = int(std::round(score / 50.0)) + 8,
         .insight = insightFor(tally.correct, accuracy),

@@ -1,11 +1,11 @@
 #include "games/views/n_back/n_back_run.h"
 
 #include "clock.h"
+#include "games/views/game_kit/mean_ms.h"
 #include "games/views/n_back/n_back_rules.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -126,9 +126,7 @@ void NBackRun::finish()
     const int signal = m_hits + m_misses;
     const int score = nBackScore(m_falseAlarms, m_hits, noise, signal);
     const double accuracy = signal + noise == 0 ? 0.0 : double(m_hits + m_correctRejections) / (signal + noise);
-    const int meanMs = m_hitTimes.isEmpty()
-        ? 0
-        : int(std::lround(std::accumulate(m_hitTimes.begin(), m_hitTimes.end(), 0.0) / m_hitTimes.size()));
+    const int meanHitMs = meanMs(m_hitTimes, 0);
     QString insight;
     if (score < 700 && m_misses < m_falseAlarms)
         insight = u"Some taps came too early. Wait until you are sure it matches %1 back."_s.arg(m_n);
@@ -150,7 +148,7 @@ void NBackRun::finish()
         .gameCode = u"F13"_s,
         .score = score,
         .accuracy = accuracy,
-        .meanReactionTimeMs = meanMs,
+        .meanReactionTimeMs = meanHitMs,
         .difficultyLevel = m_level,
         .xpEarned = int(std::lround(score / 20.0)) + 20,
         .insight = insight,

@@ -17,7 +17,7 @@ constexpr QRgb trackingPurple = 0xFFA855F7;
 } // namespace
 
 TrackingArena::TrackingArena(TrackingRun &run, QWidget *parent)
-    : QWidget(parent)
+    : SquareBoard(parent)
     , m_run(run)
 {
     setObjectName(QStringLiteral("tracking_arena"));
@@ -27,12 +27,6 @@ TrackingArena::TrackingArena(TrackingRun &run, QWidget *parent)
     setSizePolicy(policy);
     connect(&m_run, &TrackingRun::changed, this, qOverload<>(&QWidget::update));
     connect(&m_run, &TrackingRun::moved, this, qOverload<>(&QWidget::update));
-}
-
-QRectF TrackingArena::square() const
-{
-    const double side = std::min(width(), height());
-    return QRectF((width() - side) / 2, (height() - side) / 2, side, side);
 }
 
 QPointF TrackingArena::ballCentre(int ball) const

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "games/views/game_kit/square_board.h"
+
 #include <optional>
 #include <QRectF>
-#include <QWidget>
 
 class TrackingRun;
 
 // The painted square of the tracking game. Balls are circles in arena units; walls are drawn over
 // them and never take a press; a press picks the ball drawn on top at that point.
-class TrackingArena final : public QWidget
+class TrackingArena final : public SquareBoard
 {
     Q_OBJECT
 
@@ -22,16 +23,10 @@ public:
     QRectF wallRect(int wall) const;
     std::optional<int> ballAt(const QPointF &point) const;
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return width; }
-    QSize sizeHint() const override { return {420, 420}; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    QRectF square() const;
-
     TrackingRun &m_run;
 };

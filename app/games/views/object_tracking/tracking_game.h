@@ -1,16 +1,14 @@
 #pragma once
 
 #include "games/levels/level_random.h"
+#include "games/views/game_kit/campaign_frame.h"
+#include "games/views/game_kit/campaign_header.h"
 #include "games/views/game_kit/game_contract.h"
 
 #include <memory>
-#include <QPointer>
 #include <QWidget>
 
-class LevelIntroCard;
 class QLabel;
-class QStackedLayout;
-class RoundDots;
 class TrackingArena;
 class TrackingRun;
 
@@ -30,20 +28,16 @@ public:
     TrackingArena &arena() const { return *m_arena; }
 
 private:
-    QWidget *buildHeader();
     void refresh();
-    void refreshIntro();
+    LevelIntroCard::Content introContent() const;
     void finishTry();
     void leave();
 
     GameContract m_contract;
     TrackingRun *m_run;
+    CampaignHeader m_header;
+    CampaignFrame m_frame;
     TrackingArena *m_arena = nullptr;
-    QStackedLayout *m_stack = nullptr;
-    QLabel *m_subtitle = nullptr;
-    RoundDots *m_dots = nullptr;
-    QWidget *m_introHolder = nullptr;
-    QPointer<LevelIntroCard> m_intro;
     QLabel *m_prompt = nullptr;
     QLabel *m_twistHint = nullptr;
 };

@@ -2,12 +2,12 @@
 
 #include "clock.h"
 #include "clock_timer.h"
+#include "games/views/game_kit/mean_ms.h"
 #include "models/miss_stars.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -329,10 +329,7 @@ int TrackingRun::stars() const
 CognitiveGameResult TrackingRun::result() const
 {
     const double accuracy = m_totalTargets == 0 ? 0.0 : m_credit / m_totalTargets;
-    const int mean = m_selectionTimes.isEmpty()
-        ? 3000
-        : int(std::lround(
-            std::accumulate(m_selectionTimes.begin(), m_selectionTimes.end(), 0.0) / m_selectionTimes.size()));
+    const int mean = meanMs(m_selectionTimes, 3000);
     const int score = scoreOf(accuracy, m_perfectRounds, rounds());
     Json metrics{{"correctPicks", m_correctPicks}, {"totalTargets", m_totalTargets}, {"perfectRounds", m_perfectRounds},
         {"maxTargets", m_cfg.maxTargets}, {"meanSelectionMs", mean}, {"level", m_level}};

@@ -3,7 +3,7 @@
 #include "games/levels/level_random.h"
 #include "games/levels/quiz_level.h"
 #include "games/levels/schulte_level.h"
-#include "games/views/game_kit/campaign_header.h"
+#include "games/views/game_kit/close_game.h"
 #include "games/views/game_kit/game_glyphs.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/game_kit/level_intro_card.h"
@@ -12,8 +12,6 @@
 #include "games/views/quiz_level/quiz_style.h"
 #include "games/views/quiz_level/quiz_time_bar.h"
 #include "models/level_progress.h"
-#include "models/level_tier.h"
-#include "navigation/navigator.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
@@ -24,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -38,12 +35,11 @@ GameParams withCurrentLevel(CognitiveGameType game, GameParams params)
     return params;
 }
 
-QString introBestLine(const LevelProgress &progress, int level)
+std::optional<QString> introBestLine(const LevelProgress &progress, int level)
 {
-    const int stars = progress.starsOn(level);
-    QString line = u"Your best: %1 %2"_s.arg(stars).arg(stars == 1 ? u"star"_s : u"stars"_s);
-    if (const std::optional<qint64> best = progress.bestMsOn(level))
-        line += u" · "_s + SchulteLevel::formatTime(*best);
+    std::optional<QString> line = LevelIntroCard::bestStarsLine(progress.starsOn(level));
+    if (const std::optional<qint64> best = progress.bestMsOn(level); line && best)
+        *line += u" · "_s + SchulteLevel::formatTime(*best);
     return line;
 }
 
@@ -56,22 +52,12 @@ QuizLevelGame::QuizLevelGame(CognitiveGameType game, GameParams params, const Le
     , m_accent(accent)
     , m_accentDeep(accentDeep)
     , m_run(new QuizLevelRun(levelOf(*m_contract.campaignLevel()), std::move(random), this))
+    , m_header(campaignHeader(
+          u"quiz"_s, titleText(game), accent,
+          m_contract.params().embedded ? std::function<void()>() : [this] { leave(); }))
+    , m_frame(this, u"quiz_level_game"_s, m_header.bar)
 {
-    setObjectName(u"quiz_level_game"_s);
-    setAutoFillBackground(true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(12);
-    column->addWidget(buildHeader());
-
-    m_introHolder = new QWidget;
-    auto *introColumn = new QVBoxLayout(m_introHolder);
-    introColumn->setContentsMargins(0, 0, 0, 0);
-    auto *stackHost = new QWidget;
-    m_stack = new QStackedLayout(stackHost);
-    m_stack->addWidget(m_introHolder);
-    m_stack->addWidget(buildPlay());
-    column->addWidget(stackHost, 1);
+    m_frame.addStack(buildPlay());
 
     connect(m_run, &QuizLevelRun::changed, this, &QuizLevelGame::refresh);
     connect(m_run, &QuizLevelRun::finished, this, &QuizLevelGame::finishTry);
@@ -88,15 +74,6 @@ QString QuizLevelGame::titleText(CognitiveGameType game)
     return code(game) + u" • "_s + displayName(game).toUpper();
 }
 
-QWidget *QuizLevelGame::buildHeader()
-{
-    const CampaignHeader header = campaignHeader(
-        u"quiz"_s, titleText(m_contract.type()), m_accent,
-        m_contract.params().embedded ? std::function<void()>() : [this] { leave(); });
-    m_subtitle = header.subtitle;
-    return header.bar;
-}
-
 QWidget *QuizLevelGame::buildPlay()
 {
     auto *play = new QWidget;
@@ -105,7 +82,7 @@ QWidget *QuizLevelGame::buildPlay()
     column->setSpacing(12);
 
     auto *counterRow = new QHBoxLayout;
-    m_counter = keyedGameLabel(u"quiz_counter"_s, Fonts::text(13, 700), quizMuted(), true);
+    m_counter = keyedGameLabel(u"quiz_counter"_s, Fonts::text(13, 700), gameMutedColor(), true);
     counterRow->addWidget(m_counter, 1);
     auto *check = gameLabel(QString(QChar(MaterialIcons::check)), Fonts::icons(16), quizVerdictColor(true));
     counterRow->addWidget(check);
@@ -120,7 +97,7 @@ QWidget *QuizLevelGame::buildPlay()
     auto *promptCard = new QWidget;
     auto *promptColumn = new QVBoxLayout(promptCard);
     promptColumn->setContentsMargins(16, 20, 16, 20);
-    m_instruction = keyedGameLabel(u"quiz_instruction"_s, Fonts::text(13, 600), quizMuted(), true);
+    m_instruction = keyedGameLabel(u"quiz_instruction"_s, Fonts::text(13, 600), gameMutedColor(), true);
     m_instruction->setAlignment(Qt::AlignCenter);
     promptColumn->addWidget(m_instruction);
     m_prompt = keyedGameLabel(u"quiz_prompt"_s, Fonts::text(30, 800), gameTextColor(), true);
@@ -172,7 +149,7 @@ QWidget *QuizLevelGame::buildFeedback()
     m_strategy = new GameChip(QString(), m_accent);
     m_strategy->setObjectName(u"quiz_strategy"_s);
     column->addWidget(m_strategy, 0, Qt::AlignLeft);
-    m_explanation = keyedGameLabel(u"quiz_explanation"_s, Fonts::text(13), quizMuted(), true);
+    m_explanation = keyedGameLabel(u"quiz_explanation"_s, Fonts::text(13), gameMutedColor(), true);
     column->addWidget(m_explanation);
     m_next = quizButton(QString(), u"quiz_next"_s);
     styleQuizButton(m_next, m_accentDeep, true);
@@ -183,20 +160,19 @@ QWidget *QuizLevelGame::buildFeedback()
 
 void QuizLevelGame::refresh()
 {
-    const int level = m_run->level().level();
-    QString subtitle = u"Level %1 · %2"_s.arg(level).arg(label(levelTierOf(level)));
-    if (m_run->level().isBoss())
-        subtitle += u" · Boss"_s;
+    QString subtitle = campaignLevelLine(m_run->level().level(), m_run->level().isBoss());
     if (m_run->isPlaying())
         subtitle += u" • %1 of %2"_s.arg(m_run->index() + 1).arg(m_run->questionCount());
-    m_subtitle->setText(subtitle);
+    m_header.subtitle->setText(subtitle);
 
-    refreshIntro();
-    if (!m_run->isPlaying()) {
-        m_stack->setCurrentIndex(0);
+    m_frame.setIntro(!m_run->isPlaying() && !m_run->isFinished(), [this] {
+        // A new try starts on a clear number pad.
+        m_shownIndex = -1;
+        return introContent();
+    });
+    m_frame.showPlay(m_run->isPlaying());
+    if (!m_run->isPlaying())
         return;
-    }
-    m_stack->setCurrentIndex(1);
     const QuizQuestion &question = m_run->question();
     m_counter->setText(u"Question %1 of %2"_s.arg(m_run->index() + 1).arg(m_run->questionCount()));
     m_correctLabel->setText(QString::number(m_run->correct()));
@@ -223,17 +199,8 @@ void QuizLevelGame::refresh()
     refreshFeedback();
 }
 
-void QuizLevelGame::refreshIntro()
+LevelIntroCard::Content QuizLevelGame::introContent() const
 {
-    if (m_run->isPlaying() || m_run->isFinished()) {
-        if (m_intro)
-            m_intro->deleteLater();
-        m_intro = nullptr;
-        return;
-    }
-    if (m_intro)
-        return;
-    m_shownIndex = -1;
     const QuizLevel &level = m_run->level();
     const QuizAttempt &attempt = m_run->attempt();
     const int n = m_run->questionCount();
@@ -241,7 +208,7 @@ void QuizLevelGame::refreshIntro()
         .isBoss = level.isBoss(),
         .accent = m_accentDeep,
         .newRules = level.newRules(),
-        .onStart = [this] { m_run->begin(); }};
+        .onStart = ifRunAlive(m_run, &QuizLevelRun::begin)};
     content.lines.append({GameGlyphs::lightbulb, level.topic()});
     for (const QString &tip : level.tips())
         content.lines.append({GameGlyphs::lightbulb, u"Tip: "_s + tip});
@@ -252,11 +219,8 @@ void QuizLevelGame::refreshIntro()
             .arg(n)});
     for (const QString &twist : attempt.twistLabels)
         content.lines.append({GameGlyphs::extension, u"Twist: "_s + twist});
-    const LevelProgress &progress = m_contract.controller().levelProgress(m_contract.type());
-    if (progress.starsOn(level.level()) > 0)
-        content.best = introBestLine(progress, level.level());
-    m_intro = new LevelIntroCard(std::move(content));
-    m_introHolder->layout()->addWidget(m_intro);
+    content.best = introBestLine(m_contract.progress(), level.level());
+    return content;
 }
 
 void QuizLevelGame::refreshOptions()
@@ -274,7 +238,7 @@ void QuizLevelGame::refreshOptions()
         tile->setText(option);
         tile->setObjectName(u"quiz_option_"_s + option);
         tile->setEnabled(!locked);
-        QColor tint = quizMuted();
+        QColor tint = gameMutedColor();
         if (locked && option == question.answer)
             tint = quizVerdictColor(true);
         else if (locked && m_run->chosen() == option)
@@ -305,7 +269,7 @@ void QuizLevelGame::refreshRules()
         const QString &rule = check->choices.at(i);
         tile->setText(rule);
         tile->setEnabled(!m_run->isSettled());
-        QColor tint = quizMuted();
+        QColor tint = gameMutedColor();
         if (m_run->isSettled() && rule == check->rule)
             tint = quizVerdictColor(true);
         else if (m_run->isSettled() && m_run->pickedRule() == rule)
@@ -348,22 +312,18 @@ void QuizLevelGame::refreshFeedback()
 
 void QuizLevelGame::finishTry()
 {
-    const int level = m_run->level().level();
-    // Saving changes the progress at once, so the best to beat is read first.
-    const std::optional<qint64> previousBest = m_contract.controller().levelProgress(m_contract.type()).bestMsOn(level);
-    const CognitiveGameResult result = m_run->result(m_contract.type(), m_contract.difficultyLevel());
-    m_contract.finish(this, result,
-        CampaignFinish{.stars = m_run->stars(), .timeMs = m_run->answerMs(), .outcome = m_run->outcome(previousBest)},
-        [run = QPointer<QuizLevelRun>(m_run)] {
-            if (run)
-                run->prepare();
-        });
+    m_contract.finishLevel(
+        this, m_run->result(m_contract.type(), m_contract.difficultyLevel()),
+        [this](const LevelProgress &before) {
+            return CampaignFinish{.stars = m_run->stars(),
+                .timeMs = m_run->answerMs(),
+                .outcome = m_run->outcome(before.bestMsOn(m_run->level().level()))};
+        },
+        ifRunAlive(m_run, &QuizLevelRun::prepare));
 }
 
 void QuizLevelGame::leave()
 {
     m_run->stop();
-    Navigator *navigator = Navigator::of(this);
-    if (Route *route = navigator ? navigator->routeOf(this) : nullptr)
-        navigator->removeRoute(route);
+    closeGame(this);
 }

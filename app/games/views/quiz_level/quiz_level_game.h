@@ -1,20 +1,19 @@
 #pragma once
 
 #include "games/levels/level_random.h"
+#include "games/views/game_kit/campaign_frame.h"
+#include "games/views/game_kit/campaign_header.h"
 #include "games/views/game_kit/game_contract.h"
 
 #include <functional>
 #include <memory>
 #include <QColor>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 class GameChip;
-class LevelIntroCard;
 class QLabel;
 class QPushButton;
-class QStackedLayout;
 class QuizLevel;
 class QuizLevelRun;
 class QuizNumberPad;
@@ -40,11 +39,10 @@ public:
     static QString titleText(CognitiveGameType game);
 
 private:
-    QWidget *buildHeader();
     QWidget *buildPlay();
     QWidget *buildFeedback();
     void refresh();
-    void refreshIntro();
+    LevelIntroCard::Content introContent() const;
     void refreshOptions();
     void refreshRules();
     void refreshFeedback();
@@ -57,10 +55,8 @@ private:
     QuizLevelRun *m_run;
     int m_shownIndex = -1;
 
-    QStackedLayout *m_stack = nullptr;
-    QLabel *m_subtitle = nullptr;
-    QWidget *m_introHolder = nullptr;
-    QPointer<LevelIntroCard> m_intro;
+    CampaignHeader m_header;
+    CampaignFrame m_frame;
     QLabel *m_counter = nullptr;
     QLabel *m_correctLabel = nullptr;
     QuizTimeBar *m_timeBar = nullptr;

@@ -85,7 +85,7 @@ void QuizNumberPad::type(QChar digit)
 void QuizNumberPad::refresh()
 {
     m_display->setText(m_typed.isEmpty() ? u"?"_s : m_typed);
-    const QColor border = m_right ? quizVerdictColor(*m_right) : quizMuted();
+    const QColor border = m_right ? quizVerdictColor(*m_right) : gameMutedColor();
     m_display->setStyleSheet(u"QLabel { color: %1; border: 2px solid %2; border-radius: 14px; }"_s.arg(
         gameTextColor().name(QColor::HexArgb), border.name(QColor::HexArgb)));
     for (QPushButton *key : std::as_const(m_digits))

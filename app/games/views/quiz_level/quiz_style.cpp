@@ -1,17 +1,11 @@
 #include "games/views/quiz_level/quiz_style.h"
 
 #include "games/views/game_kit/game_kit_widgets.h"
-#include "ui/app_colors.h"
 #include "ui/fonts.h"
 
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-
-QColor quizMuted()
-{
-    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
-}
 
 QPushButton *quizButton(const QString &text, const QString &key)
 {
@@ -20,7 +14,7 @@ QPushButton *quizButton(const QString &text, const QString &key)
     button->setFont(Fonts::text(18, 700));
     button->setMinimumHeight(52);
     button->setCursor(Qt::PointingHandCursor);
-    styleQuizButton(button, quizMuted());
+    styleQuizButton(button, gameMutedColor());
     return button;
 }
 

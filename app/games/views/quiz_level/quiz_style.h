@@ -9,7 +9,6 @@ class QPushButton;
 inline constexpr QRgb quizRight = 0xFF10B981;
 inline constexpr QRgb quizWrong = 0xFFEF4444;
 
-QColor quizMuted();
 inline QColor quizVerdictColor(bool right)
 {
     return QColor::fromRgba(right ? quizRight : quizWrong);

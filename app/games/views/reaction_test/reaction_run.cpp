@@ -1,6 +1,7 @@
 #include "games/views/reaction_test/reaction_run.h"
 
 #include "clock.h"
+#include "games/views/game_kit/mean_ms.h"
 #include "games/views/reaction_test/reaction_difficulty.h"
 
 #include <algorithm>
@@ -220,7 +221,7 @@ void ReactionRun::finish()
     m_phase = Phase::finished;
     const QList<int> &times = m_tally.timesMs;
     const int hits = int(times.size());
-    const int mean = hits == 0 ? 0 : int(std::lround(std::accumulate(times.begin(), times.end(), 0.0) / hits));
+    const int mean = meanMs(times, 0);
     const int best = hits == 0 ? 0 : *std::min_element(times.begin(), times.end());
     const int score = scoreReaction(m_tally);
     const int tries = hits + m_tally.falseStarts + m_tally.misses + m_tally.offTargetTaps;

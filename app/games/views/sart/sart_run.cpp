@@ -1,11 +1,11 @@
 #include "games/views/sart/sart_run.h"
 
 #include "clock.h"
+#include "games/views/game_kit/mean_ms.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -23,8 +23,7 @@ SartScore scoreSart(const SartTally &tally)
     SartScore s;
     const QList<int> &times = tally.tapTimesMs;
     const int goHits = int(times.size());
-    if (goHits > 0)
-        s.meanMs = int(std::lround(std::accumulate(times.begin(), times.end(), 0.0) / goHits));
+    s.meanMs = meanMs(times, s.meanMs);
     if (goHits >= 2) {
         double squares = 0;
         for (int time : times)

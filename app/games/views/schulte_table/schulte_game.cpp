@@ -1,25 +1,19 @@
 #include "games/views/schulte_table/schulte_game.h"
 
-#include "games/views/game_kit/campaign_header.h"
+#include "games/views/game_kit/close_game.h"
 #include "games/views/game_kit/game_glyphs.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/game_kit/level_intro_card.h"
 #include "games/views/schulte_table/schulte_grid.h"
 #include "games/views/schulte_table/schulte_run.h"
 #include "models/level_progress.h"
-#include "models/level_tier.h"
-#include "navigation/navigator.h"
-#include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 
 #include <cmath>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -49,14 +43,12 @@ SchulteGame::SchulteGame(GameParams params, std::unique_ptr<LevelRandom> random,
     , m_contract(CognitiveGameType::schulteTable, std::move(params))
     , m_run(new SchulteRun(
           m_contract.campaignLevel(), m_contract.difficultyLevel(), m_contract.params().count, std::move(random), this))
+    , m_header(campaignHeader(
+          u"schulte"_s, u"F09 • SCHULTE TABLE"_s, QColor::fromRgba(schulteGameCyan),
+          m_contract.params().embedded ? std::function<void()>() : [this] { leave(); }))
+    , m_frame(this, u"schulte_game"_s, m_header.bar, 10)
 {
-    setObjectName(u"schulte_game"_s);
-    setAutoFillBackground(true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(10);
-    column->addWidget(buildHeader());
-
+    QVBoxLayout *column = m_frame.column();
     const QColor text = gameTextColor();
     m_headline = keyedGameLabel(u"schulte_headline"_s, Fonts::text(16, 800), text, true);
     column->addWidget(m_headline);
@@ -66,9 +58,6 @@ SchulteGame::SchulteGame(GameParams params, std::unique_ptr<LevelRandom> random,
     m_twists = keyedGameLabel(u"schulte_twists"_s, Fonts::text(13, 600), QColor::fromRgba(schulteGameCyan), true);
     column->addWidget(m_twists);
 
-    m_introHolder = new QWidget;
-    new QVBoxLayout(m_introHolder);
-    m_introHolder->layout()->setContentsMargins(0, 0, 0, 0);
     auto *play = new QWidget;
     auto *playColumn = new QVBoxLayout(play);
     playColumn->setContentsMargins(0, 0, 0, 0);
@@ -82,11 +71,7 @@ SchulteGame::SchulteGame(GameParams params, std::unique_ptr<LevelRandom> random,
     playColumn->addWidget(m_next);
     m_grid = new SchulteGrid(*m_run);
     playColumn->addWidget(m_grid, 1);
-    auto *stackHost = new QWidget;
-    m_stack = new QStackedLayout(stackHost);
-    m_stack->addWidget(m_introHolder);
-    m_stack->addWidget(play);
-    column->addWidget(stackHost, 1);
+    m_frame.addStack(play);
 
     connect(m_run, &SchulteRun::changed, this, &SchulteGame::refresh);
     connect(m_run, &SchulteRun::finished, this, &SchulteGame::finishTry);
@@ -99,29 +84,18 @@ SchulteGame::~SchulteGame()
     m_run->stop();
 }
 
-QWidget *SchulteGame::buildHeader()
-{
-    const CampaignHeader header = campaignHeader(
-        u"schulte"_s, u"F09 • SCHULTE TABLE"_s, QColor::fromRgba(schulteGameCyan),
-        m_contract.params().embedded ? std::function<void()>() : [this] { leave(); });
-    m_subtitle = header.subtitle;
-    return header.bar;
-}
-
 void SchulteGame::refresh()
 {
     const QString mistakes = schulteMistakes(m_run->mistakes());
     if (m_run->isCampaign()) {
         const int level = m_run->levelConfig()->level;
-        QString subtitle = u"Level %1 · %2"_s.arg(level).arg(label(levelTierOf(level)));
-        if (level % 10 == 0)
-            subtitle += u" · Boss"_s;
+        QString subtitle = campaignLevelLine(level, level % 10 == 0);
         if (m_run->isStarted())
             subtitle += u" • %1 / %2s • %3"_s.arg(QString::number(m_run->scoredMs() / 1000.0, 'f', 1))
                             .arg(QString::number(*m_run->timeLimitMs() / 1000.0, 'f', 0), mistakes);
-        m_subtitle->setText(subtitle);
+        m_header.subtitle->setText(subtitle);
     } else {
-        m_subtitle->setText(u"%1s • %2"_s.arg(QString::number(m_run->elapsedMs() / 1000.0, 'f', 1), mistakes));
+        m_header.subtitle->setText(u"%1s • %2"_s.arg(QString::number(m_run->elapsedMs() / 1000.0, 'f', 1), mistakes));
     }
     if (m_run->sequence().empty())
         return;
@@ -130,12 +104,10 @@ void SchulteGame::refresh()
     m_sequence->setVisible(preview.has_value());
     m_sequence->setText(preview.value_or(QString()));
     m_twists->setText(m_run->twistsLine());
-    refreshIntro();
-    if (!m_run->isStarted()) {
-        m_stack->setCurrentIndex(0);
+    m_frame.setIntro(!m_run->isStarted() && m_run->isCampaign(), [this] { return introContent(); });
+    m_frame.showPlay(m_run->isStarted());
+    if (!m_run->isStarted())
         return;
-    }
-    m_stack->setCurrentIndex(1);
     m_timeBar->setVisible(m_run->isCampaign());
     if (const std::optional<int> limit = m_run->timeLimitMs()) {
         const double used = double(m_run->scoredMs()) / *limit;
@@ -148,64 +120,43 @@ void SchulteGame::refresh()
     setGameLabelColor(m_next, QColor::fromRgba(next && next->red ? schulteGameRed : schulteGameCyan));
 }
 
-void SchulteGame::refreshIntro()
+LevelIntroCard::Content SchulteGame::introContent() const
 {
-    if (m_run->isStarted() || !m_run->isCampaign()) {
-        if (m_intro)
-            m_intro->deleteLater();
-        m_intro = nullptr;
-        return;
-    }
-    if (m_intro)
-        return;
     const SchulteLevel &cfg = *m_run->levelConfig();
     const int limit = *m_run->timeLimitMs();
     LevelIntroCard::Content content{.level = cfg.level,
         .isBoss = cfg.level % 10 == 0,
         .accent = QColor::fromRgba(schulteIntroAccent),
         .newRules = cfg.newRules(),
-        .onStart = [run = QPointer<SchulteRun>(m_run)] {
-            if (run)
-                run->begin();
-        }};
+        .onStart = ifRunAlive(m_run, &SchulteRun::begin)};
     content.lines.append({MaterialIcons::timer, u"Clear in "_s + SchulteLevel::formatTime(limit)});
     content.lines.append({GameGlyphs::stars,
         u"2 stars under %1 · 3 stars under %2 with no mistakes"_s.arg(
             SchulteLevel::formatTime(qint64(std::floor(0.8 * limit))),
             SchulteLevel::formatTime(qint64(std::floor(0.6 * limit))))});
     content.lines.append({GameGlyphs::gpsFixed, u"Each wrong tap adds 2 s"_s});
-    const LevelProgress &progress = m_contract.controller().levelProgress(CognitiveGameType::schulteTable);
+    const LevelProgress progress = m_contract.progress();
     if (const std::optional<qint64> best = progress.bestMsOn(cfg.level)) {
-        const int stars = progress.starsOn(cfg.level);
-        content.best = u"Your best: %1 · %2 %3"_s.arg(SchulteLevel::formatTime(*best))
-                           .arg(stars)
-                           .arg(stars == 1 ? u"star"_s : u"stars"_s);
+        content.best = u"Your best: %1 · %2"_s.arg(
+            SchulteLevel::formatTime(*best), LevelIntroCard::starCount(progress.starsOn(cfg.level)));
     }
-    m_intro = new LevelIntroCard(std::move(content));
-    m_introHolder->layout()->addWidget(m_intro);
+    return content;
 }
 
 void SchulteGame::finishTry()
 {
-    std::optional<CampaignFinish> campaign;
-    if (m_run->isCampaign()) {
-        // Saving changes the progress at once, so the best to beat is read first.
-        const std::optional<qint64> previousBest = m_contract.controller()
-                                                       .levelProgress(CognitiveGameType::schulteTable)
-                                                       .bestMsOn(m_run->levelConfig()->level);
-        campaign = CampaignFinish{
-            .stars = m_run->stars(), .timeMs = m_run->scoredMs(), .outcome = m_run->outcome(previousBest)};
-    }
-    m_contract.finish(this, m_run->result(), campaign, [run = QPointer<SchulteRun>(m_run)] {
-        if (run)
-            run->startRound();
-    });
+    m_contract.finishLevel(
+        this, m_run->result(),
+        [this](const LevelProgress &before) {
+            return CampaignFinish{.stars = m_run->stars(),
+                .timeMs = m_run->scoredMs(),
+                .outcome = m_run->outcome(before.bestMsOn(m_run->levelConfig()->level))};
+        },
+        ifRunAlive(m_run, &SchulteRun::startRound));
 }
 
 void SchulteGame::leave()
 {
     m_run->stop();
-    Navigator *navigator = Navigator::of(this);
-    if (Route *route = navigator ? navigator->routeOf(this) : nullptr)
-        navigator->removeRoute(route);
+    closeGame(this);
 }

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "games/levels/level_random.h"
+#include "games/views/game_kit/campaign_frame.h"
+#include "games/views/game_kit/campaign_header.h"
 #include "games/views/game_kit/game_contract.h"
 
 #include <memory>
-#include <QPointer>
 #include <QWidget>
 
-class LevelIntroCard;
 class QLabel;
 class QProgressBar;
-class QStackedLayout;
 class SchulteGrid;
 class SchulteRun;
 
@@ -28,22 +27,19 @@ public:
     SchulteGrid &grid() const { return *m_grid; }
 
 private:
-    QWidget *buildHeader();
     void refresh();
-    void refreshIntro();
+    LevelIntroCard::Content introContent() const;
     void finishTry();
     void leave();
 
     GameContract m_contract;
     SchulteRun *m_run;
+    CampaignHeader m_header;
+    CampaignFrame m_frame;
     SchulteGrid *m_grid = nullptr;
-    QStackedLayout *m_stack = nullptr;
-    QLabel *m_subtitle = nullptr;
     QLabel *m_headline = nullptr;
     QLabel *m_sequence = nullptr;
     QLabel *m_twists = nullptr;
-    QWidget *m_introHolder = nullptr;
-    QPointer<LevelIntroCard> m_intro;
     QProgressBar *m_timeBar = nullptr;
     QLabel *m_next = nullptr;
 };

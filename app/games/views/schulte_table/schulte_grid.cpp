@@ -42,7 +42,7 @@ QColor schulteTinted(QColor colour, double alpha)
 } // namespace
 
 SchulteGrid::SchulteGrid(SchulteRun &run, QWidget *parent)
-    : QWidget(parent)
+    : SquareBoard(parent)
     , m_run(run)
     , m_looks(new CellLookFades(cellFadeMs, this))
 {
@@ -56,12 +56,6 @@ SchulteGrid::SchulteGrid(SchulteRun &run, QWidget *parent)
         update();
     });
     refreshLooks();
-}
-
-QRectF SchulteGrid::square() const
-{
-    const double side = std::min(width(), height());
-    return QRectF((width() - side) / 2, (height() - side) / 2, side, side);
 }
 
 QRectF SchulteGrid::cellRect(int position) const

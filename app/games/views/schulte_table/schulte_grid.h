@@ -1,15 +1,16 @@
 #pragma once
 
+#include "games/views/game_kit/square_board.h"
+
 #include <optional>
 #include <QRectF>
-#include <QWidget>
 
 class CellLookFades;
 class SchulteRun;
 
 // The painted Schulte table. Labels are tilted, sized by their cell's style and fitted to the
 // cell; a press anywhere in a cell taps that position, whatever its label looks like.
-class SchulteGrid final : public QWidget
+class SchulteGrid final : public SquareBoard
 {
     Q_OBJECT
 
@@ -28,16 +29,11 @@ public:
 
     static constexpr int cellFadeMs = 150;
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return width; }
-    QSize sizeHint() const override { return {420, 420}; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    QRectF square() const;
     void refreshLooks();
 
     SchulteRun &m_run;

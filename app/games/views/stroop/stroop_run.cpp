@@ -1,6 +1,7 @@
 #include "games/views/stroop/stroop_run.h"
 
 #include "clock.h"
+#include "games/views/game_kit/mean_ms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,13 +142,11 @@ void StroopRun::finish()
     m_finished = true;
     const int tries = m_correct + m_incorrect + m_timeouts;
     const double accuracy = tries == 0 ? 0.0 : double(m_correct) / tries;
-    const int meanMs = m_answerTimes.isEmpty()
-        ? 1200
-        : int(std::lround(std::accumulate(m_answerTimes.begin(), m_answerTimes.end(), 0.0) / m_answerTimes.size()));
+    const int meanAnswerMs = meanMs(m_answerTimes, 1200);
     const double meanStage
         = m_stages.isEmpty() ? 0.0 : std::accumulate(m_stages.begin(), m_stages.end(), 0.0) / double(m_stages.size());
-    const int score = std::clamp(StroopDifficulty::speedPoints(meanMs) + int(std::lround(600 * accuracy)) + 4 * m_level
-            + int(std::lround(10 * meanStage)),
+    const int score = std::clamp(StroopDifficulty::speedPoints(meanAnswerMs) + int(std::lround(600 * accuracy))
+            + 4 * m_level + int(std::lround(10 * meanStage)),
         120, 1000);
     QString insight;
     if (m_ruleSwitches > 0 && m_ruleSwitchesCorrect < m_ruleSwitches)
@@ -160,7 +159,7 @@ void StroopRun::finish()
     metrics["correctTrials"] = m_correct;
     metrics["incorrectTrials"] = m_incorrect;
     metrics["timeouts"] = m_timeouts;
-    metrics["meanRtMs"] = meanMs;
+    metrics["meanRtMs"] = meanAnswerMs;
     metrics["level"] = m_level;
     metrics["congruentTrials"] = m_congruent;
     metrics["ruleSwitchTrials"] = m_ruleSwitches;
@@ -171,7 +170,7 @@ void StroopRun::finish()
         .gameCode = u"F02"_s,
         .score = score,
         .accuracy = accuracy,
-        .meanReactionTimeMs = meanMs,
+        .meanReactionTimeMs = meanAnswerMs,
         .difficultyLevel = m_level,
         .xpEarned = int(std::lround(score / 20.0)) + 15,
         .insight = insight,

@@ -4,7 +4,7 @@
 #include "games/levels/recall_twist.h"
 #include "games/levels/schulte_level.h"
 #include "games/levels/word_recall_level.h"
-#include "games/views/game_kit/campaign_header.h"
+#include "games/views/game_kit/close_game.h"
 #include "games/views/game_kit/game_glyphs.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/game_kit/level_intro_card.h"
@@ -12,9 +12,7 @@
 #include "games/views/word_recall/recall_pictures.h"
 #include "games/views/word_recall/word_recall_run.h"
 #include "models/level_progress.h"
-#include "models/level_tier.h"
 #include "models/miss_stars.h"
-#include "navigation/navigator.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
@@ -27,7 +25,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -60,25 +57,16 @@ WordRecallGame::WordRecallGame(GameParams params, std::unique_ptr<LevelRandom> r
               return given;
           }(std::move(params)))
     , m_run(new WordRecallRun(RecallLevel::of(*m_contract.campaignLevel()), std::move(random), this))
+    , m_header(campaignHeader(
+          u"recall"_s, u"M03 • MEMORY TEST"_s, QColor::fromRgba(wordRecallAccent), [this] { leave(); },
+          WordRecallRun::rounds))
+    , m_frame(this, u"word_recall_game"_s, m_header.bar)
 {
-    setObjectName(u"word_recall_game"_s);
-    setAutoFillBackground(true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(12);
-    column->addWidget(buildHeader());
-    m_introHolder = new QWidget;
-    new QVBoxLayout(m_introHolder);
-    m_introHolder->layout()->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(buildPlay());
-    auto *stackHost = new QWidget;
-    m_stack = new QStackedLayout(stackHost);
-    m_stack->addWidget(m_introHolder);
-    m_stack->addWidget(scroll);
-    column->addWidget(stackHost, 1);
+    m_frame.addStack(scroll);
     connect(m_run, &WordRecallRun::changed, this, &WordRecallGame::refresh);
     connect(m_run, &WordRecallRun::finished, this, &WordRecallGame::finishTry);
     refresh();
@@ -87,16 +75,6 @@ WordRecallGame::WordRecallGame(GameParams params, std::unique_ptr<LevelRandom> r
 WordRecallGame::~WordRecallGame()
 {
     m_run->stop();
-}
-
-QWidget *WordRecallGame::buildHeader()
-{
-    const CampaignHeader header = campaignHeader(
-        u"recall"_s, u"M03 • MEMORY TEST"_s, QColor::fromRgba(wordRecallAccent), [this] { leave(); },
-        WordRecallRun::rounds);
-    m_subtitle = header.subtitle;
-    m_dots = header.dots;
-    return header.bar;
 }
 
 QWidget *WordRecallGame::buildPlay()
@@ -154,19 +132,14 @@ QWidget *WordRecallGame::buildPlay()
 
 void WordRecallGame::refresh()
 {
-    const RecallLevel &level = m_run->level();
-    QString subtitle = u"Level %1 · %2"_s.arg(level.level).arg(label(levelTierOf(level.level)));
-    if (level.level % 10 == 0)
-        subtitle += u" · Boss"_s;
-    m_subtitle->setText(subtitle);
-    m_dots->setVisible(m_run->isStarted());
-    m_dots->setCurrent(m_run->round() - 1 + (m_run->phase() == RecallPhase::feedback ? 1 : 0));
-    refreshIntro();
-    if (!m_run->isStarted()) {
-        m_stack->setCurrentIndex(0);
+    const int level = m_run->level().level;
+    m_header.subtitle->setText(campaignLevelLine(level, level % 10 == 0));
+    m_header.dots->setVisible(m_run->isStarted());
+    m_header.dots->setCurrent(m_run->round() - 1 + (m_run->phase() == RecallPhase::feedback ? 1 : 0));
+    m_frame.setIntro(!m_run->isStarted(), [this] { return introContent(); });
+    m_frame.showPlay(m_run->isStarted());
+    if (!m_run->isStarted())
         return;
-    }
-    m_stack->setCurrentIndex(1);
     const RecallPhase phase = m_run->phase();
     m_prompt->setText(m_run->bannerText());
     m_progress->setVisible(phase == RecallPhase::study && !m_run->hasTwist(RecallTwist::oneByOne));
@@ -261,26 +234,15 @@ void WordRecallGame::refreshPick()
     }
 }
 
-void WordRecallGame::refreshIntro()
+LevelIntroCard::Content WordRecallGame::introContent() const
 {
-    if (m_run->isStarted()) {
-        if (m_intro)
-            m_intro->deleteLater();
-        m_intro = nullptr;
-        return;
-    }
-    if (m_intro)
-        return;
     const RecallLevel &level = m_run->level();
     const MissStars stars(15, 30);
     LevelIntroCard::Content content{.level = level.level,
         .isBoss = level.level % 10 == 0,
         .accent = QColor::fromRgba(wordRecallDeep),
         .newRules = level.newRules(),
-        .onStart = [run = QPointer<WordRecallRun>(m_run)] {
-            if (run)
-                run->begin();
-        }};
+        .onStart = ifRunAlive(m_run, &WordRecallRun::begin)};
     content.lines.append({GameGlyphs::memory,
         u"Remember %1 %2, then pick them from %3"_s.arg(level.items).arg(m_run->noun()).arg(level.choices)});
     content.lines.append({MaterialIcons::timer,
@@ -292,30 +254,23 @@ void WordRecallGame::refreshIntro()
         if (m_run->hasTwist(twist))
             content.lines.append({MaterialIcons::bolt, u"Twist: "_s + label(twist)});
     }
-    const int best = m_contract.controller().levelProgress(CognitiveGameType::wordRecall).starsOn(level.level);
-    if (best > 0)
-        content.best = u"Your best: %1 %2"_s.arg(best).arg(best == 1 ? u"star"_s : u"stars"_s);
-    m_intro = new LevelIntroCard(std::move(content));
-    m_introHolder->layout()->addWidget(m_intro);
+    content.best = LevelIntroCard::bestStarsLine(m_contract.progress().starsOn(level.level));
+    return content;
 }
 
 void WordRecallGame::finishTry()
 {
-    const int level = m_run->level().level;
-    // Saving changes the progress at once, so the stars to beat are read first.
-    const int previous = m_contract.controller().levelProgress(CognitiveGameType::wordRecall).starsOn(level);
-    m_contract.finish(this, m_run->result(),
-        CampaignFinish{.stars = m_run->stars(), .outcome = m_run->outcome(previous)},
-        [run = QPointer<WordRecallRun>(m_run)] {
-            if (run)
-                run->prepare();
-        });
+    m_contract.finishLevel(
+        this, m_run->result(),
+        [this](const LevelProgress &before) {
+            return CampaignFinish{
+                .stars = m_run->stars(), .outcome = m_run->outcome(before.starsOn(m_run->level().level))};
+        },
+        ifRunAlive(m_run, &WordRecallRun::prepare));
 }
 
 void WordRecallGame::leave()
 {
     m_run->stop();
-    Navigator *navigator = Navigator::of(this);
-    if (Route *route = navigator ? navigator->routeOf(this) : nullptr)
-        navigator->removeRoute(route);
+    closeGame(this);
 }

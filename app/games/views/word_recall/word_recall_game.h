@@ -1,20 +1,18 @@
 #pragma once
 
 #include "games/levels/level_random.h"
+#include "games/views/game_kit/campaign_frame.h"
+#include "games/views/game_kit/campaign_header.h"
 #include "games/views/game_kit/game_contract.h"
 
 #include <memory>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
-class LevelIntroCard;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QStackedLayout;
 class RecallChip;
-class RoundDots;
 class WordRecallRun;
 class WrapLayout;
 
@@ -31,10 +29,9 @@ public:
     WordRecallRun &run() const { return *m_run; }
 
 private:
-    QWidget *buildHeader();
     QWidget *buildPlay();
     void refresh();
-    void refreshIntro();
+    LevelIntroCard::Content introContent() const;
     void refreshStudy();
     void refreshPick();
     void finishTry();
@@ -42,11 +39,8 @@ private:
 
     GameContract m_contract;
     WordRecallRun *m_run;
-    QStackedLayout *m_stack = nullptr;
-    QLabel *m_subtitle = nullptr;
-    RoundDots *m_dots = nullptr;
-    QWidget *m_introHolder = nullptr;
-    QPointer<LevelIntroCard> m_intro;
+    CampaignHeader m_header;
+    CampaignFrame m_frame;
     QLabel *m_prompt = nullptr;
     QProgressBar *m_progress = nullptr;
     QWidget *m_studyCard = nullptr;

@@ -3,11 +3,11 @@
 #include "clock.h"
 #include "clock_timer.h"
 #include "games/levels/recall_mode.h"
+#include "games/views/game_kit/mean_ms.h"
 #include "models/miss_stars.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -255,9 +255,7 @@ int WordRecallRun::stars() const
 CognitiveGameResult WordRecallRun::result() const
 {
     const double accuracy = m_totalItems == 0 ? 0.0 : m_points / m_totalItems;
-    const int mean = m_pickTimes.isEmpty()
-        ? 0
-        : int(std::lround(std::accumulate(m_pickTimes.begin(), m_pickTimes.end(), 0.0) / m_pickTimes.size()));
+    const int mean = meanMs(m_pickTimes, 0);
     const int score = scoreOf(accuracy);
     Json twists = Json::array();
     for (RecallTwist twist : m_tryTwists)
