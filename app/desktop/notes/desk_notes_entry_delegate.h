@@ -4,7 +4,8 @@
 
 class DeskNotesEntryModel;
 
-// Paints one note or stored file of the list as a card; every row has the same height.
+// Paints one note or stored file of the list as a card; every row has the same height. The
+// session and parked tags are pills that show their tooltips on hover.
 class DeskNotesEntryDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
     static int rowHeight();
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override;
 
 private:
     const DeskNotesEntryModel &m_model;

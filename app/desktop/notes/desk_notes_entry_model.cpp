@@ -1,9 +1,22 @@
 #include "desktop/notes/desk_notes_entry_model.h"
 
 #include "desktop/notes/desk_notes_texts.h"
+#include "widgets/notes/file_tile_thumbnails.h"
 #include "widgets/notes/note_card.h"
+#include "widgets/notes/vault_tile_look.h"
 
 #include <QSet>
+
+DeskNotesEntryModel::DeskNotesEntryModel(const NotesService &notes, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_thumbnails(new FileThumbnails(notes, this))
+{
+    connect(m_thumbnails, &FileThumbnails::ready, this, [this](const QString &fileId) {
+        const int row = rowOf(fileId);
+        if (row >= 0)
+            Q_EMIT dataChanged(index(row), index(row), {Qt::DecorationRole});
+    });
+}
 
 void DeskNotesEntryModel::setEntries(
     QList<VaultEntry> entries, QHash<QString, QString> folderNames, std::optional<QString> selectedId)
@@ -66,6 +79,12 @@ QString DeskNotesEntryModel::folderNameAt(int row) const
     return m_folderNames.value(m_entries.at(row).id());
 }
 
+QImage DeskNotesEntryModel::thumbnailAt(int row) const
+{
+    const VaultEntry &entry = m_entries.at(row);
+    return entry.isNote() ? QImage() : m_thumbnails->picture(entry.file());
+}
+
 int DeskNotesEntryModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_entries.size());
@@ -77,16 +96,28 @@ QVariant DeskNotesEntryModel::data(const QModelIndex &index, int role) const
         return {};
     const VaultEntry &entry = m_entries.at(index.row());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        if (!entry.isNote())
-            return entry.file().displayName;
-        QStringList parts{NoteCard::displayTitle(entry.note())};
-        const QString preview = DeskNotesTexts::preview(entry.note());
+        QString dateLine = DeskNotesTexts::date(entry.updatedAt());
+        if (const QString folder = folderNameAt(index.row()); !folder.isEmpty())
+            dateLine += QStringLiteral(" · ") + folder;
+        if (!entry.isNote()) {
+            QStringList parts{entry.file().displayName + QStringLiteral(", ") + fileMetaLine(entry.file()), dateLine};
+            if (entry.pinned())
+                parts.append(QStringLiteral("pinned"));
+            return parts.join(QStringLiteral(". "));
+        }
+        const Note &note = entry.note();
+        QStringList parts{NoteCard::displayTitle(note)};
+        const QString preview = DeskNotesTexts::preview(note);
         if (!preview.isEmpty())
             parts.append(preview);
-        parts.append(DeskNotesTexts::date(entry.updatedAt()));
+        parts.append(dateLine);
         if (entry.pinned())
             parts.append(QStringLiteral("pinned"));
-        if (entry.note().archived)
+        if (note.session)
+            parts.append(DeskNotesTexts::sessionLinkLabel(*note.session));
+        if (note.origin == NoteOrigin::distraction || note.origin == NoteOrigin::sessionCapture)
+            parts.append(QStringLiteral("parked thought"));
+        if (note.archived)
             parts.append(QStringLiteral("archived"));
         return parts.join(QStringLiteral(". "));
     }

@@ -71,7 +71,7 @@ DeskNotesListPane::DeskNotesListPane(DesktopNotesPage &page, QWidget *parent)
     , m_results(new QLabel)
     , m_stack(new QStackedWidget)
     , m_list(new QListView)
-    , m_model(new DeskNotesEntryModel(this))
+    , m_model(new DeskNotesEntryModel(page.notes(), this))
     , m_empty(new NotesEmptyState(0, QString(), QString()))
 {
     setObjectName(QStringLiteral("desk_notes_list_pane"));

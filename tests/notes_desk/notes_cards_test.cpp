@@ -1,0 +1,110 @@
+#include "notes_page_fixture.h"
+
+#include "desktop/notes/desk_notes_entry_model.h"
+#include "desktop/notes/desk_notes_list_pane.h"
+#include "notes_files.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QHelpEvent>
+#include <QImage>
+#include <QListView>
+#include <QSet>
+#include <QToolTip>
+
+namespace {
+
+class NotesCardsTest : public NotesPageTest
+{
+protected:
+    QString importFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString staged = *notes->stagingDir() + u'/' + name;
+        notes_files::write(staged, bytes);
+        const ImportResult imported = awaitOk(notes->importFiles({IncomingFile{staged, name, {}}}, std::nullopt,
+            [](const VaultFile &, const IncomingFile &) -> QCoro::Task<DuplicateChoice> {
+                co_return DuplicateChoice::skip;
+            }));
+        EXPECT_EQ(imported.saved.size(), 1);
+        return imported.saved.isEmpty() ? QString() : imported.saved.first().id;
+    }
+
+    static QByteArray pngOf(QSize size, QColor color)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    DeskNotesEntryModel &model() const { return *page->listPane()->model(); }
+    QListView &list() const { return *page->listPane()->list(); }
+
+    // The colour in the middle of the row's 36-pixel thumbnail square.
+    QColor thumbnailCentre(int row) const
+    {
+        const QRect card = list().visualRect(model().index(row));
+        return list().viewport()->grab().toImage().pixelColor(card.topLeft() + QPoint(14 + 18, 14 + 18));
+    }
+};
+
+TEST_F(NotesCardsTest, AnImageFileShowsItsPictureOnceDecodedAndOnlyItsRowRefreshes)
+{
+    open();
+    saved(u"Shopping"_qs, u"milk"_qs);
+    showPage();
+    // Hidden, the list paints only when grabbed, so the first request for a picture is ours.
+    window->hide();
+    const QString photo = importFile(u"photo.png"_qs, pngOf({800, 400}, Qt::red));
+    const QString broken = importFile(u"broken.png"_qs, "not a picture");
+    const int photoRow = model().rowOf(photo);
+    const int brokenRow = model().rowOf(broken);
+    ASSERT_GE(photoRow, 0);
+    ASSERT_GE(brokenRow, 0);
+    EXPECT_TRUE(model().thumbnailAt(photoRow).isNull());
+
+    QSet<int> refreshed;
+    QObject::connect(
+        &model(), &QAbstractItemModel::dataChanged, page, [&](const QModelIndex &first, const QModelIndex &last) {
+            EXPECT_EQ(first.row(), last.row());
+            refreshed.insert(first.row());
+        });
+    // This paint asks for both pictures; until they arrive the kind's icon shows.
+    EXPECT_NE(thumbnailCentre(photoRow), QColor(Qt::red));
+    ASSERT_TRUE(waitUntil([&] { return refreshed.size() == 2; }));
+    EXPECT_EQ(refreshed, (QSet<int>{photoRow, brokenRow}));
+
+    EXPECT_EQ(model().thumbnailAt(photoRow).size(), QSize(200, 100));
+    EXPECT_TRUE(model().thumbnailAt(brokenRow).isNull());
+    EXPECT_EQ(thumbnailCentre(photoRow), QColor(Qt::red));
+    EXPECT_NE(thumbnailCentre(brokenRow), QColor(Qt::red));
+}
+
+TEST_F(NotesCardsTest, SessionAndParkedTagsShowTheirTooltips)
+{
+    open();
+    Note note = saved(u"Deep work notes"_qs);
+    note.origin = NoteOrigin::sessionCapture;
+    note.session = NoteSessionLink{
+        u"s1"_qs, QDateTime(QDate(2026, 3, 3), QTime(9, 0)).toMSecsSinceEpoch(), 25, u"Thesis chapter"_qs};
+    awaitOk(notes->saveNote(note));
+    showPage();
+    const QRect card = list().visualRect(model().index(0));
+    // The tags sit on the card's bottom line, after the date.
+    const int y = card.bottom() - 8 - 14 - 9;
+    QStringList shown;
+    for (int x = card.left() + 14; x < card.right() - 14; x += 3) {
+        QHelpEvent event(QEvent::ToolTip, QPoint(x, y), list().viewport()->mapToGlobal(QPoint(x, y)));
+        QApplication::sendEvent(list().viewport(), &event);
+        const QString text = QToolTip::text();
+        if (!text.isEmpty() && !shown.contains(text))
+            shown.append(text);
+    }
+    QToolTip::hideText();
+    EXPECT_EQ(shown, (QStringList{u"From your 25-min session · Mar 3 · Thesis chapter"_qs, u"Parked thought"_qs}));
+}
+
+} // namespace
