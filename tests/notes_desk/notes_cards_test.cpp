@@ -1,8 +1,12 @@
 #include "notes_page_fixture.h"
 
+#include "data/vault_folder_icons.h"
 #include "desktop/notes/desk_notes_entry_model.h"
+#include "desktop/notes/desk_notes_folder_pane.h"
 #include "desktop/notes/desk_notes_list_pane.h"
+#include "desktop/notes/desk_notes_nav_row.h"
 #include "notes_files.h"
+#include "widgets/notes/vault_tile_look.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -105,6 +109,25 @@ TEST_F(NotesCardsTest, SessionAndParkedTagsShowTheirTooltips)
     }
     QToolTip::hideText();
     EXPECT_EQ(shown, (QStringList{u"From your 25-min session · Mar 3 · Thesis chapter"_qs, u"Parked thought"_qs}));
+}
+
+TEST_F(NotesCardsTest, FolderRowsShowTheFolderIconAndAccentAndFollowAChange)
+{
+    open();
+    NoteFolder work = folder(u"Work"_qs);
+    showPage();
+    DeskNotesNavRow *row = page->folderPane()->folderRow(work.id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->icon(), FolderIcons::of(u"folder"_qs));
+    EXPECT_EQ(row->iconColor(), QColor::fromRgba(0xFF0066FF));
+
+    work.iconKey = u"idea"_qs;
+    work.colorKey = u"green"_qs;
+    awaitOk(notes->updateFolder(work));
+    EXPECT_EQ(page->folderPane()->folderRow(work.id), row);
+    EXPECT_EQ(row->icon(), u"lightbulb"_qs);
+    EXPECT_EQ(row->iconColor(), folderAccent(work));
+    EXPECT_NE(row->iconColor(), QColor::fromRgba(0xFF0066FF));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "desktop/notes/desk_notes_folder_pane.h"
 
+#include "data/vault_folder_icons.h"
 #include "desktop/notes/desk_notes_nav_row.h"
 #include "desktop/notes/desk_notes_texts.h"
 #include "desktop/notes/desktop_notes_page.h"
@@ -29,7 +30,10 @@ namespace {
 
 enum class FolderAction { edit, subfolder, move, remove };
 
-constexpr char16_t folderIcon = 0xe2c7;
+QString folderPaneGlyph(char16_t icon)
+{
+    return QString(QChar(icon));
+}
 
 QString folderDeleteQuestion(const QString &name, int items, int subfolders)
 {
@@ -58,7 +62,7 @@ DeskNotesFolderPane::DeskNotesFolderPane(DesktopNotesPage &page, QWidget *parent
     column->setSpacing(2);
     m_all = addRow(column, 0xe873, QStringLiteral("All notes"), QStringLiteral("desk-view-all"));
     m_parked = addRow(column, 0xe156, QStringLiteral("Parked thoughts"), QStringLiteral("desk-view-parked"));
-    m_sessions = addRow(column, 0xe719, QStringLiteral("From sessions"), QStringLiteral("desk-view-sessions"));
+    m_sessions = addRow(column, 0xe8e1, QStringLiteral("From sessions"), QStringLiteral("desk-view-sessions"));
     connect(m_all, &QAbstractButton::clicked, this, [this] { m_page.showView(NotesView::all); });
     connect(m_parked, &QAbstractButton::clicked, this, [this] { m_page.showView(NotesView::parked); });
     connect(m_sessions, &QAbstractButton::clicked, this, [this] { m_page.showView(NotesView::sessions); });
@@ -98,7 +102,8 @@ DeskNotesFolderPane::DeskNotesFolderPane(DesktopNotesPage &page, QWidget *parent
 DeskNotesNavRow *DeskNotesFolderPane::addRow(
     QVBoxLayout *column, char16_t icon, const QString &label, const QString &key)
 {
-    auto *row = new DeskNotesNavRow(icon, label);
+    auto *row = new DeskNotesNavRow(label);
+    row->setValues(folderPaneGlyph(icon), std::nullopt, label, std::nullopt, false, false, false, 0);
     row->setObjectName(key);
     column->addWidget(row);
     return row;
@@ -110,12 +115,12 @@ void DeskNotesFolderPane::refresh()
     const NotesView view = m_page.view();
     const int parked = int(notes.entries({.allFolders = true, .filter = NotesFilter::parked}).size());
     const int sessions = int(notes.entries({.allFolders = true, .filter = NotesFilter::fromSessions}).size());
-    m_all->setValues(
-        0xe873, std::nullopt, QStringLiteral("All notes"), notes.totalCount(), false, view == NotesView::all, false, 0);
-    m_parked->setValues(0xe156, Desk::amberText(), QStringLiteral("Parked thoughts"), parked, true,
+    m_all->setValues(folderPaneGlyph(0xe873), std::nullopt, QStringLiteral("All notes"), notes.totalCount(), false,
+        view == NotesView::all, false, 0);
+    m_parked->setValues(folderPaneGlyph(0xe156), Desk::amberText(), QStringLiteral("Parked thoughts"), parked, true,
         view == NotesView::parked, false, 0);
-    m_sessions->setValues(
-        0xe719, std::nullopt, QStringLiteral("From sessions"), sessions, false, view == NotesView::sessions, false, 0);
+    m_sessions->setValues(folderPaneGlyph(0xe8e1), std::nullopt, QStringLiteral("From sessions"), sessions, false,
+        view == NotesView::sessions, false, 0);
 
     QList<std::pair<NoteFolder, int>> ordered;
     for (const NoteFolder &top : notes.childrenOf(std::nullopt)) {
@@ -127,7 +132,7 @@ void DeskNotesFolderPane::refresh()
     for (const auto &[folder, indent] : ordered) {
         DeskNotesNavRow *row = m_folderRows.take(folder.id);
         if (!row) {
-            row = new DeskNotesNavRow(folderIcon, folder.name);
+            row = new DeskNotesNavRow(folder.name);
             row->setObjectName(QStringLiteral("desk-folder-") + folder.id);
             const QString id = folder.id;
             connect(row, &QAbstractButton::clicked, this, [this, id] { m_page.showFolder(id); });
@@ -136,8 +141,8 @@ void DeskNotesFolderPane::refresh()
                     folderMenu(*found, globalPos);
             });
         }
-        row->setValues(folderIcon, folderAccent(folder), folder.name, notes.itemCount(folder.id), false,
-            view == NotesView::folder && m_page.folderId() == folder.id, false, indent);
+        row->setValues(FolderIcons::of(folder.iconKey), folderAccent(folder), folder.name, notes.itemCount(folder.id),
+            false, view == NotesView::folder && m_page.folderId() == folder.id, false, indent);
         kept.insert(folder.id, row);
     }
     for (DeskNotesNavRow *gone : std::as_const(m_folderRows))
@@ -148,12 +153,12 @@ void DeskNotesFolderPane::refresh()
         m_folderColumn->removeWidget(row);
         m_folderColumn->addWidget(row);
     }
-    m_newFolder->setValues(0xe2cc, AppColors::pick(0xFF60A5FA, 0xFF0047D4), QStringLiteral("New folder"), std::nullopt,
-        false, false, false, 0);
-    m_archive->setValues(
-        0xe149, std::nullopt, QStringLiteral("Archive"), int(notes.archived().size()), false, false, true, 0);
-    m_trash->setValues(
-        0xe872, std::nullopt, QStringLiteral("Trash"), int(notes.trashEntries().size()), false, false, true, 0);
+    m_newFolder->setValues(folderPaneGlyph(0xe2cc), AppColors::pick(0xFF60A5FA, 0xFF0047D4),
+        QStringLiteral("New folder"), std::nullopt, false, false, false, 0);
+    m_archive->setValues(folderPaneGlyph(0xe149), std::nullopt, QStringLiteral("Archive"), int(notes.archived().size()),
+        false, false, true, 0);
+    m_trash->setValues(folderPaneGlyph(0xe872), std::nullopt, QStringLiteral("Trash"), int(notes.trashEntries().size()),
+        false, false, true, 0);
 }
 
 QCoro::Task<void> DeskNotesFolderPane::newFolder(std::optional<QString> parentId)

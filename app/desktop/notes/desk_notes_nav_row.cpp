@@ -3,14 +3,12 @@
 #include "desktop/notes/desk_notes_texts.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
-#include "ui/material_icons.h"
 #include "widgets/notes/vault_tile_look.h"
 
 #include <QPainter>
 
-DeskNotesNavRow::DeskNotesNavRow(char16_t icon, const QString &label, QWidget *parent)
+DeskNotesNavRow::DeskNotesNavRow(const QString &label, QWidget *parent)
     : QAbstractButton(parent)
-    , m_icon(icon)
 {
     setText(label);
     setCursor(Qt::PointingHandCursor);
@@ -18,7 +16,7 @@ DeskNotesNavRow::DeskNotesNavRow(char16_t icon, const QString &label, QWidget *p
     setAccessibleName(label);
 }
 
-void DeskNotesNavRow::setValues(char16_t icon, std::optional<QColor> iconColor, const QString &label,
+void DeskNotesNavRow::setValues(const QString &icon, std::optional<QColor> iconColor, const QString &label,
     std::optional<int> count, bool highlightCount, bool selected, bool muted, int indent)
 {
     m_icon = icon;
@@ -57,7 +55,9 @@ void DeskNotesNavRow::paintEvent(QPaintEvent *)
         : m_muted                       ? AppColors::pick(0xFF94A3B8, 0xFF475569)
                                         : AppColors::pick(0xFFCBD5E1, 0xFF334155);
     const qreal left = 10 + m_indent;
-    MaterialIcons::paint(painter, QRectF(left, 0, 18, height()), m_icon, 18, m_iconColor.value_or(textColor));
+    painter.setFont(Fonts::icons(18));
+    painter.setPen(m_iconColor.value_or(textColor));
+    painter.drawText(QRectF(left, 0, 18, height()), Qt::AlignCenter, m_icon);
     qreal right = width() - 10;
     if (m_count && *m_count >= 1) {
         const QString number = QString::number(*m_count);

@@ -4,18 +4,21 @@
 #include <QAbstractButton>
 #include <QColor>
 
-// One row of the folder pane: an icon, a label and a count; selected rows are filled.
+// One row of the folder pane: an icon, a label and a count; selected rows are filled. The icon is
+// the icon font's text: one code point, or a symbol's name as the folders store it.
 class DeskNotesNavRow final : public QAbstractButton
 {
     Q_OBJECT
 
 public:
-    DeskNotesNavRow(char16_t icon, const QString &label, QWidget *parent = nullptr);
+    explicit DeskNotesNavRow(const QString &label, QWidget *parent = nullptr);
 
-    void setValues(char16_t icon, std::optional<QColor> iconColor, const QString &label, std::optional<int> count,
+    void setValues(const QString &icon, std::optional<QColor> iconColor, const QString &label, std::optional<int> count,
         bool highlightCount, bool selected, bool muted, int indent);
     std::optional<int> count() const { return m_count; }
     bool isSelectedRow() const { return m_selected; }
+    const QString &icon() const { return m_icon; }
+    std::optional<QColor> iconColor() const { return m_iconColor; }
 
     QSize sizeHint() const override;
 
@@ -23,7 +26,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    char16_t m_icon;
+    QString m_icon;
     std::optional<QColor> m_iconColor;
     std::optional<int> m_count;
     bool m_highlightCount = false;
