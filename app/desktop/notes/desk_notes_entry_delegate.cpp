@@ -53,7 +53,10 @@ QFont cardTagFont()
 qreal paintCardLines(QPainter &painter, const QString &text, const QRectF &rect, int maxLines, qreal lineHeight)
 {
     const QFontMetricsF metrics(painter.font());
-    QTextLayout layout(text, painter.font());
+    // Shaping is what a card's paint costs: no line holds more than a character per 3 pixels, so
+    // the rest of a long text is never laid out.
+    const QString shaped = text.left(qsizetype(maxLines * rect.width() / 3) + 1);
+    QTextLayout layout(shaped, painter.font());
     layout.beginLayout();
     qreal y = rect.top();
     for (int lineNumber = 0; lineNumber < maxLines; ++lineNumber) {
@@ -62,8 +65,8 @@ qreal paintCardLines(QPainter &painter, const QString &text, const QRectF &rect,
             break;
         line.setLineWidth(rect.width());
         const bool cut = lineNumber == maxLines - 1 && line.textStart() + line.textLength() < text.size();
-        const QString shown = cut ? metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, rect.width())
-                                  : text.mid(line.textStart(), line.textLength());
+        const QString shown = cut ? metrics.elidedText(shaped.mid(line.textStart()), Qt::ElideRight, rect.width())
+                                  : shaped.mid(line.textStart(), line.textLength());
         painter.drawText(
             QPointF(rect.left(), y + (lineHeight - metrics.height()) / 2 + metrics.ascent()), shown.trimmed());
         y += lineHeight;
@@ -287,16 +290,10 @@ void DeskNotesEntryDelegate::paint(
     const bool selected = m_model.isSelected(row);
     const bool focused = option.state & QStyle::State_HasFocus;
     painter->save();
+    painter->drawPixmap(
+        option.rect.topLeft(), frame(option.rect.size(), selected, focused, painter->device()->devicePixelRatioF()));
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -cardGap - 0.5);
-    const QColor fill = selected ? (AppColors::isDark() ? QColor::fromRgba(0xFF0B1A38) : QColor::fromRgba(0xFFE9F0FD))
-                                 : AppColors::pick(0xFF0F172A, 0xFFFFFFFF);
-    QPen outline(selected ? cardAlpha(0xFF0066FF, 0.6) : AppColors::pick(0xFF1E293B, 0xFFE2E8F0), 1);
-    if (focused)
-        outline = QPen(QColor::fromRgba(0xFF0066FF), 2);
-    painter->setPen(outline);
-    painter->setBrush(fill);
-    painter->drawRoundedRect(card, 14, 14);
     painter->setClipRect(card);
 
     const QRectF inner = cardInner(option.rect);
@@ -306,6 +303,38 @@ void DeskNotesEntryDelegate::paint(
         paintFileBody(*painter, entry.file(), m_model.thumbnailAt(row), inner);
     paintCardMetaRow(*painter, cardMetaPieces(entry, m_model.folderNameAt(row), cardMetaRow(inner, !entry.isNote())));
     painter->restore();
+}
+
+const QPixmap &DeskNotesEntryDelegate::frame(QSize size, bool selected, bool focused, qreal ratio) const
+{
+    const QString key = QStringLiteral("%1x%2 %3%4%5 %6")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(int(selected))
+                            .arg(int(focused))
+                            .arg(int(AppColors::isDark()))
+                            .arg(ratio);
+    auto found = m_frames.constFind(key);
+    if (found != m_frames.constEnd())
+        return *found;
+    if (m_frames.size() >= 16)
+        m_frames.clear();
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -cardGap - 0.5);
+    const QColor fill = selected ? (AppColors::isDark() ? QColor::fromRgba(0xFF0B1A38) : QColor::fromRgba(0xFFE9F0FD))
+                                 : AppColors::pick(0xFF0F172A, 0xFFFFFFFF);
+    QPen outline(selected ? cardAlpha(0xFF0066FF, 0.6) : AppColors::pick(0xFF1E293B, 0xFFE2E8F0), 1);
+    if (focused)
+        outline = QPen(QColor::fromRgba(0xFF0066FF), 2);
+    painter.setPen(outline);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(card, 14, 14);
+    painter.end();
+    return *m_frames.insert(key, pixmap);
 }
 
 bool DeskNotesEntryDelegate::helpEvent(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 class DeskNotesEntryModel;
@@ -22,5 +24,9 @@ public:
         const QModelIndex &index) override;
 
 private:
+    // Every card has the same size, so its rounded frame is drawn once per state and theme.
+    const QPixmap &frame(QSize size, bool selected, bool focused, qreal ratio) const;
+
     const DeskNotesEntryModel &m_model;
+    mutable QHash<QString, QPixmap> m_frames;
 };

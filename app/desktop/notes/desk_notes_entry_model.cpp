@@ -1,6 +1,7 @@
 #include "desktop/notes/desk_notes_entry_model.h"
 
 #include "desktop/notes/desk_notes_texts.h"
+#include "services/notes/notes_service.h"
 #include "widgets/notes/file_tile_thumbnails.h"
 #include "widgets/notes/note_card.h"
 #include "widgets/notes/vault_tile_look.h"
@@ -9,6 +10,7 @@
 
 DeskNotesEntryModel::DeskNotesEntryModel(const NotesService &notes, QObject *parent)
     : QAbstractListModel(parent)
+    , m_notes(notes)
     , m_thumbnails(new FileThumbnails(notes, this))
 {
     connect(m_thumbnails, &FileThumbnails::ready, this, [this](const QString &fileId) {
@@ -19,7 +21,7 @@ DeskNotesEntryModel::DeskNotesEntryModel(const NotesService &notes, QObject *par
 }
 
 void DeskNotesEntryModel::setEntries(
-    QList<VaultEntry> entries, QHash<QString, QString> folderNames, std::optional<QString> selectedId)
+    QList<VaultEntry> entries, std::optional<QString> hiddenFolderId, std::optional<QString> selectedId)
 {
     bool sameRows = entries.size() == m_entries.size();
     for (qsizetype row = 0; sameRows && row < entries.size(); ++row)
@@ -44,7 +46,7 @@ void DeskNotesEntryModel::setEntries(
             after.append(this->index(moved));
         }
         m_entries = std::move(entries);
-        m_folderNames = std::move(folderNames);
+        m_hiddenFolderId = std::move(hiddenFolderId);
         m_selectedId = std::move(selectedId);
         changePersistentIndexList(before, after);
         Q_EMIT layoutChanged();
@@ -53,13 +55,13 @@ void DeskNotesEntryModel::setEntries(
     if (!sameRows) {
         beginResetModel();
         m_entries = std::move(entries);
-        m_folderNames = std::move(folderNames);
+        m_hiddenFolderId = std::move(hiddenFolderId);
         m_selectedId = std::move(selectedId);
         endResetModel();
         return;
     }
     m_entries = std::move(entries);
-    m_folderNames = std::move(folderNames);
+    m_hiddenFolderId = std::move(hiddenFolderId);
     m_selectedId = std::move(selectedId);
     if (!m_entries.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(m_entries.size()) - 1));
@@ -76,7 +78,11 @@ int DeskNotesEntryModel::rowOf(const QString &id) const
 
 QString DeskNotesEntryModel::folderNameAt(int row) const
 {
-    return m_folderNames.value(m_entries.at(row).id());
+    const std::optional<QString> folderId = m_entries.at(row).folderId();
+    if (!folderId || folderId == m_hiddenFolderId)
+        return {};
+    const std::optional<NoteFolder> folder = m_notes.folderById(folderId);
+    return folder ? folder->name : QString();
 }
 
 QImage DeskNotesEntryModel::thumbnailAt(int row) const

@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <QAbstractListModel>
-#include <QHash>
 #include <QImage>
 
 class FileThumbnails;
@@ -20,7 +19,9 @@ class DeskNotesEntryModel final : public QAbstractListModel
 public:
     explicit DeskNotesEntryModel(const NotesService &notes, QObject *parent = nullptr);
 
-    void setEntries(QList<VaultEntry> entries, QHash<QString, QString> folderNames, std::optional<QString> selectedId);
+    // Cards name their entry's folder, except the folder the list shows (hiddenFolderId).
+    void setEntries(
+        QList<VaultEntry> entries, std::optional<QString> hiddenFolderId, std::optional<QString> selectedId);
     const VaultEntry &entryAt(int row) const { return m_entries.at(row); }
     int rowOf(const QString &id) const;
     bool isSelected(int row) const
@@ -37,7 +38,8 @@ public:
 
 private:
     QList<VaultEntry> m_entries;
-    QHash<QString, QString> m_folderNames; // by entry id
+    const NotesService &m_notes;
+    std::optional<QString> m_hiddenFolderId;
     std::optional<QString> m_selectedId;
     FileThumbnails *m_thumbnails;
 };

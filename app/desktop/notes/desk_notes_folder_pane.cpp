@@ -109,25 +109,49 @@ DeskNotesNavRow *DeskNotesFolderPane::addRow(
     return row;
 }
 
-void DeskNotesFolderPane::refresh()
+void DeskNotesFolderPane::recount()
 {
     NotesService &notes = m_page.notes();
-    const NotesView view = m_page.view();
-    const int parked = int(notes.entries({.allFolders = true, .filter = NotesFilter::parked}).size());
-    const int sessions = int(notes.entries({.allFolders = true, .filter = NotesFilter::fromSessions}).size());
-    m_all->setValues(folderPaneGlyph(0xe873), std::nullopt, QStringLiteral("All notes"), notes.totalCount(), false,
-        view == NotesView::all, false, 0);
-    m_parked->setValues(folderPaneGlyph(0xe156), Desk::amberText(), QStringLiteral("Parked thoughts"), parked, true,
-        view == NotesView::parked, false, 0);
-    m_sessions->setValues(folderPaneGlyph(0xe8e1), std::nullopt, QStringLiteral("From sessions"), sessions, false,
-        view == NotesView::sessions, false, 0);
-
-    QList<std::pair<NoteFolder, int>> ordered;
+    StoreCounts counts;
+    counts.total = notes.totalCount();
+    counts.parked = int(notes.entries({.allFolders = true, .filter = NotesFilter::parked}).size());
+    counts.sessions = int(notes.entries({.allFolders = true, .filter = NotesFilter::fromSessions}).size());
+    counts.archived = int(notes.archived().size());
+    counts.trash = int(notes.trashEntries().size());
     for (const NoteFolder &top : notes.childrenOf(std::nullopt)) {
-        ordered.append({top, 0});
+        counts.folders.append({top, 0});
         for (const NoteFolder &child : notes.childrenOf(top.id))
-            ordered.append({child, 18});
+            counts.folders.append({child, 18});
     }
+    // Every folder's live items in one pass over the page's entries; a top-level folder's count
+    // takes in its subfolders'.
+    QHash<QString, int> own;
+    for (const VaultEntry &entry : m_page.allEntries()) {
+        if (const std::optional<QString> folder = entry.folderId())
+            ++own[*folder];
+    }
+    for (const auto &[folder, indent] : std::as_const(counts.folders)) {
+        const int items = own.value(folder.id);
+        counts.items[folder.id] += items;
+        if (folder.parentId && indent > 0)
+            counts.items[*folder.parentId] += items;
+    }
+    m_counts = std::move(counts);
+}
+
+void DeskNotesFolderPane::refresh(bool storeChanged)
+{
+    if (storeChanged || !m_counts)
+        recount();
+    const StoreCounts &counts = *m_counts;
+    const NotesView view = m_page.view();
+    m_all->setValues(folderPaneGlyph(0xe873), std::nullopt, QStringLiteral("All notes"), counts.total, false,
+        view == NotesView::all, false, 0);
+    m_parked->setValues(folderPaneGlyph(0xe156), Desk::amberText(), QStringLiteral("Parked thoughts"), counts.parked,
+        true, view == NotesView::parked, false, 0);
+    m_sessions->setValues(folderPaneGlyph(0xe8e1), std::nullopt, QStringLiteral("From sessions"), counts.sessions,
+        false, view == NotesView::sessions, false, 0);
+    const QList<std::pair<NoteFolder, int>> &ordered = counts.folders;
     QHash<QString, DeskNotesNavRow *> kept;
     for (const auto &[folder, indent] : ordered) {
         DeskNotesNavRow *row = m_folderRows.take(folder.id);
@@ -141,8 +165,9 @@ void DeskNotesFolderPane::refresh()
                     folderMenu(*found, globalPos);
             });
         }
-        row->setValues(FolderIcons::of(folder.iconKey), folderAccent(folder), folder.name, notes.itemCount(folder.id),
-            false, view == NotesView::folder && m_page.folderId() == folder.id, false, indent);
+        row->setValues(FolderIcons::of(folder.iconKey), folderAccent(folder), folder.name,
+            counts.items.value(folder.id), false, view == NotesView::folder && m_page.folderId() == folder.id, false,
+            indent);
         kept.insert(folder.id, row);
     }
     for (DeskNotesNavRow *gone : std::as_const(m_folderRows))
@@ -155,10 +180,10 @@ void DeskNotesFolderPane::refresh()
     }
     m_newFolder->setValues(folderPaneGlyph(0xe2cc), AppColors::pick(0xFF60A5FA, 0xFF0047D4),
         QStringLiteral("New folder"), std::nullopt, false, false, false, 0);
-    m_archive->setValues(folderPaneGlyph(0xe149), std::nullopt, QStringLiteral("Archive"), int(notes.archived().size()),
-        false, false, true, 0);
-    m_trash->setValues(folderPaneGlyph(0xe872), std::nullopt, QStringLiteral("Trash"), int(notes.trashEntries().size()),
-        false, false, true, 0);
+    m_archive->setValues(
+        folderPaneGlyph(0xe149), std::nullopt, QStringLiteral("Archive"), counts.archived, false, false, true, 0);
+    m_trash->setValues(
+        folderPaneGlyph(0xe872), std::nullopt, QStringLiteral("Trash"), counts.trash, false, false, true, 0);
 }
 
 QCoro::Task<void> DeskNotesFolderPane::newFolder(std::optional<QString> parentId)

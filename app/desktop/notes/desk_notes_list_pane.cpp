@@ -205,15 +205,8 @@ void DeskNotesListPane::refresh(const QList<VaultEntry> &entries, bool compact)
     m_results->setText(DeskNotesTexts::resultLine(int(entries.size())));
     m_results->setVisible(searching);
 
-    QHash<QString, QString> folderNames;
-    for (const VaultEntry &entry : entries) {
-        const std::optional<QString> folder = entry.folderId();
-        if (!folder || (m_page.view() == NotesView::folder && folder == m_page.folderId()))
-            continue;
-        if (const std::optional<NoteFolder> found = m_page.notes().folderById(folder))
-            folderNames.insert(entry.id(), found->name);
-    }
-    m_model->setEntries(entries, folderNames, m_page.openId());
+    m_model->setEntries(
+        entries, m_page.view() == NotesView::folder ? m_page.folderId() : std::nullopt, m_page.openId());
     m_stack->setCurrentIndex(entries.isEmpty() ? 1 : 0);
     if (entries.isEmpty())
         refreshEmpty();
