@@ -114,8 +114,6 @@ void DeskNotesFolderPane::recount()
     NotesService &notes = m_page.notes();
     StoreCounts counts;
     counts.total = notes.totalCount();
-    counts.parked = int(notes.entries({.allFolders = true, .filter = NotesFilter::parked}).size());
-    counts.sessions = int(notes.entries({.allFolders = true, .filter = NotesFilter::fromSessions}).size());
     counts.archived = int(notes.archived().size());
     counts.trash = int(notes.trashEntries().size());
     for (const NoteFolder &top : notes.childrenOf(std::nullopt)) {
@@ -123,10 +121,12 @@ void DeskNotesFolderPane::recount()
         for (const NoteFolder &child : notes.childrenOf(top.id))
             counts.folders.append({child, 18});
     }
-    // Every folder's live items in one pass over the page's entries; a top-level folder's count
-    // takes in its subfolders'.
+    // The views' and every folder's live items in one pass over the page's entries; a top-level
+    // folder's count takes in its subfolders'.
     QHash<QString, int> own;
     for (const VaultEntry &entry : m_page.allEntries()) {
+        counts.parked += DesktopNotesPage::inView(NotesView::parked, entry) ? 1 : 0;
+        counts.sessions += DesktopNotesPage::inView(NotesView::sessions, entry) ? 1 : 0;
         if (const std::optional<QString> folder = entry.folderId())
             ++own[*folder];
     }

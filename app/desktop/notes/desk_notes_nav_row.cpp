@@ -19,6 +19,9 @@ DeskNotesNavRow::DeskNotesNavRow(const QString &label, QWidget *parent)
 void DeskNotesNavRow::setValues(const QString &icon, std::optional<QColor> iconColor, const QString &label,
     std::optional<int> count, bool highlightCount, bool selected, bool muted, int indent)
 {
+    if (icon == m_icon && iconColor == m_iconColor && label == text() && count == m_count
+        && highlightCount == m_highlightCount && selected == m_selected && muted == m_muted && indent == m_indent)
+        return;
     m_icon = icon;
     m_iconColor = iconColor;
     setText(label);

@@ -344,6 +344,21 @@ void DesktopNotesPage::fixView()
     }
 }
 
+bool DesktopNotesPage::inView(NotesView view, const VaultEntry &entry)
+{
+    switch (view) {
+    case NotesView::parked:
+        return entry.isNote()
+            && (entry.note().origin == NoteOrigin::distraction || entry.note().origin == NoteOrigin::sessionCapture);
+    case NotesView::sessions:
+        return entry.isNote() && entry.note().session.has_value();
+    case NotesView::all:
+    case NotesView::folder:
+        break;
+    }
+    return true;
+}
+
 QList<VaultEntry> DesktopNotesPage::entries() const
 {
     if (m_notes.status() != NotesStatus::ready)
@@ -371,13 +386,7 @@ QList<VaultEntry> DesktopNotesPage::entries() const
         return source;
     QList<VaultEntry> kept;
     for (const VaultEntry &entry : source) {
-        bool inView = true;
-        if (m_view == NotesView::parked)
-            inView = entry.isNote()
-                && (entry.note().origin == NoteOrigin::distraction
-                    || entry.note().origin == NoteOrigin::sessionCapture);
-        else if (m_view == NotesView::sessions)
-            inView = entry.isNote() && entry.note().session.has_value();
+        const bool shown = inView(m_view, entry);
         bool isKind = true;
         switch (m_kind) {
         case NotesFilter::notes:
@@ -392,7 +401,7 @@ QList<VaultEntry> DesktopNotesPage::entries() const
         default:
             break;
         }
-        if (inView && isKind)
+        if (shown && isKind)
             kept.append(entry);
     }
     return kept;

@@ -64,6 +64,9 @@ public:
     QCoro::Task<void> flushEditor();
     void open(const VaultEntry &entry);
     QList<VaultEntry> entries() const;
+    // Whether a live entry belongs to the view, before the kind chip: parked thoughts are notes
+    // taken as one, session notes those linked to a session.
+    static bool inView(NotesView view, const VaultEntry &entry);
     // The store's live notes and files in its order, read once per change of the store.
     const QList<VaultEntry> &allEntries() const { return m_allEntries; }
     void focusSearch();
