@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QListView>
 #include <QSet>
+#include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 
 namespace {
@@ -128,6 +130,40 @@ TEST_F(NotesCardsTest, FolderRowsShowTheFolderIconAndAccentAndFollowAChange)
     EXPECT_EQ(row->icon(), u"lightbulb"_qs);
     EXPECT_EQ(row->iconColor(), folderAccent(work));
     EXPECT_NE(row->iconColor(), QColor::fromRgba(0xFF0066FF));
+}
+
+TEST_F(NotesCardsTest, FolderOptionsSitBesideTheShownFolderAndOpenItsMenu)
+{
+    open();
+    const NoteFolder work = folder(u"Work"_qs);
+    const NoteFolder week = folder(u"Week"_qs, work.id);
+    showPage();
+    QToolButton *options = page->folderPane()->folderOptions();
+    EXPECT_FALSE(options->isVisible());
+
+    const struct
+    {
+        QString folderId;
+        QString offered;
+        QString notOffered;
+    } cases[] = {
+        {work.id, u"folder_subfolder"_qs, u"folder_move"_qs},
+        {week.id, u"folder_move"_qs, u"folder_subfolder"_qs},
+    };
+    for (const auto &c : cases) {
+        page->showFolder(c.folderId);
+        settle();
+        EXPECT_EQ(options->parentWidget(), page->folderPane()->folderRow(c.folderId));
+        ASSERT_TRUE(options->isVisible());
+        QTest::mouseClick(options, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return inDialog(c.offered) != nullptr; })) << c.offered.toStdString();
+        EXPECT_FALSE(inDialog(c.notOffered));
+        QTest::keyClick(navigator->topRoute()->content(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !inDialog(c.offered); }));
+    }
+    page->showView(NotesView::all);
+    settle();
+    EXPECT_FALSE(options->isVisible());
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QSet>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,7 +55,21 @@ DeskNotesFolderPane::DeskNotesFolderPane(DesktopNotesPage &page, QWidget *parent
     : QWidget(parent)
     , m_page(page)
     , m_folderColumn(new QVBoxLayout)
+    , m_folderOptions(new QToolButton(this))
 {
+    m_folderOptions->setObjectName(QStringLiteral("desk-folder-options"));
+    m_folderOptions->setToolTip(QStringLiteral("Folder options"));
+    m_folderOptions->setAccessibleName(QStringLiteral("Folder options"));
+    m_folderOptions->setAutoRaise(true);
+    m_folderOptions->setFont(Fonts::icons(18));
+    m_folderOptions->setText(folderPaneGlyph(0xe5d4)); // more_vert
+    m_folderOptions->setFixedSize(32, 32);
+    m_folderOptions->setCursor(Qt::PointingHandCursor);
+    m_folderOptions->hide();
+    connect(m_folderOptions, &QToolButton::clicked, this, [this] {
+        if (const std::optional<NoteFolder> shown = m_page.notes().folderById(m_page.folderId()))
+            folderMenu(*shown, m_folderOptions->mapToGlobal(QPoint(12, m_folderOptions->height())));
+    });
     setObjectName(QStringLiteral("desk_notes_folder_pane"));
     setAccessibleName(QStringLiteral("Folders"));
     auto *column = new QVBoxLayout(this);
@@ -170,9 +185,24 @@ void DeskNotesFolderPane::refresh(bool storeChanged)
             indent);
         kept.insert(folder.id, row);
     }
-    for (DeskNotesNavRow *gone : std::as_const(m_folderRows))
+    for (DeskNotesNavRow *gone : std::as_const(m_folderRows)) {
+        if (gone->trailing() == m_folderOptions)
+            m_folderOptions->setParent(this);
         gone->deleteLater();
+    }
     m_folderRows = kept;
+    DeskNotesNavRow *selected
+        = m_page.view() == NotesView::folder && m_page.folderId() ? m_folderRows.value(*m_page.folderId()) : nullptr;
+    for (DeskNotesNavRow *row : std::as_const(m_folderRows)) {
+        if (row != selected)
+            row->setTrailing(nullptr);
+    }
+    if (selected) {
+        selected->setTrailing(m_folderOptions);
+    } else {
+        m_folderOptions->setParent(this);
+        m_folderOptions->hide();
+    }
     for (const auto &[folder, indent] : ordered) {
         DeskNotesNavRow *row = m_folderRows.value(folder.id);
         m_folderColumn->removeWidget(row);

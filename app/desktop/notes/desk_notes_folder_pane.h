@@ -9,6 +9,7 @@
 
 class DeskNotesNavRow;
 class DesktopNotesPage;
+class QToolButton;
 class QVBoxLayout;
 
 // The left column of the Notes page: the three views, the folder tree (one level deep) with its
@@ -24,6 +25,8 @@ public:
     // first refresh); otherwise only which row is selected is set again.
     void refresh(bool storeChanged);
     DeskNotesNavRow *folderRow(const QString &id) const { return m_folderRows.value(id); }
+    // "Folder options": beside the selected folder's row only.
+    QToolButton *folderOptions() const { return m_folderOptions; }
 
     QCoro::Task<void> newFolder(std::optional<QString> parentId = std::nullopt);
     QCoro::Task<void> folderMenu(NoteFolder folder, QPoint globalPos);
@@ -55,6 +58,7 @@ private:
     DeskNotesNavRow *m_sessions;
     QVBoxLayout *m_folderColumn;
     QHash<QString, DeskNotesNavRow *> m_folderRows;
+    QToolButton *m_folderOptions;
     DeskNotesNavRow *m_newFolder;
     DeskNotesNavRow *m_archive;
     DeskNotesNavRow *m_trash;

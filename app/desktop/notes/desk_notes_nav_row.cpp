@@ -34,6 +34,41 @@ void DeskNotesNavRow::setValues(const QString &icon, std::optional<QColor> iconC
     update();
 }
 
+void DeskNotesNavRow::setTrailing(QWidget *control)
+{
+    if (control == m_trailing)
+        return;
+    m_trailing = control;
+    if (control) {
+        control->setParent(this);
+        placeTrailing();
+        control->show();
+    }
+    update();
+}
+
+qreal DeskNotesNavRow::tileWidth() const
+{
+    return m_trailing ? width() - m_trailing->width() - 2 : width();
+}
+
+void DeskNotesNavRow::placeTrailing()
+{
+    if (m_trailing)
+        m_trailing->move(width() - m_trailing->width(), (height() - m_trailing->height()) / 2);
+}
+
+void DeskNotesNavRow::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    placeTrailing();
+}
+
+bool DeskNotesNavRow::hitButton(const QPoint &pos) const
+{
+    return pos.x() < tileWidth() && rect().contains(pos);
+}
+
 QSize DeskNotesNavRow::sizeHint() const
 {
     return {200, 36};
@@ -43,7 +78,7 @@ void DeskNotesNavRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const QRectF box = QRectF(0, 0, tileWidth(), height()).adjusted(1, 1, -1, -1);
     if (m_selected) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppColors::pick(0xFF1E293B, 0xFFF1F5F9));
@@ -61,7 +96,7 @@ void DeskNotesNavRow::paintEvent(QPaintEvent *)
     painter.setFont(Fonts::icons(18));
     painter.setPen(m_iconColor.value_or(textColor));
     painter.drawText(QRectF(left, 0, 18, height()), Qt::AlignCenter, m_icon);
-    qreal right = width() - 10;
+    qreal right = tileWidth() - 10;
     if (m_count && *m_count >= 1) {
         const QString number = QString::number(*m_count);
         const QFont countFont = Fonts::text(12, m_highlightCount ? 700 : 400);
