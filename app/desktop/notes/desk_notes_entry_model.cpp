@@ -23,16 +23,28 @@ DeskNotesEntryModel::DeskNotesEntryModel(const NotesService &notes, QObject *par
 void DeskNotesEntryModel::setEntries(
     QList<VaultEntry> entries, std::optional<QString> hiddenFolderId, std::optional<QString> selectedId)
 {
-    bool sameRows = entries.size() == m_entries.size();
-    for (qsizetype row = 0; sameRows && row < entries.size(); ++row)
-        sameRows = entries[row].id() == m_entries[row].id();
-    QSet<QString> oldIds;
-    QSet<QString> newIds;
-    for (qsizetype row = 0; !sameRows && row < entries.size() && entries.size() == m_entries.size(); ++row) {
-        oldIds.insert(m_entries[row].id());
-        newIds.insert(entries[row].id());
+    const qsizetype count = entries.size();
+    const bool sameCount = count == m_entries.size();
+    qsizetype first = 0;
+    while (sameCount && first < count && entries[first].id() == m_entries[first].id())
+        ++first;
+    const bool sameRows = sameCount && first == count;
+    bool reordered = false;
+    if (sameCount && !sameRows) {
+        // Only the rows between the first and the last difference can have moved: an autosave
+        // moves one note up, so the ids compared stay few.
+        qsizetype last = count - 1;
+        while (last > first && entries[last].id() == m_entries[last].id())
+            --last;
+        QSet<QString> oldIds;
+        QSet<QString> newIds;
+        for (qsizetype row = first; row <= last; ++row) {
+            oldIds.insert(m_entries[row].id());
+            newIds.insert(entries[row].id());
+        }
+        reordered = oldIds == newIds;
     }
-    if (!sameRows && !oldIds.isEmpty() && oldIds == newIds) {
+    if (reordered) {
         // The same entries in a new order (an edited note moving to the top): a layout change
         // keeps the view's scroll position and current card where a reset would drop them.
         Q_EMIT layoutAboutToBeChanged();
