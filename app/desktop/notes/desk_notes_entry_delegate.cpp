@@ -54,25 +54,33 @@ qreal paintCardLines(QPainter &painter, const QString &text, const QRectF &rect,
 {
     const QFontMetricsF metrics(painter.font());
     // Shaping is what a card's paint costs: no line holds more than a character per 3 pixels, so
-    // the rest of a long text is never laid out.
+    // the rest of a long text is never laid out, and whole lines are drawn as laid out.
     const QString shaped = text.left(qsizetype(maxLines * rect.width() / 3) + 1);
     QTextLayout layout(shaped, painter.font());
     layout.beginLayout();
-    qreal y = rect.top();
-    for (int lineNumber = 0; lineNumber < maxLines; ++lineNumber) {
+    QString cutLine;
+    int lines = 0;
+    for (; lines < maxLines; ++lines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(rect.width());
-        const bool cut = lineNumber == maxLines - 1 && line.textStart() + line.textLength() < text.size();
-        const QString shown = cut ? metrics.elidedText(shaped.mid(line.textStart()), Qt::ElideRight, rect.width())
-                                  : shaped.mid(line.textStart(), line.textLength());
-        painter.drawText(
-            QPointF(rect.left(), y + (lineHeight - metrics.height()) / 2 + metrics.ascent()), shown.trimmed());
-        y += lineHeight;
+        line.setPosition(QPointF(0, lines * lineHeight + (lineHeight - metrics.height()) / 2));
+        if (lines == maxLines - 1 && line.textStart() + line.textLength() < text.size()) {
+            cutLine = metrics.elidedText(shaped.mid(line.textStart()), Qt::ElideRight, rect.width());
+            ++lines;
+            break;
+        }
     }
     layout.endLayout();
-    return y - rect.top();
+    const int whole = cutLine.isNull() ? lines : lines - 1;
+    for (int index = 0; index < whole; ++index)
+        layout.lineAt(index).draw(&painter, rect.topLeft());
+    if (!cutLine.isNull())
+        painter.drawText(QPointF(rect.left(),
+                             rect.top() + whole * lineHeight + (lineHeight - metrics.height()) / 2 + metrics.ascent()),
+            cutLine);
+    return lines * lineHeight;
 }
 
 // One piece of the card's bottom row: the date line, a tag pill or the archived mark.
