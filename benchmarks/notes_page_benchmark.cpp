@@ -179,15 +179,19 @@ struct PageWindow
     QListView &list() const { return *page->listPane()->list(); }
 };
 
-void scrollToBottom(QAbstractScrollArea &view)
+// A viewport's height per step, each step repainted; gives the number of steps.
+int scrollToBottom(QAbstractScrollArea &view)
 {
     QScrollBar *bar = view.verticalScrollBar();
+    int steps = 0;
     for (int value = 0;; value += view.viewport()->height()) {
         bar->setValue(std::min(value, bar->maximum()));
         view.viewport()->repaint();
+        ++steps;
         if (value >= bar->maximum())
             break;
     }
+    return steps;
 }
 
 qint64 peakKiB()
@@ -308,10 +312,12 @@ int main(int argc, char **argv)
         [&] { bare.reset(); });
 
     QScrollBar &bar = *list.verticalScrollBar();
+    int steps = 0;
+    int bareSteps = 0;
     const double scroll = framedMedian(
-        runs, [&] { scrollToBottom(list); }, [&] { bar.setValue(0); });
+        runs, [&] { steps = scrollToBottom(list); }, [&] { bar.setValue(0); });
     const double bareScroll = framedMedian(
-        runs, [&] { scrollToBottom(*bare); }, [&] { bare->verticalScrollBar()->setValue(0); });
+        runs, [&] { bareSteps = scrollToBottom(*bare); }, [&] { bare->verticalScrollBar()->setValue(0); });
     bar.setValue(0);
 
     // A search: from the debounce firing to the repainted list.
@@ -397,6 +403,7 @@ int main(int argc, char **argv)
     row("refresh after one autosave", autosave, "store entries (all folders)", allEntries,
         verdict(autosave <= allEntries + 16));
     row("scroll top to bottom", scroll, "bare QListView full scroll", bareScroll, "");
+    row("  per step of a viewport's height", scroll / steps, "bare QListView per step", bareScroll / bareSteps, "");
     std::printf("%-38s %9.1f MiB  over %d notes: %.1f MiB   %s\n", "peak memory, page", pageBig, smallNoteCount,
         pageSmall, verdict(pageBig <= pageSmall + 20));
     std::printf(
