@@ -304,6 +304,7 @@ int main(int argc, char **argv)
         [&] {
             bare = std::make_unique<QListView>();
             bare->setUniformItemSizes(true);
+            bare->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel); // as the page's list scrolls
             bare->setModel(&bareModel);
             bare->resize(windowSize);
             bare->show();
