@@ -166,4 +166,36 @@ TEST_F(NotesCardsTest, FolderOptionsSitBesideTheShownFolderAndOpenItsMenu)
     EXPECT_FALSE(options->isVisible());
 }
 
+TEST_F(NotesCardsTest, FolderPaneCountsLiveItemsAsTheStoreDoesAndFollowsItsChanges)
+{
+    open();
+    const NoteFolder top = folder(u"Top"_qs);
+    const NoteFolder sub = folder(u"Sub"_qs, top.id);
+    const NoteFolder empty = folder(u"Empty"_qs);
+    const Note inSub = saved(u"In sub"_qs, {}, sub.id);
+    const Note archived = saved(u"Archived"_qs, {}, top.id);
+    awaitOk(notes->setArchived({archived.id}, true));
+    awaitOk(notes->saveNote(notes->newDraft({.title = u"Parked"_qs, .origin = NoteOrigin::distraction})));
+    awaitOk(notes->saveNote(notes->newDraft({.title = u"From a session"_qs,
+        .folderId = top.id,
+        .session = NoteSessionLink{u"s1"_qs, clock->nowMs(), 25, {}}})));
+    showPage();
+
+    const auto counts = [&] {
+        QList<std::optional<int>> shown;
+        for (const QString &key : {u"desk-view-all"_qs, u"desk-view-parked"_qs, u"desk-view-sessions"_qs,
+                 u"desk-archive"_qs, u"desk-trash"_qs})
+            shown.append(find<DeskNotesNavRow>(key)->count());
+        for (const NoteFolder &f : {top, sub, empty}) {
+            EXPECT_EQ(page->folderPane()->folderRow(f.id)->count(), notes->itemCount(f.id)) << f.name.toStdString();
+            shown.append(page->folderPane()->folderRow(f.id)->count());
+        }
+        return shown;
+    };
+    // All, parked, sessions, archive, trash; then Top (its subfolder's note included), Sub, Empty.
+    EXPECT_EQ(counts(), (QList<std::optional<int>>{3, 1, 1, 1, 0, 2, 1, 0}));
+    awaitOk(notes->trash({inSub.id}));
+    EXPECT_EQ(counts(), (QList<std::optional<int>>{2, 1, 1, 1, 1, 1, 0, 0}));
+}
+
 } // namespace
