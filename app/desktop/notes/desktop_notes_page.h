@@ -64,6 +64,11 @@ public:
     QCoro::Task<void> flushEditor();
     void open(const VaultEntry &entry);
     QList<VaultEntry> entries() const;
+    // Whether a live entry belongs to the view, before the kind chip: parked thoughts are notes
+    // taken as one, session notes those linked to a session.
+    static bool inView(NotesView view, const VaultEntry &entry);
+    // The store's live notes and files in its order, read once per change of the store.
+    const QList<VaultEntry> &allEntries() const { return m_allEntries; }
     void focusSearch();
 
 protected:
@@ -73,7 +78,8 @@ protected:
 private:
     QWidget *buildBody();
     QWidget *buildReady();
-    void refresh();
+    // Counts that only the store can change are taken again only when it has changed.
+    void refresh(bool storeChanged = false);
     void refreshStatus();
     void refreshBanners();
     void refreshEditorPane();
@@ -97,6 +103,7 @@ private:
     std::optional<Note> m_draftNote;
     bool m_foldersOpen = false;
     bool m_unreadableDismissed = false;
+    QList<VaultEntry> m_allEntries;
 
     DeskPage *m_frame = nullptr;
     QStackedWidget *m_body = nullptr;
