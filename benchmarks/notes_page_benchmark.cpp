@@ -9,9 +9,9 @@
 #include "desktop/notes/desk_notes_list_pane.h"
 #include "desktop/notes/desktop_notes_page.h"
 #include "navigation/navigator.h"
+#include "screens/notes/notes_filter_request.h"
 #include "services/notes/notes_file_names.h"
 #include "services/notes/notes_service.h"
-#include "value_notifier.h"
 
 #include <chrono>
 #include <cstdio>
@@ -164,7 +164,7 @@ struct PageWindow
     std::unique_ptr<QWidget> window;
     DesktopNotesPage *page = nullptr;
 
-    PageWindow(NotesService &notes, ValueNotifier<NotesFilter> &filter)
+    PageWindow(NotesService &notes, NotesFilterRequest &filter)
         : window(std::make_unique<QWidget>())
     {
         window->resize(windowSize);
@@ -214,7 +214,7 @@ int memoryChild(const QString &root, int expected, bool withPage)
     ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
     NotesService notes;
     openStore(notes, expected);
-    ValueNotifier<NotesFilter> filter(NotesFilter::all);
+    NotesFilterRequest filter;
     std::unique_ptr<PageWindow> shown;
     if (withPage) {
         shown = std::make_unique<PageWindow>(notes, filter);
@@ -273,7 +273,7 @@ int main(int argc, char **argv)
     ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
     NotesService notes;
     openStore(notes, bigNoteCount + fileCount);
-    ValueNotifier<NotesFilter> filter(NotesFilter::all);
+    NotesFilterRequest filter;
     // Connected before any page: the moment the store announces a change.
     std::chrono::steady_clock::time_point announced;
     QObject::connect(&notes, &NotesService::changed, &app, [&] { announced = std::chrono::steady_clock::now(); });

@@ -9,6 +9,7 @@
 #include "navigation/navigator.h"
 #include "navigation/route.h"
 #include "screens/file_viewer/file_viewer_screen.h"
+#include "screens/notes/notes_filter_request.h"
 #include "services/notes/notes_service.h"
 #include "state/guarded_task.h"
 #include "ui/app_colors.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -105,18 +107,17 @@ protected:
 
 } // namespace
 
-DesktopNotesPage::DesktopNotesPage(NotesService &notes, ValueNotifier<NotesFilter> &filterRequest, QWidget *parent)
+DesktopNotesPage::DesktopNotesPage(NotesService &notes, NotesFilterRequest &filterRequest, QWidget *parent)
     : QWidget(parent)
     , m_notes(notes)
-    , m_filterRequest(&filterRequest)
     , m_debounce(new ClockTimer(this))
 {
     setObjectName(QStringLiteral("desktop_notes_page"));
     m_debounce->setSingleShot(true);
     m_debounce->setInterval(searchDebounceMs);
     connect(m_debounce, &ClockTimer::timeout, this, &DesktopNotesPage::applyQuery);
-    applyFilter(filterRequest.value());
-    connect(&filterRequest, &ValueNotifierBase::changed, this, &DesktopNotesPage::onFilterRequest);
+    applyFilter(filterRequest.last().value());
+    connect(&filterRequest, &NotesFilterRequest::requested, this, &DesktopNotesPage::onFilterRequest);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -615,12 +616,10 @@ void DesktopNotesPage::applyFilter(NotesFilter filter)
     }
 }
 
-void DesktopNotesPage::onFilterRequest()
+void DesktopNotesPage::onFilterRequest(NotesFilter filter)
 {
-    if (!m_filterRequest)
-        return;
     resetSearch();
-    applyFilter(m_filterRequest->value());
+    applyFilter(filter);
     m_foldersOpen = false;
     refresh();
 }

@@ -3,11 +3,9 @@
 #include "models/notes/note.h"
 #include "models/notes/notes_filter.h"
 #include "models/notes/vault_entry.h"
-#include "value_notifier.h"
 
 #include <optional>
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
 class ClockTimer;
@@ -16,6 +14,7 @@ class DeskNotesListPane;
 class DeskPage;
 class DesktopNoteEditor;
 class NotesEmptyState;
+class NotesFilterRequest;
 class NotesNoticeBanner;
 class NotesService;
 class QStackedWidget;
@@ -31,7 +30,7 @@ class DesktopNotesPage final : public QWidget
     Q_OBJECT
 
 public:
-    DesktopNotesPage(NotesService &notes, ValueNotifier<NotesFilter> &filterRequest, QWidget *parent = nullptr);
+    DesktopNotesPage(NotesService &notes, NotesFilterRequest &filterRequest, QWidget *parent = nullptr);
     ~DesktopNotesPage() override;
 
     NotesService &notes() const { return m_notes; }
@@ -86,13 +85,12 @@ private:
     void placePanes();
     void fixView();
     void applyFilter(NotesFilter filter);
-    void onFilterRequest();
+    void onFilterRequest(NotesFilter filter);
     void applyQuery();
     bool handlesFind(const QKeyEvent &event) const;
     void replaceEditor();
 
     NotesService &m_notes;
-    QPointer<ValueNotifier<NotesFilter>> m_filterRequest;
     NotesView m_view = NotesView::all;
     std::optional<QString> m_folderId;
     NotesFilter m_kind = NotesFilter::all;
