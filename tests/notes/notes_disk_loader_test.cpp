@@ -48,18 +48,15 @@ protected:
     // Prepared beside the index's parse for cached notes, after the loop for the others.
     static void expectSearchTextsOfEachNote(const NotesSnapshot &snapshot)
     {
-        ASSERT_EQ(snapshot.searchTexts.size(), snapshot.notes.size());
-        for (qsizetype i = 0; i < snapshot.notes.size(); ++i)
-            EXPECT_EQ(snapshot.searchTexts[i], snapshot.notes[i].searchText()) << qPrintable(snapshot.notes[i].id);
+        snapshot.notes.forEachWithSearchText([](const Note &note, const QString &searchText) {
+            EXPECT_EQ(searchText, note.searchText()) << qPrintable(note.id);
+        });
     }
 
     static QString titleOf(const NotesSnapshot &snapshot, const QString &id)
     {
-        for (const Note &note : snapshot.notes) {
-            if (note.id == id)
-                return note.title;
-        }
-        return QStringLiteral("<missing>");
+        const Note *note = snapshot.notes.find(id);
+        return note ? note->title : QStringLiteral("<missing>");
     }
 
     QString root;
@@ -69,7 +66,7 @@ protected:
 TEST_F(NotesDiskLoaderTest, EmptyFolderGivesDefaults)
 {
     const NotesSnapshot snapshot = load();
-    EXPECT_TRUE(snapshot.notes.isEmpty());
+    EXPECT_EQ(snapshot.notes.size(), 0);
     EXPECT_TRUE(snapshot.folders.isEmpty());
     EXPECT_EQ(snapshot.settings, NotesSettings{});
     EXPECT_TRUE(notes_files::exists(path(QStringLiteral("notes"))));
@@ -127,7 +124,7 @@ TEST_F(NotesDiskLoaderTest, NoteIdsThatAreNotPlainSegmentsAreQuarantined)
     writeIndex(Json::array({indexEntry("../x", "cached", 1)}));
 
     const NotesSnapshot snapshot = load();
-    EXPECT_TRUE(snapshot.notes.isEmpty());
+    EXPECT_EQ(snapshot.notes.size(), 0);
     EXPECT_EQ(snapshot.unreadable, 3);
     EXPECT_EQ(notes_files::list(path(QStringLiteral("corrupt"))).size(), 3);
     EXPECT_EQ(notes_files::read(outside), "outside");

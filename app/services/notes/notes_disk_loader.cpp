@@ -6,10 +6,12 @@
 #include "services/notes/notes_file_names.h"
 #include "services/notes/notes_file_system.h"
 #include "services/notes/notes_index.h"
+#include "services/notes/notes_thread_pools.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QThreadPool>
+#include <utility>
 
 namespace {
 
@@ -26,12 +28,22 @@ std::optional<Note> readNote(const Json &object)
 
 } // namespace
 
+void NotesDiskLoader::FileReading::read(const QString &id)
+{
+    if (const auto document = AtomicJson::readSync(path); document && document->is_object())
+        note = readNote(*document);
+    if (note && note->id != id)
+        note.reset();
+    if (note)
+        searchText = note->searchText();
+}
+
 NotesSnapshot NotesDiskLoader::loadSync(const QString &root, qint64 now)
 {
     NotesFileSystem::makePath(root + QStringLiteral("/notes"));
     NotesFileSystem::makePath(root + QStringLiteral("/files"));
+    // Those in notes/ go with the listing of the notes.
     removeTemporaryFiles(root);
-    removeTemporaryFiles(root + QStringLiteral("/notes"));
 
     NotesSnapshot snapshot;
     auto folders = readFolders(root + QStringLiteral("/folders.json"));
@@ -76,33 +88,44 @@ std::optional<QList<NoteFolder>> NotesDiskLoader::readFolders(const QString &fil
 
 void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &snapshot)
 {
-    // Both take a while for a large vault: the index is parsed while the folder is listed. The path
-    // is a QString of its own: the run keeps its arguments as given, and a concatenation is only a
-    // reference to a temporary that is gone by the time the worker reads it.
-    const QString indexPath = root + QStringLiteral("/index.json");
-    // The loader runs on a worker of the global pool: a pool of its own keeps the parallel steps
-    // from waiting on global threads that may all be taken, as they are on a machine with one or
-    // two cores. One pool for both steps starts its threads once.
-    QThreadPool pool;
-    QFuture<QHash<QString, NotesIndexEntry>> reading = QtConcurrent::run(&NotesIndex::read, indexPath, &pool);
+    // Both take a while for a large vault: the folder is listed, as one piece, while this thread
+    // reads the index with the other pieces. The listing's left-over temporary files go as well.
     const QString dir = root + QStringLiteral("/notes");
-    QList<std::pair<QString, NotesFileStatus>> files;
-    try {
-        files = NotesFileSystem::listWithStatus(dir, ".json");
-    } catch (...) {
-        // The read uses the pool, which goes with this frame.
-        reading.waitForFinished();
-        throw;
-    }
-    files.removeIf([](const auto &file) { return file.second.type != NotesFileType::regular; });
-    QHash<QString, NotesIndexEntry> index = reading.takeResult();
-    snapshot.notes.reserve(files.size());
-    snapshot.searchTexts.reserve(files.size());
-    snapshot.mtimes.reserve(files.size());
-    // Positions of the notes read from their files: the index prepared the others' search texts.
-    QList<qsizetype> unprepared;
-    for (const auto &[name, info] : std::as_const(files)) {
-        const QString id = name.chopped(5);
+    QFuture<Listing> listing = QtConcurrent::run(&NotesThreadPools::pieces(), [dir] {
+        Listing result;
+        try {
+            result.entries = NotesFileSystem::listWithStatus(dir, {".json", ".tmp"});
+        } catch (...) {
+            result.error = std::current_exception();
+        }
+        return result;
+    });
+    NotesIndexEntries index = NotesIndex::read(root + QStringLiteral("/index.json"));
+    Listing files = listing.takeResult();
+    if (files.error)
+        std::rethrow_exception(files.error);
+
+    // What each note file gives, in the order of the listing: the index's entry when its time
+    // matches, else the file itself, read in parallel afterwards.
+    struct Found
+    {
+        QString id;
+        qint64 mtime = 0;
+        NotesIndexEntry *cached = nullptr;
+        bool fromIndex = false;
+    };
+    QList<Found> found;
+    found.reserve(files.entries.size());
+    QList<FileReading> readings;
+    for (const auto &[name, info] : std::as_const(files.entries)) {
+        if (name.endsWith(u".tmp")) {
+            if (info.type != NotesFileType::directory)
+                tryDelete(dir + u'/' + name);
+            continue;
+        }
+        if (info.type != NotesFileType::regular)
+            continue;
+        QString id = name.chopped(5);
         // An id that is not one plain segment would become a path when the note is next written.
         if (!isPlainSegment(id)) {
             quarantine(dir + u'/' + name, root, now);
@@ -110,36 +133,38 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
             continue;
         }
         const qint64 mtime = info.mtimeMs();
-        const auto cached = index.find(id);
-        if (cached != index.end() && cached->mtime == mtime) {
-            snapshot.notes.append(std::move(cached->note));
-            snapshot.searchTexts.append(std::move(cached->searchText));
-            snapshot.mtimes.insert(id, mtime);
+        NotesIndexEntry *cached = index.find(id);
+        const bool fromIndex = cached && cached->mtime == mtime;
+        if (!fromIndex)
+            readings.append(FileReading{found.size(), dir + u'/' + name, std::nullopt, {}});
+        found.append(Found{std::move(id), mtime, cached, fromIndex});
+    }
+    QtConcurrent::blockingMap(
+        &NotesThreadPools::pieces(), readings, [&found](FileReading &reading) { reading.read(found[reading.at].id); });
+
+    snapshot.notes.reserve(found.size());
+    snapshot.mtimes.reserve(found.size());
+    auto reading = readings.begin();
+    for (qsizetype at = 0; at < found.size(); ++at) {
+        Found &file = found[at];
+        if (file.fromIndex) {
+            snapshot.notes.put(std::move(file.cached->note), std::move(file.cached->searchText));
+            snapshot.mtimes.insert(file.id, file.mtime);
             continue;
         }
-        const QString path = dir + u'/' + name;
-        std::optional<Note> note;
-        if (const auto document = AtomicJson::readSync(path); document && document->is_object())
-            note = readNote(*document);
-        if (note && note->id == id) {
-            unprepared.append(snapshot.notes.size());
-            snapshot.notes.append(std::move(*note));
-            snapshot.searchTexts.append(QString());
-            snapshot.mtimes.insert(id, mtime);
+        FileReading &read = *reading++;
+        if (read.note) {
+            snapshot.notes.put(std::move(*read.note), std::move(read.searchText));
+            snapshot.mtimes.insert(file.id, file.mtime);
             continue;
         }
-        quarantine(path, root, now);
+        quarantine(read.path, root, now);
         ++snapshot.unreadable;
-        if (cached != index.end()) {
-            snapshot.notes.append(std::move(cached->note));
-            snapshot.searchTexts.append(std::move(cached->searchText));
-            snapshot.recovered.append(id);
+        if (file.cached) {
+            snapshot.notes.put(std::move(file.cached->note), std::move(file.cached->searchText));
+            snapshot.recovered.append(file.id);
         }
     }
-    // Detached once here, so the workers only write their own elements.
-    QString *texts = snapshot.searchTexts.data();
-    const Note *notes = snapshot.notes.constData();
-    QtConcurrent::blockingMap(&pool, unprepared, [texts, notes](qsizetype at) { texts[at] = notes[at].searchText(); });
 }
 
 void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot)

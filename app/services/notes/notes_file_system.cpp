@@ -272,7 +272,8 @@ QStringList NotesFileSystem::list(const QString &dir)
     return names;
 }
 
-QList<std::pair<QString, NotesFileStatus>> NotesFileSystem::listWithStatus(const QString &dir, QByteArrayView suffix)
+QList<std::pair<QString, NotesFileStatus>> NotesFileSystem::listWithStatus(
+    const QString &dir, std::initializer_list<QByteArrayView> suffixes)
 {
     DIR *handle = ::opendir(native(dir).constData());
     if (!handle)
@@ -282,7 +283,9 @@ QList<std::pair<QString, NotesFileStatus>> NotesFileSystem::listWithStatus(const
     errno = 0;
     while (const dirent *entry = ::readdir(handle)) {
         const QByteArrayView raw(entry->d_name);
-        if (raw == ".." || raw == "." || !raw.endsWith(suffix)) {
+        if (raw == ".." || raw == "." || std::none_of(suffixes.begin(), suffixes.end(), [raw](QByteArrayView suffix) {
+                return raw.endsWith(suffix);
+            })) {
             errno = 0;
             continue;
         }
