@@ -23,7 +23,7 @@ protected:
 
     static QStringList idsOf(const NotesIndexEntries &index)
     {
-        QStringList ids = index.positions.keys();
+        QStringList ids = index.ids();
         std::sort(ids.begin(), ids.end());
         return ids;
     }
@@ -97,7 +97,7 @@ TEST_F(NotesIndexTest, WrittenContentReadsBackWithItsTimes)
 
     EXPECT_EQ(notes_files::readJson(indexFile())["generatedAt"], 99);
     auto index = NotesIndex::read(indexFile());
-    ASSERT_EQ(index.size(), 2);
+    ASSERT_EQ(index.ids(), (QStringList{text.id, list.id}));
     ASSERT_TRUE(index.find(text.id) && index.find(list.id));
     EXPECT_EQ(index.find(text.id)->note, text);
     EXPECT_EQ(index.find(text.id)->mtime, 1234);
@@ -109,7 +109,7 @@ TEST_F(NotesIndexTest, LaterEntryReplacesAnEarlierOne)
 {
     auto index = readText(
         R"({"v":1,"notes":[{"id":"a","title":"first","_mtime":1},{"id":"b"},{"id":"a","title":"second","_mtime":2}]})");
-    ASSERT_EQ(index.size(), 2);
+    ASSERT_EQ(index.ids(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
     const NotesIndexEntry *a = index.find(QStringLiteral("a"));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->note.title, u"second");

@@ -106,10 +106,12 @@ int openForWriting(const QString &path)
     return fd;
 }
 
+// The data and what reading it back needs (the length, the blocks); the file's times may lag, which
+// at worst makes a load read an unchanged note from its file rather than from the index.
 void finishWriting(Descriptor &fd, const QString &path)
 {
-    if (::fsync(fd.get()) != 0)
-        failWith("fsync", path);
+    if (::fdatasync(fd.get()) != 0)
+        failWith("fdatasync", path);
     if (fd.release() != 0)
         failWith("close", path);
 }

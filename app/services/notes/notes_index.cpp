@@ -5,9 +5,12 @@
 #include "services/notes/notes_index_element.h"
 #include "services/notes/notes_thread_pools.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <numeric>
+#include <QHashFunctions>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QThreadPool>
 #include <string_view>
@@ -96,6 +99,11 @@ const char *skipValue(const char *p, const char *end)
 std::string_view piece(const char *begin, const char *end)
 {
     return {begin, size_t(end - begin)};
+}
+
+size_t idHash(const QString &id)
+{
+    return qHash(id, QHashSeed::globalSeed());
 }
 
 std::optional<Json> parse(std::string_view text)
@@ -214,6 +222,7 @@ NotesIndexEntries NotesIndex::read(const QString &file)
     // Detached once here, so the pieces only write their own elements.
     std::optional<NotesIndexEntry> *entries = index.entries.data();
     const auto wellFormed = std::make_unique<bool[]>(size_t(elements.size()));
+    const auto hashes = std::make_unique<size_t[]>(size_t(elements.size()));
     std::vector<qsizetype> positions(size_t(elements.size()));
     std::iota(positions.begin(), positions.end(), 0);
     QtConcurrent::blockingMap(&NotesThreadPools::pieces(), positions, [&](qsizetype at) {
@@ -221,17 +230,41 @@ NotesIndexEntries NotesIndex::read(const QString &file)
         wellFormed[at] = reading.wellFormed;
         if (reading.entry) {
             reading.entry->searchText = reading.entry->note.searchText();
+            hashes[at] = idHash(reading.entry->note.id);
             entries[at] = std::move(reading.entry);
         }
     });
-    index.positions.reserve(elements.size());
+    index.byHash.reserve(size_t(elements.size()));
     for (qsizetype at = 0; at < elements.size(); ++at) {
         if (!wellFormed[at])
             return {};
         if (entries[at])
-            index.positions.insert(entries[at]->note.id, at);
+            index.byHash.emplace_back(hashes[at], at);
     }
+    std::sort(index.byHash.begin(), index.byHash.end());
     return index;
+}
+
+qsizetype NotesIndexEntries::positionOf(const QString &id) const
+{
+    const size_t hash = idHash(id);
+    auto it = std::upper_bound(byHash.cbegin(), byHash.cend(), std::pair(hash, std::numeric_limits<qsizetype>::max()));
+    // Backwards from the last position of that hash: a later entry of an id replaces an earlier one.
+    while (it != byHash.cbegin() && (--it)->first == hash) {
+        if (entries[it->second]->note.id == id)
+            return it->second;
+    }
+    return -1;
+}
+
+QStringList NotesIndexEntries::ids() const
+{
+    QStringList ids;
+    for (qsizetype at = 0; at < entries.size(); ++at) {
+        if (entries[at] && positionOf(entries[at]->note.id) == at)
+            ids.append(entries[at]->note.id);
+    }
+    return ids;
 }
 
 Json NotesIndex::document(const NotesIndexContent &content)

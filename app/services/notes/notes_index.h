@@ -6,6 +6,9 @@
 #include <optional>
 #include <QHash>
 #include <QList>
+#include <QStringList>
+#include <utility>
+#include <vector>
 
 // What the index holds: every note with its file's time after its last write or load.
 struct NotesIndexContent
@@ -26,15 +29,18 @@ struct NotesIndexEntry
 struct NotesIndexEntries
 {
     QList<std::optional<NotesIndexEntry>> entries; // one per element; none where it is no readable note
-    QHash<QString, qsizetype> positions; // note id -> the position of its last entry
+    // (hash of the id, position) of each readable entry, sorted: a map built from plain numbers that
+    // the parse prepared in parallel, where a hash table of ids took a load's time one by one.
+    std::vector<std::pair<size_t, qsizetype>> byHash;
 
-    // The entry the id counts with; null when the index has none.
+    // The position of the entry the id counts with, its last one; -1 when the index has none.
+    qsizetype positionOf(const QString &id) const;
     NotesIndexEntry *find(const QString &id)
     {
-        const auto it = positions.constFind(id);
-        return it == positions.cend() ? nullptr : &*entries[*it];
+        const qsizetype at = positionOf(id);
+        return at < 0 ? nullptr : &*entries[at];
     }
-    qsizetype size() const { return positions.size(); }
+    QStringList ids() const; // each id once, in the order of its last entry
 };
 
 // index.json, a cache of the note files that lets a load skip parsing the unchanged ones. Both
