@@ -8,6 +8,7 @@
 #include "services/notes/notes_index.h"
 #include "services/notes/notes_thread_pools.h"
 
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QThreadPool>
@@ -113,6 +114,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         qint64 mtime = 0;
         NotesIndexEntry *cached = nullptr;
         bool fromIndex = false;
+        bool timed = false; // a note was taken, from the index or from its file
     };
     QList<Found> found;
     found.reserve(files.entries.size());
@@ -137,25 +139,39 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         const bool fromIndex = cached && cached->mtime == mtime;
         if (!fromIndex)
             readings.append(FileReading{found.size(), dir + u'/' + name, std::nullopt, {}});
-        found.append(Found{std::move(id), mtime, cached, fromIndex});
+        found.append(Found{std::move(id), mtime, cached, fromIndex, fromIndex});
     }
-    QtConcurrent::blockingMap(
-        &NotesThreadPools::pieces(), readings, [&found](FileReading &reading) { reading.read(found[reading.at].id); });
+    // Detached once here, so the pieces only write their own elements.
+    Found *foundData = found.data();
+    QtConcurrent::blockingMap(&NotesThreadPools::pieces(), readings, [foundData](FileReading &reading) {
+        Found &file = foundData[reading.at];
+        reading.read(file.id);
+        file.timed = reading.note.has_value();
+    });
 
+    // The map of file times is built in a piece of its own while the records are put here: each is
+    // a long run of hash lookups, and the piece only reads what this loop leaves alone.
+    QFuture<QHash<QString, qint64>> times = QtConcurrent::run(&NotesThreadPools::pieces(), [&found] {
+        QHash<QString, qint64> mtimes;
+        mtimes.reserve(found.size());
+        for (const Found &file : std::as_const(found)) {
+            if (file.timed)
+                mtimes.insert(file.id, file.mtime);
+        }
+        return mtimes;
+    });
+    // The piece reads the notes found, which go with this frame, also when a step below throws.
+    const auto waitForTimes = qScopeGuard([&times] { times.waitForFinished(); });
     snapshot.notes.reserve(found.size());
-    snapshot.mtimes.reserve(found.size());
     auto reading = readings.begin();
-    for (qsizetype at = 0; at < found.size(); ++at) {
-        Found &file = found[at];
+    for (const Found &file : std::as_const(found)) {
         if (file.fromIndex) {
             snapshot.notes.put(std::move(file.cached->note), std::move(file.cached->searchText));
-            snapshot.mtimes.insert(file.id, file.mtime);
             continue;
         }
         FileReading &read = *reading++;
         if (read.note) {
             snapshot.notes.put(std::move(*read.note), std::move(read.searchText));
-            snapshot.mtimes.insert(file.id, file.mtime);
             continue;
         }
         quarantine(read.path, root, now);
@@ -165,6 +181,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
             snapshot.recovered.append(file.id);
         }
     }
+    snapshot.mtimes = times.result();
 }
 
 void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot)
