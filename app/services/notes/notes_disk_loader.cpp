@@ -8,11 +8,13 @@
 #include "services/notes/notes_index.h"
 #include "services/notes/notes_thread_pools.h"
 
+#include <numeric>
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QThreadPool>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -106,43 +108,62 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     if (files.error)
         std::rethrow_exception(files.error);
 
-    // What each note file gives, in the order of the listing: the index's entry when its time
-    // matches, else the file itself, read in parallel afterwards.
+    // What each listed entry gives, in the order of the listing: a note file is looked up in the
+    // index in parallel, and the index's entry serves when its time matches; the other note files
+    // are read in parallel afterwards. Removals and moves are left to this thread.
+    enum class Kind { other, temporary, unsafeName, note };
     struct Found
     {
+        Kind kind = Kind::other;
         QString id;
         qint64 mtime = 0;
         NotesIndexEntry *cached = nullptr;
         bool fromIndex = false;
         bool timed = false; // a note was taken, from the index or from its file
     };
-    QList<Found> found;
-    found.reserve(files.entries.size());
-    QList<FileReading> readings;
-    for (const auto &[name, info] : std::as_const(files.entries)) {
+    QList<Found> found(files.entries.size());
+    // Detached once here, so the pieces only write their own elements and only read the others.
+    Found *foundData = found.data();
+    std::optional<NotesIndexEntry> *indexEntries = index.entries.data();
+    const auto *listed = files.entries.constData();
+    std::vector<qsizetype> positions(size_t(files.entries.size()));
+    std::iota(positions.begin(), positions.end(), 0);
+    QtConcurrent::blockingMap(&NotesThreadPools::pieces(), positions, [&](qsizetype at) {
+        const auto &[name, info] = listed[at];
+        Found &file = foundData[at];
         if (name.endsWith(u".tmp")) {
             if (info.type != NotesFileType::directory)
-                tryDelete(dir + u'/' + name);
-            continue;
+                file.kind = Kind::temporary;
+            return;
         }
         if (info.type != NotesFileType::regular)
-            continue;
-        QString id = name.chopped(5);
+            return;
+        file.id = name.chopped(5);
         // An id that is not one plain segment would become a path when the note is next written.
-        if (!isPlainSegment(id)) {
-            quarantine(dir + u'/' + name, root, now);
-            ++snapshot.unreadable;
-            continue;
+        if (!isPlainSegment(file.id)) {
+            file.kind = Kind::unsafeName;
+            return;
         }
-        const qint64 mtime = info.mtimeMs();
-        NotesIndexEntry *cached = index.find(id);
-        const bool fromIndex = cached && cached->mtime == mtime;
-        if (!fromIndex)
-            readings.append(FileReading{found.size(), dir + u'/' + name, std::nullopt, {}});
-        found.append(Found{std::move(id), mtime, cached, fromIndex, fromIndex});
+        file.kind = Kind::note;
+        file.mtime = info.mtimeMs();
+        const qsizetype cachedAt = index.positionOf(file.id);
+        file.cached = cachedAt < 0 ? nullptr : &*indexEntries[cachedAt];
+        file.fromIndex = file.cached && file.cached->mtime == file.mtime;
+        file.timed = file.fromIndex;
+    });
+    QList<FileReading> readings;
+    for (qsizetype at = 0; at < found.size(); ++at) {
+        const Found &file = foundData[at];
+        const QString path = file.kind == Kind::other || file.fromIndex ? QString() : dir + u'/' + listed[at].first;
+        if (file.kind == Kind::temporary) {
+            tryDelete(path);
+        } else if (file.kind == Kind::unsafeName) {
+            quarantine(path, root, now);
+            ++snapshot.unreadable;
+        } else if (file.kind == Kind::note && !file.fromIndex) {
+            readings.append(FileReading{at, path, std::nullopt, {}});
+        }
     }
-    // Detached once here, so the pieces only write their own elements.
-    Found *foundData = found.data();
     QtConcurrent::blockingMap(&NotesThreadPools::pieces(), readings, [foundData](FileReading &reading) {
         Found &file = foundData[reading.at];
         reading.read(file.id);
@@ -155,7 +176,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         QHash<QString, qint64> mtimes;
         mtimes.reserve(found.size());
         for (const Found &file : std::as_const(found)) {
-            if (file.timed)
+            if (file.kind == Kind::note && file.timed)
                 mtimes.insert(file.id, file.mtime);
         }
         return mtimes;
@@ -165,6 +186,8 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     snapshot.notes.reserve(found.size());
     auto reading = readings.begin();
     for (const Found &file : std::as_const(found)) {
+        if (file.kind != Kind::note)
+            continue;
         if (file.fromIndex) {
             snapshot.notes.put(std::move(file.cached->note), std::move(file.cached->searchText));
             continue;
