@@ -1,5 +1,7 @@
 #include "services/notes/notes_disk_loader.h"
 
+#include "services/notes/notes_file_system.h"
+
 #include "notes_files.h"
 #include "test_environment.h"
 
@@ -112,6 +114,60 @@ TEST_F(NotesDiskLoaderTest, MalformedNoteIsQuarantinedAndRecoveredFromTheIndex)
         (QStringList{QStringLiteral("n1.json.1900000000000"), QStringLiteral("n2.json.1900000000000")}));
     EXPECT_EQ(notes_files::read(path(QStringLiteral("corrupt/n1.json.1900000000000"))), "{not json");
     EXPECT_TRUE(notes_files::list(path(QStringLiteral("notes"))).isEmpty());
+}
+
+// Enough notes for the loader's parallel steps to split them: each note comes from where it is
+// good, and the records keep the order of the listing.
+TEST_F(NotesDiskLoaderTest, ManyNotesKeepTheListingOrderAndComeFromWhereTheyAreGood)
+{
+    Json entries = Json::array();
+    QHash<QString, QString> titles; // of the notes the load must give
+    QStringList unread; // files set aside
+    QStringList recovered;
+    for (int i = 0; i < 400; ++i) {
+        const QString id = QStringLiteral("note_%1").arg(i);
+        const QString file = QStringLiteral("notes/%1.json").arg(id);
+        const bool broken = i % 50 == 7;
+        if (broken)
+            notes_files::write(path(file), "{broken");
+        else
+            writeNote(id, id, QStringLiteral("file %1").arg(i));
+        // Every third note has a current entry in the index, every third a stale one, the rest none.
+        const int cached = i % 3;
+        if (cached != 2) {
+            entries.push_back(Json{{"v", 1}, {"id", json::str(id)},
+                {"title", json::str(QStringLiteral("cached %1").arg(i))}, {"_mtime", cached == 0 ? mtimeMs(file) : 5}});
+        }
+        if (broken && cached != 0)
+            unread.append(id);
+        if (broken && cached == 1)
+            recovered.append(id);
+        if (cached == 0 || (broken && cached == 1))
+            titles.insert(id, QStringLiteral("cached %1").arg(i));
+        else if (!broken)
+            titles.insert(id, QStringLiteral("file %1").arg(i));
+    }
+    writeIndex(entries);
+    QStringList listed;
+    for (const QString &name : NotesFileSystem::list(path(QStringLiteral("notes")))) {
+        if (titles.contains(name.chopped(5)))
+            listed.append(name.chopped(5));
+    }
+
+    const NotesSnapshot snapshot = load();
+    QStringList ids;
+    snapshot.notes.forEach([&](const Note &note) {
+        ids.append(note.id);
+        EXPECT_EQ(note.title, titles.value(note.id)) << qPrintable(note.id);
+        EXPECT_EQ(snapshot.mtimes.contains(note.id), !recovered.contains(note.id)) << qPrintable(note.id);
+    });
+    EXPECT_EQ(ids, listed);
+    EXPECT_EQ(snapshot.unreadable, unread.size());
+    QStringList recoveredNow = snapshot.recovered;
+    recoveredNow.sort();
+    recovered.sort();
+    EXPECT_EQ(recoveredNow, recovered);
+    expectSearchTextsOfEachNote(snapshot);
 }
 
 TEST_F(NotesDiskLoaderTest, NoteIdsThatAreNotPlainSegmentsAreQuarantined)
