@@ -205,7 +205,7 @@ TEST_F(NotesLifecycleTest, DeleteAccountDataErasesOnlyThatAccount)
     EXPECT_EQ(notes->status(), NotesStatus::ready);
     EXPECT_TRUE(notes->noteById(kept.id));
     EXPECT_FALSE(notes_files::exists(accountDir(QStringLiteral("other"))));
-    QThreadPool::globalInstance()->waitForDone();
+    NotesThreadPools::jobs().waitForDone();
     EXPECT_EQ(notes_files::list(notesRoot()), QStringList{QStringLiteral("accounts")});
     awaitOk(notes->deleteAccountData(QStringLiteral("never opened")));
 }

@@ -1,6 +1,9 @@
 #include "notes_service_fixture.h"
 
 #include "services/notes/notes_file_names.h"
+#include "services/notes/notes_thread_pools.h"
+
+#include <QThreadPool>
 
 void NotesServiceTest::SetUp()
 {
@@ -16,7 +19,7 @@ void NotesServiceTest::TearDown()
         awaitOk(notes->close());
     notes.reset();
     // Background removal of erased folders must end before the folder goes.
-    QThreadPool::globalInstance()->waitForDone();
+    NotesThreadPools::jobs().waitForDone();
     TestEnvironment::TearDown();
 }
 

@@ -10,6 +10,7 @@
 #include "services/notes/notes_ready_latch.h"
 #include "services/notes/notes_repository.h"
 #include "services/notes/notes_storage_full_exception.h"
+#include "services/notes/notes_thread_pools.h"
 #include "services/notes/notes_unavailable_error.h"
 
 #include <cerrno>
@@ -216,7 +217,7 @@ QCoro::Task<void> NotesService::deleteAccountData(QString key)
         throw NotesFileError("rename", erased, EACCES);
     NotesFileSystem::rename(folder, erased);
     // Removal goes on in the background; whatever it leaves is swept at the next open.
-    QThreadPool::globalInstance()->start([erased] {
+    NotesThreadPools::jobs().start([erased] {
         try {
             NotesFileSystem::removeTree(erased);
         } catch (const NotesFileError &) { }
