@@ -1,12 +1,10 @@
 // Cost of one level-map refresh with all 100 levels cleared, one hub refresh over a full history
 // (400 results) and one paint of the labelled skill map at 270 px, beside setting the texts of
 // 100 plain labels in the same run. Prints the median of a few runs of each.
-#include "app_paths.h"
+#include "bench_app.h"
 #include "bench_support.h"
-#include "debug_log.h"
 #include "models/cognitive_game_result.h"
 #include "models/level_progress.h"
-#include "platform/platform_caps.h"
 #include "screens/brain/brain_training_screen.h"
 #include "screens/brain/level_map_screen.h"
 #include "services/storage_service.h"
@@ -19,11 +17,9 @@
 #include <cstdlib>
 #include <functional>
 #include <QApplication>
-#include <QEventLoop>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <vector>
 
 namespace {
@@ -76,12 +72,7 @@ Json allCleared()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppPaths::setTestRoot(root.path());
-    PlatformCaps::forceFormForTests(std::nullopt);
-    DebugLog::setSink([](const QString &) {});
+    BenchApp bench(argc, argv, std::nullopt);
 
     StorageService &storage = StorageService::instance();
     runUntilDone(storage.init());

@@ -2,7 +2,7 @@
 // clearing the field, beside a bare QListWidget of the same names filtered with setHidden; and
 // the cost of one state notification with the pause screen over 100 gated programs. Prints the
 // median of several runs.
-#include "app_paths.h"
+#include "bench_app.h"
 #include "bench_support.h"
 #include "navigation/navigator.h"
 #include "platform/desktop/desktop_blocking_channel.h"
@@ -17,11 +17,8 @@
 #include <cstdio>
 #include <functional>
 #include <QApplication>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
@@ -98,21 +95,8 @@ void pauseFigures(QWidget &window)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppPaths::setTestRoot(root.path());
-    {
-        auto starting = StorageService::instance().init();
-        QEventLoop loop;
-        auto body = [&]() -> QCoro::Task<void> {
-            co_await starting;
-            loop.quit();
-        };
-        auto runner = body();
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    BenchApp bench(argc, argv, PlatformCaps::hostOs());
+    runUntilDone(StorageService::instance().init(), 3000);
     QWidget window;
     window.resize(900, 760);
     window.show();

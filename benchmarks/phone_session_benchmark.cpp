@@ -3,10 +3,9 @@
 // same letter. The running-session screen over a session of 60 apps with their own times: one
 // per-second refresh beside 60 plain label updates, and the widgets that refresh made (it should
 // make none). Prints the median of several runs.
-#include "app_paths.h"
+#include "bench_app.h"
 #include "bench_support.h"
 #include "platform/phone_blocking_stand_in.h"
-#include "platform/platform_caps.h"
 #include "screens/session/active_vorez_screen.h"
 #include "screens/session_setup/select_apps_screen.h"
 #include "services/native_platform_service.h"
@@ -18,14 +17,11 @@
 #include <cstdio>
 #include <functional>
 #include <QApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -137,11 +133,7 @@ void runningFigures(QWidget &window)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppPaths::setTestRoot(root.path());
-    PlatformCaps::forceFormForTests(std::nullopt);
+    BenchApp bench(argc, argv, std::nullopt);
     runUntilDone(StorageService::instance().init(), 5000);
     runUntilDone(StorageService::instance().saveApps(phoneApps()), 5000);
     runUntilDone(VorezController::instance().init(), 5000);

@@ -2,13 +2,11 @@
 // Progress, over 10,000 history records and 2,000 brain-training results: once with the page's
 // key unchanged, once after a new result (the page's data built again). Beside it the baseline,
 // sorting a copy of the 10,000 records. Prints the median of a few runs of each.
-#include "app_paths.h"
+#include "bench_app.h"
 #include "bench_support.h"
-#include "debug_log.h"
 #include "desktop/progress/desktop_stellwick_hub_page.h"
 #include "desktop/progress/progress_data.h"
 #include "models/cognitive_game_result.h"
-#include "platform/platform_caps.h"
 #include "services/storage_service.h"
 #include "state/vorez_controller.h"
 #include "value_notifier.h"
@@ -19,9 +17,7 @@
 #include <cstdlib>
 #include <functional>
 #include <QApplication>
-#include <QEventLoop>
 #include <QSignalBlocker>
-#include <QTemporaryDir>
 #include <vector>
 
 namespace {
@@ -92,12 +88,7 @@ QList<Json> manyResults()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppPaths::setTestRoot(root.path());
-    PlatformCaps::forceFormForTests(std::nullopt);
-    DebugLog::setSink([](const QString &) {});
+    BenchApp bench(argc, argv, std::nullopt);
 
     StorageService &storage = StorageService::instance();
     runUntilDone(storage.init());

@@ -1,7 +1,7 @@
 // The time of one refresh of the shown desktop Schedule page (the controller's notice, layout and
 // an offscreen paint) with 0, 10 and 100 schedules, beside the Home page's refresh in the same
 // run. The page refreshes once a second during a session. Prints the median of several runs.
-#include "app_paths.h"
+#include "bench_app.h"
 #include "bench_support.h"
 #include "desktop/home/desktop_home_page.h"
 #include "desktop/schedule/desk_schedule_week_grid.h"
@@ -19,8 +19,6 @@
 #include <cstdlib>
 #include <functional>
 #include <QApplication>
-#include <QEventLoop>
-#include <QTemporaryDir>
 #include <vector>
 
 namespace {
@@ -65,12 +63,7 @@ void addSchedules(int total)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppPaths::setTestRoot(root.path());
-    PlatformCaps::forceFormForTests(PlatformCaps::hostOs());
+    BenchApp bench(argc, argv, PlatformCaps::hostOs());
     runUntilDone(StorageService::instance().init());
     VorezController &controller = VorezController::instance();
     runUntilDone(controller.scheduleService().init());
