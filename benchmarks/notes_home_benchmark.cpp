@@ -175,17 +175,22 @@ QString longBody()
     return body;
 }
 
+void typeLetter(QPlainTextEdit *field)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(field, &press);
+}
+
 double keystrokes(QPlainTextEdit *field)
 {
     field->setFocus();
     field->moveCursor(QTextCursor::End);
+    // One letter more first: each run's backspace then leaves the note at its length, so no run
+    // crosses the footer's character-count threshold, which a real keystroke crosses once.
+    typeLetter(field);
     QApplication::processEvents();
     return framedMedian(
-        homeRuns,
-        [&] {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QApplication::sendEvent(field, &press);
-        },
+        homeRuns, [&] { typeLetter(field); },
         [&] {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
             QApplication::sendEvent(field, &press);
