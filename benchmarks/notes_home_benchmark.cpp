@@ -2,7 +2,8 @@
 // notification to the next frame in grid and in list view, and from the search's debounce to the
 // frame for a two-word search, each beside the store's own `entries` and `search` in the same run,
 // with the count of cell widgets the home holds. Then one keystroke in the note editor on a
-// 180,000-character note beside the same keystroke in a bare QPlainTextEdit. Prints medians.
+// 180,000-character note beside the same keystroke in a bare QPlainTextEdit, in its default font and
+// in the editor's. Prints medians.
 #include "app_paths.h"
 #include "bench_support.h"
 #include "clock.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -197,6 +199,19 @@ double keystrokes(QPlainTextEdit *field)
         });
 }
 
+double bareKeystrokes(const QString &text, const std::optional<QFont> &font)
+{
+    QWidget window;
+    window.resize(400, 860);
+    auto *bare = new QPlainTextEdit(&window);
+    if (font)
+        bare->setFont(*font);
+    bare->setPlainText(text);
+    bare->resize(window.size());
+    window.show();
+    return keystrokes(bare);
+}
+
 void editorFigures(NotesService &notes, ManualClock &clock)
 {
     Note note;
@@ -223,17 +238,17 @@ void editorFigures(NotesService &notes, ManualClock &clock)
     if (!body)
         qFatal("the editor did not open");
     const double editor = keystrokes(body);
+    const QFont editorFont = body->font();
     window.hide();
 
-    QWidget bareWindow;
-    bareWindow.resize(400, 860);
-    auto *bare = new QPlainTextEdit(&bareWindow);
-    bare->setPlainText(note.body);
-    bare->resize(bareWindow.size());
-    bareWindow.show();
-    const double plain = keystrokes(bare);
+    const double plain = bareKeystrokes(note.body, std::nullopt);
     std::printf("keystroke, %d characters: NoteEditorScreen %8.2f ms   bare QPlainTextEdit %8.2f ms   %5.1fx\n",
         editorNoteLength, editor, plain, editor / plain);
+    // The editor's face costs more to shape than the default one: the bare field in that face
+    // tells what the page adds from what the face does.
+    const double sameFace = bareKeystrokes(note.body, editorFont);
+    std::printf("keystroke, %d characters: NoteEditorScreen %8.2f ms   bare, editor's font  %8.2f ms   %5.1fx\n",
+        editorNoteLength, editor, sameFace, editor / sameFace);
     std::fflush(stdout);
 }
 

@@ -431,7 +431,7 @@ void NoteEditorScreen::refreshCounts()
     const bool text = m_note->kind == NoteKind::text;
     const int length = text ? m_bodyStats->characters() : 0;
     const QString characters = text ? DeskNotesTexts::characterCount(length) : QString();
-    m_characters->setText(characters);
+    NoteEditing::setFittedText(m_characters, characters);
     NoteEditing::setShown(m_characters, !characters.isEmpty());
     NoteEditing::setTextColor(
         m_characters, QColor::fromRgba(length >= NotesService::maxBodyLength ? Accent::red : Accent::amber));

@@ -124,6 +124,12 @@ void NoteEditing::setShown(QWidget *widget, bool shown)
         widget->setVisible(shown);
 }
 
+void NoteEditing::setFittedText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setFixedSize(label->sizeHint());
+}
+
 QToolButton *NoteEditing::iconButton(char16_t icon, const QString &key, const QString &tip, int iconSize, int side)
 {
     auto *button = new QToolButton;
