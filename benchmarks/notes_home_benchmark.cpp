@@ -3,10 +3,11 @@
 // frame for a two-word search, each beside the store's own `entries` and `search` in the same run,
 // with the count of cell widgets the home holds. Then one keystroke in the note editor on a
 // 180,000-character note beside the same keystroke in a bare QPlainTextEdit, in its default font and
-// in the editor's. Prints medians.
+// in the editor's, and the same for the desktop note editor. Prints medians.
 #include "app_paths.h"
 #include "bench_support.h"
 #include "clock.h"
+#include "desktop/notes/desktop_note_editor.h"
 #include "models/notes/notes_ids.h"
 #include "navigation/navigator.h"
 #include "platform/platform_caps.h"
@@ -249,6 +250,18 @@ void editorFigures(NotesService &notes, ManualClock &clock)
     const double sameFace = bareKeystrokes(note.body, editorFont);
     std::printf("keystroke, %d characters: NoteEditorScreen %8.2f ms   bare, editor's font  %8.2f ms   %5.1fx\n",
         editorNoteLength, editor, sameFace, editor / sameFace);
+
+    QWidget deskWindow;
+    deskWindow.resize(1000, 800);
+    auto *desk = new DesktopNoteEditor(
+        notes, note.id, std::nullopt, [] {}, [](const QString &) {}, &deskWindow);
+    desk->resize(deskWindow.size());
+    deskWindow.show();
+    auto *deskBody = desk->findChild<QPlainTextEdit *>(QStringLiteral("desk-note-body"));
+    const double desktop = keystrokes(deskBody);
+    const double deskFace = bareKeystrokes(note.body, deskBody->font());
+    std::printf("keystroke, %d characters: DesktopNoteEditor %7.2f ms   bare, editor's font  %8.2f ms   %5.1fx\n",
+        editorNoteLength, desktop, deskFace, desktop / deskFace);
     std::fflush(stdout);
 }
 
