@@ -1,6 +1,8 @@
 // Opens an account of 10,000 notes with and without a valid index, searches it and saves one
 // note, each beside a plain baseline on the same machine: cat of the same bytes, or one synced
-// write of the same size. Prints the median of a few runs and its ratio to the baseline.
+// write of the same size. Prints the median of a few runs and its ratio to the baseline; where the
+// baseline shares the disk or the cores with the work, the two runs alternate, so that both meet
+// the same flush times and the same load from elsewhere.
 #include "app_paths.h"
 #include "bench_support.h"
 #include "services/notes/notes_file_names.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int noteCount = 10'000;
 constexpr int runs = 5;
+constexpr int pairedRuns = 15;
 const QString accountKey = QStringLiteral("bench@example.com");
 
 double milliseconds(const std::function<void()> &work)
@@ -45,6 +48,28 @@ double median(const std::function<void()> &work, const std::function<void()> &pr
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+struct Paired
+{
+    double work = 0;
+    double baseline = 0;
+};
+
+// The medians of work and baseline timed in turns; prepare runs untimed before each run of work.
+Paired pairedMedians(
+    const std::function<void()> &work, const std::function<void()> &baseline, const std::function<void()> &prepare)
+{
+    std::vector<double> workTimes;
+    std::vector<double> baselineTimes;
+    for (int i = 0; i < pairedRuns; ++i) {
+        prepare();
+        workTimes.push_back(milliseconds(work));
+        baselineTimes.push_back(milliseconds(baseline));
+    }
+    std::sort(workTimes.begin(), workTimes.end());
+    std::sort(baselineTimes.begin(), baselineTimes.end());
+    return {workTimes[workTimes.size() / 2], baselineTimes[baselineTimes.size() / 2]};
 }
 
 QString words(QRandomGenerator &random, int count)
@@ -88,15 +113,18 @@ QStringList writeNotes(const QString &notesDir)
     return names;
 }
 
+void runCat(const QString &dir, const QStringList &names)
+{
+    QProcess cat;
+    cat.setWorkingDirectory(dir);
+    cat.setStandardOutputFile(QProcess::nullDevice());
+    cat.start(QStringLiteral("cat"), names);
+    cat.waitForFinished(-1);
+}
+
 double catTime(const QString &dir, const QStringList &names)
 {
-    return median([&] {
-        QProcess cat;
-        cat.setWorkingDirectory(dir);
-        cat.setStandardOutputFile(QProcess::nullDevice());
-        cat.start(QStringLiteral("cat"), names);
-        cat.waitForFinished(-1);
-    });
+    return median([&] { runCat(dir, names); });
 }
 
 qint64 bytesOf(const QString &dir, const QStringList &names)
@@ -138,8 +166,8 @@ int main(int argc, char **argv)
     runUntilDone(notes.openAccount(accountKey));
     runUntilDone(notes.close());
 
-    const double withIndex
-        = median([&] { runUntilDone(notes.openAccount(accountKey)); }, [&] { runUntilDone(notes.close()); });
+    const Paired withIndex = pairedMedians([&] { runUntilDone(notes.openAccount(accountKey)); },
+        [&] { runCat(account, {QStringLiteral("index.json")}); }, [&] { runUntilDone(notes.close()); });
     runUntilDone(notes.close());
     const double withoutIndex = median([&] { runUntilDone(notes.openAccount(accountKey)); },
         [&] {
@@ -159,19 +187,21 @@ int main(int argc, char **argv)
 
     Note note = *notes.noteById(names.first().chopped(5));
     int edit = 0;
-    const double save
-        = median([&] { runUntilDone(notes.saveNote(note)); }, [&] { note.title = QString::number(++edit); });
     const QByteArray noteBytes = QByteArray::fromStdString(note.toJson().dump());
     const QString plain = root.path() + QStringLiteral("/baseline.json");
-    const double write = median([&] { syncedWrite(plain, noteBytes); });
+    syncedWrite(plain, noteBytes);
+    const Paired save = pairedMedians([&] { runUntilDone(notes.saveNote(note)); },
+        [&] { syncedWrite(plain, noteBytes); }, [&] { note.title = QString::number(++edit); });
     runUntilDone(notes.close());
 
-    std::printf("notes: %d, note files: %.1f MB, index: %.1f MB, %d search hits, median of %d runs\n", noteCount,
-        bytesOf(notesDir, names) / 1048576.0, QFileInfo(indexPath).size() / 1048576.0, int(found.size()), runs);
-    row("open, valid index", withIndex, QStringLiteral("cat index.json"),
-        catTime(account, {QStringLiteral("index.json")}));
+    std::printf("notes: %d, note files: %.1f MB, index: %.1f MB, %d search hits, median of %d runs (%d in turns with "
+                "the baseline for the first and last rows)\n",
+        noteCount, bytesOf(notesDir, names) / 1048576.0, QFileInfo(indexPath).size() / 1048576.0, int(found.size()),
+        runs, pairedRuns);
+    row("open, valid index", withIndex.work, QStringLiteral("cat index.json"), withIndex.baseline);
     row("open, no index", withoutIndex, QStringLiteral("cat of every note file"), catTime(notesDir, names));
     row("search \"physics chapter\"", search, QStringLiteral("one substring scan of the search text"), scan);
-    row("save one note", save, QStringLiteral("one synced write of %1 bytes").arg(noteBytes.size()), write);
+    row("save one note", save.work, QStringLiteral("one synced write of %1 bytes").arg(noteBytes.size()),
+        save.baseline);
     return 0;
 }

@@ -105,9 +105,22 @@ void SidebarNavItem::setCountdown(const std::optional<QString> &countdown)
 {
     if (countdown == m_countdown)
         return;
+    const std::optional<QString> old = m_countdown;
     m_countdown = countdown;
     updateAccessibleName();
-    update();
+    // A ticking countdown keeps its width, so only its chip changes; the rest of the entry is left
+    // as it was painted.
+    if (old && countdown && chipBox(*old) == chipBox(*countdown))
+        update(chipBox(*countdown).toAlignedRect().adjusted(-1, -1, 1, 1));
+    else
+        update();
+}
+
+QRectF SidebarNavItem::chipBox(const QString &countdown) const
+{
+    const QSizeF chip = chipSize(countdown);
+    const double right = width() - navPaddingX;
+    return QRectF(right - chip.width(), (height() - chip.height()) / 2, chip.width(), chip.height());
 }
 
 void SidebarNavItem::updateAccessibleName()
@@ -155,19 +168,17 @@ void SidebarNavItem::paintEvent(QPaintEvent *)
     if (hasFocus())
         painter.strokePath(shape, QPen(Desk::primary(), 1.5));
 
-    const double midY = box.height() / 2;
     double right = box.width() - navPaddingX;
     if (m_countdown) {
-        const QSizeF chip = chipSize(*m_countdown);
-        const QRectF chipBox(right - chip.width(), midY - chip.height() / 2, chip.width(), chip.height());
+        const QRectF chip = chipBox(*m_countdown);
         QColor chipFill = QColor::fromRgba(0xFF38BDF8);
         chipFill.setAlphaF(0.16f);
         painter.setPen(Qt::NoPen);
         painter.setBrush(chipFill);
-        painter.drawRoundedRect(chipBox, chipBox.height() / 2, chipBox.height() / 2);
+        painter.drawRoundedRect(chip, chip.height() / 2, chip.height() / 2);
         painter.setPen(chipText());
-        TabularFigures::paint(painter, chipBox, Qt::AlignCenter, chipFont(), *m_countdown);
-        right = chipBox.left();
+        TabularFigures::paint(painter, chip, Qt::AlignCenter, chipFont(), *m_countdown);
+        right = chip.left();
     } else {
         const double hintWidth = QFontMetricsF(hintFont()).horizontalAdvance(m_keyHint);
         const QRectF hintBox(right - hintWidth, 0, hintWidth, box.height());

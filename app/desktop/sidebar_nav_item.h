@@ -39,6 +39,7 @@ protected:
 private:
     void updateAccessibleName();
     void animateFill();
+    QRectF chipBox(const QString &countdown) const;
 
     QString m_label;
     QString m_keyHint;

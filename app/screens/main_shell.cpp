@@ -49,7 +49,7 @@ QWidget *notesPage(VorezController &controller, QObject *shell)
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     if (PlatformCaps::isDesktop())
-        layout->addWidget(new DesktopNotesPage(controller.notes(), filterRequest->last()));
+        layout->addWidget(new DesktopNotesPage(controller.notes(), *filterRequest));
     else
         layout->addWidget(new NotesHomeScreen(controller.notes(), *filterRequest));
     return page;

@@ -156,6 +156,13 @@ TEST_F(NoteTest, SearchTextWordCountAndEmptiness)
     note.sourceApp = QStringLiteral("Chat");
     note.session = NoteSessionLink{QStringLiteral("s"), 0, 0, QStringLiteral("Physics")};
     EXPECT_EQ(note.searchText(), QStringLiteral("big idea\none  two\tthree\nfour five\nchat\nphysics"));
+    // Plain ASCII is lowered apart from other text; both agree with the full case mapping.
+    for (const QString &title : {QStringLiteral("ABC xyz [@`{] 09"), QStringLiteral("ÄRGER über İstanbul ΣΑΣ Abc"),
+             QStringLiteral("Plain START then ÉCOLE")}) {
+        Note mixed;
+        mixed.title = title;
+        EXPECT_EQ(mixed.searchText(), (title + QStringLiteral("\n\n\n")).toLower()) << qPrintable(title);
+    }
     EXPECT_EQ(note.wordCount(), 7);
 
     Note empty;

@@ -1,5 +1,7 @@
 #include "services/notes/notes_disk_loader.h"
 
+#include "services/notes/notes_file_system.h"
+
 #include "notes_files.h"
 #include "test_environment.h"
 
@@ -48,18 +50,15 @@ protected:
     // Prepared beside the index's parse for cached notes, after the loop for the others.
     static void expectSearchTextsOfEachNote(const NotesSnapshot &snapshot)
     {
-        ASSERT_EQ(snapshot.searchTexts.size(), snapshot.notes.size());
-        for (qsizetype i = 0; i < snapshot.notes.size(); ++i)
-            EXPECT_EQ(snapshot.searchTexts[i], snapshot.notes[i].searchText()) << qPrintable(snapshot.notes[i].id);
+        snapshot.notes.forEachWithSearchText([](const Note &note, const QString &searchText) {
+            EXPECT_EQ(searchText, note.searchText()) << qPrintable(note.id);
+        });
     }
 
     static QString titleOf(const NotesSnapshot &snapshot, const QString &id)
     {
-        for (const Note &note : snapshot.notes) {
-            if (note.id == id)
-                return note.title;
-        }
-        return QStringLiteral("<missing>");
+        const Note *note = snapshot.notes.find(id);
+        return note ? note->title : QStringLiteral("<missing>");
     }
 
     QString root;
@@ -69,7 +68,7 @@ protected:
 TEST_F(NotesDiskLoaderTest, EmptyFolderGivesDefaults)
 {
     const NotesSnapshot snapshot = load();
-    EXPECT_TRUE(snapshot.notes.isEmpty());
+    EXPECT_EQ(snapshot.notes.size(), 0);
     EXPECT_TRUE(snapshot.folders.isEmpty());
     EXPECT_EQ(snapshot.settings, NotesSettings{});
     EXPECT_TRUE(notes_files::exists(path(QStringLiteral("notes"))));
@@ -117,6 +116,60 @@ TEST_F(NotesDiskLoaderTest, MalformedNoteIsQuarantinedAndRecoveredFromTheIndex)
     EXPECT_TRUE(notes_files::list(path(QStringLiteral("notes"))).isEmpty());
 }
 
+// Enough notes for the loader's parallel steps to split them: each note comes from where it is
+// good, and the records keep the order of the listing.
+TEST_F(NotesDiskLoaderTest, ManyNotesKeepTheListingOrderAndComeFromWhereTheyAreGood)
+{
+    Json entries = Json::array();
+    QHash<QString, QString> titles; // of the notes the load must give
+    QStringList unread; // files set aside
+    QStringList recovered;
+    for (int i = 0; i < 400; ++i) {
+        const QString id = QStringLiteral("note_%1").arg(i);
+        const QString file = QStringLiteral("notes/%1.json").arg(id);
+        const bool broken = i % 50 == 7;
+        if (broken)
+            notes_files::write(path(file), "{broken");
+        else
+            writeNote(id, id, QStringLiteral("file %1").arg(i));
+        // Every third note has a current entry in the index, every third a stale one, the rest none.
+        const int cached = i % 3;
+        if (cached != 2) {
+            entries.push_back(Json{{"v", 1}, {"id", json::str(id)},
+                {"title", json::str(QStringLiteral("cached %1").arg(i))}, {"_mtime", cached == 0 ? mtimeMs(file) : 5}});
+        }
+        if (broken && cached != 0)
+            unread.append(id);
+        if (broken && cached == 1)
+            recovered.append(id);
+        if (cached == 0 || (broken && cached == 1))
+            titles.insert(id, QStringLiteral("cached %1").arg(i));
+        else if (!broken)
+            titles.insert(id, QStringLiteral("file %1").arg(i));
+    }
+    writeIndex(entries);
+    QStringList listed;
+    for (const QString &name : NotesFileSystem::list(path(QStringLiteral("notes")))) {
+        if (titles.contains(name.chopped(5)))
+            listed.append(name.chopped(5));
+    }
+
+    const NotesSnapshot snapshot = load();
+    QStringList ids;
+    snapshot.notes.forEach([&](const Note &note) {
+        ids.append(note.id);
+        EXPECT_EQ(note.title, titles.value(note.id)) << qPrintable(note.id);
+        EXPECT_EQ(snapshot.mtimes.contains(note.id), !recovered.contains(note.id)) << qPrintable(note.id);
+    });
+    EXPECT_EQ(ids, listed);
+    EXPECT_EQ(snapshot.unreadable, unread.size());
+    QStringList recoveredNow = snapshot.recovered;
+    recoveredNow.sort();
+    recovered.sort();
+    EXPECT_EQ(recoveredNow, recovered);
+    expectSearchTextsOfEachNote(snapshot);
+}
+
 TEST_F(NotesDiskLoaderTest, NoteIdsThatAreNotPlainSegmentsAreQuarantined)
 {
     const QString outside = dataDir() + QStringLiteral("/x.json");
@@ -127,7 +180,7 @@ TEST_F(NotesDiskLoaderTest, NoteIdsThatAreNotPlainSegmentsAreQuarantined)
     writeIndex(Json::array({indexEntry("../x", "cached", 1)}));
 
     const NotesSnapshot snapshot = load();
-    EXPECT_TRUE(snapshot.notes.isEmpty());
+    EXPECT_EQ(snapshot.notes.size(), 0);
     EXPECT_EQ(snapshot.unreadable, 3);
     EXPECT_EQ(notes_files::list(path(QStringLiteral("corrupt"))).size(), 3);
     EXPECT_EQ(notes_files::read(outside), "outside");

@@ -102,6 +102,7 @@ TEST_F(NotesFileSystemTest, ListingWithStatusAgreesWithStatusOfEachEntry)
     notes_files::setMtimeUs(dir + QStringLiteral("/a.json"), 1'700'000'000'123'999);
     notes_files::write(dir + QStringLiteral("/\u00e4.json"), "x");
     notes_files::write(dir + QStringLiteral("/b.txt"), "x");
+    notes_files::write(dir + QStringLiteral("/c.tmp"), "x");
     notes_files::write(dir + QStringLiteral("/sub.json/inner"), "x");
     const QByteArray native = QFile::encodeName(dir);
     ASSERT_EQ(::symlink("a.json", QByteArray(native + "/link.json").constData()), 0);
@@ -113,10 +114,10 @@ TEST_F(NotesFileSystemTest, ListingWithStatusAgreesWithStatusOfEachEntry)
     QList<std::pair<QString, NotesFileStatus>> expected;
     for (const QString &name : NotesFileSystem::list(dir)) {
         const NotesFileStatus info = NotesFileSystem::status(dir + u'/' + name);
-        if (name.endsWith(u".json") && info.exists())
+        if ((name.endsWith(u".json") || name.endsWith(u".tmp")) && info.exists())
             expected.append({name, info});
     }
-    const auto listed = NotesFileSystem::listWithStatus(dir, ".json");
+    const auto listed = NotesFileSystem::listWithStatus(dir, {".json", ".tmp"});
     ASSERT_EQ(listed.size(), expected.size());
     for (qsizetype i = 0; i < listed.size(); ++i) {
         EXPECT_EQ(listed[i].first, expected[i].first);
@@ -124,8 +125,8 @@ TEST_F(NotesFileSystemTest, ListingWithStatusAgreesWithStatusOfEachEntry)
         EXPECT_EQ(listed[i].second.size, expected[i].second.size) << qPrintable(listed[i].first);
         EXPECT_EQ(listed[i].second.mtimeUs, expected[i].second.mtimeUs) << qPrintable(listed[i].first);
     }
-    EXPECT_EQ(listed.size(), 5); // a, ä, sub, link, dangling
-    EXPECT_THROW(NotesFileSystem::listWithStatus(dir + QStringLiteral("/none"), ".json"), NotesFileError);
+    EXPECT_EQ(listed.size(), 6); // a, ä, c, sub, link, dangling
+    EXPECT_THROW(NotesFileSystem::listWithStatus(dir + QStringLiteral("/none"), {".json"}), NotesFileError);
 }
 
 } // namespace

@@ -15,15 +15,15 @@ class NotesIndexTest : public TestEnvironment
 protected:
     QString indexFile() const { return dataDir() + QStringLiteral("/index.json"); }
 
-    QHash<QString, NotesIndexEntry> readText(const std::string &text) const
+    NotesIndexEntries readText(const std::string &text) const
     {
         notes_files::write(indexFile(), QByteArray::fromStdString(text));
         return NotesIndex::read(indexFile());
     }
 
-    static QStringList idsOf(const QHash<QString, NotesIndexEntry> &index)
+    static QStringList idsOf(const NotesIndexEntries &index)
     {
-        QStringList ids = index.keys();
+        QStringList ids = index.ids();
         std::sort(ids.begin(), ids.end());
         return ids;
     }
@@ -96,21 +96,25 @@ TEST_F(NotesIndexTest, WrittenContentReadsBackWithItsTimes)
     NotesIndex::write(indexFile(), {{text, list}, {{text.id, 1234}}, 99});
 
     EXPECT_EQ(notes_files::readJson(indexFile())["generatedAt"], 99);
-    const auto index = NotesIndex::read(indexFile());
-    ASSERT_EQ(index.size(), 2);
-    EXPECT_EQ(index[text.id].note, text);
-    EXPECT_EQ(index[text.id].mtime, 1234);
-    EXPECT_EQ(index[list.id].note, list);
-    EXPECT_EQ(index[list.id].mtime, -1);
+    auto index = NotesIndex::read(indexFile());
+    ASSERT_EQ(index.ids(), (QStringList{text.id, list.id}));
+    ASSERT_TRUE(index.find(text.id) && index.find(list.id));
+    EXPECT_EQ(index.find(text.id)->note, text);
+    EXPECT_EQ(index.find(text.id)->mtime, 1234);
+    EXPECT_EQ(index.find(list.id)->note, list);
+    EXPECT_EQ(index.find(list.id)->mtime, -1);
 }
 
 TEST_F(NotesIndexTest, LaterEntryReplacesAnEarlierOne)
 {
-    const auto index = readText(
+    auto index = readText(
         R"({"v":1,"notes":[{"id":"a","title":"first","_mtime":1},{"id":"b"},{"id":"a","title":"second","_mtime":2}]})");
-    ASSERT_EQ(index.size(), 2);
-    EXPECT_EQ(index[QStringLiteral("a")].note.title, u"second");
-    EXPECT_EQ(index[QStringLiteral("a")].mtime, 2);
+    ASSERT_EQ(index.ids(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+    const NotesIndexEntry *a = index.find(QStringLiteral("a"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->note.title, u"second");
+    EXPECT_EQ(a->mtime, 2);
+    EXPECT_FALSE(index.find(QStringLiteral("c")));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "services/notes/notes_file_names.h"
 #include "services/notes/notes_state_error.h"
+#include "services/notes/notes_thread_pools.h"
 
 #include "notes_service_fixture.h"
 
@@ -99,17 +100,20 @@ TEST_F(NotesLifecycleTest, ContentSurvivesAReopen)
     EXPECT_EQ(notes->unreadableCount(), 0);
 }
 
-// A machine with one core gives the global pool one thread, which the loader itself holds.
+// A machine with one core gives every pool one thread, which the loader or its listing holds.
 TEST_F(NotesLifecycleTest, OpenWithOneWorkerThreadDoesNotWaitForItself)
 {
     open();
     const Note note = saved(QStringLiteral("Plan"), QStringLiteral("steps"));
     awaitOk(notes->flush());
-    QThreadPool *global = QThreadPool::globalInstance();
-    const int threads = global->maxThreadCount();
-    global->setMaxThreadCount(1);
+    QList<std::pair<QThreadPool *, int>> pools;
+    for (QThreadPool *pool : {QThreadPool::globalInstance(), &NotesThreadPools::jobs(), &NotesThreadPools::pieces()}) {
+        pools.append({pool, pool->maxThreadCount()});
+        pool->setMaxThreadCount(1);
+    }
     reopen();
-    global->setMaxThreadCount(threads);
+    for (const auto &[pool, threads] : pools)
+        pool->setMaxThreadCount(threads);
     EXPECT_EQ(notes->noteById(note.id), note);
 }
 

@@ -10,7 +10,7 @@ void NotesPageTest::SetUp()
 {
     NotesServiceTest::SetUp();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    filter = std::make_unique<ValueNotifier<NotesFilter>>(NotesFilter::all);
+    filter = std::make_unique<NotesFilterRequest>();
 }
 
 void NotesPageTest::TearDown()

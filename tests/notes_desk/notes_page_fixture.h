@@ -4,7 +4,7 @@
 #include "navigation/navigator.h"
 #include "navigation/route.h"
 #include "notes_service_fixture.h"
-#include "value_notifier.h"
+#include "screens/notes/notes_filter_request.h"
 
 #include <memory>
 #include <QWidget>
@@ -41,5 +41,5 @@ protected:
     std::unique_ptr<QWidget> window;
     Navigator *navigator = nullptr;
     DesktopNotesPage *page = nullptr;
-    std::unique_ptr<ValueNotifier<NotesFilter>> filter;
+    std::unique_ptr<NotesFilterRequest> filter;
 };

@@ -360,11 +360,18 @@ TEST_F(NotesPageTest, FilterRequestsPickTheView)
     page->setSearchText(u"word"_qs);
     clock->advance(200);
     EXPECT_EQ(page->query(), u"word"_qs);
-    filter->setValue(NotesFilter::parked);
+    filter->request(NotesFilter::parked);
     EXPECT_EQ(page->view(), NotesView::parked);
     EXPECT_EQ(page->kind(), NotesFilter::all);
     EXPECT_TRUE(page->query().isEmpty());
-    filter->setValue(NotesFilter::checklists);
+    // Asking again for the view already shown still ends a search.
+    page->setSearchText(u"word"_qs);
+    clock->advance(200);
+    ASSERT_EQ(page->query(), u"word"_qs);
+    filter->request(NotesFilter::parked);
+    EXPECT_TRUE(page->query().isEmpty());
+    EXPECT_EQ(page->view(), NotesView::parked);
+    filter->request(NotesFilter::checklists);
     EXPECT_EQ(page->view(), NotesView::all);
     EXPECT_EQ(page->kind(), NotesFilter::checklists);
 }

@@ -1,7 +1,7 @@
 #include "desktop/notes/desktop_notes_page.h"
 #include "screens/file_viewer/file_viewer_screen.h"
 #include "screens/file_viewer/text_file_viewer_screen.h"
-#include "value_notifier.h"
+#include "screens/notes/notes_filter_request.h"
 
 #include "viewer_fixture.h"
 
@@ -225,7 +225,7 @@ TEST_F(FileViewerScreenTest, AScreenLeftMeanwhileGetsNoMessage)
 
 TEST_F(FileViewerScreenTest, TheDesktopNotesPageOpensStoredFilesInTheirViewer)
 {
-    ValueNotifier<NotesFilter> filter(NotesFilter::all);
+    NotesFilterRequest filter;
     auto *page = new DesktopNotesPage(*notes, filter);
     navigator->setHome(page);
     settle();

@@ -1,23 +1,50 @@
 #include "desktop/notes/desk_notes_entry_model.h"
 
 #include "desktop/notes/desk_notes_texts.h"
+#include "services/notes/notes_service.h"
+#include "widgets/notes/file_tile_thumbnails.h"
 #include "widgets/notes/note_card.h"
+#include "widgets/notes/vault_tile_look.h"
 
 #include <QSet>
 
-void DeskNotesEntryModel::setEntries(
-    QList<VaultEntry> entries, QHash<QString, QString> folderNames, std::optional<QString> selectedId)
+DeskNotesEntryModel::DeskNotesEntryModel(const NotesService &notes, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_notes(notes)
+    , m_thumbnails(new FileThumbnails(notes, this))
 {
-    bool sameRows = entries.size() == m_entries.size();
-    for (qsizetype row = 0; sameRows && row < entries.size(); ++row)
-        sameRows = entries[row].id() == m_entries[row].id();
-    QSet<QString> oldIds;
-    QSet<QString> newIds;
-    for (qsizetype row = 0; !sameRows && row < entries.size() && entries.size() == m_entries.size(); ++row) {
-        oldIds.insert(m_entries[row].id());
-        newIds.insert(entries[row].id());
+    connect(m_thumbnails, &FileThumbnails::ready, this, [this](const QString &fileId) {
+        const int row = rowOf(fileId);
+        if (row >= 0)
+            Q_EMIT dataChanged(index(row), index(row), {Qt::DecorationRole});
+    });
+}
+
+void DeskNotesEntryModel::setEntries(
+    QList<VaultEntry> entries, std::optional<QString> hiddenFolderId, std::optional<QString> selectedId)
+{
+    const qsizetype count = entries.size();
+    const bool sameCount = count == m_entries.size();
+    qsizetype first = 0;
+    while (sameCount && first < count && entries[first].id() == m_entries[first].id())
+        ++first;
+    const bool sameRows = sameCount && first == count;
+    bool reordered = false;
+    if (sameCount && !sameRows) {
+        // Only the rows between the first and the last difference can have moved: an autosave
+        // moves one note up, so the ids compared stay few.
+        qsizetype last = count - 1;
+        while (last > first && entries[last].id() == m_entries[last].id())
+            --last;
+        QSet<QString> oldIds;
+        QSet<QString> newIds;
+        for (qsizetype row = first; row <= last; ++row) {
+            oldIds.insert(m_entries[row].id());
+            newIds.insert(entries[row].id());
+        }
+        reordered = oldIds == newIds;
     }
-    if (!sameRows && !oldIds.isEmpty() && oldIds == newIds) {
+    if (reordered) {
         // The same entries in a new order (an edited note moving to the top): a layout change
         // keeps the view's scroll position and current card where a reset would drop them.
         Q_EMIT layoutAboutToBeChanged();
@@ -31,7 +58,7 @@ void DeskNotesEntryModel::setEntries(
             after.append(this->index(moved));
         }
         m_entries = std::move(entries);
-        m_folderNames = std::move(folderNames);
+        m_hiddenFolderId = std::move(hiddenFolderId);
         m_selectedId = std::move(selectedId);
         changePersistentIndexList(before, after);
         Q_EMIT layoutChanged();
@@ -40,13 +67,13 @@ void DeskNotesEntryModel::setEntries(
     if (!sameRows) {
         beginResetModel();
         m_entries = std::move(entries);
-        m_folderNames = std::move(folderNames);
+        m_hiddenFolderId = std::move(hiddenFolderId);
         m_selectedId = std::move(selectedId);
         endResetModel();
         return;
     }
     m_entries = std::move(entries);
-    m_folderNames = std::move(folderNames);
+    m_hiddenFolderId = std::move(hiddenFolderId);
     m_selectedId = std::move(selectedId);
     if (!m_entries.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(m_entries.size()) - 1));
@@ -63,7 +90,17 @@ int DeskNotesEntryModel::rowOf(const QString &id) const
 
 QString DeskNotesEntryModel::folderNameAt(int row) const
 {
-    return m_folderNames.value(m_entries.at(row).id());
+    const std::optional<QString> folderId = m_entries.at(row).folderId();
+    if (!folderId || folderId == m_hiddenFolderId)
+        return {};
+    const std::optional<NoteFolder> folder = m_notes.folderById(folderId);
+    return folder ? folder->name : QString();
+}
+
+QImage DeskNotesEntryModel::thumbnailAt(int row) const
+{
+    const VaultEntry &entry = m_entries.at(row);
+    return entry.isNote() ? QImage() : m_thumbnails->picture(entry.file());
 }
 
 int DeskNotesEntryModel::rowCount(const QModelIndex &parent) const
@@ -77,16 +114,28 @@ QVariant DeskNotesEntryModel::data(const QModelIndex &index, int role) const
         return {};
     const VaultEntry &entry = m_entries.at(index.row());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        if (!entry.isNote())
-            return entry.file().displayName;
-        QStringList parts{NoteCard::displayTitle(entry.note())};
-        const QString preview = DeskNotesTexts::preview(entry.note());
+        QString dateLine = DeskNotesTexts::date(entry.updatedAt());
+        if (const QString folder = folderNameAt(index.row()); !folder.isEmpty())
+            dateLine += QStringLiteral(" · ") + folder;
+        if (!entry.isNote()) {
+            QStringList parts{entry.file().displayName + QStringLiteral(", ") + fileMetaLine(entry.file()), dateLine};
+            if (entry.pinned())
+                parts.append(QStringLiteral("pinned"));
+            return parts.join(QStringLiteral(". "));
+        }
+        const Note &note = entry.note();
+        QStringList parts{NoteCard::displayTitle(note)};
+        const QString preview = DeskNotesTexts::preview(note);
         if (!preview.isEmpty())
             parts.append(preview);
-        parts.append(DeskNotesTexts::date(entry.updatedAt()));
+        parts.append(dateLine);
         if (entry.pinned())
             parts.append(QStringLiteral("pinned"));
-        if (entry.note().archived)
+        if (note.session)
+            parts.append(DeskNotesTexts::sessionLinkLabel(*note.session));
+        if (note.origin == NoteOrigin::distraction || note.origin == NoteOrigin::sessionCapture)
+            parts.append(QStringLiteral("parked thought"));
+        if (note.archived)
             parts.append(QStringLiteral("archived"));
         return parts.join(QStringLiteral(". "));
     }

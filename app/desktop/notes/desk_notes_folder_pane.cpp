@@ -1,5 +1,6 @@
 #include "desktop/notes/desk_notes_folder_pane.h"
 
+#include "data/vault_folder_icons.h"
 #include "desktop/notes/desk_notes_nav_row.h"
 #include "desktop/notes/desk_notes_texts.h"
 #include "desktop/notes/desktop_notes_page.h"
@@ -23,13 +24,17 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QSet>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 enum class FolderAction { edit, subfolder, move, remove };
 
-constexpr char16_t folderIcon = 0xe2c7;
+QString folderPaneGlyph(char16_t icon)
+{
+    return QString(QChar(icon));
+}
 
 QString folderDeleteQuestion(const QString &name, int items, int subfolders)
 {
@@ -50,7 +55,21 @@ DeskNotesFolderPane::DeskNotesFolderPane(DesktopNotesPage &page, QWidget *parent
     : QWidget(parent)
     , m_page(page)
     , m_folderColumn(new QVBoxLayout)
+    , m_folderOptions(new QToolButton(this))
 {
+    m_folderOptions->setObjectName(QStringLiteral("desk-folder-options"));
+    m_folderOptions->setToolTip(QStringLiteral("Folder options"));
+    m_folderOptions->setAccessibleName(QStringLiteral("Folder options"));
+    m_folderOptions->setAutoRaise(true);
+    m_folderOptions->setFont(Fonts::icons(18));
+    m_folderOptions->setText(folderPaneGlyph(0xe5d4)); // more_vert
+    m_folderOptions->setFixedSize(32, 32);
+    m_folderOptions->setCursor(Qt::PointingHandCursor);
+    m_folderOptions->hide();
+    connect(m_folderOptions, &QToolButton::clicked, this, [this] {
+        if (const std::optional<NoteFolder> shown = m_page.notes().folderById(m_page.folderId()))
+            folderMenu(*shown, m_folderOptions->mapToGlobal(QPoint(12, m_folderOptions->height())));
+    });
     setObjectName(QStringLiteral("desk_notes_folder_pane"));
     setAccessibleName(QStringLiteral("Folders"));
     auto *column = new QVBoxLayout(this);
@@ -58,7 +77,7 @@ DeskNotesFolderPane::DeskNotesFolderPane(DesktopNotesPage &page, QWidget *parent
     column->setSpacing(2);
     m_all = addRow(column, 0xe873, QStringLiteral("All notes"), QStringLiteral("desk-view-all"));
     m_parked = addRow(column, 0xe156, QStringLiteral("Parked thoughts"), QStringLiteral("desk-view-parked"));
-    m_sessions = addRow(column, 0xe719, QStringLiteral("From sessions"), QStringLiteral("desk-view-sessions"));
+    m_sessions = addRow(column, 0xe8e1, QStringLiteral("From sessions"), QStringLiteral("desk-view-sessions"));
     connect(m_all, &QAbstractButton::clicked, this, [this] { m_page.showView(NotesView::all); });
     connect(m_parked, &QAbstractButton::clicked, this, [this] { m_page.showView(NotesView::parked); });
     connect(m_sessions, &QAbstractButton::clicked, this, [this] { m_page.showView(NotesView::sessions); });
@@ -98,36 +117,61 @@ DeskNotesFolderPane::DeskNotesFolderPane(DesktopNotesPage &page, QWidget *parent
 DeskNotesNavRow *DeskNotesFolderPane::addRow(
     QVBoxLayout *column, char16_t icon, const QString &label, const QString &key)
 {
-    auto *row = new DeskNotesNavRow(icon, label);
+    auto *row = new DeskNotesNavRow(label);
+    row->setValues(folderPaneGlyph(icon), std::nullopt, label, std::nullopt, false, false, false, 0);
     row->setObjectName(key);
     column->addWidget(row);
     return row;
 }
 
-void DeskNotesFolderPane::refresh()
+void DeskNotesFolderPane::recount()
 {
     NotesService &notes = m_page.notes();
-    const NotesView view = m_page.view();
-    const int parked = int(notes.entries({.allFolders = true, .filter = NotesFilter::parked}).size());
-    const int sessions = int(notes.entries({.allFolders = true, .filter = NotesFilter::fromSessions}).size());
-    m_all->setValues(
-        0xe873, std::nullopt, QStringLiteral("All notes"), notes.totalCount(), false, view == NotesView::all, false, 0);
-    m_parked->setValues(0xe156, Desk::amberText(), QStringLiteral("Parked thoughts"), parked, true,
-        view == NotesView::parked, false, 0);
-    m_sessions->setValues(
-        0xe719, std::nullopt, QStringLiteral("From sessions"), sessions, false, view == NotesView::sessions, false, 0);
-
-    QList<std::pair<NoteFolder, int>> ordered;
+    StoreCounts counts;
+    counts.total = notes.totalCount();
+    counts.archived = int(notes.archived().size());
+    counts.trash = int(notes.trashEntries().size());
     for (const NoteFolder &top : notes.childrenOf(std::nullopt)) {
-        ordered.append({top, 0});
+        counts.folders.append({top, 0});
         for (const NoteFolder &child : notes.childrenOf(top.id))
-            ordered.append({child, 18});
+            counts.folders.append({child, 18});
     }
+    // The views' and every folder's live items in one pass over the page's entries; a top-level
+    // folder's count takes in its subfolders'.
+    QHash<QString, int> own;
+    for (const VaultEntry &entry : m_page.allEntries()) {
+        counts.parked += DesktopNotesPage::inView(NotesView::parked, entry) ? 1 : 0;
+        counts.sessions += DesktopNotesPage::inView(NotesView::sessions, entry) ? 1 : 0;
+        if (const std::optional<QString> folder = entry.folderId())
+            ++own[*folder];
+    }
+    for (const auto &[folder, indent] : std::as_const(counts.folders)) {
+        const int items = own.value(folder.id);
+        counts.items[folder.id] += items;
+        if (folder.parentId && indent > 0)
+            counts.items[*folder.parentId] += items;
+    }
+    m_counts = std::move(counts);
+}
+
+void DeskNotesFolderPane::refresh(bool storeChanged)
+{
+    if (storeChanged || !m_counts)
+        recount();
+    const StoreCounts &counts = *m_counts;
+    const NotesView view = m_page.view();
+    m_all->setValues(folderPaneGlyph(0xe873), std::nullopt, QStringLiteral("All notes"), counts.total, false,
+        view == NotesView::all, false, 0);
+    m_parked->setValues(folderPaneGlyph(0xe156), Desk::amberText(), QStringLiteral("Parked thoughts"), counts.parked,
+        true, view == NotesView::parked, false, 0);
+    m_sessions->setValues(folderPaneGlyph(0xe8e1), std::nullopt, QStringLiteral("From sessions"), counts.sessions,
+        false, view == NotesView::sessions, false, 0);
+    const QList<std::pair<NoteFolder, int>> &ordered = counts.folders;
     QHash<QString, DeskNotesNavRow *> kept;
     for (const auto &[folder, indent] : ordered) {
         DeskNotesNavRow *row = m_folderRows.take(folder.id);
         if (!row) {
-            row = new DeskNotesNavRow(folderIcon, folder.name);
+            row = new DeskNotesNavRow(folder.name);
             row->setObjectName(QStringLiteral("desk-folder-") + folder.id);
             const QString id = folder.id;
             connect(row, &QAbstractButton::clicked, this, [this, id] { m_page.showFolder(id); });
@@ -136,24 +180,40 @@ void DeskNotesFolderPane::refresh()
                     folderMenu(*found, globalPos);
             });
         }
-        row->setValues(folderIcon, folderAccent(folder), folder.name, notes.itemCount(folder.id), false,
-            view == NotesView::folder && m_page.folderId() == folder.id, false, indent);
+        row->setValues(FolderIcons::of(folder.iconKey), folderAccent(folder), folder.name,
+            counts.items.value(folder.id), false, view == NotesView::folder && m_page.folderId() == folder.id, false,
+            indent);
         kept.insert(folder.id, row);
     }
-    for (DeskNotesNavRow *gone : std::as_const(m_folderRows))
+    for (DeskNotesNavRow *gone : std::as_const(m_folderRows)) {
+        if (gone->trailing() == m_folderOptions)
+            m_folderOptions->setParent(this);
         gone->deleteLater();
+    }
     m_folderRows = kept;
+    DeskNotesNavRow *selected
+        = m_page.view() == NotesView::folder && m_page.folderId() ? m_folderRows.value(*m_page.folderId()) : nullptr;
+    for (DeskNotesNavRow *row : std::as_const(m_folderRows)) {
+        if (row != selected)
+            row->setTrailing(nullptr);
+    }
+    if (selected) {
+        selected->setTrailing(m_folderOptions);
+    } else {
+        m_folderOptions->setParent(this);
+        m_folderOptions->hide();
+    }
     for (const auto &[folder, indent] : ordered) {
         DeskNotesNavRow *row = m_folderRows.value(folder.id);
         m_folderColumn->removeWidget(row);
         m_folderColumn->addWidget(row);
     }
-    m_newFolder->setValues(0xe2cc, AppColors::pick(0xFF60A5FA, 0xFF0047D4), QStringLiteral("New folder"), std::nullopt,
-        false, false, false, 0);
+    m_newFolder->setValues(folderPaneGlyph(0xe2cc), AppColors::pick(0xFF60A5FA, 0xFF0047D4),
+        QStringLiteral("New folder"), std::nullopt, false, false, false, 0);
     m_archive->setValues(
-        0xe149, std::nullopt, QStringLiteral("Archive"), int(notes.archived().size()), false, false, true, 0);
+        folderPaneGlyph(0xe149), std::nullopt, QStringLiteral("Archive"), counts.archived, false, false, true, 0);
     m_trash->setValues(
-        0xe872, std::nullopt, QStringLiteral("Trash"), int(notes.trashEntries().size()), false, false, true, 0);
+        folderPaneGlyph(0xe872), std::nullopt, QStringLiteral("Trash"), counts.trash, false, false, true, 0);
 }
 
 QCoro::Task<void> DeskNotesFolderPane::newFolder(std::optional<QString> parentId)

@@ -71,7 +71,7 @@ DeskNotesListPane::DeskNotesListPane(DesktopNotesPage &page, QWidget *parent)
     , m_results(new QLabel)
     , m_stack(new QStackedWidget)
     , m_list(new QListView)
-    , m_model(new DeskNotesEntryModel(this))
+    , m_model(new DeskNotesEntryModel(page.notes(), this))
     , m_empty(new NotesEmptyState(0, QString(), QString()))
 {
     setObjectName(QStringLiteral("desk_notes_list_pane"));
@@ -205,15 +205,8 @@ void DeskNotesListPane::refresh(const QList<VaultEntry> &entries, bool compact)
     m_results->setText(DeskNotesTexts::resultLine(int(entries.size())));
     m_results->setVisible(searching);
 
-    QHash<QString, QString> folderNames;
-    for (const VaultEntry &entry : entries) {
-        const std::optional<QString> folder = entry.folderId();
-        if (!folder || (m_page.view() == NotesView::folder && folder == m_page.folderId()))
-            continue;
-        if (const std::optional<NoteFolder> found = m_page.notes().folderById(folder))
-            folderNames.insert(entry.id(), found->name);
-    }
-    m_model->setEntries(entries, folderNames, m_page.openId());
+    m_model->setEntries(
+        entries, m_page.view() == NotesView::folder ? m_page.folderId() : std::nullopt, m_page.openId());
     m_stack->setCurrentIndex(entries.isEmpty() ? 1 : 0);
     if (entries.isEmpty())
         refreshEmpty();

@@ -3,14 +3,12 @@
 #include "desktop/notes/desk_notes_texts.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
-#include "ui/material_icons.h"
 #include "widgets/notes/vault_tile_look.h"
 
 #include <QPainter>
 
-DeskNotesNavRow::DeskNotesNavRow(char16_t icon, const QString &label, QWidget *parent)
+DeskNotesNavRow::DeskNotesNavRow(const QString &label, QWidget *parent)
     : QAbstractButton(parent)
-    , m_icon(icon)
 {
     setText(label);
     setCursor(Qt::PointingHandCursor);
@@ -18,9 +16,12 @@ DeskNotesNavRow::DeskNotesNavRow(char16_t icon, const QString &label, QWidget *p
     setAccessibleName(label);
 }
 
-void DeskNotesNavRow::setValues(char16_t icon, std::optional<QColor> iconColor, const QString &label,
+void DeskNotesNavRow::setValues(const QString &icon, std::optional<QColor> iconColor, const QString &label,
     std::optional<int> count, bool highlightCount, bool selected, bool muted, int indent)
 {
+    if (icon == m_icon && iconColor == m_iconColor && label == text() && count == m_count
+        && highlightCount == m_highlightCount && selected == m_selected && muted == m_muted && indent == m_indent)
+        return;
     m_icon = icon;
     m_iconColor = iconColor;
     setText(label);
@@ -33,6 +34,41 @@ void DeskNotesNavRow::setValues(char16_t icon, std::optional<QColor> iconColor, 
     update();
 }
 
+void DeskNotesNavRow::setTrailing(QWidget *control)
+{
+    if (control == m_trailing)
+        return;
+    m_trailing = control;
+    if (control) {
+        control->setParent(this);
+        placeTrailing();
+        control->show();
+    }
+    update();
+}
+
+qreal DeskNotesNavRow::tileWidth() const
+{
+    return m_trailing ? width() - m_trailing->width() - 2 : width();
+}
+
+void DeskNotesNavRow::placeTrailing()
+{
+    if (m_trailing)
+        m_trailing->move(width() - m_trailing->width(), (height() - m_trailing->height()) / 2);
+}
+
+void DeskNotesNavRow::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    placeTrailing();
+}
+
+bool DeskNotesNavRow::hitButton(const QPoint &pos) const
+{
+    return pos.x() < tileWidth() && rect().contains(pos);
+}
+
 QSize DeskNotesNavRow::sizeHint() const
 {
     return {200, 36};
@@ -42,7 +78,7 @@ void DeskNotesNavRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const QRectF box = QRectF(0, 0, tileWidth(), height()).adjusted(1, 1, -1, -1);
     if (m_selected) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppColors::pick(0xFF1E293B, 0xFFF1F5F9));
@@ -57,8 +93,10 @@ void DeskNotesNavRow::paintEvent(QPaintEvent *)
         : m_muted                       ? AppColors::pick(0xFF94A3B8, 0xFF475569)
                                         : AppColors::pick(0xFFCBD5E1, 0xFF334155);
     const qreal left = 10 + m_indent;
-    MaterialIcons::paint(painter, QRectF(left, 0, 18, height()), m_icon, 18, m_iconColor.value_or(textColor));
-    qreal right = width() - 10;
+    painter.setFont(Fonts::icons(18));
+    painter.setPen(m_iconColor.value_or(textColor));
+    painter.drawText(QRectF(left, 0, 18, height()), Qt::AlignCenter, m_icon);
+    qreal right = tileWidth() - 10;
     if (m_count && *m_count >= 1) {
         const QString number = QString::number(*m_count);
         const QFont countFont = Fonts::text(12, m_highlightCount ? 700 : 400);

@@ -9,6 +9,7 @@
 #include "navigation/navigator.h"
 #include "navigation/route.h"
 #include "screens/file_viewer/file_viewer_screen.h"
+#include "screens/notes/notes_filter_request.h"
 #include "services/notes/notes_service.h"
 #include "state/guarded_task.h"
 #include "ui/app_colors.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -105,26 +107,25 @@ protected:
 
 } // namespace
 
-DesktopNotesPage::DesktopNotesPage(NotesService &notes, ValueNotifier<NotesFilter> &filterRequest, QWidget *parent)
+DesktopNotesPage::DesktopNotesPage(NotesService &notes, NotesFilterRequest &filterRequest, QWidget *parent)
     : QWidget(parent)
     , m_notes(notes)
-    , m_filterRequest(&filterRequest)
     , m_debounce(new ClockTimer(this))
 {
     setObjectName(QStringLiteral("desktop_notes_page"));
     m_debounce->setSingleShot(true);
     m_debounce->setInterval(searchDebounceMs);
     connect(m_debounce, &ClockTimer::timeout, this, &DesktopNotesPage::applyQuery);
-    applyFilter(filterRequest.value());
-    connect(&filterRequest, &ValueNotifierBase::changed, this, &DesktopNotesPage::onFilterRequest);
+    applyFilter(filterRequest.last().value());
+    connect(&filterRequest, &NotesFilterRequest::requested, this, &DesktopNotesPage::onFilterRequest);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_frame = new DeskPage(QStringLiteral("Notes"), DeskNotesTexts::pageSubtitle(false, 0), {}, buildBody(), false);
     layout->addWidget(m_frame);
-    connect(&m_notes, &NotesService::changed, this, &DesktopNotesPage::refresh);
+    connect(&m_notes, &NotesService::changed, this, [this] { refresh(true); });
     qApp->installEventFilter(this);
-    refresh();
+    refresh(true);
 }
 
 DesktopNotesPage::~DesktopNotesPage()
@@ -274,16 +275,19 @@ void DesktopNotesPage::placePanes()
     }
 }
 
-void DesktopNotesPage::refresh()
+void DesktopNotesPage::refresh(bool storeChanged)
 {
     m_frame->header()->setSubtitle(
         DeskNotesTexts::pageSubtitle(m_notes.status() == NotesStatus::ready, m_notes.totalCount()));
     refreshStatus();
-    if (m_notes.status() != NotesStatus::ready)
+    const bool ready = m_notes.status() == NotesStatus::ready;
+    if (storeChanged)
+        m_allEntries = ready ? m_notes.entries({.allFolders = true}) : QList<VaultEntry>();
+    if (!ready)
         return;
     fixView();
     refreshBanners();
-    m_folders->refresh();
+    m_folders->refresh(storeChanged);
     placePanes();
     refreshEditorPane();
 }
@@ -341,6 +345,21 @@ void DesktopNotesPage::fixView()
     }
 }
 
+bool DesktopNotesPage::inView(NotesView view, const VaultEntry &entry)
+{
+    switch (view) {
+    case NotesView::parked:
+        return entry.isNote()
+            && (entry.note().origin == NoteOrigin::distraction || entry.note().origin == NoteOrigin::sessionCapture);
+    case NotesView::sessions:
+        return entry.isNote() && entry.note().session.has_value();
+    case NotesView::all:
+    case NotesView::folder:
+        break;
+    }
+    return true;
+}
+
 QList<VaultEntry> DesktopNotesPage::entries() const
 {
     if (m_notes.status() != NotesStatus::ready)
@@ -353,7 +372,7 @@ QList<VaultEntry> DesktopNotesPage::entries() const
     } else if (m_view == NotesView::sessions) {
         source = m_notes.entries({.allFolders = true, .filter = NotesFilter::fromSessions});
     } else {
-        source = m_notes.entries({.allFolders = true});
+        source = m_allEntries;
         if (m_view == NotesView::folder && m_folderId) {
             QSet<QString> folders{*m_folderId};
             for (const NoteFolder &child : m_notes.childrenOf(m_folderId))
@@ -364,15 +383,11 @@ QList<VaultEntry> DesktopNotesPage::entries() const
             });
         }
     }
+    if (m_kind == NotesFilter::all && m_view != NotesView::parked && m_view != NotesView::sessions)
+        return source;
     QList<VaultEntry> kept;
     for (const VaultEntry &entry : source) {
-        bool inView = true;
-        if (m_view == NotesView::parked)
-            inView = entry.isNote()
-                && (entry.note().origin == NoteOrigin::distraction
-                    || entry.note().origin == NoteOrigin::sessionCapture);
-        else if (m_view == NotesView::sessions)
-            inView = entry.isNote() && entry.note().session.has_value();
+        const bool shown = inView(m_view, entry);
         bool isKind = true;
         switch (m_kind) {
         case NotesFilter::notes:
@@ -387,7 +402,7 @@ QList<VaultEntry> DesktopNotesPage::entries() const
         default:
             break;
         }
-        if (inView && isKind)
+        if (shown && isKind)
             kept.append(entry);
     }
     return kept;
@@ -601,12 +616,10 @@ void DesktopNotesPage::applyFilter(NotesFilter filter)
     }
 }
 
-void DesktopNotesPage::onFilterRequest()
+void DesktopNotesPage::onFilterRequest(NotesFilter filter)
 {
-    if (!m_filterRequest)
-        return;
     resetSearch();
-    applyFilter(m_filterRequest->value());
+    applyFilter(filter);
     m_foldersOpen = false;
     refresh();
 }

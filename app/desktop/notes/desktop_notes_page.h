@@ -3,11 +3,9 @@
 #include "models/notes/note.h"
 #include "models/notes/notes_filter.h"
 #include "models/notes/vault_entry.h"
-#include "value_notifier.h"
 
 #include <optional>
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
 class ClockTimer;
@@ -16,6 +14,7 @@ class DeskNotesListPane;
 class DeskPage;
 class DesktopNoteEditor;
 class NotesEmptyState;
+class NotesFilterRequest;
 class NotesNoticeBanner;
 class NotesService;
 class QStackedWidget;
@@ -31,7 +30,7 @@ class DesktopNotesPage final : public QWidget
     Q_OBJECT
 
 public:
-    DesktopNotesPage(NotesService &notes, ValueNotifier<NotesFilter> &filterRequest, QWidget *parent = nullptr);
+    DesktopNotesPage(NotesService &notes, NotesFilterRequest &filterRequest, QWidget *parent = nullptr);
     ~DesktopNotesPage() override;
 
     NotesService &notes() const { return m_notes; }
@@ -64,6 +63,11 @@ public:
     QCoro::Task<void> flushEditor();
     void open(const VaultEntry &entry);
     QList<VaultEntry> entries() const;
+    // Whether a live entry belongs to the view, before the kind chip: parked thoughts are notes
+    // taken as one, session notes those linked to a session.
+    static bool inView(NotesView view, const VaultEntry &entry);
+    // The store's live notes and files in its order, read once per change of the store.
+    const QList<VaultEntry> &allEntries() const { return m_allEntries; }
     void focusSearch();
 
 protected:
@@ -73,20 +77,20 @@ protected:
 private:
     QWidget *buildBody();
     QWidget *buildReady();
-    void refresh();
+    // Counts that only the store can change are taken again only when it has changed.
+    void refresh(bool storeChanged = false);
     void refreshStatus();
     void refreshBanners();
     void refreshEditorPane();
     void placePanes();
     void fixView();
     void applyFilter(NotesFilter filter);
-    void onFilterRequest();
+    void onFilterRequest(NotesFilter filter);
     void applyQuery();
     bool handlesFind(const QKeyEvent &event) const;
     void replaceEditor();
 
     NotesService &m_notes;
-    QPointer<ValueNotifier<NotesFilter>> m_filterRequest;
     NotesView m_view = NotesView::all;
     std::optional<QString> m_folderId;
     NotesFilter m_kind = NotesFilter::all;
@@ -97,6 +101,7 @@ private:
     std::optional<Note> m_draftNote;
     bool m_foldersOpen = false;
     bool m_unreadableDismissed = false;
+    QList<VaultEntry> m_allEntries;
 
     DeskPage *m_frame = nullptr;
     QStackedWidget *m_body = nullptr;

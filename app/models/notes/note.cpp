@@ -169,7 +169,15 @@ QString Note::searchText() const
     text.append(u'\n');
     if (topic)
         text.append(*topic);
-    return std::move(text).toLower();
+    // Most notes are plain ASCII, lowered here in place; any other text takes the full case mapping,
+    // which leaves a lowered ASCII start as it is.
+    for (QChar &c : text) {
+        if (c.unicode() >= 0x80)
+            return std::move(text).toLower();
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return text;
 }
 
 int Note::wordCount() const

@@ -17,7 +17,7 @@ public:
         : QObject(parent)
     { }
 
-    // The filter asked for last, for a page that follows changes of it only.
+    // The filter asked for last: where a page made later starts.
     ValueNotifier<NotesFilter> &last() { return m_last; }
     void request(NotesFilter filter)
     {

@@ -6,10 +6,15 @@
 #include "services/notes/notes_file_names.h"
 #include "services/notes/notes_file_system.h"
 #include "services/notes/notes_index.h"
+#include "services/notes/notes_thread_pools.h"
 
+#include <numeric>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QThreadPool>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,12 +31,22 @@ std::optional<Note> readNote(const Json &object)
 
 } // namespace
 
+void NotesDiskLoader::FileReading::read(const QString &id)
+{
+    if (const auto document = AtomicJson::readSync(path); document && document->is_object())
+        note = readNote(*document);
+    if (note && note->id != id)
+        note.reset();
+    if (note)
+        searchText = note->searchText();
+}
+
 NotesSnapshot NotesDiskLoader::loadSync(const QString &root, qint64 now)
 {
     NotesFileSystem::makePath(root + QStringLiteral("/notes"));
     NotesFileSystem::makePath(root + QStringLiteral("/files"));
+    // Those in notes/ go with the listing of the notes.
     removeTemporaryFiles(root);
-    removeTemporaryFiles(root + QStringLiteral("/notes"));
 
     NotesSnapshot snapshot;
     auto folders = readFolders(root + QStringLiteral("/folders.json"));
@@ -76,70 +91,120 @@ std::optional<QList<NoteFolder>> NotesDiskLoader::readFolders(const QString &fil
 
 void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &snapshot)
 {
-    // Both take a while for a large vault: the index is parsed while the folder is listed. The path
-    // is a QString of its own: the run keeps its arguments as given, and a concatenation is only a
-    // reference to a temporary that is gone by the time the worker reads it.
-    const QString indexPath = root + QStringLiteral("/index.json");
-    // The loader runs on a worker of the global pool: a pool of its own keeps the parallel steps
-    // from waiting on global threads that may all be taken, as they are on a machine with one or
-    // two cores. One pool for both steps starts its threads once.
-    QThreadPool pool;
-    QFuture<QHash<QString, NotesIndexEntry>> reading = QtConcurrent::run(&NotesIndex::read, indexPath, &pool);
+    // Both take a while for a large vault: the folder is listed, as one piece, while this thread
+    // reads the index with the other pieces. The listing's left-over temporary files go as well.
     const QString dir = root + QStringLiteral("/notes");
-    QList<std::pair<QString, NotesFileStatus>> files;
-    try {
-        files = NotesFileSystem::listWithStatus(dir, ".json");
-    } catch (...) {
-        // The read uses the pool, which goes with this frame.
-        reading.waitForFinished();
-        throw;
-    }
-    files.removeIf([](const auto &file) { return file.second.type != NotesFileType::regular; });
-    QHash<QString, NotesIndexEntry> index = reading.takeResult();
-    snapshot.notes.reserve(files.size());
-    snapshot.searchTexts.reserve(files.size());
-    snapshot.mtimes.reserve(files.size());
-    // Positions of the notes read from their files: the index prepared the others' search texts.
-    QList<qsizetype> unprepared;
-    for (const auto &[name, info] : std::as_const(files)) {
-        const QString id = name.chopped(5);
+    QFuture<Listing> listing = QtConcurrent::run(&NotesThreadPools::pieces(), [dir] {
+        Listing result;
+        try {
+            result.entries = NotesFileSystem::listWithStatus(dir, {".json", ".tmp"});
+        } catch (...) {
+            result.error = std::current_exception();
+        }
+        return result;
+    });
+    NotesIndexEntries index = NotesIndex::read(root + QStringLiteral("/index.json"));
+    Listing files = listing.takeResult();
+    if (files.error)
+        std::rethrow_exception(files.error);
+
+    // What each listed entry gives, in the order of the listing: a note file is looked up in the
+    // index in parallel, and the index's entry serves when its time matches; the other note files
+    // are read in parallel afterwards. Removals and moves are left to this thread.
+    enum class Kind { other, temporary, unsafeName, note };
+    struct Found
+    {
+        Kind kind = Kind::other;
+        QString id;
+        qint64 mtime = 0;
+        NotesIndexEntry *cached = nullptr;
+        bool fromIndex = false;
+        bool timed = false; // a note was taken, from the index or from its file
+    };
+    QList<Found> found(files.entries.size());
+    // Detached once here, so the pieces only write their own elements and only read the others.
+    Found *foundData = found.data();
+    std::optional<NotesIndexEntry> *indexEntries = index.entries.data();
+    const auto *listed = files.entries.constData();
+    std::vector<qsizetype> positions(size_t(files.entries.size()));
+    std::iota(positions.begin(), positions.end(), 0);
+    QtConcurrent::blockingMap(&NotesThreadPools::pieces(), positions, [&](qsizetype at) {
+        const auto &[name, info] = listed[at];
+        Found &file = foundData[at];
+        if (name.endsWith(u".tmp")) {
+            if (info.type != NotesFileType::directory)
+                file.kind = Kind::temporary;
+            return;
+        }
+        if (info.type != NotesFileType::regular)
+            return;
+        file.id = name.chopped(5);
         // An id that is not one plain segment would become a path when the note is next written.
-        if (!isPlainSegment(id)) {
-            quarantine(dir + u'/' + name, root, now);
+        if (!isPlainSegment(file.id)) {
+            file.kind = Kind::unsafeName;
+            return;
+        }
+        file.kind = Kind::note;
+        file.mtime = info.mtimeMs();
+        const qsizetype cachedAt = index.positionOf(file.id);
+        file.cached = cachedAt < 0 ? nullptr : &*indexEntries[cachedAt];
+        file.fromIndex = file.cached && file.cached->mtime == file.mtime;
+        file.timed = file.fromIndex;
+    });
+    QList<FileReading> readings;
+    for (qsizetype at = 0; at < found.size(); ++at) {
+        const Found &file = foundData[at];
+        const QString path = file.kind == Kind::other || file.fromIndex ? QString() : dir + u'/' + listed[at].first;
+        if (file.kind == Kind::temporary) {
+            tryDelete(path);
+        } else if (file.kind == Kind::unsafeName) {
+            quarantine(path, root, now);
             ++snapshot.unreadable;
-            continue;
-        }
-        const qint64 mtime = info.mtimeMs();
-        const auto cached = index.find(id);
-        if (cached != index.end() && cached->mtime == mtime) {
-            snapshot.notes.append(std::move(cached->note));
-            snapshot.searchTexts.append(std::move(cached->searchText));
-            snapshot.mtimes.insert(id, mtime);
-            continue;
-        }
-        const QString path = dir + u'/' + name;
-        std::optional<Note> note;
-        if (const auto document = AtomicJson::readSync(path); document && document->is_object())
-            note = readNote(*document);
-        if (note && note->id == id) {
-            unprepared.append(snapshot.notes.size());
-            snapshot.notes.append(std::move(*note));
-            snapshot.searchTexts.append(QString());
-            snapshot.mtimes.insert(id, mtime);
-            continue;
-        }
-        quarantine(path, root, now);
-        ++snapshot.unreadable;
-        if (cached != index.end()) {
-            snapshot.notes.append(std::move(cached->note));
-            snapshot.searchTexts.append(std::move(cached->searchText));
-            snapshot.recovered.append(id);
+        } else if (file.kind == Kind::note && !file.fromIndex) {
+            readings.append(FileReading{at, path, std::nullopt, {}});
         }
     }
-    // Detached once here, so the workers only write their own elements.
-    QString *texts = snapshot.searchTexts.data();
-    const Note *notes = snapshot.notes.constData();
-    QtConcurrent::blockingMap(&pool, unprepared, [texts, notes](qsizetype at) { texts[at] = notes[at].searchText(); });
+    QtConcurrent::blockingMap(&NotesThreadPools::pieces(), readings, [foundData](FileReading &reading) {
+        Found &file = foundData[reading.at];
+        reading.read(file.id);
+        file.timed = reading.note.has_value();
+    });
+
+    // The map of file times is built in a piece of its own while the records are put here: each is
+    // a long run of hash lookups, and the piece only reads what this loop leaves alone.
+    QFuture<QHash<QString, qint64>> times = QtConcurrent::run(&NotesThreadPools::pieces(), [&found] {
+        QHash<QString, qint64> mtimes;
+        mtimes.reserve(found.size());
+        for (const Found &file : std::as_const(found)) {
+            if (file.kind == Kind::note && file.timed)
+                mtimes.insert(file.id, file.mtime);
+        }
+        return mtimes;
+    });
+    // The piece reads the notes found, which go with this frame, also when a step below throws.
+    const auto waitForTimes = qScopeGuard([&times] { times.waitForFinished(); });
+    snapshot.notes.reserve(found.size());
+    auto reading = readings.begin();
+    for (const Found &file : std::as_const(found)) {
+        if (file.kind != Kind::note)
+            continue;
+        if (file.fromIndex) {
+            snapshot.notes.put(std::move(file.cached->note), std::move(file.cached->searchText));
+            continue;
+        }
+        FileReading &read = *reading++;
+        if (read.note) {
+            snapshot.notes.put(std::move(*read.note), std::move(read.searchText));
+            continue;
+        }
+        quarantine(read.path, root, now);
+        ++snapshot.unreadable;
+        if (file.cached) {
+            snapshot.notes.put(std::move(file.cached->note), std::move(file.cached->searchText));
+            snapshot.recovered.append(file.id);
+        }
+    }
+    snapshot.mtimes = times.result();
 }
 
 void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "services/notes/notes_file_system.h"
 #include "services/notes/notes_snapshot.h"
 
+#include <exception>
 #include <optional>
+#include <utility>
 
 // Reads one account folder in a single synchronous pass, built to open a damaged folder: it trusts
 // the index only for unchanged note files, sets unreadable notes aside, rebuilds lost file records
@@ -17,6 +20,23 @@ public:
     static NotesSnapshot loadSync(const QString &root, qint64 now);
 
 private:
+    struct Listing
+    {
+        QList<std::pair<QString, NotesFileStatus>> entries;
+        std::exception_ptr error;
+    };
+    // A note file to read, at its position among the notes found; the note stays none when the file
+    // holds no readable note of its own id.
+    struct FileReading
+    {
+        qsizetype at = 0;
+        QString path;
+        std::optional<Note> note;
+        QString searchText;
+
+        void read(const QString &id);
+    };
+
     static void removeTemporaryFiles(const QString &dir);
     static std::optional<QList<NoteFolder>> readFolders(const QString &file);
     static void loadNotes(const QString &root, qint64 now, NotesSnapshot &snapshot);

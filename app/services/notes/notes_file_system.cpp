@@ -106,10 +106,12 @@ int openForWriting(const QString &path)
     return fd;
 }
 
+// The data and what reading it back needs (the length, the blocks); the file's times may lag, which
+// at worst makes a load read an unchanged note from its file rather than from the index.
 void finishWriting(Descriptor &fd, const QString &path)
 {
-    if (::fsync(fd.get()) != 0)
-        failWith("fsync", path);
+    if (::fdatasync(fd.get()) != 0)
+        failWith("fdatasync", path);
     if (fd.release() != 0)
         failWith("close", path);
 }
@@ -272,7 +274,8 @@ QStringList NotesFileSystem::list(const QString &dir)
     return names;
 }
 
-QList<std::pair<QString, NotesFileStatus>> NotesFileSystem::listWithStatus(const QString &dir, QByteArrayView suffix)
+QList<std::pair<QString, NotesFileStatus>> NotesFileSystem::listWithStatus(
+    const QString &dir, std::initializer_list<QByteArrayView> suffixes)
 {
     DIR *handle = ::opendir(native(dir).constData());
     if (!handle)
@@ -282,7 +285,9 @@ QList<std::pair<QString, NotesFileStatus>> NotesFileSystem::listWithStatus(const
     errno = 0;
     while (const dirent *entry = ::readdir(handle)) {
         const QByteArrayView raw(entry->d_name);
-        if (raw == ".." || raw == "." || !raw.endsWith(suffix)) {
+        if (raw == ".." || raw == "." || std::none_of(suffixes.begin(), suffixes.end(), [raw](QByteArrayView suffix) {
+                return raw.endsWith(suffix);
+            })) {
             errno = 0;
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -56,9 +57,10 @@ public:
     static void removeTree(const QString &path);
     // Entry names in the order the system lists them, without "." and "..".
     static QStringList list(const QString &dir);
-    // The entries whose names end in suffix, each with its status, looked up inside the open folder
-    // rather than by a path walk each; entries that vanish meanwhile are left out.
-    static QList<std::pair<QString, NotesFileStatus>> listWithStatus(const QString &dir, QByteArrayView suffix);
+    // The entries whose names end in one of the suffixes, each with its status, looked up inside the
+    // open folder rather than by a path walk each; entries that vanish meanwhile are left out.
+    static QList<std::pair<QString, NotesFileStatus>> listWithStatus(
+        const QString &dir, std::initializer_list<QByteArrayView> suffixes);
     // None when the file is missing or unreadable.
     static std::optional<QByteArray> readAll(const QString &path);
     static QByteArray readHead(const QString &path, qsizetype maxBytes);

@@ -3,11 +3,18 @@
 #include "services/notes/atomic_json.h"
 #include "services/notes/notes_file_system.h"
 #include "services/notes/notes_index_element.h"
+#include "services/notes/notes_thread_pools.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <numeric>
+#include <QHashFunctions>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QThreadPool>
 #include <string_view>
+#include <vector>
 
 // Parsing the index as one document took most of an open. A quick scan that follows only strings
 // and nesting cuts it into its keys, its values and the elements of its list, and every piece is
@@ -19,12 +26,7 @@ struct Member
 {
     std::string_view key; // quotes included
     std::string_view value;
-};
-
-struct Element
-{
-    std::string_view text;
-    NotesIndexElement::Reading reading;
+    std::optional<QList<std::string_view>> elements; // of a value that is a list
 };
 
 bool isSpace(char c)
@@ -99,12 +101,40 @@ std::string_view piece(const char *begin, const char *end)
     return {begin, size_t(end - begin)};
 }
 
+size_t idHash(const QString &id)
+{
+    return qHash(id, QHashSeed::globalSeed());
+}
+
 std::optional<Json> parse(std::string_view text)
 {
     Json value = Json::parse(text.data(), text.data() + text.size(), nullptr, false);
     if (value.is_discarded())
         return std::nullopt;
     return value;
+}
+
+// Past the list whose opening bracket is at p, collecting its elements on the way, so that a large
+// list is scanned once; null when the list is malformed or the text ends first.
+const char *skipList(const char *p, const char *end, QList<std::string_view> &elements)
+{
+    p = skipSpace(p + 1, end);
+    if (p != end && *p == ']')
+        return p + 1;
+    for (;;) {
+        const char *elementEnd = skipValue(p, end);
+        if (!elementEnd || elementEnd == p)
+            return nullptr;
+        elements.append(piece(p, elementEnd));
+        p = skipSpace(elementEnd, end);
+        if (p == end)
+            return nullptr;
+        if (*p == ']')
+            return p + 1;
+        if (*p != ',')
+            return nullptr;
+        p = skipSpace(p + 1, end);
+    }
 }
 
 // The members of the top-level object; none when the text is not one object.
@@ -131,10 +161,12 @@ std::optional<QList<Member>> membersOf(std::string_view text)
         if (p == end || *p != ':')
             return std::nullopt;
         p = skipSpace(p + 1, end);
-        const char *valueEnd = skipValue(p, end);
+        Member member{key, {}, {}};
+        const char *valueEnd = *p == '[' ? skipList(p, end, member.elements.emplace()) : skipValue(p, end);
         if (!valueEnd || valueEnd == p)
             return std::nullopt;
-        members.append({key, piece(p, valueEnd)});
+        member.value = piece(p, valueEnd);
+        members.append(std::move(member));
         p = skipSpace(valueEnd, end);
         if (p != end && *p == ',')
             p = skipSpace(p + 1, end);
@@ -150,34 +182,9 @@ std::optional<QList<Member>> membersOf(std::string_view text)
     return members;
 }
 
-// The elements of a list, from its opening to its closing bracket; none when malformed.
-std::optional<QList<Element>> elementsOf(std::string_view list)
-{
-    if (list.size() < 2 || list.front() != '[' || list.back() != ']')
-        return std::nullopt;
-    const char *p = skipSpace(list.data() + 1, list.data() + list.size() - 1);
-    const char *end = list.data() + list.size() - 1;
-    QList<Element> elements;
-    while (p != end) {
-        const char *elementEnd = skipValue(p, end);
-        if (!elementEnd || elementEnd == p)
-            return std::nullopt;
-        elements.append(Element{piece(p, elementEnd)});
-        p = skipSpace(elementEnd, end);
-        if (p == end)
-            break;
-        if (*p != ',')
-            return std::nullopt;
-        p = skipSpace(p + 1, end);
-        if (p == end)
-            return std::nullopt;
-    }
-    return elements;
-}
-
 } // namespace
 
-QHash<QString, NotesIndexEntry> NotesIndex::read(const QString &file, QThreadPool *pool)
+NotesIndexEntries NotesIndex::read(const QString &file)
 {
     const auto bytes = NotesFileSystem::readAll(file);
     if (!bytes)
@@ -196,7 +203,7 @@ QHash<QString, NotesIndexEntry> NotesIndex::read(const QString &file, QThreadPoo
         if (keys.last() == "notes")
             notesAt = keys.size() - 1;
     }
-    const bool hasList = notesAt >= 0 && members->at(notesAt).value.front() == '[';
+    const bool hasList = notesAt >= 0 && members->at(notesAt).elements;
     std::optional<Json> version;
     for (qsizetype i = 0; i < members->size(); ++i) {
         if (i == notesAt && hasList)
@@ -209,30 +216,55 @@ QHash<QString, NotesIndexEntry> NotesIndex::read(const QString &file, QThreadPoo
     }
     if (!hasList || !version || json::asInt(*version) != 1)
         return {};
-    auto elements = elementsOf(members->at(notesAt).value);
-    if (!elements)
-        return {};
-    // The read runs on a worker of the global pool: a pool of its own keeps this step from waiting
-    // on global threads that may all be taken, as they are on a machine with one or two cores.
-    std::optional<QThreadPool> ownPool;
-    if (!pool)
-        pool = &ownPool.emplace();
-    QtConcurrent::blockingMap(pool, *elements, [](Element &element) {
-        element.reading = NotesIndexElement::read(element.text);
-        if (element.reading.entry)
-            element.reading.entry->searchText = element.reading.entry->note.searchText();
-    });
-    QHash<QString, NotesIndexEntry> index;
-    index.reserve(elements->size());
-    for (Element &element : *elements) {
-        if (!element.reading.wellFormed)
-            return {};
-        if (element.reading.entry) {
-            const QString id = element.reading.entry->note.id;
-            index.insert(id, std::move(*element.reading.entry));
+    const QList<std::string_view> &elements = *members->at(notesAt).elements;
+    NotesIndexEntries index;
+    index.entries.resize(elements.size());
+    // Detached once here, so the pieces only write their own elements.
+    std::optional<NotesIndexEntry> *entries = index.entries.data();
+    const auto wellFormed = std::make_unique<bool[]>(size_t(elements.size()));
+    const auto hashes = std::make_unique<size_t[]>(size_t(elements.size()));
+    std::vector<qsizetype> positions(size_t(elements.size()));
+    std::iota(positions.begin(), positions.end(), 0);
+    QtConcurrent::blockingMap(&NotesThreadPools::pieces(), positions, [&](qsizetype at) {
+        NotesIndexElement::Reading reading = NotesIndexElement::read(elements[at]);
+        wellFormed[at] = reading.wellFormed;
+        if (reading.entry) {
+            reading.entry->searchText = reading.entry->note.searchText();
+            hashes[at] = idHash(reading.entry->note.id);
+            entries[at] = std::move(reading.entry);
         }
+    });
+    index.byHash.reserve(size_t(elements.size()));
+    for (qsizetype at = 0; at < elements.size(); ++at) {
+        if (!wellFormed[at])
+            return {};
+        if (entries[at])
+            index.byHash.emplace_back(hashes[at], at);
     }
+    std::sort(index.byHash.begin(), index.byHash.end());
     return index;
+}
+
+qsizetype NotesIndexEntries::positionOf(const QString &id) const
+{
+    const size_t hash = idHash(id);
+    auto it = std::upper_bound(byHash.cbegin(), byHash.cend(), std::pair(hash, std::numeric_limits<qsizetype>::max()));
+    // Backwards from the last position of that hash: a later entry of an id replaces an earlier one.
+    while (it != byHash.cbegin() && (--it)->first == hash) {
+        if (entries[it->second]->note.id == id)
+            return it->second;
+    }
+    return -1;
+}
+
+QStringList NotesIndexEntries::ids() const
+{
+    QStringList ids;
+    for (qsizetype at = 0; at < entries.size(); ++at) {
+        if (entries[at] && positionOf(entries[at]->note.id) == at)
+            ids.append(entries[at]->note.id);
+    }
+    return ids;
 }
 
 Json NotesIndex::document(const NotesIndexContent &content)

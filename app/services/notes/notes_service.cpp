@@ -124,18 +124,15 @@ QCoro::Task<void> NotesService::openAccount(QString key)
 void NotesService::adopt(const std::shared_ptr<NotesRepository> &repository, NotesSnapshot snapshot)
 {
     m_repository = repository;
-    m_notes.clear();
-    m_notes.reserve(snapshot.notes.size());
-    for (qsizetype i = 0; i < snapshot.notes.size(); ++i)
-        m_notes.put(std::move(snapshot.notes[i]), std::move(snapshot.searchTexts[i]));
-    m_noteTimes = snapshot.mtimes;
+    m_notes = std::move(snapshot.notes);
+    m_noteTimes = std::move(snapshot.mtimes);
     m_folders.clear();
-    for (const NoteFolder &folder : snapshot.folders)
-        m_folders.put(folder);
+    for (NoteFolder &folder : snapshot.folders)
+        m_folders.put(std::move(folder));
     m_files.clear();
-    for (const VaultFile &file : snapshot.files)
-        m_files.put(file);
-    m_settings = snapshot.settings;
+    for (VaultFile &file : snapshot.files)
+        m_files.put(std::move(file));
+    m_settings = std::move(snapshot.settings);
     m_unreadableCount = snapshot.unreadable;
     m_storageFull = false;
     m_retry.clear();

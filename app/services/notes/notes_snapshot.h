@@ -4,6 +4,7 @@
 #include "models/notes/note_folder.h"
 #include "models/notes/notes_settings.h"
 #include "models/notes/vault_file.h"
+#include "services/notes/note_records.h"
 
 #include <QHash>
 #include <QList>
@@ -12,8 +13,9 @@
 // One account's notes folder as the loader found it; copied back from its worker.
 struct NotesSnapshot
 {
-    QList<Note> notes; // in the order of the folder listing
-    QStringList searchTexts; // Note::searchText of each note, prepared off the event loop
+    // In the order of the folder listing, each with its search text, prepared off the event loop;
+    // the service takes them over as they are.
+    NoteRecords notes;
     QHash<QString, qint64> mtimes; // note id -> file time in whole milliseconds
     QList<NoteFolder> folders;
     QList<VaultFile> files;

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "services/notes/notes_thread_pools.h"
+
 #include <exception>
 #include <memory>
 #include <optional>
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 #include <type_traits>
 #include <variant>
 
-// Runs fn(args...) in a short-lived background worker on copied inputs; its result, or the
-// exception it threw, is delivered on the caller's thread. The result is handed over through a
+// Runs fn(args...) in a background worker of NotesThreadPools::jobs on copied inputs; its result, or
+// the exception it threw, is delivered on the caller's thread. The result is handed over through a
 // slot of its own, not through the future, which would copy it.
 template <typename Fn, typename... Args> QCoro::Task<std::invoke_result_t<Fn, Args...>> runInWorker(Fn fn, Args... args)
 {
@@ -21,7 +24,7 @@ template <typename Fn, typename... Args> QCoro::Task<std::invoke_result_t<Fn, Ar
         std::exception_ptr error;
     };
     const auto slot = std::make_shared<Slot>();
-    QFuture<void> future = QtConcurrent::run([slot, fn, args...] {
+    QFuture<void> future = QtConcurrent::run(&NotesThreadPools::jobs(), [slot, fn, args...] {
         try {
             if constexpr (std::is_void_v<Result>) {
                 fn(args...);

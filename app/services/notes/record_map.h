@@ -19,14 +19,16 @@ public:
     bool contains(const QString &id) const { return m_index.contains(id); }
     qsizetype size() const { return m_index.size(); }
 
+    // One lookup of the id, which a load of many records feels.
     void put(Record record)
     {
-        const auto it = m_index.constFind(record.id);
-        if (it != m_index.cend()) {
-            m_slots[*it] = std::move(record);
+        const qsizetype count = m_index.size();
+        std::size_t &slot = m_index[record.id];
+        if (m_index.size() == count) {
+            m_slots[slot] = std::move(record);
             return;
         }
-        m_index.insert(record.id, m_slots.size());
+        slot = m_slots.size();
         m_slots.emplace_back(std::move(record));
     }
 

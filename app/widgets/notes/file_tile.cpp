@@ -56,9 +56,12 @@ QImage FileThumbnail::load(const NotesService &notes, const VaultFile &file)
     if (file.kind != VaultFileKind::image)
         return {};
     const std::optional<QString> path = notes.fileOnDisk(file);
-    if (!path)
-        return {};
-    QImageReader reader(*path);
+    return path ? decode(*path) : QImage();
+}
+
+QImage FileThumbnail::decode(const QString &path)
+{
+    QImageReader reader(path);
     const QSize size = reader.size();
     if (size.isValid() && size.width() > 0)
         reader.setScaledSize(QSize(200, std::max(1, size.height() * 200 / size.width())));

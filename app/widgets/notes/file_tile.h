@@ -18,6 +18,8 @@ public:
 
     // Decoded at 200 pixels wide, whatever the stored picture's size; null when there is none.
     static QImage load(const NotesService &notes, const VaultFile &file);
+    // The decoding part of load, for a worker thread: it touches nothing but the file.
+    static QImage decode(const QString &path);
     static void paint(QPainter &painter, const QRectF &box, const VaultFile &file, const QImage &picture);
 };
 

@@ -1,0 +1,119 @@
+#include "notes_page_fixture.h"
+
+#include "desktop/notes/desk_notes_entry_model.h"
+#include "desktop/notes/desk_notes_list_pane.h"
+#include "notes_files.h"
+#include "screenshots.h"
+#include "ui/app_colors.h"
+
+#include <cerrno>
+#include <QBuffer>
+#include <QImage>
+#include <QListView>
+#include <QPainter>
+
+namespace {
+
+class NotesPageScreenshotsTest : public NotesPageTest
+{
+protected:
+    void fillVault()
+    {
+        const NoteFolder course = folder(u"Physics"_qs);
+        const NoteFolder week = folder(u"Week 1"_qs, course.id);
+        Note plan = saved(u"Plan the week"_qs, u"Monday: write the report\nTuesday: call the bank"_qs, course.id);
+        plan.colorKey = u"green"_qs;
+        plan.pinned = true;
+        awaitOk(notes->saveNote(plan));
+        Note parked = saved(u"Call the library"_qs, u"About the overdue books"_qs);
+        parked.origin = NoteOrigin::distraction;
+        parked.session = NoteSessionLink{u"s1"_qs, clock->nowMs(), 25, u"Thesis chapter"_qs};
+        awaitOk(notes->saveNote(parked));
+        checklist = notes->newDraft({.kind = NoteKind::checklist, .folderId = week.id});
+        checklist.title = u"Lab kit"_qs;
+        for (const QString &item : {u"Goggles"_qs, u"Lab coat"_qs, u"Notebook"_qs, u"Calculator"_qs, u"Pens"_qs})
+            checklist.items.append(ChecklistItem::create(item));
+        checklist.items[3].checked = true;
+        checklist.items[4].checked = true;
+        awaitOk(notes->saveNote(checklist));
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(QColor::fromRgb(0x0EA5E9));
+        {
+            QPainter painter(&picture);
+            for (int band = 0; band < 4; ++band)
+                painter.fillRect(band * 160, 240, 160, 240, QColor::fromHsv(band * 70, 180, 230));
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        const QString staged = *notes->stagingDir() + u"/whiteboard.png"_qs;
+        notes_files::write(staged, bytes);
+        awaitOk(notes->importFiles({IncomingFile{staged, u"whiteboard.png"_qs, {}}}, week.id,
+            [](const VaultFile &, const IncomingFile &) -> QCoro::Task<DuplicateChoice> {
+                co_return DuplicateChoice::skip;
+            }));
+    }
+
+    // Waits for the pictures in view, so the shot shows them rather than their icons.
+    void showPageWithPictures(int width)
+    {
+        showPage(width);
+        DeskNotesEntryModel &model = *page->listPane()->model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (!model.entryAt(row).isNote()) {
+                ASSERT_TRUE(waitUntil([&] { return !model.thumbnailAt(row).isNull(); }));
+            }
+        }
+        settle();
+    }
+
+    void shoot(const QString &name)
+    {
+        saveScreenshot(*window, u"notes_desk_"_qs + name + (AppColors::isDark() ? u"_dark"_qs : u"_light"_qs));
+    }
+
+    Note checklist;
+};
+
+TEST_F(NotesPageScreenshotsTest, PanesDrawerChecklistAndFullDiskInBothThemes)
+{
+    open();
+    fillVault();
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        showPageWithPictures(1200);
+        ASSERT_TRUE(page->threePanes());
+        awaitOrFail(page->select(notes->entries({.allFolders = true}).first().id()));
+        settle();
+        shoot(u"three_panes"_qs);
+
+        showPageWithPictures(900);
+        page->openFolders();
+        settle();
+        ASSERT_TRUE(find(u"desk_notes_drawer"_qs)->isVisible());
+        shoot(u"drawer"_qs);
+
+        showPageWithPictures(1200);
+        awaitOrFail(page->select(checklist.id));
+        settle();
+        shoot(u"checklist"_qs);
+
+        failWrites(ENOSPC);
+        Note changed = *notes->noteById(checklist.id);
+        changed.title = dark ? u"Lab kit for Tuesday"_qs : u"Lab kit for Friday"_qs;
+        EXPECT_TRUE(awaitFailure(notes->saveNote(changed)));
+        stopFailing();
+        showPageWithPictures(1200);
+        ASSERT_TRUE(find(u"desk_notes_full_banner"_qs)->isVisible());
+        shoot(u"full_disk"_qs);
+        // The banner stays until a later write succeeds.
+        awaitOk(notes->saveNote(changed));
+        EXPECT_FALSE(find(u"desk_notes_full_banner"_qs)->isVisible());
+        window.reset();
+        settle();
+    }
+    AppColors::setDark(true);
+}
+
+} // namespace
