@@ -62,7 +62,7 @@ void NoteEditorFooter::refresh(bool stored, int bodyLength, int words, bool isTe
     problem.setColor(QPalette::Window, wash);
     problem.setColor(QPalette::WindowText, red);
     m_problem->setPalette(problem);
-    NoteEditing::setShown(m_problem, failed);
+    m_problem->setVisible(failed);
 
     QString status;
     char16_t icon = 0;
@@ -91,12 +91,12 @@ void NoteEditorFooter::refresh(bool stored, int bodyLength, int words, bool isTe
         = failed ? red : (icon == MaterialIcons::checkCircle ? QColor::fromRgba(Accent::green) : Desk::mutedText());
     NoteEditing::setTextColor(m_status, failed ? red : Desk::mutedText());
     m_statusIcon->setText(icon ? QString(QChar(icon)) : QString());
-    NoteEditing::setShown(m_statusIcon, icon != 0);
+    m_statusIcon->setVisible(icon != 0);
     NoteEditing::setTextColor(m_statusIcon, statusColor);
 
     const QString characters = isText ? DeskNotesTexts::characterCount(bodyLength) : QString();
     NoteEditing::setFittedText(m_characters, characters);
-    NoteEditing::setShown(m_characters, !characters.isEmpty());
+    m_characters->setVisible(!characters.isEmpty());
     NoteEditing::setTextColor(m_characters, bodyLength >= NotesService::maxBodyLength ? red : Desk::amberText());
     NoteEditing::setFittedText(m_words, DeskNotesTexts::wordCount(words));
     NoteEditing::setTextColor(m_words, Desk::mutedText());

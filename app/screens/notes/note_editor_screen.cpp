@@ -405,11 +405,11 @@ void NoteEditorScreen::refreshFooter()
     m_problem->setText(NoteEditing::saveProblem(*m_draft,
         QStringLiteral(
             "Not saved: phone storage is full. Free up some space; Stellwick tries again when you keep typing.")));
-    NoteEditing::setShown(m_problem, failed);
+    m_problem->setVisible(failed);
 
     const bool history = m_note->kind == NoteKind::text && !readOnly();
-    NoteEditing::setShown(m_undo, history);
-    NoteEditing::setShown(m_redo, history);
+    m_undo->setVisible(history);
+    m_redo->setVisible(history);
     const std::optional<Note> storedNote = m_notes.noteById(m_note->id);
     m_edited = storedNote ? DeskNotesTexts::editedLabel(storedNote->updatedAt) : QStringLiteral("New note");
     NoteEditing::setTextColor(m_info, AppColors::pick(0xFF94A3B8, 0xFF64748B));
@@ -432,7 +432,7 @@ void NoteEditorScreen::refreshCounts()
     const int length = text ? m_bodyStats->characters() : 0;
     const QString characters = text ? DeskNotesTexts::characterCount(length) : QString();
     NoteEditing::setFittedText(m_characters, characters);
-    NoteEditing::setShown(m_characters, !characters.isEmpty());
+    m_characters->setVisible(!characters.isEmpty());
     NoteEditing::setTextColor(
         m_characters, QColor::fromRgba(length >= NotesService::maxBodyLength ? Accent::red : Accent::amber));
     const int words = text ? NoteTextStats::countWords(m_title->text()) + m_bodyStats->words() : compose().wordCount();

@@ -118,12 +118,6 @@ void NoteEditing::setTextColor(QLabel *label, const QColor &color)
     label->setPalette(palette);
 }
 
-void NoteEditing::setShown(QWidget *widget, bool shown)
-{
-    if (widget->isHidden() == shown)
-        widget->setVisible(shown);
-}
-
 void NoteEditing::setFittedText(QLabel *label, const QString &text)
 {
     label->setText(text);

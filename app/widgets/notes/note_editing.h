@@ -53,9 +53,6 @@ void dropChecklist(ChecklistEditor *&checklist, QWidget *textContent, const QLis
 // A label of the editors that shows its text as typed, never as markup.
 QLabel *plainLabel(const QString &key, const QFont &font);
 void setTextColor(QLabel *label, const QColor &color);
-// Shows or hides the widget only when that changes: in Qt 6.4 showing a shown widget still lays
-// out every layout above it at once, which a keystroke must not pay for.
-void setShown(QWidget *widget, bool shown);
 // For a one-line count that changes as the user types: the label is held at its text's size, so a
 // new text of the same size lays nothing out again; only a longer or shorter one does.
 void setFittedText(QLabel *label, const QString &text);
