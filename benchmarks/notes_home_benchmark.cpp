@@ -2,10 +2,12 @@
 // notification to the next frame in grid and in list view, and from the search's debounce to the
 // frame for a two-word search, each beside the store's own `entries` and `search` in the same run,
 // with the count of cell widgets the home holds. Then one keystroke in the note editor on a
-// 180,000-character note beside the same keystroke in a bare QPlainTextEdit. Prints medians.
+// 180,000-character note beside the same keystroke in a bare QPlainTextEdit, in its default font and
+// in the editor's, and the same for the desktop note editor. Prints medians.
 #include "app_paths.h"
 #include "bench_support.h"
 #include "clock.h"
+#include "desktop/notes/desktop_note_editor.h"
 #include "models/notes/notes_ids.h"
 #include "navigation/navigator.h"
 #include "platform/platform_caps.h"
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -175,21 +178,39 @@ QString longBody()
     return body;
 }
 
+void typeLetter(QPlainTextEdit *field)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(field, &press);
+}
+
 double keystrokes(QPlainTextEdit *field)
 {
     field->setFocus();
     field->moveCursor(QTextCursor::End);
+    // One letter more first: each run's backspace then leaves the note at its length, so no run
+    // crosses the footer's character-count threshold, which a real keystroke crosses once.
+    typeLetter(field);
     QApplication::processEvents();
     return framedMedian(
-        homeRuns,
-        [&] {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QApplication::sendEvent(field, &press);
-        },
+        homeRuns, [&] { typeLetter(field); },
         [&] {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
             QApplication::sendEvent(field, &press);
         });
+}
+
+double bareKeystrokes(const QString &text, const std::optional<QFont> &font)
+{
+    QWidget window;
+    window.resize(400, 860);
+    auto *bare = new QPlainTextEdit(&window);
+    if (font)
+        bare->setFont(*font);
+    bare->setPlainText(text);
+    bare->resize(window.size());
+    window.show();
+    return keystrokes(bare);
 }
 
 void editorFigures(NotesService &notes, ManualClock &clock)
@@ -218,17 +239,29 @@ void editorFigures(NotesService &notes, ManualClock &clock)
     if (!body)
         qFatal("the editor did not open");
     const double editor = keystrokes(body);
+    const QFont editorFont = body->font();
     window.hide();
 
-    QWidget bareWindow;
-    bareWindow.resize(400, 860);
-    auto *bare = new QPlainTextEdit(&bareWindow);
-    bare->setPlainText(note.body);
-    bare->resize(bareWindow.size());
-    bareWindow.show();
-    const double plain = keystrokes(bare);
+    const double plain = bareKeystrokes(note.body, std::nullopt);
     std::printf("keystroke, %d characters: NoteEditorScreen %8.2f ms   bare QPlainTextEdit %8.2f ms   %5.1fx\n",
         editorNoteLength, editor, plain, editor / plain);
+    // The editor's face costs more to shape than the default one: the bare field in that face
+    // tells what the page adds from what the face does.
+    const double sameFace = bareKeystrokes(note.body, editorFont);
+    std::printf("keystroke, %d characters: NoteEditorScreen %8.2f ms   bare, editor's font  %8.2f ms   %5.1fx\n",
+        editorNoteLength, editor, sameFace, editor / sameFace);
+
+    QWidget deskWindow;
+    deskWindow.resize(1000, 800);
+    auto *desk = new DesktopNoteEditor(
+        notes, note.id, std::nullopt, [] {}, [](const QString &) {}, &deskWindow);
+    desk->resize(deskWindow.size());
+    deskWindow.show();
+    auto *deskBody = desk->findChild<QPlainTextEdit *>(QStringLiteral("desk-note-body"));
+    const double desktop = keystrokes(deskBody);
+    const double deskFace = bareKeystrokes(note.body, deskBody->font());
+    std::printf("keystroke, %d characters: DesktopNoteEditor %7.2f ms   bare, editor's font  %8.2f ms   %5.1fx\n",
+        editorNoteLength, desktop, deskFace, desktop / deskFace);
     std::fflush(stdout);
 }
 

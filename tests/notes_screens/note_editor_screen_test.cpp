@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace Qt::StringLiterals;
 
@@ -86,6 +87,28 @@ TEST_F(NoteEditorScreenTest, AStoredNoteAskedForWhileTheStoreOpensShowsOnceItHas
 
     openEditor(u"note_gone"_s);
     EXPECT_EQ(topText(u"note_editor_missing"_s), u"This note is no longer available."_s);
+}
+
+// The footer counts from the body's paragraphs: joining, splitting and undoing them must show the
+// note's own count, title included.
+TEST_F(NoteEditorScreenTest, TheWordCountFollowsEditsAcrossParagraphs)
+{
+    open();
+    const Note note = saved(u"My title"_s, u"one\ntwo three"_s);
+    openEditor(note.id);
+    EXPECT_TRUE(info().endsWith(u" · 5 words"_s)) << info().toStdString();
+    body()->setFocus();
+    QTextCursor cursor = body()->textCursor();
+    cursor.setPosition(4);
+    body()->setTextCursor(cursor);
+    press(Qt::Key_Backspace);
+    EXPECT_TRUE(info().endsWith(u" · 4 words"_s)) << "\"onetwo three\": " << info().toStdString();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(info().endsWith(u" · 5 words"_s)) << info().toStdString();
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(info().endsWith(u" · 4 words"_s)) << "after undo: " << info().toStdString();
+    autosave();
+    EXPECT_EQ(notes->noteById(note.id)->body, u"onetwo three"_s) << "the save reads the text as shown";
 }
 
 TEST_F(NoteEditorScreenTest, TheCharacterCountShowsNearAndAtTheLimit)

@@ -10,6 +10,7 @@
 #include "widgets/desk/desk.h"
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/note_editing.h"
+#include "widgets/notes/note_text_stats.h"
 #include "widgets/notes/notes_feedback.h"
 
 #include <QKeyEvent>
@@ -36,6 +37,7 @@ DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId,
     , m_title(new NoteTitleField([this] { focusContent(); }))
     , m_meta(NoteEditing::plainLabel(QStringLiteral("desk-note-meta"), Fonts::text(13)))
     , m_body(new QPlainTextEdit)
+    , m_bodyStats(new NoteTextStats(m_body->document()))
     , m_footer(new NoteEditorFooter(*m_draft))
 {
     setObjectName(QStringLiteral("desk_note_editor"));
@@ -133,11 +135,11 @@ void DesktopNoteEditor::apply(const Note &note)
     m_wasSaved = m_notes.noteById(note.id).has_value();
     m_items = NoteEditing::itemsToEdit(note);
     m_lastTitle = note.title;
-    m_lastBody = note.kind == NoteKind::text ? note.body : QString();
+    const QString body = note.kind == NoteKind::text ? note.body : QString();
     if (m_title->text() != m_lastTitle)
         m_title->setText(m_lastTitle);
-    if (m_body->toPlainText() != m_lastBody)
-        m_body->setPlainText(m_lastBody);
+    if (m_body->toPlainText() != body)
+        m_body->setPlainText(body);
     m_loading = false;
 }
 
@@ -198,10 +200,7 @@ void DesktopNoteEditor::onBodyChanged()
 {
     if (m_loading)
         return;
-    const QString text = NoteEditing::keepBodyWithinLimit(m_body);
-    if (text == m_lastBody)
-        return;
-    m_lastBody = text;
+    NoteEditing::cutBodyOverLimit(m_body, *m_bodyStats);
     recordEdit();
 }
 
@@ -354,10 +353,11 @@ void DesktopNoteEditor::refresh()
 {
     if (!m_note || m_stack->currentIndex() == 0)
         return;
-    const Note composed = compose();
+    // The counts come from the body's stats: a keystroke reads no whole text.
+    const bool text = m_note->kind == NoteKind::text;
     const bool stored = m_notes.noteById(m_note->id).has_value();
-    m_footer->refresh(stored, int(composed.kind == NoteKind::text ? composed.body.size() : 0), composed.wordCount(),
-        composed.kind == NoteKind::text);
+    const int words = text ? NoteTextStats::countWords(m_title->text()) + m_bodyStats->words() : compose().wordCount();
+    m_footer->refresh(stored, text ? m_bodyStats->characters() : 0, words, text);
     refreshMeta();
     refreshTopBar();
     const bool locked = readOnly();

@@ -12,6 +12,7 @@ class NoteDraftController;
 class NoteEditorFooter;
 class NotesService;
 class QLabel;
+class NoteTextStats;
 class NoteTitleField;
 struct NoteMove;
 class QPlainTextEdit;
@@ -93,7 +94,6 @@ private:
     std::optional<Note> m_note;
     QList<ChecklistItem> m_items;
     QString m_lastTitle;
-    QString m_lastBody;
     bool m_wasSaved = false;
     bool m_leaving = false;
     bool m_reloadPending = false;
@@ -115,6 +115,7 @@ private:
     QLabel *m_meta;
     QWidget *m_textContent;
     QPlainTextEdit *m_body;
+    NoteTextStats *m_bodyStats;
     ChecklistEditor *m_checklist = nullptr;
     NoteEditorFooter *m_footer;
 };

@@ -210,7 +210,6 @@ void DesktopNoteEditor::toChecklist()
     m_note->items = *items;
     m_items = m_note->items;
     m_loading = true;
-    m_lastBody.clear();
     m_body->clear();
     m_loading = false;
     buildContent();
@@ -231,7 +230,6 @@ void DesktopNoteEditor::toText()
     m_items.clear();
     buildContent();
     m_loading = true;
-    m_lastBody = *text;
     m_body->setPlainText(*text);
     m_body->moveCursor(QTextCursor::End);
     m_loading = false;

@@ -95,10 +95,10 @@ void NoteEditorFooter::refresh(bool stored, int bodyLength, int words, bool isTe
     NoteEditing::setTextColor(m_statusIcon, statusColor);
 
     const QString characters = isText ? DeskNotesTexts::characterCount(bodyLength) : QString();
-    m_characters->setText(characters);
+    NoteEditing::setFittedText(m_characters, characters);
     m_characters->setVisible(!characters.isEmpty());
     NoteEditing::setTextColor(m_characters, bodyLength >= NotesService::maxBodyLength ? red : Desk::amberText());
-    m_words->setText(DeskNotesTexts::wordCount(words));
+    NoteEditing::setFittedText(m_words, DeskNotesTexts::wordCount(words));
     NoteEditing::setTextColor(m_words, Desk::mutedText());
 }
 

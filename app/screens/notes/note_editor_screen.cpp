@@ -14,6 +14,7 @@
 #include "widgets/accent.h"
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/note_editing.h"
+#include "widgets/notes/note_text_stats.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/session_link_chip.h"
 
@@ -68,6 +69,7 @@ NoteEditorScreen::NoteEditorScreen(
     , m_textContent(new QWidget)
     , m_title(new NoteTitleField([this] { focusContent(); }))
     , m_body(new QPlainTextEdit)
+    , m_bodyStats(new NoteTextStats(m_body->document()))
     , m_footer(new QWidget)
     , m_problem(NoteEditing::plainLabel(QStringLiteral("note_editor_problem"), Fonts::text(13, 600)))
     , m_characters(NoteEditing::plainLabel(QStringLiteral("note_editor_characters"), Fonts::text(12, 600)))
@@ -275,8 +277,7 @@ void NoteEditorScreen::apply(const Note &note)
     // The last-seen texts first, so that loading the fields is no edit.
     m_lastTitle = note.title;
     m_title->setText(note.title);
-    m_lastBody = note.kind == NoteKind::text ? note.body : QString();
-    m_body->setPlainText(m_lastBody);
+    setBodyText(note.kind == NoteKind::text ? note.body : QString());
     const bool fresh = !stored() && !note.trashedAt;
     m_autofocusItem = fresh && note.kind == NoteKind::checklist;
     if (m_chip) {
@@ -332,7 +333,7 @@ void NoteEditorScreen::buildContent()
 Note NoteEditorScreen::compose() const
 {
     Note note = m_note.value_or(Note{});
-    NoteEditing::takeFields(note, m_title->text(), m_lastBody, m_items);
+    NoteEditing::takeFields(note, m_title->text(), m_body->toPlainText(), m_items);
     return note;
 }
 
@@ -346,18 +347,17 @@ void NoteEditorScreen::onTitleChanged()
 
 void NoteEditorScreen::onBodyChanged()
 {
-    const QString text = NoteEditing::keepBodyWithinLimit(m_body);
-    if (text == m_lastBody)
+    // Loading a text is no edit, unless it had to be cut to the limit.
+    if (!NoteEditing::cutBodyOverLimit(m_body, *m_bodyStats) && m_settingBody)
         return;
-    m_lastBody = text;
     changed();
 }
 
 void NoteEditorScreen::setBodyText(const QString &text)
 {
-    m_lastBody = text;
+    m_settingBody = true;
     m_body->setPlainText(text);
-    m_body->moveCursor(QTextCursor::End);
+    m_settingBody = false;
 }
 
 void NoteEditorScreen::changed()
@@ -365,7 +365,7 @@ void NoteEditorScreen::changed()
     if (m_closing || !m_note || readOnly())
         return;
     m_draft->changed();
-    refreshFooter();
+    refreshCounts();
     updatePopGuard();
 }
 
@@ -407,21 +407,13 @@ void NoteEditorScreen::refreshFooter()
             "Not saved: phone storage is full. Free up some space; Stellwick tries again when you keep typing.")));
     m_problem->setVisible(failed);
 
-    const bool text = m_note->kind == NoteKind::text;
-    const int length = text ? int(m_lastBody.size()) : 0;
-    const QString characters = text ? DeskNotesTexts::characterCount(length) : QString();
-    m_characters->setText(characters);
-    m_characters->setVisible(!characters.isEmpty());
-    NoteEditing::setTextColor(
-        m_characters, QColor::fromRgba(length >= NotesService::maxBodyLength ? Accent::red : Accent::amber));
-
-    const bool history = text && !readOnly();
+    const bool history = m_note->kind == NoteKind::text && !readOnly();
     m_undo->setVisible(history);
     m_redo->setVisible(history);
     const std::optional<Note> storedNote = m_notes.noteById(m_note->id);
-    const QString edited = storedNote ? DeskNotesTexts::editedLabel(storedNote->updatedAt) : QStringLiteral("New note");
-    m_info->setText(edited + QStringLiteral(" · ") + DeskNotesTexts::wordCount(compose().wordCount()));
+    m_edited = storedNote ? DeskNotesTexts::editedLabel(storedNote->updatedAt) : QStringLiteral("New note");
     NoteEditing::setTextColor(m_info, AppColors::pick(0xFF94A3B8, 0xFF64748B));
+    refreshCounts();
     QString saveText;
     if (state == DraftSaveState::saving)
         saveText = QStringLiteral("Saving…");
@@ -432,6 +424,19 @@ void NoteEditorScreen::refreshFooter()
     m_saveState->setText(saveText);
     NoteEditing::setTextColor(
         m_saveState, failed ? QColor::fromRgba(Accent::red) : AppColors::pick(0xFF94A3B8, 0xFF64748B));
+}
+
+void NoteEditorScreen::refreshCounts()
+{
+    const bool text = m_note->kind == NoteKind::text;
+    const int length = text ? m_bodyStats->characters() : 0;
+    const QString characters = text ? DeskNotesTexts::characterCount(length) : QString();
+    NoteEditing::setFittedText(m_characters, characters);
+    m_characters->setVisible(!characters.isEmpty());
+    NoteEditing::setTextColor(
+        m_characters, QColor::fromRgba(length >= NotesService::maxBodyLength ? Accent::red : Accent::amber));
+    const int words = text ? NoteTextStats::countWords(m_title->text()) + m_bodyStats->words() : compose().wordCount();
+    m_info->setText(m_edited + QStringLiteral(" · ") + DeskNotesTexts::wordCount(words));
 }
 
 void NoteEditorScreen::refreshColors()

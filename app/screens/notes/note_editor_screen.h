@@ -11,6 +11,7 @@
 class ChecklistEditor;
 class Navigator;
 class NoteDraftController;
+class NoteTextStats;
 class NoteTitleField;
 struct NoteMove;
 class NotesService;
@@ -63,6 +64,8 @@ private:
     void setBodyText(const QString &text);
     void refresh();
     void refreshFooter();
+    // What an edit changes in the footer: the counts; the rest follows the store and the saves.
+    void refreshCounts();
     void refreshColors();
     bool readOnly() const;
     bool stored() const;
@@ -101,7 +104,8 @@ private:
     std::optional<Note> m_note;
     QList<ChecklistItem> m_items;
     QString m_lastTitle;
-    QString m_lastBody;
+    QString m_edited;
+    bool m_settingBody = false;
     bool m_autofocusItem = false;
     bool m_loading = false;
     bool m_missing = false;
@@ -118,6 +122,7 @@ private:
     QWidget *m_textContent;
     NoteTitleField *m_title;
     QPlainTextEdit *m_body;
+    NoteTextStats *m_bodyStats;
     ChecklistEditor *m_checklist = nullptr;
     QWidget *m_footer;
     QLabel *m_problem;

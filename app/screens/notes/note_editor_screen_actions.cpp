@@ -317,6 +317,7 @@ void NoteEditorScreen::toText()
     m_items.clear();
     buildContent();
     setBodyText(*text);
+    m_body->moveCursor(QTextCursor::End);
     refresh();
     changed();
 }

@@ -4,6 +4,7 @@
 #include "state/notes/checklist_items.h"
 #include "state/notes/note_draft_controller.h"
 #include "widgets/notes/checklist_editor.h"
+#include "widgets/notes/note_text_stats.h"
 #include "widgets/notes/notes_confirm_dialog.h"
 
 #include "ui/fonts.h"
@@ -45,6 +46,14 @@ QString NoteEditing::keepBodyWithinLimit(QPlainTextEdit *body)
     body->setPlainText(text);
     body->moveCursor(QTextCursor::End);
     return text;
+}
+
+bool NoteEditing::cutBodyOverLimit(QPlainTextEdit *body, const NoteTextStats &stats)
+{
+    if (stats.characters() <= NotesService::maxBodyLength)
+        return false;
+    keepBodyWithinLimit(body);
+    return true;
 }
 
 void NoteEditing::takeFields(Note &note, const QString &title, const QString &body, const QList<ChecklistItem> &items)
@@ -107,6 +116,12 @@ void NoteEditing::setTextColor(QLabel *label, const QColor &color)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+}
+
+void NoteEditing::setFittedText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setFixedSize(label->sizeHint());
 }
 
 QToolButton *NoteEditing::iconButton(char16_t icon, const QString &key, const QString &tip, int iconSize, int side)

@@ -8,6 +8,7 @@
 
 class ChecklistEditor;
 class NoteDraftController;
+class NoteTextStats;
 class QColor;
 class QFont;
 class QLabel;
@@ -30,6 +31,9 @@ QList<ChecklistItem> itemsToEdit(const Note &note);
 // The body's text, first cut back to the store's limit in the field itself when typing or a paste
 // went past it, as a field with a limit would; the cut raises no change of its own.
 QString keepBodyWithinLimit(QPlainTextEdit *body);
+// The same cut for an editor that keeps its body's counts: the text is read only once the counts
+// show the body went past the limit, never on an ordinary keystroke. True when it cut.
+bool cutBodyOverLimit(QPlainTextEdit *body, const NoteTextStats &stats);
 
 // The note with what the fields hold: the title, and the body of a text note or the items of a
 // checklist.
@@ -49,6 +53,9 @@ void dropChecklist(ChecklistEditor *&checklist, QWidget *textContent, const QLis
 // A label of the editors that shows its text as typed, never as markup.
 QLabel *plainLabel(const QString &key, const QFont &font);
 void setTextColor(QLabel *label, const QColor &color);
+// For a one-line count that changes as the user types: the label is held at its text's size, so a
+// new text of the same size lays nothing out again; only a longer or shorter one does.
+void setFittedText(QLabel *label, const QString &text);
 
 // A flat icon button of the editors' bars; the tip is also its accessible name.
 QToolButton *iconButton(char16_t icon, const QString &key, const QString &tip, int iconSize, int side);
