@@ -4,6 +4,7 @@
 // baseline shares the disk or the cores with the work, the two runs alternate, so that both meet
 // the same flush times and the same load from elsewhere.
 #include "app_paths.h"
+#include "bench_notes.h"
 #include "bench_support.h"
 #include "services/notes/notes_file_names.h"
 #include "services/notes/notes_file_system.h"
@@ -72,18 +73,6 @@ Paired pairedMedians(
     return {workTimes[workTimes.size() / 2], baselineTimes[baselineTimes.size() / 2]};
 }
 
-QString words(QRandomGenerator &random, int count)
-{
-    static const QStringList vocabulary = QStringLiteral(
-        "focus study chapter physics maths essay draft plan review lecture notes idea project deadline meeting "
-        "reading summary question answer exam practice topic outline research source quote detail")
-                                              .split(u' ');
-    QStringList out;
-    for (int i = 0; i < count; ++i)
-        out.append(vocabulary[random.bounded(vocabulary.size())]);
-    return out.join(u' ');
-}
-
 // Writes the note files directly: setting the account up is not what is measured.
 QStringList writeNotes(const QString &notesDir)
 {
@@ -91,24 +80,7 @@ QStringList writeNotes(const QString &notesDir)
     QRandomGenerator random(42);
     QStringList names;
     for (int i = 0; i < noteCount; ++i) {
-        Note note;
-        note.id = QStringLiteral("note_%1_%2").arg(1'700'000'000'000 + i).arg(i % 1000, 4, 10, QLatin1Char('0'));
-        note.title = words(random, 4);
-        note.body = words(random, 40 + random.bounded(120));
-        if (i % 5 == 0) {
-            note.kind = NoteKind::checklist;
-            for (int k = 0; k < 5; ++k)
-                note.items.append(
-                    ChecklistItem{QStringLiteral("item_%1_%2").arg(i).arg(k), words(random, 3), k % 2 == 0, {}});
-        }
-        note.createdAt = 1'700'000'000'000 + i;
-        note.updatedAt = note.createdAt;
-        const QString name = note.id + QStringLiteral(".json");
-        QFile file(notesDir + u'/' + name);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(file.fileName()));
-        file.write(QByteArray::fromStdString(note.toJson().dump()));
-        names.append(name);
+        names.append(BenchNotes::write(notesDir, BenchNotes::note(random, i)));
     }
     return names;
 }

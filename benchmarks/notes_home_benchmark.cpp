@@ -5,12 +5,13 @@
 // 180,000-character note beside the same keystroke in a bare QPlainTextEdit, in its default font and
 // in the editor's, and the same for the desktop note editor. Prints medians.
 #include "app_paths.h"
+#include "bench_app.h"
+#include "bench_notes.h"
 #include "bench_support.h"
 #include "clock.h"
 #include "desktop/notes/desktop_note_editor.h"
 #include "models/notes/notes_ids.h"
 #include "navigation/navigator.h"
-#include "platform/platform_caps.h"
 #include "screens/notes/note_editor_screen.h"
 #include "screens/notes/notes_filter_request.h"
 #include "screens/notes/notes_home_screen.h"
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -42,41 +42,15 @@ constexpr int editorNoteLength = 180'000;
 const QString homeAccount = QStringLiteral("bench@example.com");
 const QString homeQuery = QStringLiteral("physics chapter");
 
-QString homeWords(QRandomGenerator &random, int count)
-{
-    static const QStringList vocabulary = QStringLiteral(
-        "focus study chapter physics maths essay draft plan review lecture notes idea project deadline meeting "
-        "reading summary question answer exam practice topic outline research source quote detail")
-                                              .split(u' ');
-    QStringList out;
-    for (int i = 0; i < count; ++i)
-        out.append(vocabulary[random.bounded(vocabulary.size())]);
-    return out.join(u' ');
-}
-
 // Writes the note files directly: setting the account up is not what is measured.
 void writeHomeNotes(const QString &notesDir)
 {
     QDir().mkpath(notesDir);
     QRandomGenerator random(42);
     for (int i = 0; i < homeNoteCount; ++i) {
-        Note note;
-        note.id = QStringLiteral("note_%1_%2").arg(1'700'000'000'000 + i).arg(i % 1000, 4, 10, QLatin1Char('0'));
-        note.title = homeWords(random, 4);
-        note.body = homeWords(random, 40 + random.bounded(120));
+        Note note = BenchNotes::note(random, i);
         note.pinned = i % 97 == 0;
-        if (i % 5 == 0) {
-            note.kind = NoteKind::checklist;
-            for (int k = 0; k < 5; ++k)
-                note.items.append(
-                    ChecklistItem{QStringLiteral("item_%1_%2").arg(i).arg(k), homeWords(random, 3), k % 2 == 0, {}});
-        }
-        note.createdAt = 1'700'000'000'000 + i;
-        note.updatedAt = note.createdAt;
-        QFile file(notesDir + u'/' + note.id + QStringLiteral(".json"));
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(file.fileName()));
-        file.write(QByteArray::fromStdString(note.toJson().dump()));
+        BenchNotes::write(notesDir, note);
     }
 }
 
@@ -173,7 +147,7 @@ QString longBody()
     QRandomGenerator random(7);
     QString body;
     while (body.size() < editorNoteLength)
-        body += homeWords(random, 12) + u'\n';
+        body += BenchNotes::words(random, 12) + u'\n';
     body.truncate(editorNoteLength);
     return body;
 }
@@ -269,11 +243,7 @@ void editorFigures(NotesService &notes, ManualClock &clock)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppPaths::setTestRoot(root.path());
-    PlatformCaps::forceFormForTests(std::nullopt);
+    BenchApp bench(argc, argv, std::nullopt);
     const QString account = AppPaths::dataDir() + QStringLiteral("/notes/accounts/") + accountDirName(homeAccount);
     writeHomeNotes(account + QStringLiteral("/notes"));
 

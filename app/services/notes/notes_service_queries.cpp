@@ -4,6 +4,7 @@
 #include "services/notes/notes_repository.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -62,27 +63,32 @@ bool NotesService::matchesFilter(const Note &note, NotesFilter filter)
 
 void NotesService::sortEntries(QList<VaultEntry> &entries, NotesSort sort)
 {
-    if (sort == NotesSort::title) {
-        // The title is derived text: compute it once per entry, not once per comparison.
-        QList<std::pair<QString, VaultEntry>> keyed;
-        keyed.reserve(entries.size());
-        for (VaultEntry &entry : entries)
-            keyed.append({entry.sortTitle(), std::move(entry)});
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-            if (a.second.pinned() != b.second.pinned())
-                return a.second.pinned();
-            return a.first < b.first;
-        });
-        entries.clear();
-        for (auto &pair : keyed)
-            entries.append(std::move(pair.second));
-        return;
+    // An entry carries a whole note, so the sort orders small keys and moves each entry once. The
+    // title is derived text: it is computed once per entry, not once per comparison.
+    struct SortKey
+    {
+        bool pinned;
+        qint64 time;
+        QString title;
+        qsizetype at;
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(size_t(entries.size()));
+    for (qsizetype at = 0; at < entries.size(); ++at) {
+        const VaultEntry &entry = std::as_const(entries)[at];
+        keys.push_back({entry.pinned(), sort == NotesSort::created ? entry.createdAt() : entry.updatedAt(),
+            sort == NotesSort::title ? entry.sortTitle() : QString(), at});
     }
-    std::stable_sort(entries.begin(), entries.end(), [sort](const VaultEntry &a, const VaultEntry &b) {
-        if (a.pinned() != b.pinned())
-            return a.pinned();
-        return sort == NotesSort::created ? a.createdAt() > b.createdAt() : a.updatedAt() > b.updatedAt();
+    std::stable_sort(keys.begin(), keys.end(), [sort](const SortKey &a, const SortKey &b) {
+        if (a.pinned != b.pinned)
+            return a.pinned;
+        return sort == NotesSort::title ? a.title < b.title : a.time > b.time;
     });
+    QList<VaultEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const SortKey &key : keys)
+        sorted.append(std::move(entries[key.at]));
+    entries = std::move(sorted);
 }
 
 QList<VaultEntry> NotesService::entries(const NotesEntriesQuery &query) const
