@@ -128,7 +128,7 @@ void DeskNotesFolderPane::recount()
 {
     NotesService &notes = m_page.notes();
     StoreCounts counts;
-    counts.total = notes.totalCount();
+    counts.total = int(m_page.allEntries().size());
     counts.archived = int(notes.archived().size());
     counts.trash = int(notes.trashEntries().size());
     for (const NoteFolder &top : notes.childrenOf(std::nullopt)) {
