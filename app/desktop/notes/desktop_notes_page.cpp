@@ -143,7 +143,11 @@ QWidget *DesktopNotesPage::buildBody()
 {
     m_body = new QStackedWidget;
     m_body->setObjectName(QStringLiteral("desk_notes_body"));
-    m_body->addWidget(buildReady());
+    // A stack shows the page it makes current, and showing lays a page out at once, before it
+    // has its size: the page goes in empty, so its contents are laid out only at their size.
+    m_ready = new QWidget;
+    m_body->addWidget(m_ready);
+    buildReady();
     return m_body;
 }
 
@@ -178,9 +182,8 @@ QWidget *DesktopNotesPage::loadingBody()
     return m_loading;
 }
 
-QWidget *DesktopNotesPage::buildReady()
+void DesktopNotesPage::buildReady()
 {
-    m_ready = new QWidget;
     auto *column = new QVBoxLayout(m_ready);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -193,6 +196,9 @@ QWidget *DesktopNotesPage::buildReady()
         refreshBanners();
     });
     m_unreadableBanner->setObjectName(QStringLiteral("desk_notes_unreadable_banner"));
+    // Both show only when the store needs them.
+    m_fullBanner->hide();
+    m_unreadableBanner->hide();
     column->addWidget(m_fullBanner);
     column->addWidget(m_unreadableBanner);
 
@@ -209,6 +215,7 @@ QWidget *DesktopNotesPage::buildReady()
     m_editorPane->setAccessibleName(QStringLiteral("Editor"));
 
     m_emptyEditor = new QWidget;
+    m_editorPane->addWidget(m_emptyEditor);
     auto *emptyColumn = new QVBoxLayout(m_emptyEditor);
     emptyColumn->addStretch(1);
     emptyColumn->addWidget(new NotesEmptyState(0xe745, QStringLiteral("No note open"),
@@ -225,7 +232,6 @@ QWidget *DesktopNotesPage::buildReady()
     hints->addStretch(1);
     emptyColumn->addLayout(hints);
     emptyColumn->addStretch(1);
-    m_editorPane->addWidget(m_emptyEditor);
 
     m_scrim = new DrawerScrim([this] { closeFolders(); }, m_panes);
     m_drawer = new FolderDrawer(m_panes);
@@ -234,7 +240,6 @@ QWidget *DesktopNotesPage::buildReady()
     m_drawer->installEventFilter(this);
     m_scrim->hide();
     m_drawer->hide();
-    return m_ready;
 }
 
 bool DesktopNotesPage::threePanes() const

@@ -76,7 +76,7 @@ protected:
 
 private:
     QWidget *buildBody();
-    QWidget *buildReady();
+    void buildReady();
     NotesEmptyState *statusBody();
     QWidget *loadingBody();
     // Counts that only the store can change are taken again only when it has changed.
