@@ -152,6 +152,57 @@ TEST_F(NotesPageTest, AnAutosaveKeepsTheListWhereItWas)
     EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
 }
 
+TEST_F(NotesPageTest, OpeningANoteMarksItsCardInPlace)
+{
+    open();
+    QList<Note> stored;
+    for (int note = 0; note < 30; ++note) {
+        stored.append(saved(u"note %1"_qs.arg(note)));
+        clock->advance(1000);
+    }
+    showPage();
+    DeskNotesEntryModel &model = *page->listPane()->model();
+    QListView *list = page->listPane()->list();
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+    const int scrolled = list->verticalScrollBar()->value();
+    int resets = 0;
+    int changes = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, page, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, page, [&] { ++changes; });
+    const int row = model.rowOf(stored[10].id);
+
+    page->open(model.entryAt(row));
+    settle();
+    ASSERT_TRUE(editor());
+    EXPECT_TRUE(model.isSelected(row));
+    EXPECT_GT(changes, 0);
+    page->closeEditor();
+    settle();
+    EXPECT_FALSE(model.isSelected(row));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+}
+
+TEST_F(NotesPageTest, TheScopeButtonOpensFoldersOnlyWhenTheyAreHidden)
+{
+    open();
+    saved(u"One"_qs);
+    showPage(1200);
+    auto *scope = find<QAbstractButton>(u"desk_notes_scope"_qs);
+    EXPECT_FALSE(scope->isEnabled());
+    EXPECT_EQ(scope->text(), u"All notes"_qs);
+    for (const auto &[width, compact] : {std::pair{800, true}, std::pair{1200, false}, std::pair{700, true}}) {
+        SCOPED_TRACE(width);
+        navigator->resize(width, 800);
+        settle();
+        EXPECT_EQ(page->threePanes(), !compact);
+        EXPECT_EQ(scope->isEnabled(), compact);
+        EXPECT_EQ(scope->text(), compact ? u"All notes  ▾"_qs : u"All notes"_qs);
+    }
+    page->showView(NotesView::parked);
+    EXPECT_EQ(scope->text(), u"Parked thoughts  ▾"_qs);
+}
+
 TEST_F(NotesPageTest, AFailedRestoreSaysWhyInsteadOfNoteRestored)
 {
     open();

@@ -23,10 +23,25 @@ DeskNotesEntryModel::DeskNotesEntryModel(const NotesService &notes, QObject *par
 void DeskNotesEntryModel::setEntries(
     QList<VaultEntry> entries, std::optional<QString> hiddenFolderId, std::optional<QString> selectedId)
 {
-    const qsizetype count = entries.size();
-    const bool sameCount = count == m_entries.size();
+    if (entries.isSharedWith(m_entries)) {
+        // The very list shown already (the page hands its store-wide list over until the store
+        // changes): the rows and their contents are the same, so only the marks can differ.
+        if (hiddenFolderId == m_hiddenFolderId && selectedId == m_selectedId)
+            return;
+        m_hiddenFolderId = std::move(hiddenFolderId);
+        m_selectedId = std::move(selectedId);
+        if (!m_entries.isEmpty())
+            Q_EMIT dataChanged(index(0), index(int(m_entries.size()) - 1));
+        return;
+    }
+    // Read through const references only: both lists are often shared with the page's, and a
+    // non-const access would copy every entry.
+    const QList<VaultEntry> &given = entries;
+    const QList<VaultEntry> &shown = m_entries;
+    const qsizetype count = given.size();
+    const bool sameCount = count == shown.size();
     qsizetype first = 0;
-    while (sameCount && first < count && entries[first].id() == m_entries[first].id())
+    while (sameCount && first < count && given[first].id() == shown[first].id())
         ++first;
     const bool sameRows = sameCount && first == count;
     bool reordered = false;
@@ -34,13 +49,13 @@ void DeskNotesEntryModel::setEntries(
         // Only the rows between the first and the last difference can have moved: an autosave
         // moves one note up, so the ids compared stay few.
         qsizetype last = count - 1;
-        while (last > first && entries[last].id() == m_entries[last].id())
+        while (last > first && given[last].id() == shown[last].id())
             --last;
         QSet<QString> oldIds;
         QSet<QString> newIds;
         for (qsizetype row = first; row <= last; ++row) {
-            oldIds.insert(m_entries[row].id());
-            newIds.insert(entries[row].id());
+            oldIds.insert(shown[row].id());
+            newIds.insert(given[row].id());
         }
         reordered = oldIds == newIds;
     }
@@ -53,7 +68,7 @@ void DeskNotesEntryModel::setEntries(
         for (const QModelIndex &index : before) {
             const QString id = m_entries.at(index.row()).id();
             int moved = 0;
-            while (entries.at(moved).id() != id)
+            while (given.at(moved).id() != id)
                 ++moved;
             after.append(this->index(moved));
         }

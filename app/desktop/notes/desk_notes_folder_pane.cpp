@@ -128,7 +128,7 @@ void DeskNotesFolderPane::recount()
 {
     NotesService &notes = m_page.notes();
     StoreCounts counts;
-    counts.total = notes.totalCount();
+    counts.total = int(m_page.allEntries().size());
     counts.archived = int(notes.archived().size());
     counts.trash = int(notes.trashEntries().size());
     for (const NoteFolder &top : notes.childrenOf(std::nullopt)) {
@@ -139,10 +139,13 @@ void DeskNotesFolderPane::recount()
     // The views' and every folder's live items in one pass over the page's entries; a top-level
     // folder's count takes in its subfolders'.
     QHash<QString, int> own;
+    own.reserve(counts.folders.size());
     for (const VaultEntry &entry : m_page.allEntries()) {
         counts.parked += DesktopNotesPage::inView(NotesView::parked, entry) ? 1 : 0;
         counts.sessions += DesktopNotesPage::inView(NotesView::sessions, entry) ? 1 : 0;
-        if (const std::optional<QString> folder = entry.folderId())
+        // Read in place: this runs over every entry before the first paint.
+        const std::optional<QString> &folder = entry.isNote() ? entry.note().folderId : entry.file().folderId;
+        if (folder)
             ++own[*folder];
     }
     for (const auto &[folder, indent] : std::as_const(counts.folders)) {

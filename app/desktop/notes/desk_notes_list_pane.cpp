@@ -192,10 +192,18 @@ bool DeskNotesListPane::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void DeskNotesListPane::refresh(const QList<VaultEntry> &entries, bool compact)
+void DeskNotesListPane::setCompact(bool compact)
 {
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
     layout()->setContentsMargins(compact ? 0 : 16, 0, 0, 0);
-    refreshHeader(compact);
+    refreshHeader();
+}
+
+void DeskNotesListPane::refresh(const QList<VaultEntry> &entries)
+{
+    refreshHeader();
     for (int chip = 0; chip < m_chips.size(); ++chip) {
         const NotesFilter filter
             = std::array{NotesFilter::all, NotesFilter::notes, NotesFilter::checklists, NotesFilter::files}[chip];
@@ -212,8 +220,9 @@ void DeskNotesListPane::refresh(const QList<VaultEntry> &entries, bool compact)
         refreshEmpty();
 }
 
-void DeskNotesListPane::refreshHeader(bool compact)
+void DeskNotesListPane::refreshHeader()
 {
+    const bool compact = m_compact;
     QString label = QStringLiteral("All notes");
     switch (m_page.view()) {
     case NotesView::parked:

@@ -25,7 +25,9 @@ class DeskNotesListPane final : public QWidget
 public:
     explicit DeskNotesListPane(DesktopNotesPage &page, QWidget *parent = nullptr);
 
-    void refresh(const QList<VaultEntry> &entries, bool compact);
+    void refresh(const QList<VaultEntry> &entries);
+    // Narrow, with the folders in a drawer that the scope button opens.
+    void setCompact(bool compact);
     QLineEdit *searchField() const { return m_search; }
     QListView *list() const { return m_list; }
     DeskNotesEntryModel *model() const { return m_model; }
@@ -41,7 +43,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void refreshHeader(bool compact);
+    void refreshHeader();
     void refreshEmpty();
     QCoro::Task<void> pickSort();
 
@@ -55,4 +57,5 @@ private:
     QListView *m_list;
     DeskNotesEntryModel *m_model;
     NotesEmptyState *m_empty;
+    bool m_compact = false;
 };

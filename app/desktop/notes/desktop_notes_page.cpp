@@ -143,27 +143,47 @@ QWidget *DesktopNotesPage::buildBody()
 {
     m_body = new QStackedWidget;
     m_body->setObjectName(QStringLiteral("desk_notes_body"));
-    m_status = new NotesEmptyState(MaterialIcons::stickyNote, QString(), QString(), {}, QColor::fromRgba(0xFFF59E0B));
-    m_status->setObjectName(QStringLiteral("desk_notes_status"));
-    m_body->addWidget(m_status);
-    auto *loading = new QWidget;
-    loading->setObjectName(QStringLiteral("desk_notes_loading"));
-    auto *spinner = new QProgressBar;
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setMaximumWidth(120);
-    auto *center = new QVBoxLayout(loading);
-    center->addStretch(1);
-    center->addWidget(spinner, 0, Qt::AlignHCenter);
-    center->addStretch(1);
-    m_body->addWidget(loading);
-    m_body->addWidget(buildReady());
+    // A stack shows the page it makes current, and showing lays a page out at once, before it
+    // has its size: the page goes in empty, so its contents are laid out only at their size.
+    m_ready = new QWidget;
+    m_body->addWidget(m_ready);
+    buildReady();
     return m_body;
 }
 
-QWidget *DesktopNotesPage::buildReady()
+// The status and loading bodies show only while the store is not ready, which an open store
+// never is: each is built the first time it shows.
+NotesEmptyState *DesktopNotesPage::statusBody()
 {
-    m_ready = new QWidget;
+    if (!m_status) {
+        m_status
+            = new NotesEmptyState(MaterialIcons::stickyNote, QString(), QString(), {}, QColor::fromRgba(0xFFF59E0B));
+        m_status->setObjectName(QStringLiteral("desk_notes_status"));
+        m_body->addWidget(m_status);
+    }
+    return m_status;
+}
+
+QWidget *DesktopNotesPage::loadingBody()
+{
+    if (!m_loading) {
+        m_loading = new QWidget;
+        m_loading->setObjectName(QStringLiteral("desk_notes_loading"));
+        auto *spinner = new QProgressBar;
+        spinner->setRange(0, 0);
+        spinner->setTextVisible(false);
+        spinner->setMaximumWidth(120);
+        auto *center = new QVBoxLayout(m_loading);
+        center->addStretch(1);
+        center->addWidget(spinner, 0, Qt::AlignHCenter);
+        center->addStretch(1);
+        m_body->addWidget(m_loading);
+    }
+    return m_loading;
+}
+
+void DesktopNotesPage::buildReady()
+{
     auto *column = new QVBoxLayout(m_ready);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -176,6 +196,9 @@ QWidget *DesktopNotesPage::buildReady()
         refreshBanners();
     });
     m_unreadableBanner->setObjectName(QStringLiteral("desk_notes_unreadable_banner"));
+    // Both show only when the store needs them.
+    m_fullBanner->hide();
+    m_unreadableBanner->hide();
     column->addWidget(m_fullBanner);
     column->addWidget(m_unreadableBanner);
 
@@ -192,6 +215,7 @@ QWidget *DesktopNotesPage::buildReady()
     m_editorPane->setAccessibleName(QStringLiteral("Editor"));
 
     m_emptyEditor = new QWidget;
+    m_editorPane->addWidget(m_emptyEditor);
     auto *emptyColumn = new QVBoxLayout(m_emptyEditor);
     emptyColumn->addStretch(1);
     emptyColumn->addWidget(new NotesEmptyState(0xe745, QStringLiteral("No note open"),
@@ -208,7 +232,6 @@ QWidget *DesktopNotesPage::buildReady()
     hints->addStretch(1);
     emptyColumn->addLayout(hints);
     emptyColumn->addStretch(1);
-    m_editorPane->addWidget(m_emptyEditor);
 
     m_scrim = new DrawerScrim([this] { closeFolders(); }, m_panes);
     m_drawer = new FolderDrawer(m_panes);
@@ -217,7 +240,6 @@ QWidget *DesktopNotesPage::buildReady()
     m_drawer->installEventFilter(this);
     m_scrim->hide();
     m_drawer->hide();
-    return m_ready;
 }
 
 bool DesktopNotesPage::threePanes() const
@@ -263,7 +285,7 @@ void DesktopNotesPage::placePanes()
     m_dividerLeft->setVisible(three);
     m_dividerRight->setGeometry(x, 0, 1, height);
     m_editorPane->setGeometry(x + 1, 0, std::max(0, width - x - 1), height);
-    m_list->refresh(entries(), !three);
+    m_list->setCompact(!three);
     const bool drawer = !three && m_foldersOpen;
     m_scrim->setGeometry(0, 0, width, height);
     m_drawer->setGeometry(0, 0, drawerWidth, height);
@@ -277,18 +299,19 @@ void DesktopNotesPage::placePanes()
 
 void DesktopNotesPage::refresh(bool storeChanged)
 {
-    m_frame->header()->setSubtitle(
-        DeskNotesTexts::pageSubtitle(m_notes.status() == NotesStatus::ready, m_notes.totalCount()));
-    refreshStatus();
     const bool ready = m_notes.status() == NotesStatus::ready;
     if (storeChanged)
         m_allEntries = ready ? m_notes.entries({.allFolders = true}) : QList<VaultEntry>();
+    // Every live note and file is in the list just read: its length is the store's total.
+    m_frame->header()->setSubtitle(DeskNotesTexts::pageSubtitle(ready, int(m_allEntries.size())));
+    refreshStatus();
     if (!ready)
         return;
     fixView();
     refreshBanners();
     m_folders->refresh(storeChanged);
     placePanes();
+    m_list->refresh(entries());
     refreshEditorPane();
 }
 
@@ -296,17 +319,17 @@ void DesktopNotesPage::refreshStatus()
 {
     switch (m_notes.status()) {
     case NotesStatus::closed:
-        m_status->setContent(MaterialIcons::stickyNote, QStringLiteral("Opening your notes"),
+        statusBody()->setContent(MaterialIcons::stickyNote, QStringLiteral("Opening your notes"),
             QStringLiteral("Your notes will appear here in a moment."));
-        m_body->setCurrentIndex(0);
+        m_body->setCurrentWidget(m_status);
         return;
     case NotesStatus::loading:
-        m_body->setCurrentIndex(1);
+        m_body->setCurrentWidget(loadingBody());
         return;
     case NotesStatus::unavailable:
-        m_status->setContent(0xe1db, QStringLiteral("Notes aren't available"),
+        statusBody()->setContent(0xe1db, QStringLiteral("Notes aren't available"),
             QStringLiteral("Notes can't be opened on this computer right now."));
-        m_body->setCurrentIndex(0);
+        m_body->setCurrentWidget(m_status);
         return;
     case NotesStatus::error: {
         QList<NotesEmptyAction> actions;
@@ -315,13 +338,13 @@ void DesktopNotesPage::refreshStatus()
             actions.append({0xe5d5, QStringLiteral("Try again"),
                 [this, notes, key] { NotesFeedback::run(this, notes->openAccount(*key)); }});
         }
-        m_status->setContent(0xe000, QStringLiteral("Your notes couldn't be opened"),
+        statusBody()->setContent(0xe000, QStringLiteral("Your notes couldn't be opened"),
             QStringLiteral("Nothing has been deleted. Try again, or restart Stellwick."), actions);
-        m_body->setCurrentIndex(0);
+        m_body->setCurrentWidget(m_status);
         return;
     }
     case NotesStatus::ready:
-        m_body->setCurrentIndex(2);
+        m_body->setCurrentWidget(m_ready);
         return;
     }
 }
@@ -435,7 +458,7 @@ void DesktopNotesPage::replaceEditor()
         m_editorPane->addWidget(m_editor);
     }
     refreshEditorPane();
-    m_list->refresh(entries(), !threePanes());
+    m_list->refresh(entries());
 }
 
 void DesktopNotesPage::showView(NotesView view)

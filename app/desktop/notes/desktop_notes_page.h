@@ -76,7 +76,9 @@ protected:
 
 private:
     QWidget *buildBody();
-    QWidget *buildReady();
+    void buildReady();
+    NotesEmptyState *statusBody();
+    QWidget *loadingBody();
     // Counts that only the store can change are taken again only when it has changed.
     void refresh(bool storeChanged = false);
     void refreshStatus();
@@ -106,6 +108,7 @@ private:
     DeskPage *m_frame = nullptr;
     QStackedWidget *m_body = nullptr;
     NotesEmptyState *m_status = nullptr;
+    QWidget *m_loading = nullptr;
     QWidget *m_ready = nullptr;
     NotesNoticeBanner *m_fullBanner = nullptr;
     NotesNoticeBanner *m_unreadableBanner = nullptr;
