@@ -4,6 +4,7 @@
 // the peak memory of the page over this vault and over one of 100 notes, each in a process of
 // its own. Prints the median of a few runs.
 #include "app_paths.h"
+#include "bench_notes.h"
 #include "bench_support.h"
 #include "clock.h"
 #include "desktop/notes/desk_notes_list_pane.h"
@@ -38,18 +39,6 @@ constexpr int imageEvery = 10; // one file in ten is a picture
 constexpr int runs = 7;
 const QString accountKey = QStringLiteral("bench@example.com");
 const QSize windowSize(1400, 900);
-
-QString words(QRandomGenerator &random, int count)
-{
-    static const QStringList vocabulary = QStringLiteral(
-        "focus study chapter physics maths essay draft plan review lecture notes idea project deadline meeting "
-        "reading summary question answer exam practice topic outline research source quote detail")
-                                              .split(u' ');
-    QStringList out;
-    for (int i = 0; i < count; ++i)
-        out.append(vocabulary[random.bounded(vocabulary.size())]);
-    return out.join(u' ');
-}
 
 QByteArray pictureBytes(int seed)
 {
@@ -112,30 +101,18 @@ void buildVault(const QString &root, int noteCount)
     QFile::remove(account + QStringLiteral("/index.json"));
     QRandomGenerator random(42);
     for (int i = 0; i < noteCount; ++i) {
-        Note note;
-        note.id = QStringLiteral("note_%1_%2").arg(1'700'000'000'000 + i).arg(i % 1000, 4, 10, QLatin1Char('0'));
-        note.title = words(random, 4);
-        note.body = words(random, 40 + random.bounded(120));
-        if (i % 5 == 0) {
-            note.kind = NoteKind::checklist;
-            for (int k = 0; k < 5; ++k)
-                note.items.append(
-                    ChecklistItem{QStringLiteral("item_%1_%2").arg(i).arg(k), words(random, 3), k % 2 == 0, {}});
-        }
+        Note note = BenchNotes::note(random, i);
         if (i % 2 == 0)
             note.folderId = folderIds[i / 2 % folderIds.size()];
         if (i % 7 == 0)
             note.origin = NoteOrigin::distraction;
         if (i % 11 == 0)
             note.session = NoteSessionLink{QStringLiteral("session_%1").arg(i), 1'700'000'000'000 + i, 25,
-                i % 22 == 0 ? std::optional<QString>(words(random, 3)) : std::nullopt};
+                i % 22 == 0 ? std::optional<QString>(BenchNotes::words(random, 3)) : std::nullopt};
         note.pinned = i % 500 == 0;
         note.createdAt = 1'700'000'000'000 + i * 60'000LL;
         note.updatedAt = note.createdAt;
-        QFile file(notesDir + u'/' + note.id + QStringLiteral(".json"));
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(file.fileName()));
-        file.write(QByteArray::fromStdString(note.toJson().dump()));
+        BenchNotes::write(notesDir, note);
     }
 }
 
