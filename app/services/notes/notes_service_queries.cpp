@@ -117,8 +117,9 @@ QList<VaultEntry> NotesService::search(const QString &query, const std::optional
         return !folderId || (itemFolder && scope.contains(*itemFolder));
     };
     QList<VaultEntry> out;
-    m_notes.forEachWithSearchText([&](const Note &note, const QString &searchText) {
-        if (!note.trashedAt && inScope(note.folderId) && containsAll(searchText, terms))
+    m_notes.forEachWithSearchText([&](const Note &note, const NoteSearchText &searchText) {
+        const auto matches = [&](const QString &term) { return searchText.contains(note, term); };
+        if (!note.trashedAt && inScope(note.folderId) && std::all_of(terms.cbegin(), terms.cend(), matches))
             out.append(NoteEntry{note});
     });
     m_files.forEach([&](const VaultFile &file) {
