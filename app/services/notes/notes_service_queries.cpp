@@ -4,6 +4,7 @@
 #include "services/notes/notes_repository.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -37,6 +38,19 @@ QStringList searchTerms(const QString &query)
 bool containsAll(const QString &text, const QStringList &terms)
 {
     return std::all_of(terms.cbegin(), terms.cend(), [&](const QString &term) { return text.contains(term); });
+}
+
+// Made at their final size: an entry is large, and a list of a whole vault grown one by one held
+// its old and new storage at once.
+QList<VaultEntry> entriesOf(const std::vector<const Note *> &notes, const std::vector<const VaultFile *> &files)
+{
+    QList<VaultEntry> out;
+    out.reserve(qsizetype(notes.size() + files.size()));
+    for (const Note *note : notes)
+        out.append(NoteEntry{*note});
+    for (const VaultFile *file : files)
+        out.append(FileEntry{*file});
+    return out;
 }
 
 } // namespace
@@ -87,20 +101,22 @@ void NotesService::sortEntries(QList<VaultEntry> &entries, NotesSort sort)
 
 QList<VaultEntry> NotesService::entries(const NotesEntriesQuery &query) const
 {
-    QList<VaultEntry> out;
+    std::vector<const Note *> notes;
     if (query.filter != NotesFilter::files) {
         m_notes.forEach([&](const Note &note) {
             if (isLive(note) && (query.allFolders || note.folderId == query.folderId)
                 && matchesFilter(note, query.filter))
-                out.append(NoteEntry{note});
+                notes.push_back(&note);
         });
     }
+    std::vector<const VaultFile *> files;
     if (query.filter == NotesFilter::all || query.filter == NotesFilter::files) {
         m_files.forEach([&](const VaultFile &file) {
             if (isLive(file) && (query.allFolders || file.folderId == query.folderId))
-                out.append(FileEntry{file});
+                files.push_back(&file);
         });
     }
+    QList<VaultEntry> out = entriesOf(notes, files);
     sortEntries(out, m_settings.sort);
     return out;
 }
@@ -116,16 +132,18 @@ QList<VaultEntry> NotesService::search(const QString &query, const std::optional
     const auto inScope = [&](const std::optional<QString> &itemFolder) {
         return !folderId || (itemFolder && scope.contains(*itemFolder));
     };
-    QList<VaultEntry> out;
+    std::vector<const Note *> notes;
     m_notes.forEachWithSearchText([&](const Note &note, const NoteSearchText &searchText) {
         const auto matches = [&](const QString &term) { return searchText.contains(note, term); };
         if (!note.trashedAt && inScope(note.folderId) && std::all_of(terms.cbegin(), terms.cend(), matches))
-            out.append(NoteEntry{note});
+            notes.push_back(&note);
     });
+    std::vector<const VaultFile *> files;
     m_files.forEach([&](const VaultFile &file) {
         if (isLive(file) && inScope(file.folderId) && containsAll(file.displayName.toLower(), terms))
-            out.append(FileEntry{file});
+            files.push_back(&file);
     });
+    QList<VaultEntry> out = entriesOf(notes, files);
     sortEntries(out, NotesSort::updated);
     return out;
 }
