@@ -4,6 +4,7 @@
 #include "services/notes/notes_repository.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -38,6 +39,25 @@ QStringList searchTerms(const QString &query)
 bool containsAll(const QString &text, const QStringList &terms)
 {
     return std::all_of(terms.cbegin(), terms.cend(), [&](const QString &term) { return text.contains(term); });
+}
+
+// Moves the entry at order[i] to position i, one cycle of the permutation at a time.
+void placeInOrder(QList<VaultEntry> &entries, std::vector<qsizetype> &order)
+{
+    for (qsizetype start = 0; start < entries.size(); ++start) {
+        if (order[size_t(start)] == start)
+            continue;
+        VaultEntry held = std::move(entries[start]);
+        qsizetype at = start;
+        while (order[size_t(at)] != start) {
+            const qsizetype from = order[size_t(at)];
+            entries[at] = std::move(entries[from]);
+            order[size_t(at)] = at;
+            at = from;
+        }
+        entries[at] = std::move(held);
+        order[size_t(at)] = at;
+    }
 }
 
 // Made at their final size: an entry is large, and a list of a whole vault grown one by one held
@@ -77,19 +97,20 @@ bool NotesService::matchesFilter(const Note &note, NotesFilter filter)
 void NotesService::sortEntries(QList<VaultEntry> &entries, NotesSort sort)
 {
     if (sort == NotesSort::title) {
-        // The title is derived text: compute it once per entry, not once per comparison.
-        QList<std::pair<QString, VaultEntry>> keyed;
-        keyed.reserve(entries.size());
-        for (VaultEntry &entry : entries)
-            keyed.append({entry.sortTitle(), std::move(entry)});
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-            if (a.second.pinned() != b.second.pinned())
-                return a.second.pinned();
-            return a.first < b.first;
+        // The title is derived text: compute it once per entry, not once per comparison. The order
+        // is found on positions and then put in place, as a second list of large entries is not.
+        std::vector<QString> titles;
+        titles.reserve(size_t(entries.size()));
+        for (const VaultEntry &entry : std::as_const(entries))
+            titles.push_back(entry.sortTitle());
+        std::vector<qsizetype> order(size_t(entries.size()));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            if (entries[a].pinned() != entries[b].pinned())
+                return entries[a].pinned();
+            return titles[size_t(a)] < titles[size_t(b)];
         });
-        entries.clear();
-        for (auto &pair : keyed)
-            entries.append(std::move(pair.second));
+        placeInOrder(entries, order);
         return;
     }
     std::stable_sort(entries.begin(), entries.end(), [sort](const VaultEntry &a, const VaultEntry &b) {
