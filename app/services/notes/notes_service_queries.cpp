@@ -60,19 +60,6 @@ void placeInOrder(QList<VaultEntry> &entries, std::vector<qsizetype> &order)
     }
 }
 
-// Made at their final size: an entry is large, and a list of a whole vault grown one by one held
-// its old and new storage at once.
-QList<VaultEntry> entriesOf(const std::vector<const Note *> &notes, const std::vector<const VaultFile *> &files)
-{
-    QList<VaultEntry> out;
-    out.reserve(qsizetype(notes.size() + files.size()));
-    for (const Note *note : notes)
-        out.append(NoteEntry{*note});
-    for (const VaultFile *file : files)
-        out.append(FileEntry{*file});
-    return out;
-}
-
 } // namespace
 
 bool NotesService::matchesFilter(const Note &note, NotesFilter filter)
@@ -122,22 +109,20 @@ void NotesService::sortEntries(QList<VaultEntry> &entries, NotesSort sort)
 
 QList<VaultEntry> NotesService::entries(const NotesEntriesQuery &query) const
 {
-    std::vector<const Note *> notes;
+    QList<VaultEntry> out;
     if (query.filter != NotesFilter::files) {
         m_notes.forEach([&](const Note &note) {
             if (isLive(note) && (query.allFolders || note.folderId == query.folderId)
                 && matchesFilter(note, query.filter))
-                notes.push_back(&note);
+                out.append(NoteEntry{note});
         });
     }
-    std::vector<const VaultFile *> files;
     if (query.filter == NotesFilter::all || query.filter == NotesFilter::files) {
         m_files.forEach([&](const VaultFile &file) {
             if (isLive(file) && (query.allFolders || file.folderId == query.folderId))
-                files.push_back(&file);
+                out.append(FileEntry{file});
         });
     }
-    QList<VaultEntry> out = entriesOf(notes, files);
     sortEntries(out, m_settings.sort);
     return out;
 }
@@ -153,18 +138,16 @@ QList<VaultEntry> NotesService::search(const QString &query, const std::optional
     const auto inScope = [&](const std::optional<QString> &itemFolder) {
         return !folderId || (itemFolder && scope.contains(*itemFolder));
     };
-    std::vector<const Note *> notes;
+    QList<VaultEntry> out;
     m_notes.forEachWithSearchText([&](const Note &note, const NoteSearchText &searchText) {
         const auto matches = [&](const QString &term) { return searchText.contains(note, term); };
         if (!note.trashedAt && inScope(note.folderId) && std::all_of(terms.cbegin(), terms.cend(), matches))
-            notes.push_back(&note);
+            out.append(NoteEntry{note});
     });
-    std::vector<const VaultFile *> files;
     m_files.forEach([&](const VaultFile &file) {
         if (isLive(file) && inScope(file.folderId) && containsAll(file.displayName.toLower(), terms))
-            files.push_back(&file);
+            out.append(FileEntry{file});
     });
-    QList<VaultEntry> out = entriesOf(notes, files);
     sortEntries(out, NotesSort::updated);
     return out;
 }
