@@ -50,8 +50,8 @@ protected:
     // Prepared beside the index's parse for cached notes, after the loop for the others.
     static void expectSearchTextsOfEachNote(const NotesSnapshot &snapshot)
     {
-        snapshot.notes.forEachWithSearchText([](const Note &note, const QString &searchText) {
-            EXPECT_EQ(searchText, note.searchText()) << qPrintable(note.id);
+        snapshot.notes.forEachWithSearchText([](const Note &note, const NoteSearchText &searchText) {
+            EXPECT_EQ(searchText, NoteSearchText(note)) << qPrintable(note.id);
         });
     }
 

@@ -1,5 +1,6 @@
 #include "notes_service_fixture.h"
 
+#include <algorithm>
 #include <QFile>
 
 namespace {
@@ -61,6 +62,17 @@ TEST_F(NotesQueriesTest, EntriesFilterAndSortWithPinnedFirst)
     EXPECT_EQ(notes->archived(), QList<Note>{archived});
     EXPECT_EQ(notes->totalCount(), 4);
     EXPECT_EQ(notes->notesForSession(QStringLiteral("s1")), QList<Note>{session});
+}
+
+// The title order is put in place by following the permutation's cycles: a longer mix of them.
+TEST_F(NotesQueriesTest, TitleSortOrdersAMixedVault)
+{
+    QStringList expected;
+    for (const int key : {7, 2, 11, 0, 5, 9, 1, 10, 3, 8, 6, 4})
+        expected.append(savedWith(QStringLiteral("t%1").arg(key, 2, 10, QLatin1Char('0')), [](Note &) {}).title);
+    awaitOk(notes->updateSettings({NotesViewMode::list, NotesSort::title}));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(titles(notes->entries()), expected);
 }
 
 TEST_F(NotesQueriesTest, SearchMatchesEveryTermAcrossFieldsAndArchivedNotes)

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "models/notes/note.h"
+#include "services/notes/note_search_text.h"
 #include "services/notes/record_map.h"
 
-// The open vault's notes by id, in insertion order, each kept with its search text
-// (Note::searchText) so that a query lowers no note text of its own.
+// The open vault's notes by id, in insertion order, each kept with its search text so that a query
+// lowers no note text of its own.
 class NoteRecords final
 {
 public:
@@ -18,11 +19,11 @@ public:
 
     void put(Note note)
     {
-        QString searchText = note.searchText();
+        NoteSearchText searchText(note);
         put(std::move(note), std::move(searchText));
     }
     // For a search text prepared elsewhere, such as in the loader's worker.
-    void put(Note note, QString searchText)
+    void put(Note note, NoteSearchText searchText)
     {
         QString id = note.id;
         m_entries.put(Entry{std::move(id), std::move(note), std::move(searchText)});
@@ -52,7 +53,7 @@ private:
     {
         QString id;
         Note note;
-        QString searchText;
+        NoteSearchText searchText;
     };
 
     RecordMap<Entry> m_entries;

@@ -38,7 +38,7 @@ void NotesDiskLoader::FileReading::read(const QString &id)
     if (note && note->id != id)
         note.reset();
     if (note)
-        searchText = note->searchText();
+        searchText = NoteSearchText(*note);
 }
 
 NotesSnapshot NotesDiskLoader::loadSync(const QString &root, qint64 now)

@@ -32,7 +32,7 @@ private:
         qsizetype at = 0;
         QString path;
         std::optional<Note> note;
-        QString searchText;
+        NoteSearchText searchText;
 
         void read(const QString &id);
     };

@@ -1,15 +1,14 @@
 #include "services/notes/notes_index.h"
 
 #include "services/notes/atomic_json.h"
-#include "services/notes/notes_file_system.h"
 #include "services/notes/notes_index_element.h"
+#include "services/notes/notes_mapped_file.h"
 #include "services/notes/notes_thread_pools.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <numeric>
 #include <QHashFunctions>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QThreadPool>
@@ -21,6 +20,9 @@
 // then parsed in full, the elements in parallel. The scan itself checks all that lies between the
 // pieces, so a text passes only when one parse of the whole would have passed.
 namespace {
+
+// The bytes of the index's list parsed in parallel at a time.
+constexpr size_t indexReadRun = size_t(1) << 20;
 
 struct Member
 {
@@ -116,7 +118,7 @@ std::optional<Json> parse(std::string_view text)
 
 // Past the list whose opening bracket is at p, collecting its elements on the way, so that a large
 // list is scanned once; null when the list is malformed or the text ends first.
-const char *skipList(const char *p, const char *end, QList<std::string_view> &elements)
+const char *skipList(const char *p, const char *end, QList<std::string_view> &elements, NotesMappedFile &file)
 {
     p = skipSpace(p + 1, end);
     if (p != end && *p == ']')
@@ -126,6 +128,7 @@ const char *skipList(const char *p, const char *end, QList<std::string_view> &el
         if (!elementEnd || elementEnd == p)
             return nullptr;
         elements.append(piece(p, elementEnd));
+        file.releaseBefore(elementEnd);
         p = skipSpace(elementEnd, end);
         if (p == end)
             return nullptr;
@@ -138,7 +141,7 @@ const char *skipList(const char *p, const char *end, QList<std::string_view> &el
 }
 
 // The members of the top-level object; none when the text is not one object.
-std::optional<QList<Member>> membersOf(std::string_view text)
+std::optional<QList<Member>> membersOf(std::string_view text, NotesMappedFile &file)
 {
     const char *p = text.data();
     const char *end = p + text.size();
@@ -162,7 +165,7 @@ std::optional<QList<Member>> membersOf(std::string_view text)
             return std::nullopt;
         p = skipSpace(p + 1, end);
         Member member{key, {}, {}};
-        const char *valueEnd = *p == '[' ? skipList(p, end, member.elements.emplace()) : skipValue(p, end);
+        const char *valueEnd = *p == '[' ? skipList(p, end, member.elements.emplace(), file) : skipValue(p, end);
         if (!valueEnd || valueEnd == p)
             return std::nullopt;
         member.value = piece(p, valueEnd);
@@ -186,12 +189,15 @@ std::optional<QList<Member>> membersOf(std::string_view text)
 
 NotesIndexEntries NotesIndex::read(const QString &file)
 {
-    const auto bytes = NotesFileSystem::readAll(file);
-    if (!bytes)
+    // Mapped rather than read, and let go behind the scan and the parse, as a large index read
+    // whole sat beside all the notes parsed from it.
+    NotesMappedFile mapped(file);
+    if (mapped.isEmpty())
         return {};
-    const auto members = membersOf(std::string_view(bytes->constData(), size_t(bytes->size())));
+    const auto members = membersOf(mapped.text(), mapped);
     if (!members)
         return {};
+    mapped.readAgain();
     // A repeated key counts with its last value, as in one parse of the whole.
     QList<std::string> keys;
     qsizetype notesAt = -1;
@@ -223,17 +229,29 @@ NotesIndexEntries NotesIndex::read(const QString &file)
     std::optional<NotesIndexEntry> *entries = index.entries.data();
     const auto wellFormed = std::make_unique<bool[]>(size_t(elements.size()));
     const auto hashes = std::make_unique<size_t[]>(size_t(elements.size()));
-    std::vector<qsizetype> positions(size_t(elements.size()));
-    std::iota(positions.begin(), positions.end(), 0);
-    QtConcurrent::blockingMap(&NotesThreadPools::pieces(), positions, [&](qsizetype at) {
+    const auto readElement = [&](qsizetype at) {
         NotesIndexElement::Reading reading = NotesIndexElement::read(elements[at]);
         wellFormed[at] = reading.wellFormed;
         if (reading.entry) {
-            reading.entry->searchText = reading.entry->note.searchText();
+            reading.entry->searchText = NoteSearchText(reading.entry->note);
             hashes[at] = idHash(reading.entry->note.id);
             entries[at] = std::move(reading.entry);
         }
-    });
+    };
+    // In runs of about a step of the file each, in order, so the pages behind can be let go.
+    std::vector<qsizetype> positions;
+    for (qsizetype first = 0; first < elements.size();) {
+        positions.clear();
+        size_t bytes = 0;
+        qsizetype at = first;
+        for (; at < elements.size() && bytes < indexReadRun; ++at) {
+            positions.push_back(at);
+            bytes += elements[at].size();
+        }
+        QtConcurrent::blockingMap(&NotesThreadPools::pieces(), positions, readElement);
+        mapped.releaseBefore(elements[at - 1].data() + elements[at - 1].size());
+        first = at;
+    }
     index.byHash.reserve(size_t(elements.size()));
     for (qsizetype at = 0; at < elements.size(); ++at) {
         if (!wellFormed[at])

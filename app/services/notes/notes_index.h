@@ -2,6 +2,7 @@
 
 #include "json.h"
 #include "models/notes/note.h"
+#include "services/notes/note_search_text.h"
 
 #include <optional>
 #include <QHash>
@@ -22,7 +23,7 @@ struct NotesIndexEntry
 {
     Note note;
     qint64 mtime = -1;
-    QString searchText; // Note::searchText, prepared by NotesIndex::read beside the parse
+    NoteSearchText searchText; // prepared by NotesIndex::read beside the parse
 };
 
 // What a read of the index found: its entries in the order of its list, and where each id's entry is.

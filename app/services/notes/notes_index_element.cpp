@@ -132,6 +132,17 @@ public:
         return true;
     }
 
+    // The string of exactly these bytes, taken when it is next; nothing is taken otherwise.
+    bool takeString(std::string_view expected)
+    {
+        skipSpace();
+        if (size_t(m_end - m_p) < expected.size() + 2 || *m_p != '"' || m_p[expected.size() + 1] != '"'
+            || std::string_view(m_p + 1, expected.size()) != expected)
+            return false;
+        m_p += expected.size() + 2;
+        return true;
+    }
+
     bool optionalText(std::optional<QString> &out)
     {
         QString value;
@@ -464,8 +475,10 @@ bool readPlainNoteMember(
         return keys.first(plainFolderId) && in.optionalText(note.folderId);
     if (key == "pinned")
         return keys.first(plainPinned) && in.boolean(note.pinned);
-    if (key == "colorKey")
-        return keys.first(plainColorKey) && in.text(note.colorKey);
+    if (key == "colorKey") {
+        // Most notes keep the default colour, which note.colorKey already holds, shared by all.
+        return keys.first(plainColorKey) && (in.takeString("default") || in.text(note.colorKey));
+    }
     if (key == "archived")
         return keys.first(plainArchived) && in.boolean(note.archived);
     if (key == "trashedAt")

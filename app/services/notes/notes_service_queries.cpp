@@ -40,6 +40,25 @@ bool containsAll(const QString &text, const QStringList &terms)
     return std::all_of(terms.cbegin(), terms.cend(), [&](const QString &term) { return text.contains(term); });
 }
 
+// Moves the entry at order[i] to position i, one cycle of the permutation at a time.
+void placeInOrder(QList<VaultEntry> &entries, std::vector<qsizetype> &order)
+{
+    for (qsizetype start = 0; start < entries.size(); ++start) {
+        if (order[size_t(start)] == start)
+            continue;
+        VaultEntry held = std::move(entries[start]);
+        qsizetype at = start;
+        while (order[size_t(at)] != start) {
+            const qsizetype from = order[size_t(at)];
+            entries[at] = std::move(entries[from]);
+            order[size_t(at)] = at;
+            at = from;
+        }
+        entries[at] = std::move(held);
+        order[size_t(at)] = at;
+    }
+}
+
 } // namespace
 
 bool NotesService::matchesFilter(const Note &note, NotesFilter filter)
@@ -63,8 +82,9 @@ bool NotesService::matchesFilter(const Note &note, NotesFilter filter)
 
 void NotesService::sortEntries(QList<VaultEntry> &entries, NotesSort sort)
 {
-    // An entry carries a whole note, so the sort orders small keys and moves each entry once. The
-    // title is derived text: it is computed once per entry, not once per comparison.
+    // An entry carries a whole note, so the sort orders small keys and then puts the entries in
+    // place; a second list of them is not made. The title is derived text: it is computed once per
+    // entry, not once per comparison.
     struct SortKey
     {
         bool pinned;
@@ -84,11 +104,11 @@ void NotesService::sortEntries(QList<VaultEntry> &entries, NotesSort sort)
             return a.pinned;
         return sort == NotesSort::title ? a.title < b.title : a.time > b.time;
     });
-    QList<VaultEntry> sorted;
-    sorted.reserve(entries.size());
+    std::vector<qsizetype> order;
+    order.reserve(keys.size());
     for (const SortKey &key : keys)
-        sorted.append(std::move(entries[key.at]));
-    entries = std::move(sorted);
+        order.push_back(key.at);
+    placeInOrder(entries, order);
 }
 
 QList<VaultEntry> NotesService::entries(const NotesEntriesQuery &query) const
@@ -123,8 +143,9 @@ QList<VaultEntry> NotesService::search(const QString &query, const std::optional
         return !folderId || (itemFolder && scope.contains(*itemFolder));
     };
     QList<VaultEntry> out;
-    m_notes.forEachWithSearchText([&](const Note &note, const QString &searchText) {
-        if (!note.trashedAt && inScope(note.folderId) && containsAll(searchText, terms))
+    m_notes.forEachWithSearchText([&](const Note &note, const NoteSearchText &searchText) {
+        const auto matches = [&](const QString &term) { return searchText.contains(note, term); };
+        if (!note.trashedAt && inScope(note.folderId) && std::all_of(terms.cbegin(), terms.cend(), matches))
             out.append(NoteEntry{note});
     });
     m_files.forEach([&](const VaultFile &file) {

@@ -1,0 +1,46 @@
+#include "services/notes/notes_mapped_file.h"
+
+#include <fcntl.h>
+#include <QFile>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Letting go of pages costs a call and a fault each when touched again: only in large steps.
+constexpr std::size_t mappedReleaseStep = 1 << 20;
+
+} // namespace
+
+NotesMappedFile::NotesMappedFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info = {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        void *data = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data != MAP_FAILED) {
+            m_data = static_cast<char *>(data);
+            m_size = std::size_t(info.st_size);
+        }
+    }
+    ::close(fd);
+}
+
+NotesMappedFile::~NotesMappedFile()
+{
+    if (m_data)
+        ::munmap(m_data, m_size);
+}
+
+void NotesMappedFile::releaseBefore(const char *end)
+{
+    const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const std::size_t upTo = std::size_t(end - m_data) / page * page;
+    if (upTo < m_released + mappedReleaseStep)
+        return;
+    ::madvise(m_data + m_released, upTo - m_released, MADV_DONTNEED);
+    m_released = upTo;
+}

@@ -1,0 +1,54 @@
+#include "services/notes/note_search_text.h"
+
+#include "test_environment.h"
+
+namespace {
+
+class NoteSearchTextTest : public TestEnvironment
+{
+};
+
+ChecklistItem searchItem(const QString &text)
+{
+    return ChecklistItem{QStringLiteral("item"), text, false, std::nullopt};
+}
+
+// Only the fields that lowering changes are copied: whatever mix of them a note has, every term
+// must match exactly where it matches the whole lowered text.
+TEST_F(NoteSearchTextTest, MatchesAsTheWholeLoweredText)
+{
+    Note plain;
+    plain.title = QStringLiteral("big idea");
+    plain.body = QStringLiteral("one  two\tthree");
+    plain.items = {searchItem(QStringLiteral("four five")), searchItem(QStringLiteral("six"))};
+    plain.sourceApp = QStringLiteral("chat");
+    plain.session = NoteSessionLink{QStringLiteral("s"), 0, 0, QStringLiteral("physics")};
+
+    Note capitals = plain;
+    capitals.title = QStringLiteral("Big Idea");
+    capitals.items[1].text = QStringLiteral("SIX");
+    capitals.session->topic = QStringLiteral("Physics");
+
+    Note others = plain;
+    others.body = QStringLiteral("ÄRGER über İstanbul ΣΑΣ école");
+    others.sourceApp = QStringLiteral("Chat");
+    others.session.reset();
+
+    Note bare;
+    bare.title = QStringLiteral("ABC");
+
+    const QStringList terms{QStringLiteral("big"), QStringLiteral("idea"), QStringLiteral("two"),
+        QStringLiteral("five"), QStringLiteral("six"), QStringLiteral("chat"), QStringLiteral("physics"),
+        QStringLiteral("ärger"), QStringLiteral("über"), QStringLiteral("i̇stanbul"), QStringLiteral("σας"),
+        QStringLiteral("école"), QStringLiteral("abc"), QStringLiteral("e"), QStringLiteral("absent")};
+    for (const Note *note : {&plain, &capitals, &others, &bare}) {
+        const NoteSearchText searchText(*note);
+        const QString whole = note->searchText();
+        for (const QString &term : terms) {
+            EXPECT_EQ(searchText.contains(*note, term), whole.contains(term))
+                << qPrintable(note->title) << " / " << qPrintable(term);
+        }
+    }
+}
+
+} // namespace
