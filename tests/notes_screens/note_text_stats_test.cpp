@@ -43,8 +43,11 @@ TEST(NoteTextStatsTest, CountsWordsAsTheNoteDoes)
         u"punctuation, counts - as . words"_s,
         u"\n\n\nlast\n"_s,
     };
-    for (const QString &text : texts)
-        EXPECT_EQ(NoteTextStats::countWords(text), modelWords(text)) << text.toStdString();
+    for (const QString &text : texts) {
+        QPlainTextEdit field;
+        field.setPlainText(text);
+        EXPECT_EQ(NoteTextStats(field.document()).words(), modelWords(text)) << text.toStdString();
+    }
 }
 
 // Every edit replaces only the counts of the paragraphs it touched; after each one the counts

@@ -356,7 +356,7 @@ void DesktopNoteEditor::refresh()
     // The counts come from the body's stats: a keystroke reads no whole text.
     const bool text = m_note->kind == NoteKind::text;
     const bool stored = m_notes.noteById(m_note->id).has_value();
-    const int words = text ? NoteTextStats::countWords(m_title->text()) + m_bodyStats->words() : compose().wordCount();
+    const int words = text ? Note::countWords(m_title->text()) + m_bodyStats->words() : compose().wordCount();
     m_footer->refresh(stored, text ? m_bodyStats->characters() : 0, words, text);
     refreshMeta();
     refreshTopBar();

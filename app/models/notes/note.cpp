@@ -17,7 +17,9 @@ QString trimmedEnd(const QString &text)
     return text.left(end);
 }
 
-int countWords(const QString &text)
+} // namespace
+
+int Note::countWords(QStringView text)
 {
     int words = 0;
     bool inWord = false;
@@ -29,8 +31,6 @@ int countWords(const QString &text)
     }
     return words;
 }
-
-} // namespace
 
 Note Note::fromJson(const Json &object)
 {

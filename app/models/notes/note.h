@@ -41,6 +41,8 @@ struct Note
     QString plainText() const; // the form used when a note is shared
     QString searchText() const; // lower-cased fields joined with line breaks
     int wordCount() const;
+    // Runs of characters that are not white space.
+    static int countWords(QStringView text);
 
     bool operator==(const Note &) const = default;
 };

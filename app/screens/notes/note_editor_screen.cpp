@@ -435,7 +435,7 @@ void NoteEditorScreen::refreshCounts()
     m_characters->setVisible(!characters.isEmpty());
     NoteEditing::setTextColor(
         m_characters, QColor::fromRgba(length >= NotesService::maxBodyLength ? Accent::red : Accent::amber));
-    const int words = text ? NoteTextStats::countWords(m_title->text()) + m_bodyStats->words() : compose().wordCount();
+    const int words = text ? Note::countWords(m_title->text()) + m_bodyStats->words() : compose().wordCount();
     m_info->setText(m_edited + QStringLiteral(" · ") + DeskNotesTexts::wordCount(words));
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/notes/note_text_stats.h"
 
+#include "models/notes/note.h"
+
 #include <algorithm>
 #include <numeric>
 #include <QTextBlock>
@@ -19,24 +21,11 @@ int NoteTextStats::characters() const
     return m_document->characterCount() - 1;
 }
 
-int NoteTextStats::countWords(QStringView text)
-{
-    int words = 0;
-    bool inWord = false;
-    for (const QChar c : text) {
-        const bool space = c.isSpace();
-        if (!space && !inWord)
-            ++words;
-        inWord = !space;
-    }
-    return words;
-}
-
 int NoteTextStats::wordsIn(const QTextBlock &block)
 {
     // A paragraph's own text holds no separator between paragraphs; the separators are white
     // space in the plain text, so no word runs across two paragraphs.
-    return countWords(block.text());
+    return Note::countWords(block.text());
 }
 
 void NoteTextStats::update(int position, int /*removed*/, int added)

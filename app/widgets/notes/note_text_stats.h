@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QStringView>
 #include <vector>
 
 class QTextBlock;
@@ -20,7 +19,6 @@ public:
     int characters() const;
 
     // Runs of characters that are not white space, as Note::wordCount counts them.
-    static int countWords(QStringView text);
 
 private:
     void update(int position, int removed, int added);
