@@ -132,11 +132,7 @@ TEST_F(NotesPageTest, EditorCopiesArchivesAndMakesACopy)
 TEST_F(NotesPageTest, AnAutosaveKeepsTheListWhereItWas)
 {
     open();
-    QList<Note> stored;
-    for (int note = 0; note < 30; ++note) {
-        stored.append(saved(u"note %1"_qs.arg(note)));
-        clock->advance(1000);
-    }
+    const QList<Note> stored = savedInTurn(30);
     showPage();
     QListView *list = page->listPane()->list();
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
@@ -155,11 +151,7 @@ TEST_F(NotesPageTest, AnAutosaveKeepsTheListWhereItWas)
 TEST_F(NotesPageTest, OpeningANoteMarksItsCardInPlace)
 {
     open();
-    QList<Note> stored;
-    for (int note = 0; note < 30; ++note) {
-        stored.append(saved(u"note %1"_qs.arg(note)));
-        clock->advance(1000);
-    }
+    const QList<Note> stored = savedInTurn(30);
     showPage();
     DeskNotesEntryModel &model = *page->listPane()->model();
     QListView *list = page->listPane()->list();

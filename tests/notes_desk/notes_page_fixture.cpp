@@ -22,6 +22,16 @@ void NotesPageTest::TearDown()
     NotesServiceTest::TearDown();
 }
 
+QList<Note> NotesPageTest::savedInTurn(int count)
+{
+    QList<Note> stored;
+    for (int note = 0; note < count; ++note) {
+        stored.append(saved(QStringLiteral("note %1").arg(note)));
+        clock->advance(1000);
+    }
+    return stored;
+}
+
 void NotesPageTest::showPage(int width)
 {
     window = std::make_unique<QWidget>();

@@ -22,6 +22,8 @@ protected:
 
     // Builds the page over the open store; the window's width decides the layout.
     void showPage(int width = 1200);
+    // Notes titled "note 0" onwards, saved a second apart, so the newest is last.
+    QList<Note> savedInTurn(int count);
     DesktopNoteEditor *editor() const { return page->editor(); }
     template <typename T = QWidget> T *find(const QString &key) const { return window->findChild<T *>(key); }
     QString labelText(const QString &key) const;
