@@ -221,10 +221,16 @@ TEST_F(NotesLifecycleTest, DeletingTheOpenAccountClosesWithoutWritingWhatIsPendi
     EXPECT_EQ(notes->totalCount(), 0);
     EXPECT_FALSE(notes->accountKey());
     EXPECT_FALSE(notes_files::exists(accountDir()));
-    const QStringList left = notes_files::list(notesRoot());
-    ASSERT_EQ(left.size(), 2);
-    EXPECT_EQ(left[0], QStringLiteral("_deleting_user_example_com_") + QString::number(clock->nowMs()));
-    EXPECT_FALSE(notes_files::exists(notesRoot() + u'/' + left[0] + QStringLiteral("/index.json")));
+    // The renamed folder is removed in the background and may be gone already.
+    const QString erased = QStringLiteral("_deleting_user_example_com_") + QString::number(clock->nowMs());
+    for (const QString &name : notes_files::list(notesRoot())) {
+        if (name == QStringLiteral("accounts"))
+            continue;
+        EXPECT_EQ(name, erased);
+        EXPECT_FALSE(notes_files::exists(notesRoot() + u'/' + name + QStringLiteral("/index.json")));
+    }
+    NotesThreadPools::jobs().waitForDone();
+    EXPECT_EQ(notes_files::list(notesRoot()), QStringList{QStringLiteral("accounts")});
 }
 
 TEST_F(NotesLifecycleTest, OpenSweepsErasedFoldersOfAnyAccount)
