@@ -2,6 +2,8 @@
 
 #include "manual_clock_timers.h"
 
+#include <algorithm>
+#include <QByteArray>
 #include <QElapsedTimer>
 
 namespace {
@@ -41,7 +43,26 @@ qint64 Clock::nowMs()
 }
 QDate Clock::today()
 {
-    return now().date();
+    // Each conversion to local time makes the C library look at the time zone file again, and the
+    // views ask for the date several times a second. A date holds until its local day ends; it is
+    // worked out again after a minute at most, and at once when the process's zone is changed, so a
+    // change of the system's zone shows within a minute.
+    struct KnownDay
+    {
+        qint64 from = 0;
+        qint64 until = 0;
+        QByteArray zone;
+        QDate date;
+    };
+    thread_local KnownDay known;
+    const qint64 ms = nowMs();
+    QByteArray zone = qgetenv("TZ");
+    if (ms < known.from || ms >= known.until || zone != known.zone) {
+        const QDate date = QDateTime::fromMSecsSinceEpoch(ms).date();
+        const qint64 dayEnd = date.addDays(1).startOfDay().toMSecsSinceEpoch();
+        known = {ms, std::min(dayEnd, ms + 60'000), std::move(zone), date};
+    }
+    return known.date;
 }
 qint64 Clock::monotonicMs()
 {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
 #include <QVariantAnimation>
 
 namespace {
@@ -153,7 +154,7 @@ QSize SidebarNavItem::minimumSizeHint() const
     return QSize(static_cast<int>(2 * navPaddingX + navGlyphSize), itemHeight);
 }
 
-void SidebarNavItem::paintEvent(QPaintEvent *)
+void SidebarNavItem::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -178,7 +179,7 @@ void SidebarNavItem::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(chip, chip.height() / 2, chip.height() / 2);
         painter.setPen(chipText());
         TabularFigures::paint(painter, chip, Qt::AlignCenter, chipFont(), *m_countdown);
-        right = chip.left();
+        right = chip.left() - hintGap;
     } else {
         const double hintWidth = QFontMetricsF(hintFont()).horizontalAdvance(m_keyHint);
         const QRectF hintBox(right - hintWidth, 0, hintWidth, box.height());
@@ -190,6 +191,9 @@ void SidebarNavItem::paintEvent(QPaintEvent *)
 
     const double labelLeft = navPaddingX + navGlyphSize + navIconGap;
     const QRectF labelBox(labelLeft, 0, qMax(0.0, right - labelLeft), box.height());
+    // A countdown's tick repaints only its chip; laying the label out again would be wasted.
+    if (!event->rect().intersects(labelBox.toAlignedRect()))
+        return;
     const QFont font = navLabelFont(selected());
     painter.setFont(font);
     painter.setPen(selected() ? Desk::accentText() : Desk::text());

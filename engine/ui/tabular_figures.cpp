@@ -1,7 +1,9 @@
 #include "tabular_figures.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 
 namespace {
 // Runs of digits and of other text, in order.
@@ -65,17 +67,38 @@ void TabularFigures::paint(
 
     painter.save();
     painter.setFont(font);
+    // Lone characters (every digit, a countdown's colon) are placed as glyphs of the face: drawing
+    // a string shapes it anew each time, and countdowns repaint every second. A character the face
+    // lacks is drawn as text, which finds it in a fallback face.
+    const QRawFont face = QRawFont::fromFont(font);
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
     forEachRun(text, [&](QStringView run, bool digits) {
-        if (!digits) {
+        if (!digits && run.size() > 1) {
             painter.drawText(QPointF(x, baseline), run.toString());
             x += tabularRunAdvance(metrics, run);
             return;
         }
-        for (const QChar digit : run) {
-            const double advance = metrics.horizontalAdvance(digit);
-            painter.drawText(QPointF(x + (cell - advance) / 2, baseline), QString(digit));
-            x += cell;
+        for (const QChar character : run) {
+            const double advance = metrics.horizontalAdvance(character);
+            const QPointF origin(digits ? x + (cell - advance) / 2 : x, baseline);
+            quint32 glyph = 0;
+            int count = 1;
+            if (face.isValid() && face.glyphIndexesForChars(&character, 1, &glyph, &count) && glyph != 0) {
+                glyphs.append(glyph);
+                positions.append(origin);
+            } else {
+                painter.drawText(origin, QString(character));
+            }
+            x += digits ? cell : advance;
         }
     });
+    if (!glyphs.isEmpty()) {
+        QGlyphRun placed;
+        placed.setRawFont(face);
+        placed.setGlyphIndexes(glyphs);
+        placed.setPositions(positions);
+        painter.drawGlyphRun(QPointF(), placed);
+    }
     painter.restore();
 }

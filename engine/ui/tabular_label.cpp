@@ -18,9 +18,13 @@ void TabularLabel::setText(const QString &text)
 {
     if (text == m_text)
         return;
+    // A ticking figure keeps its width, and asking its layout again every second costs more than
+    // the figure's own repaint.
+    const bool widthChanges = TabularFigures::width(m_font, text) != TabularFigures::width(m_font, m_text);
     m_text = text;
     setAccessibleName(text);
-    updateGeometry();
+    if (widthChanges)
+        updateGeometry();
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "await.h"
 #include "clock.h"
 #include "clock_timer.h"
+#include "local_time_zone.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -239,3 +240,27 @@ TEST(ClockTimerSystemClock, FiresThroughTheEventLoop)
 }
 
 } // namespace
+
+// The date is kept between calls, so it must still turn at local midnight, whichever way the clock
+// moves, and follow a change of the process's zone at once.
+TEST(ClockToday, TurnsAtLocalMidnightAndFollowsTheZone)
+{
+    const LocalTimeZone berlin("Europe/Berlin");
+    ManualClock clock(QDateTime(QDate(2025, 3, 3), QTime(23, 59, 30)));
+    EXPECT_EQ(Clock::today(), QDate(2025, 3, 3));
+    clock.advance(29'999);
+    EXPECT_EQ(Clock::today(), QDate(2025, 3, 3));
+    clock.advance(1);
+    EXPECT_EQ(Clock::today(), QDate(2025, 3, 4));
+    clock.set(QDateTime(QDate(2025, 3, 3), QTime(12, 0)));
+    EXPECT_EQ(Clock::today(), QDate(2025, 3, 3));
+    clock.set(QDateTime(QDate(2025, 3, 3), QTime(23, 30)));
+    {
+        // 22:30 in London, then 07:30 the next morning in Tokyo.
+        const LocalTimeZone london("Europe/London");
+        EXPECT_EQ(Clock::today(), QDate(2025, 3, 3));
+        const LocalTimeZone tokyo("Asia/Tokyo");
+        EXPECT_EQ(Clock::today(), QDate(2025, 3, 4));
+    }
+    EXPECT_EQ(Clock::today(), QDate(2025, 3, 3));
+}

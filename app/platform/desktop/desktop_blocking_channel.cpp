@@ -315,7 +315,7 @@ EncodableValue DesktopBlockingChannel::todayUsageMinutes(const EncodableValue &a
     const std::optional<QStringList> ids = args::texts(arguments, u"packages");
     if (!ids)
         return answer;
-    rollDay(Clock::now());
+    rollDay(Clock::today());
     for (const QString &id : *ids)
         answer.insert(id, minutesOf(id.toLower()));
     return answer;
@@ -371,9 +371,9 @@ QCoro::Task<EncodableValue> DesktopBlockingChannel::grantEmergencyPass(Encodable
     co_return co_await reopening;
 }
 
-void DesktopBlockingChannel::rollDay(const QDateTime &now)
+void DesktopBlockingChannel::rollDay(const QDate &today)
 {
-    const QString key = desktopDayKey(now.date());
+    const QString key = desktopDayKey(today);
     if (key == m_usageDay)
         return;
     if (!m_usageDay.isEmpty())
@@ -415,7 +415,7 @@ void DesktopBlockingChannel::saveBudget()
 
 int DesktopBlockingChannel::countedMinutes()
 {
-    rollDay(Clock::now());
+    rollDay(Clock::today());
     return m_budget.countedMinutes(m_usageMs);
 }
 

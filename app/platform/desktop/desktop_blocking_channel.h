@@ -98,7 +98,7 @@ private:
     QCoro::Task<EncodableValue> grantEmergencyPass(EncodableValue arguments);
 
     // Usage days and persistence.
-    void rollDay(const QDateTime &now);
+    void rollDay(const QDate &today);
     void archiveDay(const QString &day, const QHash<QString, qint64> &usageMs);
     void saveUsage();
     void saveGate();
@@ -143,7 +143,7 @@ private:
     bool m_started = false;
     qint64 m_tickCount = 0;
     std::optional<EncodableValue> m_front;
-    std::optional<QDateTime> m_lastSampleAt;
+    std::optional<qint64> m_lastSampleAt; // ms since the epoch
     QString m_usageDay;
     QHash<QString, qint64> m_usageMs;
     qint64 m_lastUsageSaveAt = 0;

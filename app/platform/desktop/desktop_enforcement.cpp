@@ -101,23 +101,24 @@ void DesktopBlockingChannel::setFront(std::optional<EncodableValue> window)
 {
     countUsage();
     m_front = std::move(window);
-    m_lastSampleAt = Clock::now();
+    m_lastSampleAt = Clock::nowMs();
 }
 
 void DesktopBlockingChannel::countUsage()
 {
     const std::optional<EncodableValue> previous = m_front;
-    const std::optional<QDateTime> since = m_lastSampleAt;
-    const QDateTime now = Clock::now();
+    const std::optional<qint64> since = m_lastSampleAt;
+    // Counted every second: local time is read only for the day, which the clock keeps at hand.
+    const qint64 now = Clock::nowMs();
     m_lastSampleAt = now;
-    rollDay(now);
+    rollDay(Clock::today());
     if (!previous || !since || m_idleSeconds >= idleLimitSeconds)
         return;
     const QStringList ids = m_catalog.idsOf(*previous);
     if (ids.isEmpty())
         return;
-    m_usageMs[ids.first()] += std::clamp<qint64>(since->msecsTo(now), 0, maxSampleMs);
-    if (now.toMSecsSinceEpoch() - m_lastUsageSaveAt > usageSaveEveryMs)
+    m_usageMs[ids.first()] += std::clamp<qint64>(now - *since, 0, maxSampleMs);
+    if (now - m_lastUsageSaveAt > usageSaveEveryMs)
         saveUsage();
 }
 
