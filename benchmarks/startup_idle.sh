@@ -12,7 +12,9 @@
 #                xdotool every few milliseconds (the same probe for both programs)
 #   peak memory  VmHWM of /proc/PID/status at the end of the run
 #   idle CPU     utime + stime (and those of waited-for children) from /proc/PID/stat over the
-#                idle window, as a share of one core
+#                idle window, as a share of one core; also for the bare window with one label that
+#                counts down each second, the least a window showing a running session's countdown
+#                costs
 #
 # The real program starts with a signed-in user whose vorez session is running: the script writes
 # that state into the program's settings store in a private data folder, and the program restores
@@ -192,17 +194,21 @@ stop_measured
 echo "Measuring the bare Qt window..."
 measure "$bare"
 bare_ms=$first_ms bare_kib=$peak_kib bare_cpu=$idle_cpu
+echo "Measuring the bare Qt window with a ticking label..."
+measure "$bare" --ticking
+ticking_cpu=$idle_cpu
 seed_session
 echo "Measuring stellwick_app..."
 measure "$app"
 app_ms=$first_ms app_kib=$peak_kib app_cpu=$idle_cpu
 running=$(session_still_running)
 
-awk -v bm="$bare_ms" -v bk="$bare_kib" -v bc="$bare_cpu" -v am="$app_ms" -v ak="$app_kib" -v ac="$app_cpu" \
+awk -v bm="$bare_ms" -v bk="$bare_kib" -v bc="$bare_cpu" -v tc="$ticking_cpu" -v am="$app_ms" -v ak="$app_kib" -v ac="$app_cpu" \
   -v running="$running" 'BEGIN {
   aim_ms = 2 * bm; aim_mib = bk / 1024 + 60; aim_cpu = 0.5
   printf "\n%-22s %14s %14s %14s\n", "", "first frame", "peak memory", "idle CPU"
   printf "%-22s %11d ms %10.1f MiB %12.3f %%\n", "bare Qt window", bm, bk / 1024, bc
+  printf "%-22s %14s %14s %12.3f %%\n", "  one label ticking", "", "", tc
   printf "%-22s %11d ms %10.1f MiB %12.3f %%\n", "stellwick_app", am, ak / 1024, ac
   printf "%-22s %8s%d ms %7s%.1f MiB %9s%.3f %%\n", "aim", "<= ", aim_ms, "<= ", aim_mib, "< ", aim_cpu
   printf "%-22s %14s %14s %14s\n", "result", (am <= aim_ms ? "met" : "MISSED"), \

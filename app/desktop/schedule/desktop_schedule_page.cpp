@@ -317,8 +317,18 @@ QList<ScheduleTile *> DesktopSchedulePage::tiles() const
     return shownWidgets(m_tiles);
 }
 
+void DesktopSchedulePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
 void DesktopSchedulePage::refresh()
 {
+    // The state object changes every second while a session runs: a hidden page (another tab, the
+    // window in the tray) catches up when it is shown.
+    if (!isVisible())
+        return;
     m_limits->refresh(m_controller);
     const QList<VorezSchedule> schedules = m_controller.scheduleService().schedules();
     const QDateTime now = Clock::now();

@@ -23,8 +23,8 @@ class VorezController;
 
 // The desktop Schedule page: the week as a grid or an agenda, the list of schedules with their
 // actions, new schedules blank or from a template, the limits and the launch-at-sign-in cards.
-// It holds only the shown week and view; it refreshes in place on every notice of the controller
-// or its schedule service and at each turn of the minute.
+// It holds only the shown week and view; while shown, it refreshes in place on every notice of the
+// controller or its schedule service and at each turn of the minute.
 class DesktopSchedulePage final : public QWidget
 {
     Q_OBJECT
@@ -49,6 +49,9 @@ public:
     DeskScheduleAgenda *agenda() const { return m_agenda; }
     ScheduleStartupCard *startupCard() const { return m_startup; }
     QList<ScheduleTile *> tiles() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *buildCalendarCard();
