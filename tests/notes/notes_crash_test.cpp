@@ -10,6 +10,12 @@ class NotesCrashTest : public NotesServiceTest
 {
 };
 
+// The writer titles its saves "title <n>" with n rising.
+int titleNumber(const QString &title)
+{
+    return title.section(u' ', 1).toInt();
+}
+
 TEST_F(NotesCrashTest, KilledWriterLeavesEveryReportedNote)
 {
     const QString root = QDir(dataDir()).absoluteFilePath(QStringLiteral(".."));
@@ -44,7 +50,10 @@ TEST_F(NotesCrashTest, KilledWriterLeavesEveryReportedNote)
         for (auto it = reported.cbegin(); it != reported.cend(); ++it) {
             const auto note = notes->noteById(it.key());
             ASSERT_TRUE(note) << "round " << round << ": lost " << it.key().toStdString();
-            EXPECT_EQ(note->title, it.value()) << it.key().toStdString();
+            // A later save may have finished just before the kill, unreported; an earlier one
+            // never wins.
+            EXPECT_GE(titleNumber(note->title), titleNumber(it.value()))
+                << it.key().toStdString() << ": " << note->title.toStdString() << " after " << it.value().toStdString();
         }
         awaitOk(notes->close());
     }
