@@ -32,10 +32,14 @@ public:
             QString id = note.id;
             m_slots[size_t(at)].emplace(Entry{std::move(id), std::move(note), std::move(searchText)});
         }
+        // The place of each note's id, made beside the notes being put (indexing them one by one
+        // after took as long again): it names every place put, each id once, and nothing else.
+        void setPlaces(QHash<QString, std::size_t> places) { m_places = std::move(places); }
 
     private:
         friend class NoteRecords;
         std::vector<std::optional<Entry>> m_slots;
+        std::optional<QHash<QString, std::size_t>> m_places;
     };
 
     const Note *find(const QString &id) const
@@ -58,7 +62,13 @@ public:
         m_entries.put(Entry{std::move(id), std::move(note), std::move(searchText)});
     }
     // Replaces every note by the batch's, in the order of their places.
-    void adopt(Batch batch) { m_entries.adopt(std::move(batch.m_slots)); }
+    void adopt(Batch batch)
+    {
+        if (batch.m_places)
+            m_entries.adopt(std::move(batch.m_slots), std::move(*batch.m_places));
+        else
+            m_entries.adopt(std::move(batch.m_slots));
+    }
     bool remove(const QString &id) { return m_entries.remove(id); }
     void reserve(qsizetype count) { m_entries.reserve(count); }
     void clear() { m_entries.clear(); }

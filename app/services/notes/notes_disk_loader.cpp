@@ -129,6 +129,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         NotesIndexEntry *cached = nullptr;
         bool fromIndex = false;
         bool timed = false; // a note was taken, from the index or from its file
+        bool recovered = false; // the index's note was taken, its file being unreadable
     };
     QList<Found> found(entries.size());
     // Detached once here, so the pieces only write their own elements and only read the others.
@@ -183,17 +184,22 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         if (reading.note)
             notes.put(reading.at, std::move(*reading.note), std::move(reading.searchText));
     });
-    // Apart from the matching above, which compares the ids of other entries.
-    NotesParallel::forChunks(found.size(), lookUpChunk, [foundData, &notes](qsizetype first, qsizetype last) {
-        for (qsizetype at = first; at < last; ++at) {
-            Found &file = foundData[at];
-            if (file.fromIndex)
-                notes.put(at, std::move(file.cached->note), std::move(file.cached->searchText));
+    for (const FileReading &read : std::as_const(readings)) {
+        if (read.note)
+            continue;
+        quarantine(read.path, root, now);
+        ++snapshot.unreadable;
+        Found &file = foundData[read.at];
+        if (file.cached) {
+            notes.put(read.at, std::move(file.cached->note), std::move(file.cached->searchText));
+            file.recovered = true;
+            snapshot.recovered.append(file.id);
         }
-    });
+    }
 
-    // The map of file times is built in a piece of its own while the notes are taken over here: each
-    // is a long run of hash lookups, and the piece only reads what this thread leaves alone.
+    // The maps of file times and of the notes' places are built in pieces of their own while the
+    // notes from the index are put at their places: each is a long run of hash insertions, and
+    // the pieces only read what the putting leaves alone.
     QFuture<QHash<QString, qint64>> times = QtConcurrent::run(&NotesThreadPools::pieces(), [&found] {
         QHash<QString, qint64> mtimes;
         mtimes.reserve(found.size());
@@ -203,19 +209,30 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         }
         return mtimes;
     });
-    // The piece reads the notes found, which go with this frame, also when a step below throws.
-    const auto waitForTimes = qScopeGuard([&times] { times.waitForFinished(); });
-    for (const FileReading &read : std::as_const(readings)) {
-        if (read.note)
-            continue;
-        quarantine(read.path, root, now);
-        ++snapshot.unreadable;
-        const Found &file = foundData[read.at];
-        if (file.cached) {
-            notes.put(read.at, std::move(file.cached->note), std::move(file.cached->searchText));
-            snapshot.recovered.append(file.id);
+    QFuture<QHash<QString, std::size_t>> places = QtConcurrent::run(&NotesThreadPools::pieces(), [&found] {
+        QHash<QString, std::size_t> placed;
+        placed.reserve(found.size());
+        for (qsizetype at = 0; at < found.size(); ++at) {
+            const Found &file = found.at(at);
+            if (file.kind == Kind::note && (file.timed || file.recovered))
+                placed.insert(file.id, std::size_t(at));
         }
-    }
+        return placed;
+    });
+    // The pieces read the notes found, which go with this frame, also when a step below throws.
+    const auto waitForMaps = qScopeGuard([&times, &places] {
+        times.waitForFinished();
+        places.waitForFinished();
+    });
+    // Apart from the matching above, which compares the ids of other entries.
+    NotesParallel::forChunks(found.size(), lookUpChunk, [foundData, &notes](qsizetype first, qsizetype last) {
+        for (qsizetype at = first; at < last; ++at) {
+            Found &file = foundData[at];
+            if (file.fromIndex)
+                notes.put(at, std::move(file.cached->note), std::move(file.cached->searchText));
+        }
+    });
+    notes.setPlaces(places.result());
     snapshot.notes.adopt(std::move(notes));
     snapshot.mtimes = times.result();
 }

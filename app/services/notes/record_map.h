@@ -53,6 +53,14 @@ public:
         }
     }
 
+    // The same with the index made elsewhere, such as beside the records being made: it maps the id
+    // of each record, unique, to its slot, and holds nothing else.
+    void adopt(std::vector<std::optional<Record>> slots, QHash<QString, std::size_t> index)
+    {
+        m_slots = std::move(slots);
+        m_index = std::move(index);
+    }
+
     bool remove(const QString &id)
     {
         const auto it = m_index.constFind(id);
