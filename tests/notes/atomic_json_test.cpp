@@ -3,7 +3,6 @@
 #include "services/notes/notes_file_system.h"
 #include "services/notes/notes_storage_full_exception.h"
 
-#include "notes_await.h"
 #include "notes_files.h"
 #include "test_environment.h"
 
@@ -24,7 +23,7 @@ protected:
 
 TEST_F(AtomicJsonTest, WritesCompactJsonAndCreatesFolders)
 {
-    awaitOrFail(AtomicJson::write(target(), Json{{"a", 1}, {"b", "x y"}}));
+    AtomicJson::writeInBatch(target(), Json{{"a", 1}, {"b", "x y"}});
     EXPECT_EQ(notes_files::read(target()), R"({"a":1,"b":"x y"})");
     EXPECT_FALSE(notes_files::exists(target() + QStringLiteral(".tmp")));
     EXPECT_EQ(AtomicJson::readSync(target()), (Json{{"a", 1}, {"b", "x y"}}));
@@ -32,41 +31,44 @@ TEST_F(AtomicJsonTest, WritesCompactJsonAndCreatesFolders)
 
 TEST_F(AtomicJsonTest, BackupHoldsThePreviousContent)
 {
-    awaitOrFail(AtomicJson::write(target(), Json{{"n", 1}}, true));
+    AtomicJson::writeInBatch(target(), Json{{"n", 1}}, true);
     EXPECT_FALSE(notes_files::exists(target() + QStringLiteral(".bak")));
-    awaitOrFail(AtomicJson::write(target(), Json{{"n", 2}}, true));
+    AtomicJson::writeInBatch(target(), Json{{"n", 2}}, true);
     EXPECT_EQ(notes_files::readJson(target() + QStringLiteral(".bak")), (Json{{"n", 1}}));
     EXPECT_EQ(notes_files::readJson(target()), (Json{{"n", 2}}));
 }
 
 TEST_F(AtomicJsonTest, EncodingFailureLeavesTargetAndNoTemporaryFile)
 {
-    awaitOrFail(AtomicJson::write(target(), Json{{"n", 1}}));
+    AtomicJson::writeInBatch(target(), Json{{"n", 1}});
     Json bad = {{"text", std::string("\xff\xfe")}};
-    EXPECT_TRUE(awaitFailure(AtomicJson::write(target(), bad)));
+    EXPECT_ANY_THROW(AtomicJson::writeInBatch(target(), bad));
     EXPECT_FALSE(notes_files::exists(target() + QStringLiteral(".tmp")));
     EXPECT_EQ(notes_files::readJson(target()), (Json{{"n", 1}}));
 }
 
 TEST_F(AtomicJsonTest, FullDiskKeepsOldContentAndNamesTheFile)
 {
-    awaitOrFail(AtomicJson::write(target(), Json{{"n", 1}}, true));
-    awaitOrFail(AtomicJson::write(target(), Json{{"n", 2}}, true));
+    AtomicJson::writeInBatch(target(), Json{{"n", 1}}, true);
+    AtomicJson::writeInBatch(target(), Json{{"n", 2}}, true);
     for (const int code : {ENOSPC, EDQUOT}) {
         NotesFileSystem::setFaultForTests([code](NotesFileSystem::Operation, const QString &) { return code; });
-        const auto error = awaitThrows<NotesStorageFullException>(AtomicJson::write(target(), Json{{"n", 3}}, true));
-        ASSERT_TRUE(error);
-        EXPECT_EQ(error->target(), target());
-        EXPECT_EQ(QString::fromStdString(error->what()), QStringLiteral("Not enough storage to save ") + target());
+        try {
+            AtomicJson::writeInBatch(target(), Json{{"n", 3}}, true);
+            ADD_FAILURE() << "a full disk went unreported";
+        } catch (const NotesStorageFullException &error) {
+            EXPECT_EQ(error.target(), target());
+            EXPECT_EQ(QString::fromStdString(error.what()), QStringLiteral("Not enough storage to save ") + target());
+        }
         EXPECT_EQ(notes_files::readJson(target()), (Json{{"n", 2}}));
         EXPECT_EQ(notes_files::readJson(target() + QStringLiteral(".bak")), (Json{{"n", 1}}));
         EXPECT_FALSE(notes_files::exists(target() + QStringLiteral(".tmp")));
         EXPECT_FALSE(notes_files::exists(target() + QStringLiteral(".bak.tmp")));
     }
     NotesFileSystem::setFaultForTests([](NotesFileSystem::Operation, const QString &) { return EIO; });
-    EXPECT_TRUE(awaitThrows<NotesFileError>(AtomicJson::write(target(), Json{{"n", 3}})));
+    EXPECT_THROW(AtomicJson::writeInBatch(target(), Json{{"n", 3}}), NotesFileError);
     NotesFileSystem::setFaultForTests({});
-    awaitOrFail(AtomicJson::write(target(), Json{{"n", 4}}));
+    AtomicJson::writeInBatch(target(), Json{{"n", 4}});
     EXPECT_EQ(notes_files::readJson(target()), (Json{{"n", 4}}));
 }
 

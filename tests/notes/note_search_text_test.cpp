@@ -2,6 +2,8 @@
 
 #include "test_environment.h"
 
+#include <QStringMatcher>
+
 namespace {
 
 class NoteSearchTextTest : public TestEnvironment
@@ -45,7 +47,7 @@ TEST_F(NoteSearchTextTest, MatchesAsTheWholeLoweredText)
         const NoteSearchText searchText(*note);
         const QString whole = note->searchText();
         for (const QString &term : terms) {
-            EXPECT_EQ(searchText.contains(*note, term), whole.contains(term))
+            EXPECT_EQ(searchText.contains(*note, QStringMatcher(term)), whole.contains(term))
                 << qPrintable(note->title) << " / " << qPrintable(term);
         }
     }

@@ -94,8 +94,9 @@ TEST_F(NotesFileSystemTest, StatusRoundsTimesDown)
     EXPECT_FALSE(NotesFileSystem::status(path + QStringLiteral("/below")).exists());
 }
 
-// The listing with statuses agrees with list() and status() of each entry, whatever the entry is.
-TEST_F(NotesFileSystemTest, ListingWithStatusAgreesWithStatusOfEachEntry)
+// The listing, looked up in parts, agrees with list() and status() of each entry, whatever the entry
+// is.
+TEST_F(NotesFileSystemTest, ListingAgreesWithStatusOfEachEntry)
 {
     const QString dir = dataDir() + QStringLiteral("/listed");
     notes_files::write(dir + QStringLiteral("/a.json"), "abc");
@@ -117,7 +118,10 @@ TEST_F(NotesFileSystemTest, ListingWithStatusAgreesWithStatusOfEachEntry)
         if ((name.endsWith(u".json") || name.endsWith(u".tmp")) && info.exists())
             expected.append({name, info});
     }
-    const auto listed = NotesFileSystem::listWithStatus(dir, {".json", ".tmp"});
+    NotesFileSystem::Listing listing(dir, {".json", ".tmp"});
+    listing.lookUp(0, 3);
+    listing.lookUp(3, listing.size());
+    const auto listed = listing.take();
     ASSERT_EQ(listed.size(), expected.size());
     for (qsizetype i = 0; i < listed.size(); ++i) {
         EXPECT_EQ(listed[i].first, expected[i].first);
@@ -126,7 +130,7 @@ TEST_F(NotesFileSystemTest, ListingWithStatusAgreesWithStatusOfEachEntry)
         EXPECT_EQ(listed[i].second.mtimeUs, expected[i].second.mtimeUs) << qPrintable(listed[i].first);
     }
     EXPECT_EQ(listed.size(), 6); // a, ä, c, sub, link, dangling
-    EXPECT_THROW(NotesFileSystem::listWithStatus(dir + QStringLiteral("/none"), {".json"}), NotesFileError);
+    EXPECT_THROW(NotesFileSystem::Listing(dir + QStringLiteral("/none"), {".json"}), NotesFileError);
 }
 
 } // namespace

@@ -3,13 +3,17 @@
 #include "services/notes/notes_repository.h"
 #include "services/notes/notes_staged_file_error.h"
 #include "services/notes/notes_storage_full_exception.h"
+#include "services/notes/notes_thread_pools.h"
 
 #include "notes_await.h"
 #include "notes_files.h"
 #include "test_environment.h"
 
 #include <cerrno>
+#include <QCoreApplication>
 #include <QFile>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <unistd.h>
 
 namespace {
@@ -25,8 +29,10 @@ protected:
     }
     void TearDown() override
     {
-        NotesFileSystem::setFaultForTests({});
         repo.reset();
+        // Folder syncs still running call the fault seam.
+        NotesThreadPools::jobs().waitForDone();
+        NotesFileSystem::setFaultForTests({});
         TestEnvironment::TearDown();
     }
 
@@ -70,8 +76,8 @@ TEST_F(NotesRepositoryTest, WritesLandInCallOrderAndReportTheFileTime)
     EXPECT_FALSE(notes_files::exists(repo->notesDir() + QStringLiteral("/n3.json")));
 }
 
-// A batch syncs the notes folder once, after its last rename, and a note that cannot be written
-// costs the others nothing.
+// A note that cannot be written costs the others of its batch nothing, and the notes folder is
+// synced once after the batch.
 TEST_F(NotesRepositoryTest, BatchWritesEveryNoteAndSyncsTheFolderOnce)
 {
     QStringList synced;
@@ -83,6 +89,7 @@ TEST_F(NotesRepositoryTest, BatchWritesEveryNoteAndSyncsTheFolderOnce)
     const auto results = awaitOk(repo->writeNotes({note(QStringLiteral("n1"), QStringLiteral("one")),
         note(QStringLiteral("n2"), QStringLiteral("two")), note(QStringLiteral("../n3"), QStringLiteral("three")),
         note(QStringLiteral("n4"), QStringLiteral("four"))}));
+    awaitOk(repo->flush());
     EXPECT_EQ(synced, QStringList{repo->notesDir()});
     ASSERT_EQ(results.size(), 4);
     for (const qsizetype written : {0, 3}) {
@@ -97,8 +104,65 @@ TEST_F(NotesRepositoryTest, BatchWritesEveryNoteAndSyncsTheFolderOnce)
     synced.clear();
     EXPECT_TRUE(
         awaitThrows<NotesStorageFullException>(repo->writeNote(note(QStringLiteral("n2"), QStringLiteral("two")))));
+    awaitOk(repo->flush());
     EXPECT_TRUE(awaitOk(repo->writeNote(note(QStringLiteral("n5"), QStringLiteral("five")))));
+    awaitOk(repo->flush());
     EXPECT_EQ(synced, (QStringList{repo->notesDir(), repo->notesDir()}));
+}
+
+// Writes queued behind a job that waits (here the index, written in a worker) are one run: each
+// folder they wrote is synced once, after the last of them.
+TEST_F(NotesRepositoryTest, QueuedWritesSyncEachFolderOnceTheQueueRunsDry)
+{
+    repo->scheduleIndexWrite([] { return NotesIndexContent{}; });
+    awaitOk(repo->flush());
+    QStringList synced;
+    NotesFileSystem::setFaultForTests([&](NotesFileSystem::Operation operation, const QString &path) {
+        if (operation == NotesFileSystem::Operation::syncDir)
+            synced.append(path);
+        return 0;
+    });
+    repo->scheduleIndexWrite([] { return NotesIndexContent{}; });
+    auto index = repo->flush();
+    auto first = repo->writeNote(note(QStringLiteral("n1"), QStringLiteral("one")));
+    auto settings = repo->writeSettings({});
+    auto second = repo->writeNote(note(QStringLiteral("n2"), QStringLiteral("two")));
+    auto removal = repo->deleteNote(QStringLiteral("n1"));
+    awaitOk(std::move(index));
+    awaitOk(std::move(first));
+    awaitOk(std::move(settings));
+    awaitOk(std::move(second));
+    awaitOk(std::move(removal));
+    awaitOk(repo->flush());
+    // The index syncs its own folder as it is written.
+    EXPECT_EQ(synced, (QStringList{root, repo->notesDir(), root}));
+    EXPECT_EQ(notes_files::list(repo->notesDir()), QStringList{QStringLiteral("n2.json")});
+}
+
+// A write ends once its file holds the new content: the folder sync that makes it durable runs
+// afterwards, off the event loop, and flush waits for it.
+TEST_F(NotesRepositoryTest, WriteEndsBeforeItsFolderSyncAndFlushWaitsForIt)
+{
+    QSemaphore syncMayRun;
+    NotesFileSystem::setFaultForTests([&](NotesFileSystem::Operation operation, const QString &) {
+        if (operation == NotesFileSystem::Operation::syncDir)
+            syncMayRun.acquire();
+        return 0;
+    });
+    EXPECT_TRUE(awaitOk(repo->writeNote(note(QStringLiteral("n1"), QStringLiteral("one")))));
+    EXPECT_EQ(notes_files::readJson(repo->notesDir() + QStringLiteral("/n1.json"))["title"], "one");
+
+    bool flushed = false;
+    auto flushing = [&]() -> QCoro::Task<void> {
+        auto flush = repo->flush();
+        co_await flush;
+        flushed = true;
+    };
+    auto task = flushing();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(flushed);
+    syncMayRun.release();
+    EXPECT_TRUE(waitUntil([&] { return flushed; }));
 }
 
 TEST_F(NotesRepositoryTest, FolderListKeepsItsBackup)

@@ -2,6 +2,8 @@
 
 #include "notes_service_fixture.h"
 
+#include <atomic>
+
 namespace {
 
 class NotesEditingTest : public NotesServiceTest
@@ -153,12 +155,14 @@ TEST_F(NotesEditingTest, ColourPinAndArchive)
 TEST_F(NotesEditingTest, ChangeOfSeveralNotesSyncsTheirFolderOnce)
 {
     const QStringList ids{saved(QStringLiteral("a")).id, saved(QStringLiteral("b")).id, saved(QStringLiteral("c")).id};
-    int notesSyncs = 0;
+    awaitOk(notes->flush());
+    std::atomic<int> notesSyncs = 0;
     NotesFileSystem::setFaultForTests([&](NotesFileSystem::Operation operation, const QString &path) {
         notesSyncs += operation == NotesFileSystem::Operation::syncDir && path.endsWith(u"/notes") ? 1 : 0;
         return 0;
     });
     awaitOk(notes->setPinned(ids, true));
+    awaitOk(notes->flush());
     EXPECT_EQ(notesSyncs, 1);
     for (const QString &id : ids)
         EXPECT_EQ(noteOnDisk(id)["pinned"], true);

@@ -59,21 +59,10 @@ void mapStorageFull(const NotesFileError &error, const QString &file)
 
 } // namespace
 
-QCoro::Task<void> AtomicJson::write(QString file, Json map, bool keepBackup)
+void AtomicJson::writeInBatch(const QString &file, const Json &map, bool keepBackup)
 {
     try {
-        writeNow(file, map, keepBackup);
-    } catch (const NotesFileError &error) {
-        mapStorageFull(error, file);
-        throw;
-    }
-    co_return;
-}
-
-void AtomicJson::writeInBatch(const QString &file, const Json &map)
-{
-    try {
-        writeNow(file, map, false, FolderSync::byCaller);
+        writeNow(file, map, keepBackup, FolderSync::byCaller);
     } catch (const NotesFileError &error) {
         mapStorageFull(error, file);
         throw;

@@ -4,11 +4,44 @@
 #include "services/notes/note_search_text.h"
 #include "services/notes/record_map.h"
 
+#include <optional>
+#include <vector>
+
 // The open vault's notes by id, in insertion order, each kept with its search text so that a query
 // lowers no note text of its own.
 class NoteRecords final
 {
+    struct Entry
+    {
+        QString id;
+        Note note;
+        NoteSearchText searchText;
+    };
+
 public:
+    // A load's notes, each put at its own place by any one thread, several at once: moving the notes
+    // of a large vault in one by one took a good part of a load. Places left empty hold no note.
+    class Batch
+    {
+    public:
+        explicit Batch(qsizetype places)
+            : m_slots(size_t(places))
+        { }
+        void put(qsizetype at, Note note, NoteSearchText searchText)
+        {
+            QString id = note.id;
+            m_slots[size_t(at)].emplace(Entry{std::move(id), std::move(note), std::move(searchText)});
+        }
+        // The place of each note's id, made beside the notes being put (indexing them one by one
+        // after took as long again): it names every place put, each id once, and nothing else.
+        void setPlaces(QHash<QString, std::size_t> places) { m_places = std::move(places); }
+
+    private:
+        friend class NoteRecords;
+        std::vector<std::optional<Entry>> m_slots;
+        std::optional<QHash<QString, std::size_t>> m_places;
+    };
+
     const Note *find(const QString &id) const
     {
         const Entry *entry = m_entries.find(id);
@@ -27,6 +60,14 @@ public:
     {
         QString id = note.id;
         m_entries.put(Entry{std::move(id), std::move(note), std::move(searchText)});
+    }
+    // Replaces every note by the batch's, in the order of their places.
+    void adopt(Batch batch)
+    {
+        if (batch.m_places)
+            m_entries.adopt(std::move(batch.m_slots), std::move(*batch.m_places));
+        else
+            m_entries.adopt(std::move(batch.m_slots));
     }
     bool remove(const QString &id) { return m_entries.remove(id); }
     void reserve(qsizetype count) { m_entries.reserve(count); }
@@ -49,12 +90,5 @@ public:
     }
 
 private:
-    struct Entry
-    {
-        QString id;
-        Note note;
-        NoteSearchText searchText;
-    };
-
     RecordMap<Entry> m_entries;
 };

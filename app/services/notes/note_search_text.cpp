@@ -1,6 +1,7 @@
 #include "services/notes/note_search_text.h"
 
 #include <algorithm>
+#include <QStringMatcher>
 
 namespace {
 
@@ -54,16 +55,17 @@ NoteSearchText::NoteSearchText(const Note &note)
     m_lowered.squeeze();
 }
 
-bool NoteSearchText::contains(const Note &note, const QString &term) const
+bool NoteSearchText::contains(const Note &note, const QStringMatcher &term) const
 {
-    if (m_copied != 0 && m_lowered.contains(term))
+    const auto has = [&term](const QString &text) { return term.indexIn(text) >= 0; };
+    if (m_copied != 0 && has(m_lowered))
         return true;
-    const auto in = [&](Group group, const QString &text) { return !(m_copied & group) && text.contains(term); };
+    const auto in = [&](Group group, const QString &text) { return !(m_copied & group) && has(text); };
     if (in(title, note.title) || in(body, note.body))
         return true;
     if (!(m_copied & items)) {
         for (const ChecklistItem &item : note.items) {
-            if (item.text.contains(term))
+            if (has(item.text))
                 return true;
         }
     }

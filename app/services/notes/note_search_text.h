@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QStringMatcher;
+
 // What a search matches a note against: Note::searchText, its fields lowered and joined by line
 // breaks, kept compact. Most fields lower to themselves, and a query term never holds a line break,
 // so only the fields that lowering changes are copied, and a term is sought in each field apart.
@@ -13,8 +15,9 @@ public:
     NoteSearchText() = default;
     explicit NoteSearchText(const Note &note);
 
-    // term: lower-cased and without white space. note: the one this was prepared from.
-    bool contains(const Note &note, const QString &term) const;
+    // term: lower-cased and without white space, its matcher made once for a whole search. note: the
+    // one this was prepared from.
+    bool contains(const Note &note, const QStringMatcher &term) const;
 
     bool operator==(const NoteSearchText &) const = default;
 

@@ -6,9 +6,9 @@
 #include "services/notes/notes_file_names.h"
 #include "services/notes/notes_file_system.h"
 #include "services/notes/notes_index.h"
+#include "services/notes/notes_parallel.h"
 #include "services/notes/notes_thread_pools.h"
 
-#include <numeric>
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
@@ -19,6 +19,8 @@
 namespace {
 
 constexpr qint64 hourUs = 3'600'000'000;
+// Note files a thread takes at a time, to look up or to match with the index.
+constexpr qsizetype lookUpChunk = 64;
 
 std::optional<Note> readNote(const Json &object)
 {
@@ -91,22 +93,29 @@ std::optional<QList<NoteFolder>> NotesDiskLoader::readFolders(const QString &fil
 
 void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &snapshot)
 {
-    // Both take a while for a large vault: the folder is listed, as one piece, while this thread
-    // reads the index with the other pieces. The listing's left-over temporary files go as well.
+    // Both take a while for a large vault. A piece lists the notes folder while this thread reads the
+    // index with the other pieces; then the files listed are looked up in parts, as pieces, which
+    // would hold up the parse of the index if they ran beside it. The listing's left-over temporary
+    // files go as well.
     const QString dir = root + QStringLiteral("/notes");
-    QFuture<Listing> listing = QtConcurrent::run(&NotesThreadPools::pieces(), [dir] {
-        Listing result;
+    std::optional<NotesFileSystem::Listing> listing;
+    std::exception_ptr listingError;
+    QFuture<void> naming = QtConcurrent::run(&NotesThreadPools::pieces(), [&dir, &listing, &listingError] {
         try {
-            result.entries = NotesFileSystem::listWithStatus(dir, {".json", ".tmp"});
+            listing.emplace(dir, std::initializer_list<QByteArrayView>{".json", ".tmp"});
         } catch (...) {
-            result.error = std::current_exception();
+            listingError = std::current_exception();
         }
-        return result;
     });
+    // The piece fills the listing, which goes with this frame, also when a step below throws.
+    const auto waitForListing = qScopeGuard([&naming] { naming.waitForFinished(); });
     NotesIndexEntries index = NotesIndex::read(root + QStringLiteral("/index.json"));
-    Listing files = listing.takeResult();
-    if (files.error)
-        std::rethrow_exception(files.error);
+    naming.waitForFinished();
+    if (listingError)
+        std::rethrow_exception(listingError);
+    NotesParallel::forChunks(
+        listing->size(), lookUpChunk, [&listing](qsizetype first, qsizetype last) { listing->lookUp(first, last); });
+    const QList<std::pair<QString, NotesFileStatus>> entries = listing->take();
 
     // What each listed entry gives, in the order of the listing: a note file is looked up in the
     // index in parallel, and the index's entry serves when its time matches; the other note files
@@ -120,15 +129,14 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         NotesIndexEntry *cached = nullptr;
         bool fromIndex = false;
         bool timed = false; // a note was taken, from the index or from its file
+        bool recovered = false; // the index's note was taken, its file being unreadable
     };
-    QList<Found> found(files.entries.size());
+    QList<Found> found(entries.size());
     // Detached once here, so the pieces only write their own elements and only read the others.
     Found *foundData = found.data();
     std::optional<NotesIndexEntry> *indexEntries = index.entries.data();
-    const auto *listed = files.entries.constData();
-    std::vector<qsizetype> positions(size_t(files.entries.size()));
-    std::iota(positions.begin(), positions.end(), 0);
-    QtConcurrent::blockingMap(&NotesThreadPools::pieces(), positions, [&](qsizetype at) {
+    const auto *listed = entries.constData();
+    const auto match = [&](qsizetype at) {
         const auto &[name, info] = listed[at];
         Found &file = foundData[at];
         if (name.endsWith(u".tmp")) {
@@ -150,6 +158,10 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         file.cached = cachedAt < 0 ? nullptr : &*indexEntries[cachedAt];
         file.fromIndex = file.cached && file.cached->mtime == file.mtime;
         file.timed = file.fromIndex;
+    };
+    NotesParallel::forChunks(found.size(), lookUpChunk, [&match](qsizetype first, qsizetype last) {
+        for (qsizetype at = first; at < last; ++at)
+            match(at);
     });
     QList<FileReading> readings;
     for (qsizetype at = 0; at < found.size(); ++at) {
@@ -164,14 +176,30 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
             readings.append(FileReading{at, path, std::nullopt, {}});
         }
     }
-    QtConcurrent::blockingMap(&NotesThreadPools::pieces(), readings, [foundData](FileReading &reading) {
+    NoteRecords::Batch notes(found.size());
+    QtConcurrent::blockingMap(&NotesThreadPools::pieces(), readings, [foundData, &notes](FileReading &reading) {
         Found &file = foundData[reading.at];
         reading.read(file.id);
         file.timed = reading.note.has_value();
+        if (reading.note)
+            notes.put(reading.at, std::move(*reading.note), std::move(reading.searchText));
     });
+    for (const FileReading &read : std::as_const(readings)) {
+        if (read.note)
+            continue;
+        quarantine(read.path, root, now);
+        ++snapshot.unreadable;
+        Found &file = foundData[read.at];
+        if (file.cached) {
+            notes.put(read.at, std::move(file.cached->note), std::move(file.cached->searchText));
+            file.recovered = true;
+            snapshot.recovered.append(file.id);
+        }
+    }
 
-    // The map of file times is built in a piece of its own while the records are put here: each is
-    // a long run of hash lookups, and the piece only reads what this loop leaves alone.
+    // The maps of file times and of the notes' places are built in pieces of their own while the
+    // notes from the index are put at their places: each is a long run of hash insertions, and
+    // the pieces only read what the putting leaves alone.
     QFuture<QHash<QString, qint64>> times = QtConcurrent::run(&NotesThreadPools::pieces(), [&found] {
         QHash<QString, qint64> mtimes;
         mtimes.reserve(found.size());
@@ -181,29 +209,31 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         }
         return mtimes;
     });
-    // The piece reads the notes found, which go with this frame, also when a step below throws.
-    const auto waitForTimes = qScopeGuard([&times] { times.waitForFinished(); });
-    snapshot.notes.reserve(found.size());
-    auto reading = readings.begin();
-    for (const Found &file : std::as_const(found)) {
-        if (file.kind != Kind::note)
-            continue;
-        if (file.fromIndex) {
-            snapshot.notes.put(std::move(file.cached->note), std::move(file.cached->searchText));
-            continue;
+    QFuture<QHash<QString, std::size_t>> places = QtConcurrent::run(&NotesThreadPools::pieces(), [&found] {
+        QHash<QString, std::size_t> placed;
+        placed.reserve(found.size());
+        for (qsizetype at = 0; at < found.size(); ++at) {
+            const Found &file = found.at(at);
+            if (file.kind == Kind::note && (file.timed || file.recovered))
+                placed.insert(file.id, std::size_t(at));
         }
-        FileReading &read = *reading++;
-        if (read.note) {
-            snapshot.notes.put(std::move(*read.note), std::move(read.searchText));
-            continue;
+        return placed;
+    });
+    // The pieces read the notes found, which go with this frame, also when a step below throws.
+    const auto waitForMaps = qScopeGuard([&times, &places] {
+        times.waitForFinished();
+        places.waitForFinished();
+    });
+    // Apart from the matching above, which compares the ids of other entries.
+    NotesParallel::forChunks(found.size(), lookUpChunk, [foundData, &notes](qsizetype first, qsizetype last) {
+        for (qsizetype at = first; at < last; ++at) {
+            Found &file = foundData[at];
+            if (file.fromIndex)
+                notes.put(at, std::move(file.cached->note), std::move(file.cached->searchText));
         }
-        quarantine(read.path, root, now);
-        ++snapshot.unreadable;
-        if (file.cached) {
-            snapshot.notes.put(std::move(file.cached->note), std::move(file.cached->searchText));
-            snapshot.recovered.append(file.id);
-        }
-    }
+    });
+    notes.setPlaces(places.result());
+    snapshot.notes.adopt(std::move(notes));
     snapshot.mtimes = times.result();
 }
 

@@ -20,11 +20,6 @@ public:
     static NotesSnapshot loadSync(const QString &root, qint64 now);
 
 private:
-    struct Listing
-    {
-        QList<std::pair<QString, NotesFileStatus>> entries;
-        std::exception_ptr error;
-    };
     // A note file to read, at its position among the notes found; the note stays none when the file
     // holds no readable note of its own id.
     struct FileReading

@@ -274,51 +274,70 @@ QStringList NotesFileSystem::list(const QString &dir)
     return names;
 }
 
-QList<std::pair<QString, NotesFileStatus>> NotesFileSystem::listWithStatus(
-    const QString &dir, std::initializer_list<QByteArrayView> suffixes)
+NotesFileSystem::Listing::Listing(const QString &dir, std::initializer_list<QByteArrayView> suffixes)
+    : m_dir(dir)
 {
     DIR *handle = ::opendir(native(dir).constData());
     if (!handle)
         failWith("opendir", dir);
-    QList<std::pair<QString, NotesFileStatus>> entries;
-    int code = 0;
+    m_handle = handle;
     errno = 0;
     while (const dirent *entry = ::readdir(handle)) {
         const QByteArrayView raw(entry->d_name);
-        if (raw == ".." || raw == "." || std::none_of(suffixes.begin(), suffixes.end(), [raw](QByteArrayView suffix) {
+        if (raw != ".." && raw != "." && std::any_of(suffixes.begin(), suffixes.end(), [raw](QByteArrayView suffix) {
                 return raw.endsWith(suffix);
             })) {
-            errno = 0;
-            continue;
-        }
-        const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return uchar(c) < 0x80; });
-        const QString name = ascii ? QString::fromLatin1(raw) : QFile::decodeName(raw.toByteArray());
-        // A name that does not survive decoding is looked up as list() and status() would.
-        if (!ascii && native(name) != raw) {
-            try {
-                if (const NotesFileStatus info = status(dir + u'/' + name); info.exists())
-                    entries.append({name, info});
-            } catch (const NotesFileError &) {
-                ::closedir(handle);
-                throw;
-            }
-            errno = 0;
-            continue;
-        }
-        struct stat info = {};
-        if (::fstatat(::dirfd(handle), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-            entries.append({name, statusOf(info)});
-        } else if (errno != ENOENT && errno != ENOTDIR) {
-            code = errno;
-            ::closedir(handle);
-            failWith("stat", dir + u'/' + name, code);
+            m_starts.push_back(m_names.size());
+            m_names.append(raw.data(), raw.size() + 1);
         }
         errno = 0;
     }
-    code = errno;
-    ::closedir(handle);
-    if (code != 0)
+    if (const int code = errno; code != 0) {
+        ::closedir(handle);
+        m_handle = nullptr;
         failWith("readdir", dir, code);
+    }
+    m_found.resize(m_starts.size());
+}
+
+NotesFileSystem::Listing::~Listing()
+{
+    if (m_handle)
+        ::closedir(static_cast<DIR *>(m_handle));
+}
+
+void NotesFileSystem::Listing::lookUp(qsizetype first, qsizetype last)
+{
+    const int fd = ::dirfd(static_cast<DIR *>(m_handle));
+    for (qsizetype at = first; at < last; ++at) {
+        const char *raw = m_names.constData() + m_starts[size_t(at)];
+        const QByteArrayView bytes(raw);
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+        QString name = ascii ? QString::fromLatin1(bytes) : QFile::decodeName(bytes.toByteArray());
+        auto &[foundName, found] = m_found[size_t(at)];
+        // A name that does not survive decoding is looked up as list() and status() would.
+        if (!ascii && native(name) != bytes) {
+            found = status(m_dir + u'/' + name);
+            foundName = std::move(name);
+            continue;
+        }
+        struct stat info = {};
+        if (::fstatat(fd, raw, &info, AT_SYMLINK_NOFOLLOW) == 0)
+            found = statusOf(info);
+        else if (const int code = errno; code != ENOENT && code != ENOTDIR)
+            failWith("stat", m_dir + u'/' + name, code);
+        foundName = std::move(name);
+    }
+}
+
+QList<std::pair<QString, NotesFileStatus>> NotesFileSystem::Listing::take()
+{
+    QList<std::pair<QString, NotesFileStatus>> entries;
+    entries.reserve(qsizetype(m_found.size()));
+    for (auto &entry : m_found) {
+        if (entry.second.exists())
+            entries.append(std::move(entry));
+    }
     return entries;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <utility>
+#include <vector>
 
 enum class NotesFileType { missing, regular, directory, link, other };
 
@@ -57,15 +58,37 @@ public:
     static void removeTree(const QString &path);
     // Entry names in the order the system lists them, without "." and "..".
     static QStringList list(const QString &dir);
-    // The entries whose names end in one of the suffixes, each with its status, looked up inside the
-    // open folder rather than by a path walk each; entries that vanish meanwhile are left out.
-    static QList<std::pair<QString, NotesFileStatus>> listWithStatus(
-        const QString &dir, std::initializer_list<QByteArrayView> suffixes);
     // None when the file is missing or unreadable.
     static std::optional<QByteArray> readAll(const QString &path);
     static QByteArray readHead(const QString &path, qsizetype maxBytes);
     // The bytes of regular files below the folder, found without following links.
     static qint64 treeSize(const QString &dir);
+
+    // The entries of a folder whose names end in one of the suffixes, listed at once and then looked
+    // up inside the open folder rather than by a path walk each. A large folder's look-ups take far
+    // longer than its listing, so they go in parts that may run side by side, each on its own entries.
+    class Listing
+    {
+    public:
+        Listing(const QString &dir, std::initializer_list<QByteArrayView> suffixes);
+        ~Listing();
+        Listing(const Listing &) = delete;
+        Listing &operator=(const Listing &) = delete;
+
+        qsizetype size() const { return qsizetype(m_starts.size()); }
+        // Looks up the entries from first up to last; a failure other than a vanished entry throws.
+        void lookUp(qsizetype first, qsizetype last);
+        // Hands over each entry looked up with its status, in the order the system listed them;
+        // entries that vanished meanwhile are left out.
+        QList<std::pair<QString, NotesFileStatus>> take();
+
+    private:
+        QString m_dir;
+        void *m_handle = nullptr; // the open folder (a DIR)
+        QByteArray m_names; // each name's bytes, ended by a zero byte
+        std::vector<qsizetype> m_starts; // where each name starts in m_names
+        std::vector<std::pair<QString, NotesFileStatus>> m_found;
+    };
 
     // An open file for reading at offsets; closed when it goes away.
     class Reader

@@ -3,15 +3,13 @@
 #include "services/notes/atomic_json.h"
 #include "services/notes/notes_index_element.h"
 #include "services/notes/notes_mapped_file.h"
-#include "services/notes/notes_thread_pools.h"
+#include "services/notes/notes_parallel.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <QHashFunctions>
-#include <QtConcurrent/QtConcurrentMap>
-#include <QThreadPool>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +19,8 @@
 // pieces, so a text passes only when one parse of the whole would have passed.
 namespace {
 
-// The bytes of the index's list parsed in parallel at a time.
-constexpr size_t indexReadRun = size_t(1) << 20;
+// The elements of the index's list read by one thread at a time.
+constexpr qsizetype indexReadChunk = 16;
 
 struct Member
 {
@@ -238,20 +236,17 @@ NotesIndexEntries NotesIndex::read(const QString &file)
             entries[at] = std::move(reading.entry);
         }
     };
-    // In runs of about a step of the file each, in order, so the pages behind can be let go.
-    std::vector<qsizetype> positions;
-    for (qsizetype first = 0; first < elements.size();) {
-        positions.clear();
-        size_t bytes = 0;
-        qsizetype at = first;
-        for (; at < elements.size() && bytes < indexReadRun; ++at) {
-            positions.push_back(at);
-            bytes += elements[at].size();
-        }
-        QtConcurrent::blockingMap(&NotesThreadPools::pieces(), positions, readElement);
-        mapped.releaseBefore(elements[at - 1].data() + elements[at - 1].size());
-        first = at;
-    }
+    // In chunks taken in order, so the pages behind the chunks all done can be let go.
+    NotesParallel::forChunks(
+        elements.size(), indexReadChunk,
+        [&](qsizetype first, qsizetype last) {
+            for (qsizetype at = first; at < last; ++at)
+                readElement(at);
+        },
+        [&](qsizetype done) {
+            if (done > 0)
+                mapped.releaseBefore(elements[done - 1].data() + elements[done - 1].size());
+        });
     index.byHash.reserve(size_t(elements.size()));
     for (qsizetype at = 0; at < elements.size(); ++at) {
         if (!wellFormed[at])

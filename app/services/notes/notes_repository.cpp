@@ -8,10 +8,14 @@
 #include "services/notes/notes_file_system.h"
 #include "services/notes/notes_staged_file_error.h"
 #include "services/notes/notes_storage_full_exception.h"
+#include "services/notes/notes_thread_pools.h"
 #include "services/notes/notes_worker.h"
 
 #include <cerrno>
+#include <QCoro/QCoroFuture>
 #include <QDir>
+#include <QScopeGuard>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -73,11 +77,19 @@ QCoro::Task<NotesSnapshot> NotesRepository::load()
     co_return co_await loading;
 }
 
-QCoro::Task<void> NotesRepository::run(std::function<QCoro::Task<void>()> work)
+QCoro::Task<void> NotesRepository::run(std::function<QCoro::Task<void>()> work, QString folder)
 {
     if (m_closed)
         co_return;
-    std::function<QCoro::Task<void>()> job = [self = shared_from_this(), work]() -> QCoro::Task<void> {
+    ++m_queuedJobs;
+    std::function<QCoro::Task<void>()> job = [self = shared_from_this(), work, folder]() -> QCoro::Task<void> {
+        // Also when the work fails: a batch may have renamed some of its files.
+        const auto finished = qScopeGuard([&self, &folder] {
+            if (!folder.isEmpty() && !self->m_unsyncedFolders.contains(folder))
+                self->m_unsyncedFolders.append(folder);
+            if (--self->m_queuedJobs == 0)
+                self->syncFoldersInBackground();
+        });
         if (self->m_closed)
             co_return;
         auto task = work();
@@ -85,6 +97,20 @@ QCoro::Task<void> NotesRepository::run(std::function<QCoro::Task<void>()> work)
     };
     auto queued = m_queue.add<void>(std::move(job));
     co_await queued;
+}
+
+// Off the event loop: a folder sync waits for the disk as long as the write itself.
+void NotesRepository::syncFoldersInBackground()
+{
+    if (m_unsyncedFolders.isEmpty())
+        return;
+    const auto sync = [folders = std::exchange(m_unsyncedFolders, {})] {
+        for (const QString &folder : folders)
+            NotesFileSystem::syncDir(folder);
+    };
+    // A sync always waits for the one before, so the last one ending means all have.
+    m_folderSync = m_folderSync.isFinished() ? QtConcurrent::run(&NotesThreadPools::jobs(), sync)
+                                             : m_folderSync.then(&NotesThreadPools::jobs(), sync);
 }
 
 QCoro::Task<void> NotesRepository::waitForQueue()
@@ -115,22 +141,22 @@ QCoro::Task<QList<NoteWriteResult>> NotesRepository::writeNotes(QList<Note> note
             (*results)[i].error = std::current_exception();
         }
     }
-    auto written = run([results, files, dir = notesDir()]() -> QCoro::Task<void> {
-        for (qsizetype i = 0; i < files.size(); ++i) {
-            if ((*results)[i].error)
-                continue;
-            try {
-                AtomicJson::writeInBatch(files[i].first, files[i].second);
-                // The loader compares this same form, so an unchanged note is not parsed again.
-                (*results)[i].mtime = NotesFileSystem::status(files[i].first).mtimeMs();
-            } catch (...) {
-                (*results)[i].error = std::current_exception();
+    auto written = run(
+        [results, files]() -> QCoro::Task<void> {
+            for (qsizetype i = 0; i < files.size(); ++i) {
+                if ((*results)[i].error)
+                    continue;
+                try {
+                    AtomicJson::writeInBatch(files[i].first, files[i].second);
+                    // The loader compares this same form, so an unchanged note is not parsed again.
+                    (*results)[i].mtime = NotesFileSystem::status(files[i].first).mtimeMs();
+                } catch (...) {
+                    (*results)[i].error = std::current_exception();
+                }
             }
-        }
-        // One sync makes every rename of the batch durable.
-        NotesFileSystem::syncDir(dir);
-        co_return;
-    });
+            co_return;
+        },
+        notesDir());
     co_await written;
     co_return QList<NoteWriteResult>(*results);
 }
@@ -142,38 +168,50 @@ QCoro::Task<void> NotesRepository::writeFolders(QList<NoteFolder> folders)
     for (const NoteFolder &folder : folders)
         list.push_back(folder.toJson());
     const Json document = {{"v", 1}, {"folders", std::move(list)}};
-    auto written = run([path = checkedInside(m_root + QStringLiteral("/folders.json")), document] {
-        return AtomicJson::write(path, document, true);
-    });
+    auto written = run(
+        [path = checkedInside(m_root + QStringLiteral("/folders.json")), document]() -> QCoro::Task<void> {
+            AtomicJson::writeInBatch(path, document, true);
+            co_return;
+        },
+        m_root);
     co_await written;
 }
 
 QCoro::Task<void> NotesRepository::writeSettings(NotesSettings settings)
 {
     auto keep = shared_from_this();
-    auto written = run([path = checkedInside(m_root + QStringLiteral("/settings.json")), json = settings.toJson()] {
-        return AtomicJson::write(path, json);
-    });
+    auto written = run(
+        [path = checkedInside(m_root + QStringLiteral("/settings.json")),
+            json = settings.toJson()]() -> QCoro::Task<void> {
+            AtomicJson::writeInBatch(path, json);
+            co_return;
+        },
+        m_root);
     co_await written;
 }
 
 QCoro::Task<void> NotesRepository::writeFileMeta(VaultFile file)
 {
     auto keep = shared_from_this();
-    auto written = run([path = fileDir(file.id) + QStringLiteral("/meta.json"), json = file.toJson()] {
-        return AtomicJson::write(path, json);
-    });
+    const QString dir = fileDir(file.id);
+    auto written = run(
+        [path = dir + QStringLiteral("/meta.json"), json = file.toJson()]() -> QCoro::Task<void> {
+            AtomicJson::writeInBatch(path, json);
+            co_return;
+        },
+        dir);
     co_await written;
 }
 
 QCoro::Task<void> NotesRepository::deleteNote(QString id)
 {
     auto keep = shared_from_this();
-    auto removed = run([path = notePath(id)]() -> QCoro::Task<void> {
-        if (NotesFileSystem::remove(path))
-            NotesFileSystem::syncDir(parentOf(path));
-        co_return;
-    });
+    auto removed = run(
+        [path = notePath(id)]() -> QCoro::Task<void> {
+            NotesFileSystem::remove(path);
+            co_return;
+        },
+        notesDir());
     co_await removed;
 }
 
@@ -243,6 +281,9 @@ QCoro::Task<void> NotesRepository::flush()
     co_await index;
     auto queue = waitForQueue();
     co_await queue;
+    // The last job to finish started the sync of every folder written.
+    const QFuture<void> syncing = m_folderSync;
+    co_await syncing;
 }
 
 QCoro::Task<void> NotesRepository::close()

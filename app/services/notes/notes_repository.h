@@ -15,7 +15,9 @@
 #include <memory>
 #include <optional>
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 // What one note's write in a batch gave: the file's time after it (none when the repository was
@@ -27,7 +29,9 @@ struct NoteWriteResult
 };
 
 // The disk side of one open account's vault. Every write goes through one serial queue, so the
-// account's files change in call order; after close or cancelPending writes do nothing.
+// account's files change in call order; after close or cancelPending writes do nothing. A write
+// ends once its file holds the new content; the folders written are synced, which makes their
+// renames durable, once the queue has run dry, in the background, and flush and close wait for it.
 // Create with std::make_shared: queued jobs keep the repository alive until they have run.
 class NotesRepository final : public QObject, public std::enable_shared_from_this<NotesRepository>
 {
@@ -45,8 +49,8 @@ public:
 
     // The note file's time after the write, in whole milliseconds; none when closed.
     QCoro::Task<std::optional<qint64>> writeNote(Note note);
-    // Writes the notes in order as one queued job and syncs the notes folder once after the last;
-    // every note is attempted. One result per note, in the same order.
+    // Writes the notes in order as one queued job; every note is attempted. One result per note, in
+    // the same order.
     QCoro::Task<QList<NoteWriteResult>> writeNotes(QList<Note> notes);
     QCoro::Task<void> writeFolders(QList<NoteFolder> folders); // keeps folders.json.bak
     QCoro::Task<void> writeSettings(NotesSettings settings);
@@ -60,7 +64,8 @@ public:
     // Writes the index once no further request came for the index delay. The builder takes the
     // content at writing time; the document is made and written in a background worker.
     void scheduleIndexWrite(std::function<NotesIndexContent()> builder);
-    // Writes a pending index at once and waits for every queued write; an index failure is thrown.
+    // Writes a pending index at once and waits for every queued write and folder sync; an index
+    // failure is thrown.
     QCoro::Task<void> flush();
     QCoro::Task<void> close();
     // Closes at once: a pending index is dropped, queued writes not yet started do nothing.
@@ -82,7 +87,9 @@ public:
     const QTimer &indexTimer() const { return m_indexTimer; }
 
 private:
-    QCoro::Task<void> run(std::function<QCoro::Task<void>()> work);
+    // Queues the work; its folder, when named, is synced once the queue has run dry.
+    QCoro::Task<void> run(std::function<QCoro::Task<void>()> work, QString folder = {});
+    void syncFoldersInBackground();
     QCoro::Task<void> waitForQueue();
     QCoro::Task<void> writeIndexNow();
     QCoro::Task<void> writeIndexFromTimer();
@@ -93,5 +100,8 @@ private:
     SerialQueue m_queue;
     QTimer m_indexTimer;
     std::function<NotesIndexContent()> m_pendingIndex;
+    int m_queuedJobs = 0; // added through run and not yet finished
+    QStringList m_unsyncedFolders; // written by finished jobs, to sync once the queue runs dry
+    QFuture<void> m_folderSync; // the last background sync; each waits for the one before
     bool m_closed = false;
 };

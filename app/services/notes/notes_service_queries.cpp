@@ -4,6 +4,7 @@
 #include "services/notes/notes_repository.h"
 
 #include <algorithm>
+#include <QStringMatcher>
 #include <vector>
 
 namespace {
@@ -136,6 +137,9 @@ QList<VaultEntry> NotesService::search(const QString &query, const std::optional
     const QStringList terms = searchTerms(query);
     if (terms.isEmpty())
         return {};
+    // Each term's matcher is made once: a plain search of a note's text would prepare its term for
+    // every field of every note.
+    std::vector<QStringMatcher> matchers(terms.cbegin(), terms.cend());
     QStringList scope;
     if (folderId)
         scope = QStringList{*folderId} + liveSubfolderIds(*folderId);
@@ -144,8 +148,8 @@ QList<VaultEntry> NotesService::search(const QString &query, const std::optional
     };
     QList<VaultEntry> out;
     m_notes.forEachWithSearchText([&](const Note &note, const NoteSearchText &searchText) {
-        const auto matches = [&](const QString &term) { return searchText.contains(note, term); };
-        if (!note.trashedAt && inScope(note.folderId) && std::all_of(terms.cbegin(), terms.cend(), matches))
+        const auto matches = [&](const QStringMatcher &term) { return searchText.contains(note, term); };
+        if (!note.trashedAt && inScope(note.folderId) && std::all_of(matchers.cbegin(), matchers.cend(), matches))
             out.append(NoteEntry{note});
     });
     m_files.forEach([&](const VaultFile &file) {

@@ -32,6 +32,35 @@ public:
         m_slots.emplace_back(std::move(record));
     }
 
+    // Replaces every record by these, in their order; empty slots hold none. A later record of an
+    // id replaces an earlier one in its place, as put does.
+    void adopt(std::vector<std::optional<Record>> slots)
+    {
+        m_slots = std::move(slots);
+        m_index.clear();
+        m_index.reserve(qsizetype(m_slots.size()));
+        for (std::size_t at = 0; at < m_slots.size(); ++at) {
+            if (!m_slots[at])
+                continue;
+            const qsizetype count = m_index.size();
+            std::size_t &slot = m_index[m_slots[at]->id];
+            if (m_index.size() == count) {
+                m_slots[slot] = std::move(m_slots[at]);
+                m_slots[at].reset();
+            } else {
+                slot = at;
+            }
+        }
+    }
+
+    // The same with the index made elsewhere, such as beside the records being made: it maps the id
+    // of each record, unique, to its slot, and holds nothing else.
+    void adopt(std::vector<std::optional<Record>> slots, QHash<QString, std::size_t> index)
+    {
+        m_slots = std::move(slots);
+        m_index = std::move(index);
+    }
+
     bool remove(const QString &id)
     {
         const auto it = m_index.constFind(id);

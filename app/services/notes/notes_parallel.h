@@ -1,0 +1,80 @@
+#pragma once
+
+#include "services/notes/notes_thread_pools.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <QFuture>
+#include <QScopeGuard>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
+#include <vector>
+
+namespace NotesParallel {
+
+// Runs work(first, last) over the positions from 0 up to count, in chunks taken in order by the
+// calling thread and by pieces (NotesThreadPools::pieces), each as it comes free: a map that waits
+// for its slowest piece at every step leaves most threads idle. After each chunk of its own, the
+// calling thread runs doneUpTo(n), n being how many positions from the start are all done. The
+// first failure is thrown once every chunk begun has ended. Never call it from a piece.
+template <typename Work, typename DoneUpTo>
+void forChunks(qsizetype count, qsizetype chunkSize, const Work &work, const DoneUpTo &doneUpTo)
+{
+    const qsizetype chunkCount = (count + chunkSize - 1) / chunkSize;
+    std::atomic<qsizetype> nextChunk = 0;
+    const auto chunkDone = std::make_unique<std::atomic<bool>[]>(size_t(chunkCount));
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    const auto runChunks = [&] {
+        try {
+            for (qsizetype chunk = nextChunk++; chunk < chunkCount; chunk = nextChunk++) {
+                work(chunk * chunkSize, std::min((chunk + 1) * chunkSize, count));
+                chunkDone[chunk].store(true, std::memory_order_release);
+            }
+        } catch (...) {
+            nextChunk = chunkCount;
+            const std::lock_guard lock(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    QThreadPool &pieces = NotesThreadPools::pieces();
+    std::vector<QFuture<void>> helpers;
+    // The helpers use what goes with this frame.
+    const auto waitForHelpers = qScopeGuard([&helpers] {
+        for (QFuture<void> &helper : helpers)
+            helper.waitForFinished();
+    });
+    for (qsizetype i = 1; i < pieces.maxThreadCount() && i < chunkCount; ++i)
+        helpers.push_back(QtConcurrent::run(&pieces, runChunks));
+    qsizetype chunksDone = 0;
+    try {
+        for (qsizetype chunk = nextChunk++; chunk < chunkCount; chunk = nextChunk++) {
+            work(chunk * chunkSize, std::min((chunk + 1) * chunkSize, count));
+            chunkDone[chunk].store(true, std::memory_order_release);
+            while (chunksDone < chunkCount && chunkDone[chunksDone].load(std::memory_order_acquire))
+                ++chunksDone;
+            doneUpTo(std::min(chunksDone * chunkSize, count));
+        }
+    } catch (...) {
+        nextChunk = chunkCount;
+        const std::lock_guard lock(failureMutex);
+        if (!failure)
+            failure = std::current_exception();
+    }
+    for (QFuture<void> &helper : helpers)
+        helper.waitForFinished();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// The same without a step after each chunk.
+template <typename Work> void forChunks(qsizetype count, qsizetype chunkSize, const Work &work)
+{
+    forChunks(count, chunkSize, work, [](qsizetype) {});
+}
+
+} // namespace NotesParallel

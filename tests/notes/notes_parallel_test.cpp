@@ -1,0 +1,83 @@
+#include "services/notes/note_records.h"
+#include "services/notes/notes_parallel.h"
+
+#include "test_environment.h"
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+class NotesParallelTest : public TestEnvironment
+{
+};
+
+// Every position is worked on once, whatever the chunk size, and the calling thread only ever
+// hears of a prefix that is all done.
+TEST_F(NotesParallelTest, ChunksCoverEveryPositionOnceAndReportDonePrefixes)
+{
+    for (const auto &[count, chunk] : {std::pair<qsizetype, qsizetype>{0, 4}, {1, 4}, {4, 4}, {1001, 16}, {5000, 1}}) {
+        const auto visits = std::make_unique<std::atomic<int>[]>(size_t(count) + 1);
+        qsizetype reported = 0;
+        bool prefixesDone = true;
+        NotesParallel::forChunks(
+            count, chunk,
+            [&](qsizetype first, qsizetype last) {
+                for (qsizetype at = first; at < last; ++at)
+                    ++visits[size_t(at)];
+            },
+            [&](qsizetype done) {
+                prefixesDone = prefixesDone && done >= reported && done <= count;
+                for (qsizetype at = 0; at < done; ++at)
+                    prefixesDone = prefixesDone && visits[size_t(at)] == 1;
+                reported = done;
+            });
+        EXPECT_TRUE(prefixesDone) << count << '/' << chunk;
+        for (qsizetype at = 0; at < count; ++at)
+            ASSERT_EQ(visits[size_t(at)], 1) << count << '/' << chunk << " at " << at;
+    }
+}
+
+TEST_F(NotesParallelTest, FailureIsThrownOnceEveryChunkBegunHasEnded)
+{
+    std::atomic<int> running = 0;
+    EXPECT_THROW(NotesParallel::forChunks(4000, 8,
+                     [&](qsizetype first, qsizetype) {
+                         ++running;
+                         if (first == 800)
+                             throw std::runtime_error("broken chunk");
+                         --running;
+                     }),
+        std::runtime_error);
+    // Only the failed chunk is still counted: every other one had ended.
+    EXPECT_EQ(running, 1);
+}
+
+// A batch's notes keep the order of their places; a later note of an id takes the earlier place.
+TEST_F(NotesParallelTest, BatchKeepsTheOrderOfItsPlaces)
+{
+    const auto note = [](const QString &id, const QString &title) {
+        Note made;
+        made.id = id;
+        made.title = title;
+        return made;
+    };
+    NoteRecords records;
+    records.put(note(QStringLiteral("old"), QStringLiteral("gone")));
+    NoteRecords::Batch batch(5);
+    batch.put(3, note(QStringLiteral("b"), QStringLiteral("first b")), {});
+    batch.put(1, note(QStringLiteral("a"), QStringLiteral("a")), {});
+    batch.put(4, note(QStringLiteral("a"), QStringLiteral("second a")), {});
+    batch.put(0, note(QStringLiteral("c"), QStringLiteral("c")), {});
+    records.adopt(std::move(batch));
+    QStringList order;
+    records.forEach([&](const Note &each) { order.append(each.id + u'=' + each.title); });
+    EXPECT_EQ(order, (QStringList{QStringLiteral("c=c"), QStringLiteral("a=second a"), QStringLiteral("b=first b")}));
+    EXPECT_EQ(records.size(), 3);
+    EXPECT_FALSE(records.contains(QStringLiteral("old")));
+    EXPECT_TRUE(records.remove(QStringLiteral("a")));
+    EXPECT_EQ(records.find(QStringLiteral("c"))->title, u"c");
+}
+
+} // namespace
