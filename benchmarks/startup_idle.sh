@@ -79,7 +79,9 @@ for n in $(seq 91 140); do
   fi
 done
 [ -n "$display" ] || { echo "No free X display number." >&2; exit 1; }
-Xvfb "$display" -screen 0 1440x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Without -noreset the server starts over whenever its last client leaves (the probe, the warm-up
+# start), and a program connecting meanwhile is turned away.
+Xvfb "$display" -screen 0 1440x900x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 1 200); do
