@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <QFile>
+#include <QScopeGuard>
 #include <unistd.h>
 
 namespace {
@@ -110,6 +111,8 @@ TEST_F(NotesFileSystemTest, ListingAgreesWithStatusOfEachEntry)
     ASSERT_EQ(::symlink("missing", QByteArray(native + "/dangling.json").constData()), 0);
     // Not UTF-8: its decoded name names no file.
     const QByteArray undecodable = native + "/bad\xff.json";
+    // The temporary folder's removal goes by decoded names, which miss this file.
+    const auto removeUndecodable = qScopeGuard([&] { ::unlink(undecodable.constData()); });
     ASSERT_EQ(::close(::open(undecodable.constData(), O_CREAT | O_WRONLY, 0600)), 0);
 
     QList<std::pair<QString, NotesFileStatus>> expected;
