@@ -111,22 +111,19 @@ TEST_F(NotesHomeScreenTest, AFilterRequestFromTheShellEndsASearch)
     EXPECT_EQ(home->query(), QString());
 
     // A request naming the filter already shown still ends a search, also one under another chip.
+    const auto searchThenAskForParked = [&] {
+        typeSearch(u"park"_s);
+        clock->advance(200);
+        settle();
+        EXPECT_EQ(home->query(), u"park"_s);
+        filterRequests->request(NotesFilter::parked);
+        settle();
+        EXPECT_EQ(home->query(), QString());
+    };
     click(find(u"notes-filter-all"_s));
-    typeSearch(u"park"_s);
-    clock->advance(200);
-    settle();
-    ASSERT_EQ(home->query(), u"park"_s);
-    filterRequests->request(NotesFilter::parked);
-    settle();
-    EXPECT_EQ(home->query(), QString());
+    searchThenAskForParked();
     EXPECT_EQ(home->filter(), NotesFilter::parked);
-    typeSearch(u"park"_s);
-    clock->advance(200);
-    settle();
-    ASSERT_EQ(home->query(), u"park"_s);
-    filterRequests->request(NotesFilter::parked);
-    settle();
-    EXPECT_EQ(home->query(), QString());
+    searchThenAskForParked();
     EXPECT_TRUE(find<QLineEdit>(u"notes-search"_s)->text().isEmpty());
 }
 
