@@ -53,4 +53,22 @@ TEST_F(NoteSearchTextTest, MatchesAsTheWholeLoweredText)
     }
 }
 
+// Texts are checked for capitals and letters beyond ASCII eight characters at a time: one found
+// anywhere in a step, or in the rest after the last step, must be lowered.
+TEST_F(NoteSearchTextTest, FindsCapitalsAnywhereInLongTexts)
+{
+    for (const qsizetype length : {1, 7, 8, 9, 16, 17, 23}) {
+        for (qsizetype at = 0; at < length; ++at) {
+            for (const QChar odd : {QChar(u'A'), QChar(u'Q'), QChar(u'Z'), QChar(u'\u00C4')}) {
+                Note note;
+                note.body = QString(length, u'.');
+                note.body[at] = odd;
+                const QString term = QString(odd).toLower();
+                EXPECT_TRUE(NoteSearchText(note).contains(note, QStringMatcher(term)))
+                    << length << ' ' << at << ' ' << qPrintable(term);
+            }
+        }
+    }
+}
+
 } // namespace

@@ -95,8 +95,7 @@ TEST_F(NotesFileSystemTest, StatusRoundsTimesDown)
     EXPECT_FALSE(NotesFileSystem::status(path + QStringLiteral("/below")).exists());
 }
 
-// The listing, looked up in parts, agrees with list() and status() of each entry, whatever the entry
-// is.
+// The listing agrees with list() and status() of each entry, whatever the entry is.
 TEST_F(NotesFileSystemTest, ListingAgreesWithStatusOfEachEntry)
 {
     const QString dir = dataDir() + QStringLiteral("/listed");
@@ -122,8 +121,8 @@ TEST_F(NotesFileSystemTest, ListingAgreesWithStatusOfEachEntry)
             expected.append({name, info});
     }
     NotesFileSystem::Listing listing(dir, {".json", ".tmp"});
-    listing.lookUp(0, 3);
-    listing.lookUp(3, listing.size());
+    listing.list();
+    while (listing.lookUpNext()) { }
     const auto listed = listing.take();
     ASSERT_EQ(listed.size(), expected.size());
     for (qsizetype i = 0; i < listed.size(); ++i) {

@@ -29,6 +29,15 @@ void expectSameAsDocument(const std::string &text, bool plain, const char *name)
     EXPECT_EQ(reading.entry.has_value(), document.entry.has_value()) << name;
 }
 
+// An element whose title holds middle between plain runs longer than one step, at several offsets.
+std::string longText(const std::string &middle)
+{
+    std::string title;
+    for (const size_t before : {15, 16, 17, 31})
+        title += std::string(before, 'a') + middle;
+    return "{\"id\":\"a\",\"createdAt\":5,\"title\":\"" + title + std::string(20, 'b') + "\"}";
+}
+
 TEST_F(NotesIndexElementTest, ReadsWhatTheDocumentReads)
 {
     const struct
@@ -84,6 +93,16 @@ TEST_F(NotesIndexElementTest, ReadsWhatTheDocumentReads)
         {"an unclosed object", R"({"id":"a","createdAt":5)", false},
         {"text after the object", R"({"id":"a","createdAt":5} x)", false},
         {"a zero byte inside", "{\"id\":\"a\",\0\"createdAt\":5}"s, false},
+        // Long texts are stepped over sixteen bytes at a time: what ends or breaks a plain run must
+        // count wherever it falls in a step.
+        {"a long text", longText(""), true},
+        {"a long text with a late escape", longText("\\n"), true},
+        {"a long text with multi-byte text across a step", longText("\xC3\xA4"), true},
+        {"a long text ending on a step", "{\"id\":\"a\",\"createdAt\":5,\"title\":\"" + std::string(32, 'x') + "\"}", true},
+        {"a long text with a late control character", longText("\x1F"), false},
+        {"a long text with a late bad escape", longText("\\q"), false},
+        {"a long text cut in a sequence", "{\"id\":\"a\",\"createdAt\":5,\"title\":\"" + std::string(17, 'x') + "\xE6\x97\"}", false},
+        {"a long text that never closes", "{\"id\":\"a\",\"createdAt\":5,\"title\":\"" + std::string(40, 'x'), false},
     };
     for (const auto &c : cases)
         expectSameAsDocument(c.text, c.plain, c.name);

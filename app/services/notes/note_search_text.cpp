@@ -2,16 +2,41 @@
 
 #include <algorithm>
 #include <QStringMatcher>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
+
+// Whether the text is all ASCII without a capital letter, which lowering leaves as it is. Every
+// note's text passes through here when a vault opens, so it goes eight characters at a time.
+bool isPlainLowerAscii(const QString &text)
+{
+    const auto *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = p + text.size();
+#ifdef __SSE2__
+    const __m128i asciiMax = _mm_set1_epi16(0x7F);
+    const __m128i capitalA = _mm_set1_epi16('A');
+    const __m128i capitalSpan = _mm_set1_epi16('Z' - 'A');
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - p >= 8; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // Saturating: zero where a unit is within ASCII, and zero where it is a capital letter.
+        const __m128i beyondAscii = _mm_subs_epu16(units, asciiMax);
+        const __m128i pastCapitals = _mm_subs_epu16(_mm_sub_epi16(units, capitalA), capitalSpan);
+        const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(pastCapitals, zero), _mm_cmpeq_epi16(beyondAscii, zero));
+        if (_mm_movemask_epi8(plain) != 0xFFFF)
+            return false;
+    }
+#endif
+    return std::all_of(p, end, [](char16_t c) { return c < 0x80 && !(c >= u'A' && c <= u'Z'); });
+}
 
 // The lowered text, or none when lowering leaves it as it is. Most notes are plain ASCII, lowered
 // here; any other text takes the full case mapping, as Note::searchText does.
 std::optional<QString> loweredIfChanged(const QString &text)
 {
-    const auto plainLower = [](QChar c) { return c.unicode() < 0x80 && !(c >= u'A' && c <= u'Z'); };
-    const auto *first = std::find_if_not(text.cbegin(), text.cend(), plainLower);
-    if (first == text.cend())
+    if (isPlainLowerAscii(text))
         return std::nullopt;
     QString lowered = text.toLower();
     if (lowered == text)

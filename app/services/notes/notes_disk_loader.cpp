@@ -9,6 +9,8 @@
 #include "services/notes/notes_parallel.h"
 #include "services/notes/notes_thread_pools.h"
 
+#include <algorithm>
+#include <atomic>
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
@@ -19,8 +21,23 @@
 namespace {
 
 constexpr qint64 hourUs = 3'600'000'000;
-// Note files a thread takes at a time, to look up or to match with the index.
+// Note files a thread takes at a time to match with the index.
 constexpr qsizetype lookUpChunk = 64;
+
+// What an entry listed in the notes folder is.
+enum class ListedKind { other, temporary, unsafeName, note };
+
+// id gets a note file's id, also that of a note file whose name is unsafe.
+ListedKind kindOf(const QString &name, const NotesFileStatus &info, QString &id)
+{
+    if (name.endsWith(u".tmp"))
+        return info.type == NotesFileType::directory ? ListedKind::other : ListedKind::temporary;
+    if (info.type != NotesFileType::regular)
+        return ListedKind::other;
+    id = name.chopped(5);
+    // An id that is not one plain segment would become a path when the note is next written.
+    return isPlainSegment(id) ? ListedKind::note : ListedKind::unsafeName;
+}
 
 std::optional<Note> readNote(const Json &object)
 {
@@ -94,33 +111,33 @@ std::optional<QList<NoteFolder>> NotesDiskLoader::readFolders(const QString &fil
 void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &snapshot)
 {
     // Both take a while for a large vault. A piece lists the notes folder while this thread reads the
-    // index with the other pieces; then the files listed are looked up in parts, as pieces, which
-    // would hold up the parse of the index if they ran beside it. The listing's left-over temporary
-    // files go as well.
+    // index with the other pieces; the files listed are looked up part by part by the pieces that
+    // wait for more of the index, and by all of them once it is read. The listing's left-over
+    // temporary files go as well.
     const QString dir = root + QStringLiteral("/notes");
-    std::optional<NotesFileSystem::Listing> listing;
+    NotesFileSystem::Listing listing(dir, {".json", ".tmp"});
     std::exception_ptr listingError;
-    QFuture<void> naming = QtConcurrent::run(&NotesThreadPools::pieces(), [&dir, &listing, &listingError] {
+    QFuture<void> naming = QtConcurrent::run(&NotesThreadPools::pieces(), [&listing, &listingError] {
         try {
-            listing.emplace(dir, std::initializer_list<QByteArrayView>{".json", ".tmp"});
+            listing.list();
         } catch (...) {
             listingError = std::current_exception();
         }
     });
     // The piece fills the listing, which goes with this frame, also when a step below throws.
     const auto waitForListing = qScopeGuard([&naming] { naming.waitForFinished(); });
-    NotesIndexEntries index = NotesIndex::read(root + QStringLiteral("/index.json"));
+    NotesIndexEntries index
+        = NotesIndex::read(root + QStringLiteral("/index.json"), [&listing] { return listing.lookUpNext(); });
     naming.waitForFinished();
     if (listingError)
         std::rethrow_exception(listingError);
-    NotesParallel::forChunks(
-        listing->size(), lookUpChunk, [&listing](qsizetype first, qsizetype last) { listing->lookUp(first, last); });
-    const QList<std::pair<QString, NotesFileStatus>> entries = listing->take();
+    NotesParallel::untilDone(listing.partsLeft() - 1, [&listing] { return listing.lookUpNext(); });
+    const QList<std::pair<QString, NotesFileStatus>> entries = listing.take();
 
     // What each listed entry gives, in the order of the listing: a note file is looked up in the
-    // index in parallel, and the index's entry serves when its time matches; the other note files
-    // are read in parallel afterwards. Removals and moves are left to this thread.
-    enum class Kind { other, temporary, unsafeName, note };
+    // index in parallel, and the index's entry is put at its place when its time matches; the other
+    // note files are read in parallel afterwards. Removals and moves are left to this thread.
+    using Kind = ListedKind;
     struct Found
     {
         Kind kind = Kind::other;
@@ -128,36 +145,55 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         qint64 mtime = 0;
         NotesIndexEntry *cached = nullptr;
         bool fromIndex = false;
-        bool timed = false; // a note was taken, from the index or from its file
-        bool recovered = false; // the index's note was taken, its file being unreadable
     };
     QList<Found> found(entries.size());
+    NoteRecords::Batch notes(found.size());
     // Detached once here, so the pieces only write their own elements and only read the others.
     Found *foundData = found.data();
-    std::optional<NotesIndexEntry> *indexEntries = index.entries.data();
     const auto *listed = entries.constData();
+    // The maps of file times and of the notes' places are long runs of hash insertions. Pieces of
+    // their own build them from the listing while the notes are matched, as if every note file gave
+    // a note; the few that give none are taken out after.
+    QFuture<QHash<QString, qint64>> times = QtConcurrent::run(&NotesThreadPools::pieces(), [&entries] {
+        QHash<QString, qint64> mtimes;
+        mtimes.reserve(entries.size());
+        QString id;
+        for (const auto &[name, info] : entries) {
+            if (kindOf(name, info, id) == Kind::note)
+                mtimes.insert(id, info.mtimeMs());
+        }
+        return mtimes;
+    });
+    QFuture<QHash<QString, std::size_t>> places = QtConcurrent::run(&NotesThreadPools::pieces(), [&entries] {
+        QHash<QString, std::size_t> placed;
+        placed.reserve(entries.size());
+        QString id;
+        for (qsizetype at = 0; at < entries.size(); ++at) {
+            if (kindOf(entries[at].first, entries[at].second, id) == Kind::note)
+                placed.insert(id, std::size_t(at));
+        }
+        return placed;
+    });
+    // The pieces read the entries listed, which go with this frame, also when a step below throws.
+    const auto waitForMaps = qScopeGuard([&times, &places] {
+        if (times.isValid())
+            times.waitForFinished();
+        if (places.isValid())
+            places.waitForFinished();
+    });
     const auto match = [&](qsizetype at) {
         const auto &[name, info] = listed[at];
         Found &file = foundData[at];
-        if (name.endsWith(u".tmp")) {
-            if (info.type != NotesFileType::directory)
-                file.kind = Kind::temporary;
+        file.kind = kindOf(name, info, file.id);
+        if (file.kind != Kind::note)
             return;
-        }
-        if (info.type != NotesFileType::regular)
-            return;
-        file.id = name.chopped(5);
-        // An id that is not one plain segment would become a path when the note is next written.
-        if (!isPlainSegment(file.id)) {
-            file.kind = Kind::unsafeName;
-            return;
-        }
-        file.kind = Kind::note;
         file.mtime = info.mtimeMs();
         const qsizetype cachedAt = index.positionOf(file.id);
-        file.cached = cachedAt < 0 ? nullptr : &*indexEntries[cachedAt];
+        file.cached = cachedAt < 0 ? nullptr : &*index.entries[cachedAt];
         file.fromIndex = file.cached && file.cached->mtime == file.mtime;
-        file.timed = file.fromIndex;
+        // The index keeps ids of its own for the look-ups of other files.
+        if (file.fromIndex)
+            notes.put(at, std::move(file.cached->note), std::move(file.cached->searchText));
     };
     NotesParallel::forChunks(found.size(), lookUpChunk, [&match](qsizetype first, qsizetype last) {
         for (qsizetype at = first; at < last; ++at)
@@ -176,65 +212,36 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
             readings.append(FileReading{at, path, std::nullopt, {}});
         }
     }
-    NoteRecords::Batch notes(found.size());
     QtConcurrent::blockingMap(&NotesThreadPools::pieces(), readings, [foundData, &notes](FileReading &reading) {
         Found &file = foundData[reading.at];
         reading.read(file.id);
-        file.timed = reading.note.has_value();
         if (reading.note)
             notes.put(reading.at, std::move(*reading.note), std::move(reading.searchText));
     });
+    QStringList untimed;
+    QStringList unplaced;
     for (const FileReading &read : std::as_const(readings)) {
         if (read.note)
             continue;
         quarantine(read.path, root, now);
         ++snapshot.unreadable;
         Found &file = foundData[read.at];
+        untimed.append(file.id);
         if (file.cached) {
             notes.put(read.at, std::move(file.cached->note), std::move(file.cached->searchText));
-            file.recovered = true;
             snapshot.recovered.append(file.id);
+        } else {
+            unplaced.append(file.id);
         }
     }
-
-    // The maps of file times and of the notes' places are built in pieces of their own while the
-    // notes from the index are put at their places: each is a long run of hash insertions, and
-    // the pieces only read what the putting leaves alone.
-    QFuture<QHash<QString, qint64>> times = QtConcurrent::run(&NotesThreadPools::pieces(), [&found] {
-        QHash<QString, qint64> mtimes;
-        mtimes.reserve(found.size());
-        for (const Found &file : std::as_const(found)) {
-            if (file.kind == Kind::note && file.timed)
-                mtimes.insert(file.id, file.mtime);
-        }
-        return mtimes;
-    });
-    QFuture<QHash<QString, std::size_t>> places = QtConcurrent::run(&NotesThreadPools::pieces(), [&found] {
-        QHash<QString, std::size_t> placed;
-        placed.reserve(found.size());
-        for (qsizetype at = 0; at < found.size(); ++at) {
-            const Found &file = found.at(at);
-            if (file.kind == Kind::note && (file.timed || file.recovered))
-                placed.insert(file.id, std::size_t(at));
-        }
-        return placed;
-    });
-    // The pieces read the notes found, which go with this frame, also when a step below throws.
-    const auto waitForMaps = qScopeGuard([&times, &places] {
-        times.waitForFinished();
-        places.waitForFinished();
-    });
-    // Apart from the matching above, which compares the ids of other entries.
-    NotesParallel::forChunks(found.size(), lookUpChunk, [foundData, &notes](qsizetype first, qsizetype last) {
-        for (qsizetype at = first; at < last; ++at) {
-            Found &file = foundData[at];
-            if (file.fromIndex)
-                notes.put(at, std::move(file.cached->note), std::move(file.cached->searchText));
-        }
-    });
-    notes.setPlaces(places.result());
+    QHash<QString, std::size_t> placed = places.takeResult();
+    for (const QString &id : std::as_const(unplaced))
+        placed.remove(id);
+    notes.setPlaces(std::move(placed));
     snapshot.notes.adopt(std::move(notes));
-    snapshot.mtimes = times.result();
+    snapshot.mtimes = times.takeResult();
+    for (const QString &id : std::as_const(untimed))
+        snapshot.mtimes.remove(id);
 }
 
 void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot)

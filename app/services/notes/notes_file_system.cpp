@@ -274,47 +274,84 @@ QStringList NotesFileSystem::list(const QString &dir)
     return names;
 }
 
+namespace {
+
+// Names a part of a listing holds: enough for a thread to look up at once.
+constexpr qsizetype listingPartSize = 64;
+
+} // namespace
+
 NotesFileSystem::Listing::Listing(const QString &dir, std::initializer_list<QByteArrayView> suffixes)
     : m_dir(dir)
 {
+    for (QByteArrayView suffix : suffixes)
+        m_suffixes.push_back(suffix.toByteArray());
     DIR *handle = ::opendir(native(dir).constData());
     if (!handle)
         failWith("opendir", dir);
     m_handle = handle;
-    errno = 0;
-    while (const dirent *entry = ::readdir(handle)) {
-        const QByteArrayView raw(entry->d_name);
-        if (raw != ".." && raw != "." && std::any_of(suffixes.begin(), suffixes.end(), [raw](QByteArrayView suffix) {
-                return raw.endsWith(suffix);
-            })) {
-            m_starts.push_back(m_names.size());
-            m_names.append(raw.data(), raw.size() + 1);
-        }
-        errno = 0;
-    }
-    if (const int code = errno; code != 0) {
-        ::closedir(handle);
-        m_handle = nullptr;
-        failWith("readdir", dir, code);
-    }
-    m_found.resize(m_starts.size());
 }
 
 NotesFileSystem::Listing::~Listing()
 {
-    if (m_handle)
-        ::closedir(static_cast<DIR *>(m_handle));
+    ::closedir(static_cast<DIR *>(m_handle));
 }
 
-void NotesFileSystem::Listing::lookUp(qsizetype first, qsizetype last)
+void NotesFileSystem::Listing::list()
+{
+    auto *handle = static_cast<DIR *>(m_handle);
+    Part part;
+    const auto hand = [this, &part] {
+        part.found.resize(part.starts.size());
+        const std::lock_guard lock(m_partsMutex);
+        m_parts.push_back(std::exchange(part, {}));
+        m_listed.store(qsizetype(m_parts.size()), std::memory_order_release);
+    };
+    errno = 0;
+    while (const dirent *entry = ::readdir(handle)) {
+        const QByteArrayView raw(entry->d_name);
+        if (raw != ".." && raw != "." && std::any_of(m_suffixes.cbegin(), m_suffixes.cend(), [raw](const QByteArray &suffix) {
+                return raw.endsWith(suffix);
+            })) {
+            part.starts.push_back(part.names.size());
+            part.names.append(raw.data(), raw.size() + 1);
+            if (qsizetype(part.starts.size()) == listingPartSize)
+                hand();
+        }
+        errno = 0;
+    }
+    if (const int code = errno; code != 0)
+        failWith("readdir", m_dir, code);
+    if (!part.starts.empty())
+        hand();
+}
+
+bool NotesFileSystem::Listing::lookUpNext()
+{
+    qsizetype taken = m_taken.load(std::memory_order_relaxed);
+    do {
+        if (taken >= m_listed.load(std::memory_order_acquire))
+            return false;
+    } while (!m_taken.compare_exchange_weak(taken, taken + 1, std::memory_order_relaxed));
+    Part *part = nullptr;
+    {
+        // The lister may be adding a part meanwhile; one it has added never moves.
+        const std::lock_guard lock(m_partsMutex);
+        part = &m_parts[size_t(taken)];
+    }
+    lookUp(*part);
+    return true;
+}
+
+void NotesFileSystem::Listing::lookUp(Part &part) const
 {
     const int fd = ::dirfd(static_cast<DIR *>(m_handle));
-    for (qsizetype at = first; at < last; ++at) {
-        const char *raw = m_names.constData() + m_starts[size_t(at)];
+    for (size_t at = 0; at < part.starts.size(); ++at) {
+        const char *raw = part.names.constData() + part.starts[at];
         const QByteArrayView bytes(raw);
         const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
         QString name = ascii ? QString::fromLatin1(bytes) : QFile::decodeName(bytes.toByteArray());
-        auto &[foundName, found] = m_found[size_t(at)];
+        auto &[foundName, found] = part.found[at];
         // A name that does not survive decoding is looked up as list() and status() would.
         if (!ascii && native(name) != bytes) {
             found = status(m_dir + u'/' + name);
@@ -333,10 +370,12 @@ void NotesFileSystem::Listing::lookUp(qsizetype first, qsizetype last)
 QList<std::pair<QString, NotesFileStatus>> NotesFileSystem::Listing::take()
 {
     QList<std::pair<QString, NotesFileStatus>> entries;
-    entries.reserve(qsizetype(m_found.size()));
-    for (auto &entry : m_found) {
-        if (entry.second.exists())
-            entries.append(std::move(entry));
+    entries.reserve(qsizetype(m_parts.size()) * listingPartSize);
+    for (Part &part : m_parts) {
+        for (auto &entry : part.found) {
+            if (entry.second.exists())
+                entries.append(std::move(entry));
+        }
     }
     return entries;
 }

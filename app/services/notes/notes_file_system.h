@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -64,30 +67,45 @@ public:
     // The bytes of regular files below the folder, found without following links.
     static qint64 treeSize(const QString &dir);
 
-    // The entries of a folder whose names end in one of the suffixes, listed at once and then looked
-    // up inside the open folder rather than by a path walk each. A large folder's look-ups take far
-    // longer than its listing, so they go in parts that may run side by side, each on its own entries.
+    // The entries of a folder whose names end in one of the suffixes, listed in parts and looked up
+    // inside the open folder rather than by a path walk each. A large folder's look-ups take longer
+    // than its listing, so they begin while it goes on, part by part, on any threads.
     class Listing
     {
     public:
+        // Opens the folder; nothing is listed yet.
         Listing(const QString &dir, std::initializer_list<QByteArrayView> suffixes);
         ~Listing();
         Listing(const Listing &) = delete;
         Listing &operator=(const Listing &) = delete;
 
-        qsizetype size() const { return qsizetype(m_starts.size()); }
-        // Looks up the entries from first up to last; a failure other than a vanished entry throws.
-        void lookUp(qsizetype first, qsizetype last);
-        // Hands over each entry looked up with its status, in the order the system listed them;
-        // entries that vanished meanwhile are left out.
+        // Lists the whole folder, making its parts ready one by one; by one thread, once.
+        void list();
+        // Looks up the next part listed and not yet taken; false when there is none now. A failure
+        // other than a vanished entry throws.
+        bool lookUpNext();
+        qsizetype partsLeft() const { return m_listed - m_taken; }
+        // Once every part is looked up: each entry with its status, in the order the system listed
+        // them; entries that vanished meanwhile are left out.
         QList<std::pair<QString, NotesFileStatus>> take();
 
     private:
+        struct Part
+        {
+            QByteArray names; // each name's bytes, ended by a zero byte
+            std::vector<qsizetype> starts; // where each name starts in names
+            std::vector<std::pair<QString, NotesFileStatus>> found;
+        };
+
+        void lookUp(Part &part) const;
+
         QString m_dir;
+        std::vector<QByteArray> m_suffixes;
         void *m_handle = nullptr; // the open folder (a DIR)
-        QByteArray m_names; // each name's bytes, ended by a zero byte
-        std::vector<qsizetype> m_starts; // where each name starts in m_names
-        std::vector<std::pair<QString, NotesFileStatus>> m_found;
+        std::deque<Part> m_parts; // grown under m_partsMutex
+        std::mutex m_partsMutex;
+        std::atomic<qsizetype> m_listed = 0; // parts ready to be looked up
+        std::atomic<qsizetype> m_taken = 0; // parts taken to be looked up
     };
 
     // An open file for reading at offsets; closed when it goes away.

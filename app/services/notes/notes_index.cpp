@@ -6,27 +6,52 @@
 #include "services/notes/notes_parallel.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <QHashFunctions>
 #include <string_view>
 #include <vector>
 
 // Parsing the index as one document took most of an open. A quick scan that follows only strings
-// and nesting cuts it into its keys, its values and the elements of its list, and every piece is
-// then parsed in full, the elements in parallel. The scan itself checks all that lies between the
-// pieces, so a text passes only when one parse of the whole would have passed.
+// and nesting cuts it into its keys, its values and the elements of its lists, and every piece is
+// then parsed in full, the elements in parallel while the scan goes on. The scan itself checks all
+// that lies between the pieces, so a text passes only when one parse of the whole would have passed.
 namespace {
 
 // The elements of the index's list read by one thread at a time.
 constexpr qsizetype indexReadChunk = 16;
+// Bytes of the index per helping thread: a small index is read before more threads would start.
+constexpr qsizetype indexBytesPerHelper = 64 * 1024;
 
 struct Member
 {
     std::string_view key; // quotes included
     std::string_view value;
-    std::optional<QList<std::string_view>> elements; // of a value that is a list
+    bool list = false;
+    qsizetype firstElement = 0; // of a list, among the elements of all lists
+    qsizetype elementCount = 0;
+};
+
+// An id this long or shorter is kept in its element, next to the others.
+constexpr qsizetype inlineIdLength = 40;
+
+struct ScannedElement
+{
+    std::string_view text;
+    bool wellFormed = false;
+    // Of a readable note: copied by the thread that read it, where it is at hand, so that the ids
+    // can be gathered quickly once every element is read.
+    size_t idHash = 0;
+    qsizetype idLength = 0;
+    std::array<char16_t, inlineIdLength> idUnits;
+    QString longId;
+
+    QStringView id() const
+    {
+        return idLength <= inlineIdLength ? QStringView(idUnits.data(), idLength) : QStringView(longId);
+    }
 };
 
 bool isSpace(char c)
@@ -114,9 +139,9 @@ std::optional<Json> parse(std::string_view text)
     return value;
 }
 
-// Past the list whose opening bracket is at p, collecting its elements on the way, so that a large
-// list is scanned once; null when the list is malformed or the text ends first.
-const char *skipList(const char *p, const char *end, QList<std::string_view> &elements, NotesMappedFile &file)
+// Past the list whose opening bracket is at p, handing each of its elements to onElement on the way,
+// so that a large list is scanned once; null when the list is malformed or the text ends first.
+template <typename OnElement> const char *skipList(const char *p, const char *end, const OnElement &onElement)
 {
     p = skipSpace(p + 1, end);
     if (p != end && *p == ']')
@@ -125,8 +150,7 @@ const char *skipList(const char *p, const char *end, QList<std::string_view> &el
         const char *elementEnd = skipValue(p, end);
         if (!elementEnd || elementEnd == p)
             return nullptr;
-        elements.append(piece(p, elementEnd));
-        file.releaseBefore(elementEnd);
+        onElement(piece(p, elementEnd));
         p = skipSpace(elementEnd, end);
         if (p == end)
             return nullptr;
@@ -138,8 +162,10 @@ const char *skipList(const char *p, const char *end, QList<std::string_view> &el
     }
 }
 
-// The members of the top-level object; none when the text is not one object.
-std::optional<QList<Member>> membersOf(std::string_view text, NotesMappedFile &file)
+// The members of the top-level object, the elements of its lists going to onElement; none when the
+// text is not one object.
+template <typename OnElement>
+std::optional<QList<Member>> membersOf(std::string_view text, const OnElement &onElement)
 {
     const char *p = text.data();
     const char *end = p + text.size();
@@ -150,6 +176,11 @@ std::optional<QList<Member>> membersOf(std::string_view text, NotesMappedFile &f
         return std::nullopt;
     p = skipSpace(p + 1, end);
     QList<Member> members;
+    qsizetype elements = 0;
+    const auto countElement = [&](std::string_view element) {
+        onElement(element);
+        ++elements;
+    };
     bool closed = p != end && *p == '}';
     while (!closed) {
         if (p == end || *p != '"')
@@ -162,8 +193,9 @@ std::optional<QList<Member>> membersOf(std::string_view text, NotesMappedFile &f
         if (p == end || *p != ':')
             return std::nullopt;
         p = skipSpace(p + 1, end);
-        Member member{key, {}, {}};
-        const char *valueEnd = *p == '[' ? skipList(p, end, member.elements.emplace(), file) : skipValue(p, end);
+        Member member{key, {}, p != end && *p == '[', elements, 0};
+        const char *valueEnd = member.list ? skipList(p, end, countElement) : skipValue(p, end);
+        member.elementCount = elements - member.firstElement;
         if (!valueEnd || valueEnd == p)
             return std::nullopt;
         member.value = piece(p, valueEnd);
@@ -185,17 +217,57 @@ std::optional<QList<Member>> membersOf(std::string_view text, NotesMappedFile &f
 
 } // namespace
 
-NotesIndexEntries NotesIndex::read(const QString &file)
+NotesIndexEntries NotesIndex::read(const QString &file, const std::function<bool()> &meanwhile)
 {
-    // Mapped rather than read, and let go behind the scan and the parse, as a large index read
-    // whole sat beside all the notes parsed from it.
+    // Mapped rather than read, and let go behind the parse, as a large index read whole sat beside
+    // all the notes parsed from it.
     NotesMappedFile mapped(file);
     if (mapped.isEmpty())
         return {};
-    const auto members = membersOf(mapped.text(), mapped);
+    const std::string_view text = mapped.text();
+    // An element and its separator take two bytes at the least.
+    const auto capacity = qsizetype(text.size() / 2 + 1);
+    NotesBlockList<ScannedElement> scanned(capacity);
+    NotesIndexEntries index;
+    index.entries = NotesBlockList<std::optional<NotesIndexEntry>>(capacity);
+    const auto readElement = [&](qsizetype at) {
+        ScannedElement &element = scanned[at];
+        NotesIndexElement::Reading reading = NotesIndexElement::read(element.text);
+        element.wellFormed = reading.wellFormed;
+        if (reading.entry) {
+            reading.entry->searchText = NoteSearchText(reading.entry->note);
+            const QString &id = reading.entry->note.id;
+            element.idHash = idHash(id);
+            element.idLength = id.size();
+            if (id.size() <= inlineIdLength)
+                std::copy(id.utf16(), id.utf16() + id.size(), element.idUnits.begin());
+            else
+                element.longId = id;
+            index.entries[at] = std::move(reading.entry);
+        }
+    };
+    std::optional<QList<Member>> members;
+    // In chunks taken in order, so the pages behind the chunks all done can be let go.
+    NotesParallel::forFedChunks(
+        capacity, indexReadChunk, qsizetype(text.size()) / indexBytesPerHelper,
+        [&](const auto &publish) {
+            members = membersOf(text, [&](std::string_view element) {
+                scanned.append().text = element;
+                index.entries.append();
+                publish(scanned.size());
+            });
+        },
+        [&](qsizetype first, qsizetype last) {
+            for (qsizetype at = first; at < last; ++at)
+                readElement(at);
+        },
+        meanwhile,
+        [&](qsizetype done) {
+            if (done > 0)
+                mapped.releaseBefore(scanned[done - 1].text.data() + scanned[done - 1].text.size());
+        });
     if (!members)
         return {};
-    mapped.readAgain();
     // A repeated key counts with its last value, as in one parse of the whole.
     QList<std::string> keys;
     qsizetype notesAt = -1;
@@ -207,7 +279,7 @@ NotesIndexEntries NotesIndex::read(const QString &file)
         if (keys.last() == "notes")
             notesAt = keys.size() - 1;
     }
-    const bool hasList = notesAt >= 0 && members->at(notesAt).elements;
+    const bool hasList = notesAt >= 0 && members->at(notesAt).list;
     std::optional<Json> version;
     for (qsizetype i = 0; i < members->size(); ++i) {
         if (i == notesAt && hasList)
@@ -220,54 +292,56 @@ NotesIndexEntries NotesIndex::read(const QString &file)
     }
     if (!hasList || !version || json::asInt(*version) != 1)
         return {};
-    const QList<std::string_view> &elements = *members->at(notesAt).elements;
-    NotesIndexEntries index;
-    index.entries.resize(elements.size());
-    // Detached once here, so the pieces only write their own elements.
-    std::optional<NotesIndexEntry> *entries = index.entries.data();
-    const auto wellFormed = std::make_unique<bool[]>(size_t(elements.size()));
-    const auto hashes = std::make_unique<size_t[]>(size_t(elements.size()));
-    const auto readElement = [&](qsizetype at) {
-        NotesIndexElement::Reading reading = NotesIndexElement::read(elements[at]);
-        wellFormed[at] = reading.wellFormed;
-        if (reading.entry) {
-            reading.entry->searchText = NoteSearchText(reading.entry->note);
-            hashes[at] = idHash(reading.entry->note.id);
-            entries[at] = std::move(reading.entry);
+    const qsizetype first = members->at(notesAt).firstElement;
+    const qsizetype last = first + members->at(notesAt).elementCount;
+    qsizetype idUnits = 0;
+    for (qsizetype at = first; at < last; ++at)
+        idUnits += scanned[at].idLength;
+    index.reserveKeys(last - first, idUnits);
+    for (qsizetype at = 0; at < scanned.size(); ++at) {
+        // The elements of other lists were checked with their values.
+        if (at < first || at >= last) {
+            index.entries[at].reset();
+            continue;
         }
-    };
-    // In chunks taken in order, so the pages behind the chunks all done can be let go.
-    NotesParallel::forChunks(
-        elements.size(), indexReadChunk,
-        [&](qsizetype first, qsizetype last) {
-            for (qsizetype at = first; at < last; ++at)
-                readElement(at);
-        },
-        [&](qsizetype done) {
-            if (done > 0)
-                mapped.releaseBefore(elements[done - 1].data() + elements[done - 1].size());
-        });
-    index.byHash.reserve(size_t(elements.size()));
-    for (qsizetype at = 0; at < elements.size(); ++at) {
-        if (!wellFormed[at])
+        if (!scanned[at].wellFormed)
             return {};
-        if (entries[at])
-            index.byHash.emplace_back(hashes[at], at);
+        if (index.entries[at])
+            index.key(scanned[at].idHash, at, scanned[at].id());
     }
-    std::sort(index.byHash.begin(), index.byHash.end());
     return index;
 }
 
 qsizetype NotesIndexEntries::positionOf(const QString &id) const
 {
+    if (m_keys.empty())
+        return -1;
     const size_t hash = idHash(id);
-    auto it = std::upper_bound(byHash.cbegin(), byHash.cend(), std::pair(hash, std::numeric_limits<qsizetype>::max()));
-    // Backwards from the last position of that hash: a later entry of an id replaces an earlier one.
-    while (it != byHash.cbegin() && (--it)->first == hash) {
-        if (entries[it->second]->note.id == id)
-            return it->second;
+    const size_t mask = m_keys.size() - 1;
+    // A later entry of an id replaces an earlier one.
+    qsizetype found = -1;
+    for (size_t slot = hash & mask; m_keys[slot].at >= 0; slot = (slot + 1) & mask) {
+        const Keyed &keyed = m_keys[slot];
+        if (keyed.hash == hash && QStringView(m_idText).sliced(keyed.idStart, keyed.idLength) == id)
+            found = std::max(found, keyed.at);
     }
-    return -1;
+    return found;
+}
+
+void NotesIndexEntries::reserveKeys(qsizetype count, qsizetype idUnits)
+{
+    m_keys.assign(std::bit_ceil(size_t(count) * 2 + 1), Keyed());
+    m_idText.reserve(idUnits);
+}
+
+void NotesIndexEntries::key(size_t hash, qsizetype at, QStringView id)
+{
+    const size_t mask = m_keys.size() - 1;
+    size_t slot = hash & mask;
+    while (m_keys[slot].at >= 0)
+        slot = (slot + 1) & mask;
+    m_keys[slot] = {hash, at, m_idText.size(), id.size()};
+    m_idText.append(id);
 }
 
 QStringList NotesIndexEntries::ids() const

@@ -3,7 +3,9 @@
 #include "json.h"
 #include "models/notes/note.h"
 #include "services/notes/note_search_text.h"
+#include "services/notes/notes_block_list.h"
 
+#include <functional>
 #include <optional>
 #include <QHash>
 #include <QList>
@@ -29,11 +31,8 @@ struct NotesIndexEntry
 // What a read of the index found: its entries in the order of its list, and where each id's entry is.
 struct NotesIndexEntries
 {
-    QList<std::optional<NotesIndexEntry>> entries; // one per element; none where it is no readable note
-    // (hash of the id, position) of each readable entry, sorted: a map built from plain numbers that
-    // the parse prepared in parallel, where a hash table of ids took a load's time one by one.
-    std::vector<std::pair<size_t, qsizetype>> byHash;
-
+    // One per element of the index's lists; none where it is no readable note of its list of notes.
+    NotesBlockList<std::optional<NotesIndexEntry>> entries;
     // The position of the entry the id counts with, its last one; -1 when the index has none.
     qsizetype positionOf(const QString &id) const;
     NotesIndexEntry *find(const QString &id)
@@ -42,6 +41,26 @@ struct NotesIndexEntries
         return at < 0 ? nullptr : &*entries[at];
     }
     QStringList ids() const; // each id once, in the order of its last entry
+
+    // Makes room for count ids of idUnits characters in all.
+    void reserveKeys(qsizetype count, qsizetype idUnits);
+    // Adds a readable entry's id to the look-ups; in the order of the positions.
+    void key(size_t hash, qsizetype at, QStringView id);
+
+private:
+    struct Keyed
+    {
+        size_t hash = 0;
+        qsizetype at = -1; // none in an empty slot
+        qsizetype idStart = 0; // in m_idText
+        qsizetype idLength = 0;
+    };
+    // A table of open addressing, a power of two in size and at most half full: a look-up meets one
+    // or two slots, where searching a sorted list met a dozen cold ones.
+    std::vector<Keyed> m_keys;
+    // The ids one after another, compared there rather than in the notes all over memory. The
+    // entries' notes may so be moved out while other ids are looked up.
+    QString m_idText;
 };
 
 // index.json, a cache of the note files that lets a load skip parsing the unchanged ones. Both
@@ -53,9 +72,11 @@ public:
 
     // The notes of a well-formed index of version 1, a later entry of an id replacing an earlier one;
     // empty when the file is missing or malformed. Entries that are not readable notes are skipped.
-    // The notes are read in parallel on NotesThreadPools::pieces, with the calling thread taking part:
-    // never call it from a thread of that pool.
-    static NotesIndexEntries read(const QString &file);
+    // The notes are read in parallel on NotesThreadPools::pieces while the calling thread cuts the
+    // file into them, and then with it. A piece waiting for the next notes runs meanwhile(), which
+    // answers whether it found something to do; a failure of meanwhile is thrown. Never call it from
+    // a thread of that pool.
+    static NotesIndexEntries read(const QString &file, const std::function<bool()> &meanwhile = [] { return false; });
     static Json document(const NotesIndexContent &content);
     // Writes the document atomically (AtomicJson::writeSync).
     static void write(const QString &file, const NotesIndexContent &content);

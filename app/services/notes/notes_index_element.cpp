@@ -4,8 +4,37 @@
 
 #include <limits>
 #include <string>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
+
+// The first byte from p on that ends or escapes a string's plain run: a quote, a backslash, a
+// control character or a byte beyond ASCII; end when there is none. Note bodies are long runs of
+// plain text, which this steps over sixteen bytes at a time.
+const char *nextSpecialByte(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    // As signed bytes, both control characters and bytes beyond ASCII are below a space.
+    const __m128i space = _mm_set1_epi8(' ');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+            _mm_cmplt_epi8(bytes, space));
+        if (const int mask = _mm_movemask_epi8(special))
+            return p + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    for (; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+            return p;
+    }
+    return end;
+}
 
 // Past the UTF-8 sequence that starts at p with a byte of 0x80 or more, checked as strictly as the
 // JSON parser checks it (no overlong forms, no surrogates, nothing past U+10FFFF); null otherwise.
@@ -109,16 +138,12 @@ public:
             return false;
         const char *begin = m_p;
         bool ascii = true;
-        while (m_p != m_end && *m_p != '"') {
+        for (m_p = nextSpecialByte(m_p, m_end); m_p != m_end && *m_p != '"'; m_p = nextSpecialByte(m_p, m_end)) {
             const auto c = static_cast<unsigned char>(*m_p);
             if (c == '\\')
                 return escapedText(begin, out);
             if (c < 0x20)
                 return false;
-            if (c < 0x80) {
-                ++m_p;
-                continue;
-            }
             ascii = false;
             m_p = pastUtf8Sequence(m_p, m_end);
             if (!m_p)

@@ -21,8 +21,6 @@ public:
     // Lets go of the pages wholly before end once they add up to a good step; a page touched again
     // is read back from the file.
     void releaseBefore(const char *end);
-    // For a second pass from the start, after which the pages read are let go again.
-    void readAgain() { m_released = 0; }
 
 private:
     char *m_data = nullptr;
