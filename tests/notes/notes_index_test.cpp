@@ -4,6 +4,7 @@
 #include "test_environment.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 using namespace std::string_literals;
@@ -115,6 +116,65 @@ TEST_F(NotesIndexTest, LaterEntryReplacesAnEarlierOne)
     EXPECT_EQ(a->note.title, u"second");
     EXPECT_EQ(a->mtime, 2);
     EXPECT_FALSE(index.find(QStringLiteral("c")));
+}
+
+// A large list is read in parts from guessed element starts: whatever the guesses meet, it must read
+// as one thread reading from the start would. Each kind of list below is some 600 KB.
+TEST_F(NotesIndexTest, LargeListsReadAsFromTheStart)
+{
+    const auto element = [](int i, const std::string &extra) {
+        Note note;
+        note.id = QStringLiteral("n%1").arg(i);
+        note.title = QStringLiteral("note %1 ,{\"id\":\"fake\",\"createdAt\":1}").arg(i);
+        note.body = QString(300 + i % 200, u'x');
+        if (i % 3 == 0)
+            note.items = {ChecklistItem{QStringLiteral("a%1").arg(i), QStringLiteral("x"), false, {}},
+                ChecklistItem{QStringLiteral("b%1").arg(i), QStringLiteral("y"), true, 5}};
+        note.createdAt = i;
+        Json json = note.toJson();
+        json["_mtime"] = i;
+        std::string text = json.dump();
+        return text.insert(1, extra);
+    };
+    const struct
+    {
+        const char *name;
+        // Put at the start of every element.
+        std::function<std::string(int)> extra;
+        bool readable;
+    } cases[] = {
+        {"the written form", [](int) { return std::string(); }, true},
+        // No element reads in the written form, so no part finds a start and one thread reads all.
+        {"an unknown key in every element", [](int) { return std::string(R"("extra":1,)"); }, true},
+        // Objects that do read as notes in the written form sit inside the elements, and every
+        // guess lands on one.
+        {"note-like objects inside the elements",
+            [](int i) { return "\"extra\":[0,{\"id\":\"fake" + std::to_string(i) + "\",\"createdAt\":1}],"; }, true},
+        {"one broken element far into the list",
+            [](int i) { return std::string(i == 1200 ? R"("extra":,)" : ""); }, false},
+    };
+    for (const auto &c : cases) {
+        std::string text = R"({"v":1,"generatedAt":3,"notes":[)";
+        for (int i = 0; i < 1500; ++i)
+            text += (i == 0 ? "" : ",") + element(i, c.extra(i));
+        text += "]}";
+        const NotesIndexEntries index = readText(text);
+        if (!c.readable) {
+            EXPECT_TRUE(index.ids().isEmpty()) << c.name;
+            continue;
+        }
+        QStringList expected;
+        const Json whole = Json::parse(text);
+        for (const Json &each : whole["notes"])
+            expected.append(QString::fromStdString(each["id"].get<std::string>()));
+        ASSERT_EQ(index.ids(), expected) << c.name;
+        for (qsizetype at = 0; at < index.size(); ++at) {
+            const Json &each = whole["notes"][size_t(at)];
+            ASSERT_TRUE(index.entry(at)) << c.name << ' ' << at;
+            EXPECT_EQ(index.entry(at)->note, Note::fromJson(each)) << c.name << ' ' << at;
+            EXPECT_EQ(index.entry(at)->mtime, at) << c.name << ' ' << at;
+        }
+    }
 }
 
 } // namespace

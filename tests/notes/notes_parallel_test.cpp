@@ -1,12 +1,10 @@
 #include "services/notes/note_records.h"
 #include "services/notes/notes_parallel.h"
-#include "services/notes/notes_thread_pools.h"
 
 #include "test_environment.h"
 
 #include <atomic>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -15,64 +13,41 @@ class NotesParallelTest : public TestEnvironment
 {
 };
 
-// Every position is worked on once, whether all are ready at once or come one by one, whatever the
-// chunk size, and the calling thread only ever hears of a prefix that is all done.
-TEST_F(NotesParallelTest, ChunksCoverEveryPositionOnceAndReportDonePrefixes)
+// Every position is worked on once, whatever the chunk size.
+TEST_F(NotesParallelTest, ChunksCoverEveryPositionOnce)
 {
-    for (const bool fed : {false, true}) {
-        for (const auto &[count, chunk] :
-            {std::pair<qsizetype, qsizetype>{0, 4}, {1, 4}, {4, 4}, {1001, 16}, {5000, 1}}) {
-            const auto visits = std::make_unique<std::atomic<int>[]>(size_t(count) + 1);
-            qsizetype reported = 0;
-            bool prefixesDone = true;
-            NotesParallel::forFedChunks(
-                count, chunk, 7,
-                [&](const auto &publish) {
-                    for (qsizetype made = fed ? 1 : count; made <= count; ++made)
-                        publish(made);
-                },
-                [&](qsizetype first, qsizetype last) {
-                    for (qsizetype at = first; at < last; ++at)
-                        ++visits[size_t(at)];
-                },
-                [] { return false; },
-                [&](qsizetype done) {
-                    prefixesDone = prefixesDone && done >= reported && done <= count;
-                    for (qsizetype at = 0; at < done; ++at)
-                        prefixesDone = prefixesDone && visits[size_t(at)] == 1;
-                    reported = done;
-                });
-            EXPECT_TRUE(prefixesDone) << fed << ' ' << count << '/' << chunk;
-            for (qsizetype at = 0; at < count; ++at)
-                ASSERT_EQ(visits[size_t(at)], 1) << fed << ' ' << count << '/' << chunk << " at " << at;
-        }
+    for (const auto &[count, chunk] : {std::pair<qsizetype, qsizetype>{0, 4}, {1, 4}, {4, 4}, {1001, 16}, {5000, 1}}) {
+        const auto visits = std::make_unique<std::atomic<int>[]>(size_t(count) + 1);
+        NotesParallel::forChunks(count, chunk, [&](qsizetype first, qsizetype last) {
+            for (qsizetype at = first; at < last; ++at)
+                ++visits[size_t(at)];
+        });
+        for (qsizetype at = 0; at < count; ++at)
+            ASSERT_EQ(visits[size_t(at)], 1) << count << '/' << chunk << " at " << at;
     }
 }
 
-// A piece that waits for the producer lends its hand to other work; the producer here goes on only
-// once that work has begun.
-TEST_F(NotesParallelTest, WaitingPiecesRunTheirOtherWork)
+// Each thread takes steps until there is none left for it; a failing step is thrown after the rest.
+TEST_F(NotesParallelTest, StepsRunUntilNoneIsLeft)
 {
-    if (NotesThreadPools::pieces().maxThreadCount() < 2)
-        GTEST_SKIP() << "no second thread to wait";
-    std::atomic<int> otherWork = 0;
-    std::atomic<int> visits = 0;
-    NotesParallel::forFedChunks(
-        64, 8, 1,
-        [&](const auto &publish) {
-            publish(8);
-            while (otherWork == 0)
-                std::this_thread::yield();
-            publish(64);
-        },
-        [&](qsizetype first, qsizetype last) { visits += int(last - first); },
-        [&] {
-            // One step of other work, then none left.
-            return otherWork.fetch_add(1) == 0;
-        },
-        [](qsizetype) {});
-    EXPECT_EQ(visits, 64);
-    EXPECT_GE(otherWork, 1);
+    std::atomic<int> left = 5000;
+    std::atomic<int> taken = 0;
+    NotesParallel::untilDone(7, [&] {
+        if (left.fetch_sub(1) <= 0)
+            return false;
+        ++taken;
+        return true;
+    });
+    EXPECT_EQ(taken, 5000);
+
+    std::atomic<int> steps = 0;
+    EXPECT_THROW(NotesParallel::untilDone(3,
+                     [&] {
+                         if (++steps == 100)
+                             throw std::runtime_error("broken step");
+                         return steps < 1000;
+                     }),
+        std::runtime_error);
 }
 
 TEST_F(NotesParallelTest, FailureIsThrownOnceEveryChunkBegunHasEnded)
@@ -88,19 +63,6 @@ TEST_F(NotesParallelTest, FailureIsThrownOnceEveryChunkBegunHasEnded)
         std::runtime_error);
     // Only the failed chunk is still counted: every other one had ended.
     EXPECT_EQ(running, 1);
-
-    // A producer that fails still lets every waiting piece go.
-    std::atomic<int> visits = 0;
-    EXPECT_THROW(NotesParallel::forFedChunks(
-                     4000, 8, 7,
-                     [](const auto &publish) {
-                         publish(80);
-                         throw std::runtime_error("broken producer");
-                     },
-                     [&](qsizetype first, qsizetype last) { visits += int(last - first); }, [] { return false; },
-                     [](qsizetype) {}),
-        std::runtime_error);
-    EXPECT_LE(visits, 80);
 }
 
 // A batch's notes keep the order of their places; a later note of an id takes the earlier place.

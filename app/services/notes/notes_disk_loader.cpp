@@ -189,7 +189,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
             return;
         file.mtime = info.mtimeMs();
         const qsizetype cachedAt = index.positionOf(file.id);
-        file.cached = cachedAt < 0 ? nullptr : &*index.entries[cachedAt];
+        file.cached = cachedAt < 0 ? nullptr : &*index.entry(cachedAt);
         file.fromIndex = file.cached && file.cached->mtime == file.mtime;
         // The index keeps ids of its own for the look-ups of other files.
         if (file.fromIndex)

@@ -4,55 +4,31 @@
 #include "services/notes/notes_index_element.h"
 #include "services/notes/notes_mapped_file.h"
 #include "services/notes/notes_parallel.h"
+#include "services/notes/notes_thread_pools.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
-#include <memory>
 #include <QHashFunctions>
+#include <QThreadPool>
 #include <string_view>
 #include <vector>
 
-// Parsing the index as one document took most of an open. A quick scan that follows only strings
-// and nesting cuts it into its keys, its values and the elements of its lists, and every piece is
-// then parsed in full, the elements in parallel while the scan goes on. The scan itself checks all
-// that lies between the pieces, so a text passes only when one parse of the whole would have passed.
+// Parsing the index as one document took most of an open. Its top-level object is cut into keys
+// and values by a quick scan that follows only strings and nesting, and the elements of a list are
+// read straight into notes, a large list in parts side by side (see readList). Every piece is
+// parsed in full and all that lies between the pieces is checked, so a text passes only when one
+// parse of the whole would have passed.
 namespace {
 
-// The elements of the index's list read by one thread at a time.
-constexpr qsizetype indexReadChunk = 16;
-// Bytes of the index per helping thread: a small index is read before more threads would start.
-constexpr qsizetype indexBytesPerHelper = 64 * 1024;
-
-struct Member
-{
-    std::string_view key; // quotes included
-    std::string_view value;
-    bool list = false;
-    qsizetype firstElement = 0; // of a list, among the elements of all lists
-    qsizetype elementCount = 0;
-};
-
-// An id this long or shorter is kept in its element, next to the others.
+// A list this large is read by one thread; above it, in parts of at least this size.
+constexpr qsizetype listPartBytes = 64 * 1024;
+// Parts per thread: some come out larger than others.
+constexpr qsizetype listPartsPerThread = 4;
+// An id this long or shorter is kept in its run's keys, next to the others.
 constexpr qsizetype inlineIdLength = 40;
-
-struct ScannedElement
-{
-    std::string_view text;
-    bool wellFormed = false;
-    // Of a readable note: copied by the thread that read it, where it is at hand, so that the ids
-    // can be gathered quickly once every element is read.
-    size_t idHash = 0;
-    qsizetype idLength = 0;
-    std::array<char16_t, inlineIdLength> idUnits;
-    QString longId;
-
-    QStringView id() const
-    {
-        return idLength <= inlineIdLength ? QStringView(idUnits.data(), idLength) : QStringView(longId);
-    }
-};
 
 bool isSpace(char c)
 {
@@ -139,33 +115,175 @@ std::optional<Json> parse(std::string_view text)
     return value;
 }
 
-// Past the list whose opening bracket is at p, handing each of its elements to onElement on the way,
-// so that a large list is scanned once; null when the list is malformed or the text ends first.
-template <typename OnElement> const char *skipList(const char *p, const char *end, const OnElement &onElement)
+// A readable note's id, copied by the thread that read the note, where it is at hand, so that the
+// ids can be gathered quickly once the whole list is read.
+struct IdKey
 {
-    p = skipSpace(p + 1, end);
-    if (p != end && *p == ']')
-        return p + 1;
-    for (;;) {
-        const char *elementEnd = skipValue(p, end);
-        if (!elementEnd || elementEnd == p)
-            return nullptr;
-        onElement(piece(p, elementEnd));
+    size_t hash = 0;
+    qsizetype length = -1; // none for an element that is no readable note
+    std::array<char16_t, inlineIdLength> units;
+    QString longId;
+
+    explicit IdKey(const std::optional<NotesIndexEntry> &entry)
+    {
+        if (!entry)
+            return;
+        const QString &id = entry->note.id;
+        hash = idHash(id);
+        length = id.size();
+        if (length <= inlineIdLength)
+            std::copy(id.utf16(), id.utf16() + length, units.begin());
+        else
+            longId = id;
+    }
+    QStringView id() const { return length <= inlineIdLength ? QStringView(units.data(), length) : QStringView(longId); }
+};
+
+// Consecutive elements of a list, read by one thread from an element's start on.
+struct Run
+{
+    enum class Stop { failed, next, listEnd };
+
+    const char *start = nullptr; // none for a part in which no element was found
+    NotesIndexEntries::Part entries;
+    std::vector<IdKey> keys;
+    Stop stop = Stop::failed;
+    const char *stopAt = nullptr; // the next element's start, or the list's closing bracket
+
+    void add(std::optional<NotesIndexEntry> entry)
+    {
+        if (entry)
+            entry->searchText = NoteSearchText(entry->note);
+        keys.emplace_back(entry);
+        entries.push_back(std::move(entry));
+    }
+};
+
+// Reads the element at p into the run and answers its end; null when it is no JSON value.
+const char *readElement(const char *p, const char *end, Run &run)
+{
+    if (p != end && *p == '{') {
+        size_t length = 0;
+        if (auto entry = NotesIndexElement::readPlainAtStart(piece(p, end), length)) {
+            run.add(std::move(entry));
+            return p + length;
+        }
+    }
+    const char *elementEnd = skipValue(p, end);
+    if (!elementEnd || elementEnd == p)
+        return nullptr;
+    NotesIndexElement::Reading reading = NotesIndexElement::readDocument(piece(p, elementEnd));
+    if (!reading.wellFormed)
+        return nullptr;
+    run.add(std::move(reading.entry));
+    return elementEnd;
+}
+
+// The elements from the one at start on, until the list ends or the next element starts at or past
+// bound.
+Run readRun(const char *start, const char *end, const char *bound)
+{
+    Run run;
+    run.start = start;
+    // Notes take a few hundred bytes at the least.
+    run.entries.reserve(size_t(bound - start) / 256 + 1);
+    run.keys.reserve(run.entries.capacity());
+    for (const char *p = start;;) {
+        const char *elementEnd = readElement(p, end, run);
+        if (!elementEnd)
+            return run;
         p = skipSpace(elementEnd, end);
-        if (p == end)
-            return nullptr;
-        if (*p == ']')
-            return p + 1;
-        if (*p != ',')
-            return nullptr;
+        if (p != end && *p == ']') {
+            run.stop = Run::Stop::listEnd;
+            run.stopAt = p;
+            return run;
+        }
+        if (p == end || *p != ',')
+            return run;
         p = skipSpace(p + 1, end);
+        if (p >= bound) {
+            run.stop = Run::Stop::next;
+            run.stopAt = p;
+            return run;
+        }
     }
 }
 
-// The members of the top-level object, the elements of its lists going to onElement; none when the
-// text is not one object.
-template <typename OnElement>
-std::optional<QList<Member>> membersOf(std::string_view text, const OnElement &onElement)
+// The first place from p on that looks like the start of a note in the list: an object after a
+// comma that reads as a note in the written form. Inside a text, a quote is always escaped, so no
+// object there reads so; other objects, such as checklist items, are no notes. Null when there is
+// none.
+const char *likelyElementStart(const char *p, const char *end)
+{
+    while ((p = static_cast<const char *>(std::memchr(p, ',', size_t(end - p))))) {
+        const char *start = skipSpace(++p, end);
+        size_t length = 0;
+        if (start != end && *start == '{' && NotesIndexElement::readPlainAtStart(piece(start, end), length))
+            return start;
+    }
+    return nullptr;
+}
+
+// A list of the index read: its runs of elements in order.
+using ListReading = std::vector<Run>;
+
+// Past the list whose opening bracket is at p, its elements read into list; null when the list is
+// malformed or one of its elements is no JSON value. A large list is cut into parts that threads
+// read side by side, each from the first place in its part that looks like an element's start up
+// to the first element that starts in the next part. Then the runs are chained from the list's
+// first element: a run counts only when the run before it stopped exactly where it started, and a
+// part whose run does not is read again from there. So the elements are those one thread would
+// have read from the start, the guesses only saving time where they were right, which they are
+// for an index in the written form.
+template <typename Meanwhile>
+const char *readList(const char *p, const char *end, ListReading &list, const Meanwhile &meanwhile)
+{
+    const char *first = skipSpace(p + 1, end);
+    if (first != end && *first == ']')
+        return first + 1;
+    const auto bytes = qsizetype(end - first);
+    const qsizetype threads = NotesThreadPools::pieces().maxThreadCount();
+    const qsizetype partCount = std::clamp(bytes / listPartBytes, qsizetype(1), threads * listPartsPerThread);
+    std::vector<const char *> partStarts(size_t(partCount) + 1);
+    for (qsizetype part = 0; part <= partCount; ++part)
+        partStarts[size_t(part)] = first + bytes * part / partCount;
+    std::vector<Run> runs(static_cast<size_t>(partCount));
+    std::atomic<qsizetype> nextPart = 0;
+    NotesParallel::untilDone(partCount - 1, [&] {
+        const qsizetype part = nextPart++;
+        if (part >= partCount)
+            return meanwhile();
+        const char *partEnd = partStarts[size_t(part) + 1];
+        if (const char *start = part == 0 ? first : likelyElementStart(partStarts[size_t(part)], end))
+            runs[size_t(part)] = readRun(start, end, partEnd);
+        return true;
+    });
+    qsizetype part = 0;
+    for (const char *at = first;;) {
+        while (part + 1 < partCount && partStarts[size_t(part) + 1] <= at)
+            ++part;
+        if (runs[size_t(part)].start != at)
+            runs[size_t(part)] = readRun(at, end, partStarts[size_t(part) + 1]);
+        Run &run = list.emplace_back(std::move(runs[size_t(part)]));
+        if (run.stop == Run::Stop::failed)
+            return nullptr;
+        if (run.stop == Run::Stop::listEnd)
+            return run.stopAt + 1;
+        at = run.stopAt;
+    }
+}
+
+struct Member
+{
+    std::string_view key; // quotes included
+    std::string_view value;
+    qsizetype list = -1; // of a value that is a list, which of the lists read
+};
+
+// The members of the top-level object, a value that is a list read by readList(p, lists.back());
+// none when the text is not one object or a list is malformed.
+template <typename ReadList>
+std::optional<QList<Member>> membersOf(std::string_view text, std::vector<ListReading> &lists, const ReadList &readList)
 {
     const char *p = text.data();
     const char *end = p + text.size();
@@ -176,11 +294,6 @@ std::optional<QList<Member>> membersOf(std::string_view text, const OnElement &o
         return std::nullopt;
     p = skipSpace(p + 1, end);
     QList<Member> members;
-    qsizetype elements = 0;
-    const auto countElement = [&](std::string_view element) {
-        onElement(element);
-        ++elements;
-    };
     bool closed = p != end && *p == '}';
     while (!closed) {
         if (p == end || *p != '"')
@@ -193,13 +306,18 @@ std::optional<QList<Member>> membersOf(std::string_view text, const OnElement &o
         if (p == end || *p != ':')
             return std::nullopt;
         p = skipSpace(p + 1, end);
-        Member member{key, {}, p != end && *p == '[', elements, 0};
-        const char *valueEnd = member.list ? skipList(p, end, countElement) : skipValue(p, end);
-        member.elementCount = elements - member.firstElement;
+        Member member{key, {}, -1};
+        const char *valueEnd = nullptr;
+        if (p != end && *p == '[') {
+            member.list = qsizetype(lists.size());
+            valueEnd = readList(p, lists.emplace_back());
+        } else {
+            valueEnd = skipValue(p, end);
+        }
         if (!valueEnd || valueEnd == p)
             return std::nullopt;
         member.value = piece(p, valueEnd);
-        members.append(std::move(member));
+        members.append(member);
         p = skipSpace(valueEnd, end);
         if (p != end && *p == ',')
             p = skipSpace(p + 1, end);
@@ -219,53 +337,15 @@ std::optional<QList<Member>> membersOf(std::string_view text, const OnElement &o
 
 NotesIndexEntries NotesIndex::read(const QString &file, const std::function<bool()> &meanwhile)
 {
-    // Mapped rather than read, and let go behind the parse, as a large index read whole sat beside
-    // all the notes parsed from it.
+    // Mapped rather than read: the pages stay the file's own, not the store's.
     NotesMappedFile mapped(file);
     if (mapped.isEmpty())
         return {};
     const std::string_view text = mapped.text();
-    // An element and its separator take two bytes at the least.
-    const auto capacity = qsizetype(text.size() / 2 + 1);
-    NotesBlockList<ScannedElement> scanned(capacity);
-    NotesIndexEntries index;
-    index.entries = NotesBlockList<std::optional<NotesIndexEntry>>(capacity);
-    const auto readElement = [&](qsizetype at) {
-        ScannedElement &element = scanned[at];
-        NotesIndexElement::Reading reading = NotesIndexElement::read(element.text);
-        element.wellFormed = reading.wellFormed;
-        if (reading.entry) {
-            reading.entry->searchText = NoteSearchText(reading.entry->note);
-            const QString &id = reading.entry->note.id;
-            element.idHash = idHash(id);
-            element.idLength = id.size();
-            if (id.size() <= inlineIdLength)
-                std::copy(id.utf16(), id.utf16() + id.size(), element.idUnits.begin());
-            else
-                element.longId = id;
-            index.entries[at] = std::move(reading.entry);
-        }
-    };
-    std::optional<QList<Member>> members;
-    // In chunks taken in order, so the pages behind the chunks all done can be let go.
-    NotesParallel::forFedChunks(
-        capacity, indexReadChunk, qsizetype(text.size()) / indexBytesPerHelper,
-        [&](const auto &publish) {
-            members = membersOf(text, [&](std::string_view element) {
-                scanned.append().text = element;
-                index.entries.append();
-                publish(scanned.size());
-            });
-        },
-        [&](qsizetype first, qsizetype last) {
-            for (qsizetype at = first; at < last; ++at)
-                readElement(at);
-        },
-        meanwhile,
-        [&](qsizetype done) {
-            if (done > 0)
-                mapped.releaseBefore(scanned[done - 1].text.data() + scanned[done - 1].text.size());
-        });
+    std::vector<ListReading> lists;
+    const auto members = membersOf(text, lists, [&](const char *p, ListReading &list) {
+        return readList(p, text.data() + text.size(), list, meanwhile);
+    });
     if (!members)
         return {};
     // A repeated key counts with its last value, as in one parse of the whole.
@@ -279,7 +359,7 @@ NotesIndexEntries NotesIndex::read(const QString &file, const std::function<bool
         if (keys.last() == "notes")
             notesAt = keys.size() - 1;
     }
-    const bool hasList = notesAt >= 0 && members->at(notesAt).list;
+    const bool hasList = notesAt >= 0 && members->at(notesAt).list >= 0;
     std::optional<Json> version;
     for (qsizetype i = 0; i < members->size(); ++i) {
         if (i == notesAt && hasList)
@@ -292,24 +372,45 @@ NotesIndexEntries NotesIndex::read(const QString &file, const std::function<bool
     }
     if (!hasList || !version || json::asInt(*version) != 1)
         return {};
-    const qsizetype first = members->at(notesAt).firstElement;
-    const qsizetype last = first + members->at(notesAt).elementCount;
+    ListReading &notes = lists[size_t(members->at(notesAt).list)];
+    qsizetype count = 0;
     qsizetype idUnits = 0;
-    for (qsizetype at = first; at < last; ++at)
-        idUnits += scanned[at].idLength;
-    index.reserveKeys(last - first, idUnits);
-    for (qsizetype at = 0; at < scanned.size(); ++at) {
-        // The elements of other lists were checked with their values.
-        if (at < first || at >= last) {
-            index.entries[at].reset();
-            continue;
+    for (const Run &run : notes) {
+        count += qsizetype(run.keys.size());
+        for (const IdKey &key : run.keys)
+            idUnits += std::max<qsizetype>(key.length, 0);
+    }
+    NotesIndexEntries index;
+    index.reserveKeys(count, idUnits);
+    qsizetype at = 0;
+    for (Run &run : notes) {
+        for (const IdKey &key : run.keys) {
+            if (key.length >= 0)
+                index.key(key.hash, at, key.id());
+            ++at;
         }
-        if (!scanned[at].wellFormed)
-            return {};
-        if (index.entries[at])
-            index.key(scanned[at].idHash, at, scanned[at].id());
+        index.append(std::move(run.entries));
     }
     return index;
+}
+
+std::optional<NotesIndexEntry> &NotesIndexEntries::entry(qsizetype at)
+{
+    const auto part = std::upper_bound(m_partStarts.cbegin(), m_partStarts.cend(), at) - m_partStarts.cbegin() - 1;
+    return m_parts[size_t(part)][size_t(at - m_partStarts[size_t(part)])];
+}
+
+const std::optional<NotesIndexEntry> &NotesIndexEntries::entry(qsizetype at) const
+{
+    return const_cast<NotesIndexEntries *>(this)->entry(at);
+}
+
+void NotesIndexEntries::append(Part part)
+{
+    if (part.empty())
+        return;
+    m_partStarts.push_back(size());
+    m_parts.push_back(std::move(part));
 }
 
 qsizetype NotesIndexEntries::positionOf(const QString &id) const
@@ -347,9 +448,10 @@ void NotesIndexEntries::key(size_t hash, qsizetype at, QStringView id)
 QStringList NotesIndexEntries::ids() const
 {
     QStringList ids;
-    for (qsizetype at = 0; at < entries.size(); ++at) {
-        if (entries[at] && positionOf(entries[at]->note.id) == at)
-            ids.append(entries[at]->note.id);
+    for (qsizetype at = 0; at < size(); ++at) {
+        const std::optional<NotesIndexEntry> &each = entry(at);
+        if (each && positionOf(each->note.id) == at)
+            ids.append(each->note.id);
     }
     return ids;
 }

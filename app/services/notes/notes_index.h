@@ -3,7 +3,6 @@
 #include "json.h"
 #include "models/notes/note.h"
 #include "services/notes/note_search_text.h"
-#include "services/notes/notes_block_list.h"
 
 #include <functional>
 #include <optional>
@@ -29,19 +28,27 @@ struct NotesIndexEntry
 };
 
 // What a read of the index found: its entries in the order of its list, and where each id's entry is.
-struct NotesIndexEntries
+class NotesIndexEntries
 {
-    // One per element of the index's lists; none where it is no readable note of its list of notes.
-    NotesBlockList<std::optional<NotesIndexEntry>> entries;
+public:
+    // The entries kept in parts, each part a run of the list read by one thread.
+    using Part = std::vector<std::optional<NotesIndexEntry>>;
+
+    // One per element of the list; none where it is no readable note.
+    qsizetype size() const { return m_partStarts.empty() ? 0 : m_partStarts.back() + qsizetype(m_parts.back().size()); }
+    std::optional<NotesIndexEntry> &entry(qsizetype at);
+    const std::optional<NotesIndexEntry> &entry(qsizetype at) const;
     // The position of the entry the id counts with, its last one; -1 when the index has none.
     qsizetype positionOf(const QString &id) const;
     NotesIndexEntry *find(const QString &id)
     {
         const qsizetype at = positionOf(id);
-        return at < 0 ? nullptr : &*entries[at];
+        return at < 0 ? nullptr : &*entry(at);
     }
     QStringList ids() const; // each id once, in the order of its last entry
 
+    // The next run of entries, at the end.
+    void append(Part part);
     // Makes room for count ids of idUnits characters in all.
     void reserveKeys(qsizetype count, qsizetype idUnits);
     // Adds a readable entry's id to the look-ups; in the order of the positions.
@@ -55,6 +62,8 @@ private:
         qsizetype idStart = 0; // in m_idText
         qsizetype idLength = 0;
     };
+    std::vector<Part> m_parts;
+    std::vector<qsizetype> m_partStarts; // the position of each part's first entry
     // A table of open addressing, a power of two in size and at most half full: a look-up meets one
     // or two slots, where searching a sorted list met a dozen cold ones.
     std::vector<Keyed> m_keys;
@@ -72,10 +81,9 @@ public:
 
     // The notes of a well-formed index of version 1, a later entry of an id replacing an earlier one;
     // empty when the file is missing or malformed. Entries that are not readable notes are skipped.
-    // The notes are read in parallel on NotesThreadPools::pieces while the calling thread cuts the
-    // file into them, and then with it. A piece waiting for the next notes runs meanwhile(), which
-    // answers whether it found something to do; a failure of meanwhile is thrown. Never call it from
-    // a thread of that pool.
+    // A large list is read in parts side by side, by the calling thread and NotesThreadPools::pieces;
+    // a thread with no part left runs meanwhile() until it answers that it found nothing to do, and
+    // a failure of meanwhile is thrown. Never call it from a thread of that pool.
     static NotesIndexEntries read(const QString &file, const std::function<bool()> &meanwhile = [] { return false; });
     static Json document(const NotesIndexContent &content);
     // Writes the document atomically (AtomicJson::writeSync).

@@ -104,6 +104,8 @@ public:
         return m_p == m_end;
     }
 
+    const char *position() const { return m_p; }
+
     bool take(char c)
     {
         skipSpace();
@@ -542,16 +544,25 @@ NotesIndexElement::Reading NotesIndexElement::read(std::string_view text)
 
 std::optional<NotesIndexEntry> NotesIndexElement::readPlain(std::string_view text)
 {
+    size_t length = 0;
+    auto entry = readPlainAtStart(text, length);
+    if (entry && !PlainIndexElementScanner(text.substr(length)).atEnd())
+        return std::nullopt;
+    return entry;
+}
+
+std::optional<NotesIndexEntry> NotesIndexElement::readPlainAtStart(std::string_view text, size_t &length)
+{
     PlainIndexElementScanner in(text);
     NotesIndexEntry entry;
     PlainIndexKeys keys;
-    const bool read
-        = in.object([&](std::string_view key) { return readPlainNoteMember(in, key, keys, entry); }) && in.atEnd();
+    const bool read = in.object([&](std::string_view key) { return readPlainNoteMember(in, key, keys, entry); });
     // Without a creation time the document takes the clock's time, which a second read would not.
     if (!read || !keys.has(plainId) || !keys.has(plainCreatedAt))
         return std::nullopt;
     if (!keys.has(plainUpdatedAt))
         entry.note.updatedAt = entry.note.createdAt;
+    length = size_t(in.position() - text.data());
     return entry;
 }
 

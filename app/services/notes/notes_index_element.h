@@ -23,5 +23,7 @@ public:
     // The entry of a text in the written form, without a document; none for any other text, even
     // one that holds a readable note. What it gives equals what readDocument gives.
     static std::optional<NotesIndexEntry> readPlain(std::string_view text);
+    // The same for the element text starts with, followed by anything; length gets its length.
+    static std::optional<NotesIndexEntry> readPlainAtStart(std::string_view text, size_t &length);
     static Reading readDocument(std::string_view text);
 };

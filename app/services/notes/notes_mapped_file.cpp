@@ -6,13 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// Letting go of pages costs a call and a fault each when touched again: only in large steps.
-constexpr std::size_t mappedReleaseStep = 1 << 20;
-
-} // namespace
-
 NotesMappedFile::NotesMappedFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -33,14 +26,4 @@ NotesMappedFile::~NotesMappedFile()
 {
     if (m_data)
         ::munmap(m_data, m_size);
-}
-
-void NotesMappedFile::releaseBefore(const char *end)
-{
-    const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
-    const std::size_t upTo = std::size_t(end - m_data) / page * page;
-    if (upTo < m_released + mappedReleaseStep)
-        return;
-    ::madvise(m_data + m_released, upTo - m_released, MADV_DONTNEED);
-    m_released = upTo;
 }

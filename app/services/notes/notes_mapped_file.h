@@ -4,9 +4,9 @@
 #include <QString>
 #include <string_view>
 
-// A file's bytes mapped read-only, for a large file read once from start to end: the pages read so
-// far can be let go as the reading moves on, so the whole file never sits in memory at once. Only
-// for files replaced by renaming, never rewritten in place while mapped.
+// A file's bytes mapped read-only, for a large file read once: its pages are those of the system's
+// file cache, not a copy in the reader's memory. Only for files replaced by renaming, never
+// rewritten in place while mapped.
 class NotesMappedFile final
 {
 public:
@@ -18,12 +18,7 @@ public:
 
     bool isEmpty() const { return m_size == 0; }
     std::string_view text() const { return {m_data, m_size}; }
-    // Lets go of the pages wholly before end once they add up to a good step; a page touched again
-    // is read back from the file.
-    void releaseBefore(const char *end);
-
 private:
     char *m_data = nullptr;
     std::size_t m_size = 0;
-    std::size_t m_released = 0; // bytes from the start already let go, a whole number of pages
 };
