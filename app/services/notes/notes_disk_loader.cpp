@@ -28,13 +28,13 @@ constexpr qsizetype lookUpChunk = 64;
 enum class ListedKind { other, temporary, unsafeName, note };
 
 // id gets a note file's id, also that of a note file whose name is unsafe.
-ListedKind kindOf(const QString &name, const NotesFileStatus &info, QString &id)
+ListedKind kindOf(const QString &name, const NotesFileStatus &info, QStringView &id)
 {
     if (name.endsWith(u".tmp"))
         return info.type == NotesFileType::directory ? ListedKind::other : ListedKind::temporary;
     if (info.type != NotesFileType::regular)
         return ListedKind::other;
-    id = name.chopped(5);
+    id = QStringView(name).chopped(5);
     // An id that is not one plain segment would become a path when the note is next written.
     return isPlainSegment(id) ? ListedKind::note : ListedKind::unsafeName;
 }
@@ -151,46 +151,19 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     // Detached once here, so the pieces only write their own elements and only read the others.
     Found *foundData = found.data();
     const auto *listed = entries.constData();
-    // The maps of file times and of the notes' places are long runs of hash insertions. Pieces of
-    // their own build them from the listing while the notes are matched, as if every note file gave
-    // a note; the few that give none are taken out after.
-    QFuture<QHash<QString, qint64>> times = QtConcurrent::run(&NotesThreadPools::pieces(), [&entries] {
-        QHash<QString, qint64> mtimes;
-        mtimes.reserve(entries.size());
-        QString id;
-        for (const auto &[name, info] : entries) {
-            if (kindOf(name, info, id) == Kind::note)
-                mtimes.insert(id, info.mtimeMs());
-        }
-        return mtimes;
-    });
-    QFuture<QHash<QString, std::size_t>> places = QtConcurrent::run(&NotesThreadPools::pieces(), [&entries] {
-        QHash<QString, std::size_t> placed;
-        placed.reserve(entries.size());
-        QString id;
-        for (qsizetype at = 0; at < entries.size(); ++at) {
-            if (kindOf(entries[at].first, entries[at].second, id) == Kind::note)
-                placed.insert(id, std::size_t(at));
-        }
-        return placed;
-    });
-    // The pieces read the entries listed, which go with this frame, also when a step below throws.
-    const auto waitForMaps = qScopeGuard([&times, &places] {
-        if (times.isValid())
-            times.waitForFinished();
-        if (places.isValid())
-            places.waitForFinished();
-    });
     const auto match = [&](qsizetype at) {
         const auto &[name, info] = listed[at];
         Found &file = foundData[at];
-        file.kind = kindOf(name, info, file.id);
-        if (file.kind != Kind::note)
+        QStringView id;
+        file.kind = kindOf(name, info, id);
+        if (file.kind == Kind::other || file.kind == Kind::temporary)
             return;
         file.mtime = info.mtimeMs();
-        const qsizetype cachedAt = index.positionOf(file.id);
+        const qsizetype cachedAt = file.kind == Kind::note ? index.positionOf(id) : -1;
         file.cached = cachedAt < 0 ? nullptr : &*index.entry(cachedAt);
         file.fromIndex = file.cached && file.cached->mtime == file.mtime;
+        // Shared with the index's note rather than made anew, for most files.
+        file.id = file.cached ? file.cached->note.id : id.toString();
         // The index keeps ids of its own for the look-ups of other files.
         if (file.fromIndex)
             notes.put(at, std::move(file.cached->note), std::move(file.cached->searchText));
@@ -198,6 +171,34 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     NotesParallel::forChunks(found.size(), lookUpChunk, [&match](qsizetype first, qsizetype last) {
         for (qsizetype at = first; at < last; ++at)
             match(at);
+    });
+    // The maps of file times and of the notes' places are built in pieces of their own, side by
+    // side, while the other notes are read: each is a long run of hash insertions. They hold every
+    // note file; those that give no note are taken out after.
+    QFuture<QHash<QString, qint64>> times = QtConcurrent::run(&NotesThreadPools::pieces(), [&found] {
+        QHash<QString, qint64> mtimes;
+        mtimes.reserve(found.size());
+        for (const Found &file : std::as_const(found)) {
+            if (file.kind == Kind::note)
+                mtimes.insert(file.id, file.mtime);
+        }
+        return mtimes;
+    });
+    QFuture<QHash<QString, std::size_t>> places = QtConcurrent::run(&NotesThreadPools::pieces(), [&found] {
+        QHash<QString, std::size_t> placed;
+        placed.reserve(found.size());
+        for (qsizetype at = 0; at < found.size(); ++at) {
+            if (found.at(at).kind == Kind::note)
+                placed.insert(found.at(at).id, std::size_t(at));
+        }
+        return placed;
+    });
+    // The pieces read the notes found, which go with this frame, also when a step below throws.
+    const auto waitForMaps = qScopeGuard([&times, &places] {
+        if (times.isValid())
+            times.waitForFinished();
+        if (places.isValid())
+            places.waitForFinished();
     });
     QList<FileReading> readings;
     for (qsizetype at = 0; at < found.size(); ++at) {

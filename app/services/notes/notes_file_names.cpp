@@ -111,7 +111,7 @@ QString uniqueDisplayName(const QString &name, const QStringList &taken)
     return stem + QStringLiteral(" (") + QString::number(Clock::nowMs()) + u')' + extension;
 }
 
-bool isPlainSegment(const QString &name)
+bool isPlainSegment(QStringView name)
 {
     if (name.isEmpty())
         return false;

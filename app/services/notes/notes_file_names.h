@@ -12,7 +12,7 @@ QString uniqueDisplayName(const QString &name, const QStringList &taken);
 
 // Names read from disk become paths only through these checks.
 // One non-empty path segment of [A-Za-z0-9_-]: note and file ids, account folders.
-bool isPlainSegment(const QString &name);
+bool isPlainSegment(QStringView name);
 // A stored file name as the vault writes it: its own sanitised form, never "." or "..".
 bool isSafeStoredName(const QString &name);
 // The stored name of an imported file: sanitised, with "_" appended when it would collide with

@@ -102,7 +102,7 @@ std::string_view piece(const char *begin, const char *end)
     return {begin, size_t(end - begin)};
 }
 
-size_t idHash(const QString &id)
+size_t idHash(QStringView id)
 {
     return qHash(id, QHashSeed::globalSeed());
 }
@@ -413,7 +413,7 @@ void NotesIndexEntries::append(Part part)
     m_parts.push_back(std::move(part));
 }
 
-qsizetype NotesIndexEntries::positionOf(const QString &id) const
+qsizetype NotesIndexEntries::positionOf(QStringView id) const
 {
     if (m_keys.empty())
         return -1;

@@ -39,7 +39,7 @@ public:
     std::optional<NotesIndexEntry> &entry(qsizetype at);
     const std::optional<NotesIndexEntry> &entry(qsizetype at) const;
     // The position of the entry the id counts with, its last one; -1 when the index has none.
-    qsizetype positionOf(const QString &id) const;
+    qsizetype positionOf(QStringView id) const;
     NotesIndexEntry *find(const QString &id)
     {
         const qsizetype at = positionOf(id);
