@@ -98,10 +98,12 @@ TEST_F(NotesIndexElementTest, ReadsWhatTheDocumentReads)
         {"a long text", longText(""), true},
         {"a long text with a late escape", longText("\\n"), true},
         {"a long text with multi-byte text across a step", longText("\xC3\xA4"), true},
-        {"a long text ending on a step", "{\"id\":\"a\",\"createdAt\":5,\"title\":\"" + std::string(32, 'x') + "\"}", true},
+        {"a long text ending on a step", "{\"id\":\"a\",\"createdAt\":5,\"title\":\"" + std::string(32, 'x') + "\"}",
+            true},
         {"a long text with a late control character", longText("\x1F"), false},
         {"a long text with a late bad escape", longText("\\q"), false},
-        {"a long text cut in a sequence", "{\"id\":\"a\",\"createdAt\":5,\"title\":\"" + std::string(17, 'x') + "\xE6\x97\"}", false},
+        {"a long text cut in a sequence",
+            "{\"id\":\"a\",\"createdAt\":5,\"title\":\"" + std::string(17, 'x') + "\xE6\x97\"}", false},
         {"a long text that never closes", "{\"id\":\"a\",\"createdAt\":5,\"title\":\"" + std::string(40, 'x'), false},
     };
     for (const auto &c : cases)

@@ -150,8 +150,8 @@ TEST_F(NotesIndexTest, LargeListsReadAsFromTheStart)
         // guess lands on one.
         {"note-like objects inside the elements",
             [](int i) { return "\"extra\":[0,{\"id\":\"fake" + std::to_string(i) + "\",\"createdAt\":1}],"; }, true},
-        {"one broken element far into the list",
-            [](int i) { return std::string(i == 1200 ? R"("extra":,)" : ""); }, false},
+        {"one broken element far into the list", [](int i) { return std::string(i == 1200 ? R"("extra":,)" : ""); },
+            false},
     };
     for (const auto &c : cases) {
         std::string text = R"({"v":1,"generatedAt":3,"notes":[)";

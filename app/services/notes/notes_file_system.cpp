@@ -310,9 +310,9 @@ void NotesFileSystem::Listing::list()
     errno = 0;
     while (const dirent *entry = ::readdir(handle)) {
         const QByteArrayView raw(entry->d_name);
-        if (raw != ".." && raw != "." && std::any_of(m_suffixes.cbegin(), m_suffixes.cend(), [raw](const QByteArray &suffix) {
-                return raw.endsWith(suffix);
-            })) {
+        if (raw != ".." && raw != "."
+            && std::any_of(m_suffixes.cbegin(), m_suffixes.cend(),
+                [raw](const QByteArray &suffix) { return raw.endsWith(suffix); })) {
             part.starts.push_back(part.names.size());
             part.names.append(raw.data(), raw.size() + 1);
             if (qsizetype(part.starts.size()) == listingPartSize)

@@ -136,7 +136,10 @@ struct IdKey
         else
             longId = id;
     }
-    QStringView id() const { return length <= inlineIdLength ? QStringView(units.data(), length) : QStringView(longId); }
+    QStringView id() const
+    {
+        return length <= inlineIdLength ? QStringView(units.data(), length) : QStringView(longId);
+    }
 };
 
 // Consecutive elements of a list, read by one thread from an element's start on.
@@ -343,9 +346,8 @@ NotesIndexEntries NotesIndex::read(const QString &file, const std::function<bool
         return {};
     const std::string_view text = mapped.text();
     std::vector<ListReading> lists;
-    const auto members = membersOf(text, lists, [&](const char *p, ListReading &list) {
-        return readList(p, text.data() + text.size(), list, meanwhile);
-    });
+    const auto members = membersOf(text, lists,
+        [&](const char *p, ListReading &list) { return readList(p, text.data() + text.size(), list, meanwhile); });
     if (!members)
         return {};
     // A repeated key counts with its last value, as in one parse of the whole.

@@ -84,7 +84,8 @@ public:
     // A large list is read in parts side by side, by the calling thread and NotesThreadPools::pieces;
     // a thread with no part left runs meanwhile() until it answers that it found nothing to do, and
     // a failure of meanwhile is thrown. Never call it from a thread of that pool.
-    static NotesIndexEntries read(const QString &file, const std::function<bool()> &meanwhile = [] { return false; });
+    static NotesIndexEntries read(
+        const QString &file, const std::function<bool()> &meanwhile = [] { return false; });
     static Json document(const NotesIndexContent &content);
     // Writes the document atomically (AtomicJson::writeSync).
     static void write(const QString &file, const NotesIndexContent &content);

@@ -22,8 +22,8 @@ const char *nextSpecialByte(const char *p, const char *end)
     const __m128i space = _mm_set1_epi8(' ');
     for (; end - p >= 16; p += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-            _mm_cmplt_epi8(bytes, space));
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), _mm_cmplt_epi8(bytes, space));
         if (const int mask = _mm_movemask_epi8(special))
             return p + __builtin_ctz(unsigned(mask));
     }

@@ -18,6 +18,7 @@ public:
 
     bool isEmpty() const { return m_size == 0; }
     std::string_view text() const { return {m_data, m_size}; }
+
 private:
     char *m_data = nullptr;
     std::size_t m_size = 0;
