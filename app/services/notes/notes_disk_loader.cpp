@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <QScopeGuard>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QThreadPool>
 #include <utility>
@@ -162,8 +161,9 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         const qsizetype cachedAt = file.kind == Kind::note ? index.positionOf(id) : -1;
         file.cached = cachedAt < 0 ? nullptr : &*index.entry(cachedAt);
         file.fromIndex = file.cached && file.cached->mtime == file.mtime;
-        // Shared with the index's note rather than made anew, for most files.
-        file.id = file.cached ? file.cached->note.id : id.toString();
+        // Made anew here, where the name is at hand, rather than shared with the index's note: the
+        // maps below read every id, and the notes' own lie all over memory.
+        file.id = id.toString();
         // The index keeps ids of its own for the look-ups of other files.
         if (file.fromIndex)
             notes.put(at, std::move(file.cached->note), std::move(file.cached->searchText));
@@ -213,9 +213,10 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
             readings.append(FileReading{at, path, std::nullopt, {}});
         }
     }
-    QtConcurrent::blockingMap(&NotesThreadPools::pieces(), readings, [foundData, &notes](FileReading &reading) {
-        Found &file = foundData[reading.at];
-        reading.read(file.id);
+    FileReading *readingData = readings.data();
+    NotesParallel::forChunks(readings.size(), 1, [&](qsizetype at, qsizetype) {
+        FileReading &reading = readingData[at];
+        reading.read(foundData[reading.at].id);
         if (reading.note)
             notes.put(reading.at, std::move(*reading.note), std::move(reading.searchText));
     });
