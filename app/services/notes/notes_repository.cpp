@@ -194,8 +194,9 @@ QCoro::Task<void> NotesRepository::writeFileMeta(VaultFile file)
 {
     auto keep = shared_from_this();
     const QString dir = fileDir(file.id);
+    // A QString, not the builder of one, which would hold on to a temporary until the write runs.
     auto written = run(
-        [path = dir + QStringLiteral("/meta.json"), json = file.toJson()]() -> QCoro::Task<void> {
+        [path = QString(dir + QStringLiteral("/meta.json")), json = file.toJson()]() -> QCoro::Task<void> {
             AtomicJson::writeInBatch(path, json);
             co_return;
         },
