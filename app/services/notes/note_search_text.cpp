@@ -32,8 +32,8 @@ bool isPlainLowerAscii(const QString &text)
     return std::all_of(p, end, [](char16_t c) { return c < 0x80 && !(c >= u'A' && c <= u'Z'); });
 }
 
-// The lowered text, or none when lowering leaves it as it is. Most notes are plain ASCII, lowered
-// here; any other text takes the full case mapping, as Note::searchText does.
+// The lowered text, or none when lowering leaves it as it is. Most notes are plain lower-case ASCII,
+// told at once; any other text takes the full case mapping, as Note::searchText does.
 std::optional<QString> loweredIfChanged(const QString &text)
 {
     if (isPlainLowerAscii(text))

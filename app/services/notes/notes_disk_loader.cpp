@@ -9,8 +9,6 @@
 #include "services/notes/notes_parallel.h"
 #include "services/notes/notes_thread_pools.h"
 
-#include <algorithm>
-#include <atomic>
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QThreadPool>
@@ -21,7 +19,7 @@ namespace {
 
 constexpr qint64 hourUs = 3'600'000'000;
 // Note files a thread takes at a time to match with the index.
-constexpr qsizetype lookUpChunk = 64;
+constexpr qsizetype matchChunk = 64;
 
 // What an entry listed in the notes folder is.
 enum class ListedKind { other, temporary, unsafeName, note };
@@ -110,8 +108,8 @@ std::optional<QList<NoteFolder>> NotesDiskLoader::readFolders(const QString &fil
 void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &snapshot)
 {
     // Both take a while for a large vault. A piece lists the notes folder while this thread reads the
-    // index with the other pieces; the files listed are looked up part by part by the pieces that
-    // wait for more of the index, and by all of them once it is read. The listing's left-over
+    // index with the other pieces; the files listed are looked up part by part by the threads with
+    // no part of the index left, and by all of them once it is read. The listing's left-over
     // temporary files go as well.
     const QString dir = root + QStringLiteral("/notes");
     NotesFileSystem::Listing listing(dir, {".json", ".tmp"});
@@ -168,7 +166,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         if (file.fromIndex)
             notes.put(at, std::move(file.cached->note), std::move(file.cached->searchText));
     };
-    NotesParallel::forChunks(found.size(), lookUpChunk, [&match](qsizetype first, qsizetype last) {
+    NotesParallel::forChunks(found.size(), matchChunk, [&match](qsizetype first, qsizetype last) {
         for (qsizetype at = first; at < last; ++at)
             match(at);
     });

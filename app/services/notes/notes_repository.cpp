@@ -168,25 +168,14 @@ QCoro::Task<void> NotesRepository::writeFolders(QList<NoteFolder> folders)
     for (const NoteFolder &folder : folders)
         list.push_back(folder.toJson());
     const Json document = {{"v", 1}, {"folders", std::move(list)}};
-    auto written = run(
-        [path = checkedInside(m_root + QStringLiteral("/folders.json")), document]() -> QCoro::Task<void> {
-            AtomicJson::writeInBatch(path, document, true);
-            co_return;
-        },
-        m_root);
+    auto written = writeJson(checkedInside(m_root + QStringLiteral("/folders.json")), document, m_root, true);
     co_await written;
 }
 
 QCoro::Task<void> NotesRepository::writeSettings(NotesSettings settings)
 {
     auto keep = shared_from_this();
-    auto written = run(
-        [path = checkedInside(m_root + QStringLiteral("/settings.json")),
-            json = settings.toJson()]() -> QCoro::Task<void> {
-            AtomicJson::writeInBatch(path, json);
-            co_return;
-        },
-        m_root);
+    auto written = writeJson(checkedInside(m_root + QStringLiteral("/settings.json")), settings.toJson(), m_root);
     co_await written;
 }
 
@@ -194,13 +183,20 @@ QCoro::Task<void> NotesRepository::writeFileMeta(VaultFile file)
 {
     auto keep = shared_from_this();
     const QString dir = fileDir(file.id);
-    // A QString, not the builder of one, which would hold on to a temporary until the write runs.
+    auto written = writeJson(dir + QStringLiteral("/meta.json"), file.toJson(), dir);
+    co_await written;
+}
+
+// The path is a QString, never the builder of one, which would hold on to a temporary until the
+// queued write runs.
+QCoro::Task<void> NotesRepository::writeJson(QString path, Json json, QString folder, bool keepBackup)
+{
     auto written = run(
-        [path = QString(dir + QStringLiteral("/meta.json")), json = file.toJson()]() -> QCoro::Task<void> {
-            AtomicJson::writeInBatch(path, json);
+        [path = std::move(path), json = std::move(json), keepBackup]() -> QCoro::Task<void> {
+            AtomicJson::writeInBatch(path, json, keepBackup);
             co_return;
         },
-        dir);
+        std::move(folder));
     co_await written;
 }
 

@@ -90,6 +90,8 @@ private:
     // Queues the work; its folder, when named, is synced once the queue has run dry.
     QCoro::Task<void> run(std::function<QCoro::Task<void>()> work, QString folder = {});
     void syncFoldersInBackground();
+    // Queues an atomic write of one JSON file into the folder.
+    QCoro::Task<void> writeJson(QString path, Json json, QString folder, bool keepBackup = false);
     QCoro::Task<void> waitForQueue();
     QCoro::Task<void> writeIndexNow();
     QCoro::Task<void> writeIndexFromTimer();
