@@ -77,10 +77,10 @@ TEST_F(NotesParallelTest, BatchKeepsTheOrderOfItsPlaces)
     NoteRecords records;
     records.put(note(QStringLiteral("old"), QStringLiteral("gone")));
     NoteRecords::Batch batch(5);
-    batch.put(3, note(QStringLiteral("b"), QStringLiteral("first b")), {});
-    batch.put(1, note(QStringLiteral("a"), QStringLiteral("a")), {});
-    batch.put(4, note(QStringLiteral("a"), QStringLiteral("second a")), {});
-    batch.put(0, note(QStringLiteral("c"), QStringLiteral("c")), {});
+    batch.put(3, QStringLiteral("b"), note(QStringLiteral("b"), QStringLiteral("first b")), {});
+    batch.put(1, QStringLiteral("a"), note(QStringLiteral("a"), QStringLiteral("a")), {});
+    batch.put(4, QStringLiteral("a"), note(QStringLiteral("a"), QStringLiteral("second a")), {});
+    batch.put(0, QStringLiteral("c"), note(QStringLiteral("c"), QStringLiteral("c")), {});
     records.adopt(std::move(batch));
     QStringList order;
     records.forEach([&](const Note &each) { order.append(each.id + u'=' + each.title); });

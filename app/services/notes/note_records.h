@@ -27,9 +27,11 @@ public:
         explicit Batch(qsizetype places)
             : m_slots(size_t(places))
         { }
-        void put(qsizetype at, Note note, NoteSearchText searchText)
+        // id is the note's own, given apart so that a caller holding a copy near at hand spares the
+        // note's, which a load reads cold.
+        void put(qsizetype at, QString id, Note note, NoteSearchText searchText)
         {
-            QString id = note.id;
+            Q_ASSERT(id == note.id);
             m_slots[size_t(at)].emplace(Entry{std::move(id), std::move(note), std::move(searchText)});
         }
         // The place of each note's id, made beside the notes being put (indexing them one by one

@@ -140,7 +140,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         Kind kind = Kind::other;
         QString id;
         qint64 mtime = 0;
-        NotesIndexEntry *cached = nullptr;
+        NotesIndexEntry *cached = nullptr; // the index's entry of a note file not taken from it
         bool fromIndex = false;
     };
     QList<Found> found(entries.size());
@@ -157,14 +157,19 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
             return;
         file.mtime = info.mtimeMs();
         const qsizetype cachedAt = file.kind == Kind::note ? index.positionOf(id) : -1;
-        file.cached = cachedAt < 0 ? nullptr : &*index.entry(cachedAt);
-        file.fromIndex = file.cached && file.cached->mtime == file.mtime;
+        std::optional<NotesIndexEntry> *cached = cachedAt < 0 ? nullptr : &index.entry(cachedAt);
+        file.fromIndex = cached && (*cached)->mtime == file.mtime;
         // Made anew here, where the name is at hand, rather than shared with the index's note: the
         // maps below read every id, and the notes' own lie all over memory.
         file.id = id.toString();
-        // The index keeps ids of its own for the look-ups of other files.
-        if (file.fromIndex)
-            notes.put(at, std::move(file.cached->note), std::move(file.cached->searchText));
+        if (!file.fromIndex) {
+            file.cached = cached ? &**cached : nullptr;
+            return;
+        }
+        // The index keeps ids of its own for the look-ups of other files. What the move leaves of
+        // the entry goes here, while it is at hand, rather than with the index in one long run.
+        notes.put(at, file.id, std::move((*cached)->note), std::move((*cached)->searchText));
+        cached->reset();
     };
     NotesParallel::forChunks(found.size(), matchChunk, [&match](qsizetype first, qsizetype last) {
         for (qsizetype at = first; at < last; ++at)
@@ -216,7 +221,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         FileReading &reading = readingData[at];
         reading.read(foundData[reading.at].id);
         if (reading.note)
-            notes.put(reading.at, std::move(*reading.note), std::move(reading.searchText));
+            notes.put(reading.at, foundData[reading.at].id, std::move(*reading.note), std::move(reading.searchText));
     });
     QStringList untimed;
     QStringList unplaced;
@@ -228,7 +233,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         Found &file = foundData[read.at];
         untimed.append(file.id);
         if (file.cached) {
-            notes.put(read.at, std::move(file.cached->note), std::move(file.cached->searchText));
+            notes.put(read.at, file.id, std::move(file.cached->note), std::move(file.cached->searchText));
             snapshot.recovered.append(file.id);
         } else {
             unplaced.append(file.id);

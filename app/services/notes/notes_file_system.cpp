@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <QFile>
+#include <QScopeGuard>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -345,7 +346,12 @@ bool NotesFileSystem::Listing::lookUpNext()
 
 void NotesFileSystem::Listing::lookUp(Part &part) const
 {
-    const int fd = ::dirfd(static_cast<DIR *>(m_handle));
+    // A handle of this part's own: the system counts every look-up on the handle it starts from, and
+    // threads sharing one fight over that count.
+    const int fd = ::openat(::dirfd(static_cast<DIR *>(m_handle)), ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        failWith("open", m_dir);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
     for (size_t at = 0; at < part.starts.size(); ++at) {
         const char *raw = part.names.constData() + part.starts[at];
         const QByteArrayView bytes(raw);
