@@ -129,7 +129,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     if (listingError)
         std::rethrow_exception(listingError);
     NotesParallel::untilDone(listing.partsLeft() - 1, [&listing] { return listing.lookUpNext(); });
-    const QList<std::pair<QString, NotesFileStatus>> entries = listing.take();
+    QList<std::pair<QString, NotesFileStatus>> entries = listing.take();
 
     // What each listed entry gives, in the order of the listing: a note file is looked up in the
     // index in parallel, and the index's entry is put at its place when its time matches; the other
@@ -147,9 +147,9 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     NoteRecords::Batch notes(found.size());
     // Detached once here, so the pieces only write their own elements and only read the others.
     Found *foundData = found.data();
-    const auto *listed = entries.constData();
+    auto *listed = entries.data();
     const auto match = [&](qsizetype at) {
-        const auto &[name, info] = listed[at];
+        auto &[name, info] = listed[at];
         Found &file = foundData[at];
         QStringView id;
         file.kind = kindOf(name, info, id);
@@ -159,9 +159,14 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         const qsizetype cachedAt = file.kind == Kind::note ? index.positionOf(id) : -1;
         std::optional<NotesIndexEntry> *cached = cachedAt < 0 ? nullptr : &index.entry(cachedAt);
         file.fromIndex = cached && (*cached)->mtime == file.mtime;
-        // Made anew here, where the name is at hand, rather than shared with the index's note: the
-        // maps below read every id, and the notes' own lie all over memory.
-        file.id = id.toString();
+        // Taken from the name, which is at hand, rather than shared with the index's note: the maps
+        // below read every id, and the notes' own lie all over memory.
+        if (file.kind == Kind::note) {
+            name.chop(5);
+            file.id = std::move(name);
+        } else {
+            file.id = id.toString();
+        }
         if (!file.fromIndex) {
             file.cached = cached ? &**cached : nullptr;
             return;
@@ -206,14 +211,14 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     QList<FileReading> readings;
     for (qsizetype at = 0; at < found.size(); ++at) {
         const Found &file = foundData[at];
-        const QString path = file.kind == Kind::other || file.fromIndex ? QString() : dir + u'/' + listed[at].first;
         if (file.kind == Kind::temporary) {
-            tryDelete(path);
+            tryDelete(dir + u'/' + listed[at].first);
         } else if (file.kind == Kind::unsafeName) {
-            quarantine(path, root, now);
+            quarantine(dir + u'/' + listed[at].first, root, now);
             ++snapshot.unreadable;
         } else if (file.kind == Kind::note && !file.fromIndex) {
-            readings.append(FileReading{at, path, std::nullopt, {}});
+            // The note file's name went to its id.
+            readings.append(FileReading{at, dir + u'/' + file.id + u".json", std::nullopt, {}});
         }
     }
     FileReading *readingData = readings.data();

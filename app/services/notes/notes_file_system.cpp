@@ -301,11 +301,18 @@ NotesFileSystem::Listing::~Listing()
 void NotesFileSystem::Listing::list()
 {
     auto *handle = static_cast<DIR *>(m_handle);
-    Part part;
-    const auto hand = [this, &part] {
+    // Room for the names of a part at once: growing by each one took most of the listing's time.
+    const auto fresh = [] {
+        Part part;
+        part.names.reserve(listingPartSize * 48);
+        part.starts.reserve(size_t(listingPartSize));
+        return part;
+    };
+    Part part = fresh();
+    const auto hand = [this, &part, &fresh] {
         part.found.resize(part.starts.size());
         const std::lock_guard lock(m_partsMutex);
-        m_parts.push_back(std::exchange(part, {}));
+        m_parts.push_back(std::exchange(part, fresh()));
         m_listed.store(qsizetype(m_parts.size()), std::memory_order_release);
     };
     errno = 0;
