@@ -87,8 +87,8 @@ TEST_F(NotesDiskLoaderTest, IndexIsTrustedOnlyForUnchangedFiles)
     EXPECT_EQ(titleOf(snapshot, QStringLiteral("n1")), u"cached one");
     EXPECT_EQ(titleOf(snapshot, QStringLiteral("n2")), u"file two");
     EXPECT_EQ(snapshot.notes.size(), 2);
-    EXPECT_EQ(snapshot.mtimes.value(QStringLiteral("n1")), t1);
-    EXPECT_EQ(snapshot.mtimes.value(QStringLiteral("n2")), mtimeMs(QStringLiteral("notes/n2.json")));
+    EXPECT_EQ(snapshot.notes.fileTime(QStringLiteral("n1")), t1);
+    EXPECT_EQ(snapshot.notes.fileTime(QStringLiteral("n2")), mtimeMs(QStringLiteral("notes/n2.json")));
     expectSearchTextsOfEachNote(snapshot);
 
     writeIndex(Json::array({indexEntry("n1", "cached one", t1)}), 2);
@@ -107,7 +107,7 @@ TEST_F(NotesDiskLoaderTest, MalformedNoteIsQuarantinedAndRecoveredFromTheIndex)
     EXPECT_EQ(snapshot.unreadable, 2);
     EXPECT_EQ(titleOf(snapshot, QStringLiteral("n1")), u"from index");
     EXPECT_EQ(snapshot.notes.size(), 1);
-    EXPECT_FALSE(snapshot.mtimes.contains(QStringLiteral("n1")));
+    EXPECT_EQ(snapshot.notes.fileTime(QStringLiteral("n1")), -1);
     EXPECT_EQ(snapshot.recovered, QStringList{QStringLiteral("n1")});
     expectSearchTextsOfEachNote(snapshot);
     EXPECT_EQ(notes_files::list(path(QStringLiteral("corrupt"))),
@@ -159,7 +159,9 @@ TEST_F(NotesDiskLoaderTest, ManyNotesKeepTheListingOrderAndComeFromWhereTheyAreG
     snapshot.notes.forEach([&](const Note &note) {
         ids.append(note.id);
         EXPECT_EQ(note.title, titles.value(note.id)) << qPrintable(note.id);
-        EXPECT_EQ(snapshot.mtimes.contains(note.id), !recovered.contains(note.id)) << qPrintable(note.id);
+        const qint64 fileTime
+            = recovered.contains(note.id) ? -1 : mtimeMs(QStringLiteral("notes/%1.json").arg(note.id));
+        EXPECT_EQ(snapshot.notes.fileTime(note.id), fileTime) << qPrintable(note.id);
     });
     EXPECT_EQ(ids, listed);
     EXPECT_EQ(snapshot.unreadable, unread.size());

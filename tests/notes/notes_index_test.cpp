@@ -94,7 +94,8 @@ TEST_F(NotesIndexTest, WrittenContentReadsBackWithItsTimes)
     list.kind = NoteKind::checklist;
     list.items = {ChecklistItem{QStringLiteral("i1"), QStringLiteral("[x]"), true, 5}};
     list.session = NoteSessionLink{QStringLiteral("s1"), 1000, 25, QStringLiteral("physics")};
-    NotesIndex::write(indexFile(), {{text, list}, {{text.id, 1234}}, 99});
+    // The second note has no time.
+    NotesIndex::write(indexFile(), {{text, list}, {1234}, 99});
 
     EXPECT_EQ(notes_files::readJson(indexFile())["generatedAt"], 99);
     auto index = NotesIndex::read(indexFile());

@@ -65,7 +65,8 @@ TEST_F(NotesParallelTest, FailureIsThrownOnceEveryChunkBegunHasEnded)
     EXPECT_EQ(running, 1);
 }
 
-// A batch's notes keep the order of their places; a later note of an id takes the earlier place.
+// A batch's notes keep the order of their places; a later note of an id takes the earlier place,
+// its file time with it. A note put again keeps its file time until it is set.
 TEST_F(NotesParallelTest, BatchKeepsTheOrderOfItsPlaces)
 {
     const auto note = [](const QString &id, const QString &title) {
@@ -77,16 +78,26 @@ TEST_F(NotesParallelTest, BatchKeepsTheOrderOfItsPlaces)
     NoteRecords records;
     records.put(note(QStringLiteral("old"), QStringLiteral("gone")));
     NoteRecords::Batch batch(5);
-    batch.put(3, QStringLiteral("b"), note(QStringLiteral("b"), QStringLiteral("first b")), {});
-    batch.put(1, QStringLiteral("a"), note(QStringLiteral("a"), QStringLiteral("a")), {});
-    batch.put(4, QStringLiteral("a"), note(QStringLiteral("a"), QStringLiteral("second a")), {});
-    batch.put(0, QStringLiteral("c"), note(QStringLiteral("c"), QStringLiteral("c")), {});
+    batch.put(3, QStringLiteral("b"), note(QStringLiteral("b"), QStringLiteral("first b")), {}, 30);
+    batch.put(1, QStringLiteral("a"), note(QStringLiteral("a"), QStringLiteral("a")), {}, 10);
+    batch.put(4, QStringLiteral("a"), note(QStringLiteral("a"), QStringLiteral("second a")), {}, 40);
+    batch.put(0, QStringLiteral("c"), note(QStringLiteral("c"), QStringLiteral("c")), {}, -1);
     records.adopt(std::move(batch));
     QStringList order;
-    records.forEach([&](const Note &each) { order.append(each.id + u'=' + each.title); });
-    EXPECT_EQ(order, (QStringList{QStringLiteral("c=c"), QStringLiteral("a=second a"), QStringLiteral("b=first b")}));
+    records.forEachWithFileTime([&](const Note &each, qint64 time) {
+        order.append(each.id + u'=' + each.title + u'@' + QString::number(time));
+    });
+    EXPECT_EQ(order,
+        (QStringList{QStringLiteral("c=c@-1"), QStringLiteral("a=second a@40"), QStringLiteral("b=first b@30")}));
     EXPECT_EQ(records.size(), 3);
     EXPECT_FALSE(records.contains(QStringLiteral("old")));
+    EXPECT_EQ(records.fileTime(QStringLiteral("old")), -1);
+
+    records.put(note(QStringLiteral("b"), QStringLiteral("edited b")));
+    EXPECT_EQ(records.fileTime(QStringLiteral("b")), 30);
+    records.setFileTime(QStringLiteral("b"), 50);
+    EXPECT_EQ(records.fileTime(QStringLiteral("b")), 50);
+    EXPECT_EQ(records.find(QStringLiteral("b"))->title, u"edited b");
     EXPECT_TRUE(records.remove(QStringLiteral("a")));
     EXPECT_EQ(records.find(QStringLiteral("c"))->title, u"c");
 }

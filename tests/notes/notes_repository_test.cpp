@@ -330,7 +330,8 @@ TEST_F(NotesRepositoryTest, LoadCreatesTheFolderAndReadsItInTheBackground)
     awaitOk(repo->writeNote(note(QStringLiteral("n1"), QStringLiteral("one"))));
     const NotesSnapshot snapshot = awaitOk(repo->load());
     ASSERT_EQ(snapshot.notes.size(), 1);
-    EXPECT_EQ(snapshot.notes.values()[0].title, u"one");
+    ASSERT_TRUE(snapshot.notes.find(QStringLiteral("n1")));
+    EXPECT_EQ(snapshot.notes.find(QStringLiteral("n1"))->title, u"one");
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 // The open vault's notes by id, in insertion order, each kept with its search text so that a query
-// lowers no note text of its own.
+// lowers no note text of its own, and with the time of its file after its last write or load.
 class NoteRecords final
 {
     struct Entry
@@ -16,6 +16,7 @@ class NoteRecords final
         QString id;
         Note note;
         NoteSearchText searchText;
+        qint64 fileTime = -1; // none
     };
 
 public:
@@ -26,22 +27,22 @@ public:
     public:
         explicit Batch(qsizetype places)
             : m_slots(size_t(places))
+            , m_hashes(size_t(places))
         { }
         // id is the note's own, given apart so that a caller holding a copy near at hand spares the
-        // note's, which a load reads cold.
-        void put(qsizetype at, QString id, Note note, NoteSearchText searchText)
+        // note's, which a load reads cold. It is hashed here, by the putting thread, so that
+        // adopting the batch reads no id.
+        void put(qsizetype at, QString id, Note note, NoteSearchText searchText, qint64 fileTime)
         {
             Q_ASSERT(id == note.id);
-            m_slots[size_t(at)].emplace(Entry{std::move(id), std::move(note), std::move(searchText)});
+            m_hashes[size_t(at)] = recordIdHash(id);
+            m_slots[size_t(at)].emplace(Entry{std::move(id), std::move(note), std::move(searchText), fileTime});
         }
-        // The place of each note's id, made beside the notes being put (indexing them one by one
-        // after took as long again): it names every place put, each id once, and nothing else.
-        void setPlaces(QHash<QString, std::size_t> places) { m_places = std::move(places); }
 
     private:
         friend class NoteRecords;
         std::vector<std::optional<Entry>> m_slots;
-        std::optional<QHash<QString, std::size_t>> m_places;
+        std::vector<std::size_t> m_hashes;
     };
 
     const Note *find(const QString &id) const
@@ -51,26 +52,33 @@ public:
     }
     bool contains(const QString &id) const { return m_entries.contains(id); }
     qsizetype size() const { return m_entries.size(); }
+    // -1 for a note without a file time, or no note.
+    qint64 fileTime(const QString &id) const
+    {
+        const Entry *entry = m_entries.find(id);
+        return entry ? entry->fileTime : -1;
+    }
+    void setFileTime(const QString &id, qint64 time)
+    {
+        if (Entry *entry = m_entries.find(id))
+            entry->fileTime = time;
+    }
 
     void put(Note note)
     {
         NoteSearchText searchText(note);
         put(std::move(note), std::move(searchText));
     }
-    // For a search text prepared elsewhere, such as in the loader's worker.
+    // For a search text prepared elsewhere, such as in the loader's worker. A note put again keeps
+    // its file's time until the file is written.
     void put(Note note, NoteSearchText searchText)
     {
         QString id = note.id;
-        m_entries.put(Entry{std::move(id), std::move(note), std::move(searchText)});
+        const qint64 time = fileTime(id);
+        m_entries.put(Entry{std::move(id), std::move(note), std::move(searchText), time});
     }
     // Replaces every note by the batch's, in the order of their places.
-    void adopt(Batch batch)
-    {
-        if (batch.m_places)
-            m_entries.adopt(std::move(batch.m_slots), std::move(*batch.m_places));
-        else
-            m_entries.adopt(std::move(batch.m_slots));
-    }
+    void adopt(Batch batch) { m_entries.adopt(std::move(batch.m_slots), batch.m_hashes); }
     bool remove(const QString &id) { return m_entries.remove(id); }
     void reserve(qsizetype count) { m_entries.reserve(count); }
     void clear() { m_entries.clear(); }
@@ -83,12 +91,9 @@ public:
     {
         m_entries.forEach([&](const Entry &entry) { fn(entry.note, entry.searchText); });
     }
-    QList<Note> values() const
+    template <typename Fn> void forEachWithFileTime(Fn fn) const
     {
-        QList<Note> out;
-        out.reserve(size());
-        forEach([&](const Note &note) { out.append(note); });
-        return out;
+        m_entries.forEach([&](const Entry &entry) { fn(entry.note, entry.fileTime); });
     }
 
 private:

@@ -159,8 +159,8 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         const qsizetype cachedAt = file.kind == Kind::note ? index.positionOf(id) : -1;
         std::optional<NotesIndexEntry> *cached = cachedAt < 0 ? nullptr : &index.entry(cachedAt);
         file.fromIndex = cached && (*cached)->mtime == file.mtime;
-        // Taken from the name, which is at hand, rather than shared with the index's note: the maps
-        // below read every id, and the notes' own lie all over memory.
+        // Taken from the name, which is at hand, rather than shared with the index's note, which
+        // lies cold in memory.
         if (file.kind == Kind::note) {
             name.chop(5);
             file.id = std::move(name);
@@ -173,40 +173,12 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         }
         // The index keeps ids of its own for the look-ups of other files. What the move leaves of
         // the entry goes here, while it is at hand, rather than with the index in one long run.
-        notes.put(at, file.id, std::move((*cached)->note), std::move((*cached)->searchText));
+        notes.put(at, file.id, std::move((*cached)->note), std::move((*cached)->searchText), file.mtime);
         cached->reset();
     };
     NotesParallel::forChunks(found.size(), matchChunk, [&match](qsizetype first, qsizetype last) {
         for (qsizetype at = first; at < last; ++at)
             match(at);
-    });
-    // The maps of file times and of the notes' places are built in pieces of their own, side by
-    // side, while the other notes are read: each is a long run of hash insertions. They hold every
-    // note file; those that give no note are taken out after.
-    QFuture<QHash<QString, qint64>> times = QtConcurrent::run(&NotesThreadPools::pieces(), [&found] {
-        QHash<QString, qint64> mtimes;
-        mtimes.reserve(found.size());
-        for (const Found &file : std::as_const(found)) {
-            if (file.kind == Kind::note)
-                mtimes.insert(file.id, file.mtime);
-        }
-        return mtimes;
-    });
-    QFuture<QHash<QString, std::size_t>> places = QtConcurrent::run(&NotesThreadPools::pieces(), [&found] {
-        QHash<QString, std::size_t> placed;
-        placed.reserve(found.size());
-        for (qsizetype at = 0; at < found.size(); ++at) {
-            if (found.at(at).kind == Kind::note)
-                placed.insert(found.at(at).id, std::size_t(at));
-        }
-        return placed;
-    });
-    // The pieces read the notes found, which go with this frame, also when a step below throws.
-    const auto waitForMaps = qScopeGuard([&times, &places] {
-        if (times.isValid())
-            times.waitForFinished();
-        if (places.isValid())
-            places.waitForFinished();
     });
     QList<FileReading> readings;
     for (qsizetype at = 0; at < found.size(); ++at) {
@@ -224,34 +196,24 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     FileReading *readingData = readings.data();
     NotesParallel::forChunks(readings.size(), 1, [&](qsizetype at, qsizetype) {
         FileReading &reading = readingData[at];
-        reading.read(foundData[reading.at].id);
+        const Found &file = foundData[reading.at];
+        reading.read(file.id);
         if (reading.note)
-            notes.put(reading.at, foundData[reading.at].id, std::move(*reading.note), std::move(reading.searchText));
+            notes.put(reading.at, file.id, std::move(*reading.note), std::move(reading.searchText), file.mtime);
     });
-    QStringList untimed;
-    QStringList unplaced;
     for (const FileReading &read : std::as_const(readings)) {
         if (read.note)
             continue;
         quarantine(read.path, root, now);
         ++snapshot.unreadable;
+        // The note now has no file of its own, so no file time either.
         Found &file = foundData[read.at];
-        untimed.append(file.id);
         if (file.cached) {
-            notes.put(read.at, file.id, std::move(file.cached->note), std::move(file.cached->searchText));
+            notes.put(read.at, file.id, std::move(file.cached->note), std::move(file.cached->searchText), -1);
             snapshot.recovered.append(file.id);
-        } else {
-            unplaced.append(file.id);
         }
     }
-    QHash<QString, std::size_t> placed = places.takeResult();
-    for (const QString &id : std::as_const(unplaced))
-        placed.remove(id);
-    notes.setPlaces(std::move(placed));
     snapshot.notes.adopt(std::move(notes));
-    snapshot.mtimes = times.takeResult();
-    for (const QString &id : std::as_const(untimed))
-        snapshot.mtimes.remove(id);
 }
 
 void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot)

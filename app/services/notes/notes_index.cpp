@@ -461,9 +461,9 @@ QStringList NotesIndexEntries::ids() const
 Json NotesIndex::document(const NotesIndexContent &content)
 {
     Json notes = Json::array();
-    for (const Note &note : content.notes) {
-        Json entry = note.toJson();
-        entry["_mtime"] = content.mtimes.value(note.id, -1);
+    for (qsizetype at = 0; at < content.notes.size(); ++at) {
+        Json entry = content.notes[at].toJson();
+        entry["_mtime"] = content.mtimes.value(at, -1);
         notes.push_back(std::move(entry));
     }
     return {{"v", 1}, {"generatedAt", content.generatedAt}, {"notes", std::move(notes)}};

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <optional>
-#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <utility>
@@ -16,7 +15,7 @@
 struct NotesIndexContent
 {
     QList<Note> notes;
-    QHash<QString, qint64> mtimes; // note id -> milliseconds; a note without one is written with -1
+    QList<qint64> mtimes; // each note's in milliseconds, in the same order; -1 or none for none
     qint64 generatedAt = 0;
 };
 

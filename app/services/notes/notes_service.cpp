@@ -126,7 +126,6 @@ void NotesService::adopt(const std::shared_ptr<NotesRepository> &repository, Not
 {
     m_repository = repository;
     m_notes = std::move(snapshot.notes);
-    m_noteTimes = std::move(snapshot.mtimes);
     m_folders.clear();
     for (NoteFolder &folder : snapshot.folders)
         m_folders.put(std::move(folder));
@@ -262,7 +261,6 @@ void NotesService::sweepDeleting(const QString &root)
 void NotesService::clearMemory()
 {
     m_notes.clear();
-    m_noteTimes.clear();
     m_folders.clear();
     m_files.clear();
     m_settings = NotesSettings{};
@@ -310,7 +308,15 @@ void NotesService::scheduleIndex()
 // Copies of the notes only: the document itself is made in the repository's worker.
 NotesIndexContent NotesService::indexContent() const
 {
-    return {m_notes.values(), m_noteTimes, now()};
+    NotesIndexContent content;
+    content.notes.reserve(m_notes.size());
+    content.mtimes.reserve(m_notes.size());
+    m_notes.forEachWithFileTime([&content](const Note &note, qint64 time) {
+        content.notes.append(note);
+        content.mtimes.append(time);
+    });
+    content.generatedAt = now();
+    return content;
 }
 
 qint64 NotesService::now()

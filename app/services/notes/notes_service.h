@@ -205,7 +205,6 @@ private:
     std::shared_ptr<NotesRepository> m_repository;
     std::shared_ptr<NotesReadyLatch> m_ready;
     NoteRecords m_notes;
-    QHash<QString, qint64> m_noteTimes;
     RecordMap<NoteFolder> m_folders;
     RecordMap<VaultFile> m_files;
     NotesSettings m_settings;

@@ -204,7 +204,6 @@ QCoro::Task<void> NotesService::deleteForever(QStringList ids)
     QStringList files;
     for (const QString &id : ids) {
         if (m_notes.remove(id)) {
-            m_noteTimes.remove(id);
             m_retry.notes.removeAll(id);
             notes.append(id);
         } else if (m_files.remove(id)) {

@@ -60,7 +60,7 @@ QCoro::Task<void> NotesService::persistNotes(std::shared_ptr<NotesRepository> re
         }
         m_retry.notes.removeAll(note.id);
         if (result.mtime)
-            m_noteTimes.insert(note.id, *result.mtime);
+            m_notes.setFileTime(note.id, *result.mtime);
         setStorageFull(false);
         scheduleIndex();
     }

@@ -6,7 +6,6 @@
 #include "models/notes/vault_file.h"
 #include "services/notes/note_records.h"
 
-#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -15,8 +14,7 @@ struct NotesSnapshot
 {
     // In the order of the folder listing, each with its search text, prepared off the event loop;
     // the service takes them over as they are.
-    NoteRecords notes;
-    QHash<QString, qint64> mtimes; // note id -> file time in whole milliseconds
+    NoteRecords notes; // with their files' times in whole milliseconds
     QList<NoteFolder> folders;
     QList<VaultFile> files;
     NotesSettings settings;

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <bit>
 #include <optional>
-#include <QHash>
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
+#include <utility>
 #include <vector>
+
+// The hash a RecordMap files an id under.
+inline std::size_t recordIdHash(QStringView id)
+{
+    return qHash(id, QHashSeed::globalSeed());
+}
 
 // Records keyed by their id, iterated in insertion order: a new record goes to the end, a
 // replaced one keeps its place.
@@ -13,22 +21,23 @@ template <typename Record> class RecordMap
 public:
     const Record *find(const QString &id) const
     {
-        const auto it = m_index.constFind(id);
-        return it == m_index.cend() ? nullptr : &*m_slots[*it];
+        const qsizetype key = keyOf(id, recordIdHash(id));
+        return key < 0 ? nullptr : &*m_slots[size_t(m_keys[size_t(key)].at)];
     }
-    bool contains(const QString &id) const { return m_index.contains(id); }
-    qsizetype size() const { return m_index.size(); }
+    Record *find(const QString &id) { return const_cast<Record *>(std::as_const(*this).find(id)); }
+    bool contains(const QString &id) const { return keyOf(id, recordIdHash(id)) >= 0; }
+    qsizetype size() const { return m_count; }
 
-    // One lookup of the id, which a load of many records feels.
+    // One look-up of the id, which a load of many records feels.
     void put(Record record)
     {
-        const qsizetype count = m_index.size();
-        std::size_t &slot = m_index[record.id];
-        if (m_index.size() == count) {
-            m_slots[slot] = std::move(record);
+        const std::size_t hash = recordIdHash(record.id);
+        if (const qsizetype key = keyOf(record.id, hash); key >= 0) {
+            m_slots[size_t(m_keys[size_t(key)].at)] = std::move(record);
             return;
         }
-        slot = m_slots.size();
+        makeRoom(m_count + 1);
+        add({hash, qsizetype(m_slots.size())});
         m_slots.emplace_back(std::move(record));
     }
 
@@ -36,39 +45,44 @@ public:
     // id replaces an earlier one in its place, as put does.
     void adopt(std::vector<std::optional<Record>> slots)
     {
+        std::vector<std::size_t> hashes(slots.size());
+        for (std::size_t at = 0; at < slots.size(); ++at) {
+            if (slots[at])
+                hashes[at] = recordIdHash(slots[at]->id);
+        }
+        adopt(std::move(slots), hashes);
+    }
+
+    // The same with the hash of each record's id worked out already, such as by the threads that
+    // made the records: filing them then reads no id but those of records that share a hash.
+    void adopt(std::vector<std::optional<Record>> slots, const std::vector<std::size_t> &hashes)
+    {
         m_slots = std::move(slots);
-        m_index.clear();
-        m_index.reserve(qsizetype(m_slots.size()));
+        m_keys.clear();
+        m_count = 0;
+        m_used = 0;
+        makeRoom(qsizetype(m_slots.size()));
         for (std::size_t at = 0; at < m_slots.size(); ++at) {
             if (!m_slots[at])
                 continue;
-            const qsizetype count = m_index.size();
-            std::size_t &slot = m_index[m_slots[at]->id];
-            if (m_index.size() == count) {
-                m_slots[slot] = std::move(m_slots[at]);
+            if (const qsizetype key = keyOf(m_slots[at]->id, hashes[at]); key >= 0) {
+                m_slots[size_t(m_keys[size_t(key)].at)] = std::move(m_slots[at]);
                 m_slots[at].reset();
             } else {
-                slot = at;
+                add({hashes[at], qsizetype(at)});
             }
         }
     }
 
-    // The same with the index made elsewhere, such as beside the records being made: it maps the id
-    // of each record, unique, to its slot, and holds nothing else.
-    void adopt(std::vector<std::optional<Record>> slots, QHash<QString, std::size_t> index)
-    {
-        m_slots = std::move(slots);
-        m_index = std::move(index);
-    }
-
     bool remove(const QString &id)
     {
-        const auto it = m_index.constFind(id);
-        if (it == m_index.cend())
+        const qsizetype key = keyOf(id, recordIdHash(id));
+        if (key < 0)
             return false;
-        m_slots[*it].reset();
-        m_index.erase(it);
-        if (m_slots.size() > 64 && qsizetype(m_slots.size()) > 2 * m_index.size())
+        m_slots[size_t(m_keys[size_t(key)].at)].reset();
+        m_keys[size_t(key)].at = removed;
+        --m_count;
+        if (m_slots.size() > 64 && qsizetype(m_slots.size()) > 2 * m_count)
             compact();
         return true;
     }
@@ -76,13 +90,15 @@ public:
     void reserve(qsizetype count)
     {
         m_slots.reserve(size_t(count));
-        m_index.reserve(count);
+        makeRoom(count);
     }
 
     void clear()
     {
         m_slots.clear();
-        m_index.clear();
+        m_keys.clear();
+        m_count = 0;
+        m_used = 0;
     }
 
     template <typename Fn> void forEach(Fn fn) const
@@ -102,19 +118,76 @@ public:
     }
 
 private:
+    // Where a record's id is filed. The keys make a table of open addressing, a power of two in
+    // size and at most half used: a look-up meets one or two keys, and compares an id only when
+    // the hash is the same.
+    struct Key
+    {
+        std::size_t hash = 0;
+        qsizetype at = empty; // the record's slot
+    };
+    static constexpr qsizetype empty = -1;
+    static constexpr qsizetype removed = -2; // a look-up goes on past it
+
+    qsizetype keyOf(QStringView id, std::size_t hash) const
+    {
+        if (m_keys.empty())
+            return -1;
+        const std::size_t mask = m_keys.size() - 1;
+        for (std::size_t key = hash & mask; m_keys[key].at != empty; key = (key + 1) & mask) {
+            const Key &each = m_keys[key];
+            if (each.at >= 0 && each.hash == hash && m_slots[size_t(each.at)]->id == id)
+                return qsizetype(key);
+        }
+        return -1;
+    }
+
+    // Files an id not filed yet, into a key never used.
+    void add(Key filed)
+    {
+        const std::size_t mask = m_keys.size() - 1;
+        std::size_t key = filed.hash & mask;
+        while (m_keys[key].at != empty)
+            key = (key + 1) & mask;
+        m_keys[key] = filed;
+        ++m_count;
+        ++m_used;
+    }
+
+    // Makes room for count ids; the ids of removed records leave their keys here.
+    void makeRoom(qsizetype count)
+    {
+        if (2 * (count + m_used - m_count) < qsizetype(m_keys.size()))
+            return;
+        std::vector<Key> keys = std::exchange(m_keys, std::vector<Key>(std::bit_ceil(size_t(count) * 2 + 2)));
+        m_count = 0;
+        m_used = 0;
+        for (const Key &filed : keys) {
+            if (filed.at >= 0)
+                add(filed);
+        }
+    }
+
     void compact()
     {
+        std::vector<qsizetype> moved(m_slots.size(), empty);
         std::vector<std::optional<Record>> slots;
-        slots.reserve(m_index.size());
-        for (auto &slot : m_slots) {
-            if (!slot)
+        slots.reserve(size_t(m_count));
+        for (std::size_t at = 0; at < m_slots.size(); ++at) {
+            if (!m_slots[at])
                 continue;
-            m_index[slot->id] = slots.size();
-            slots.push_back(std::move(slot));
+            moved[at] = qsizetype(slots.size());
+            slots.push_back(std::move(m_slots[at]));
+        }
+        for (Key &filed : m_keys) {
+            if (filed.at >= 0)
+                filed.at = moved[size_t(filed.at)];
         }
         m_slots = std::move(slots);
     }
 
     std::vector<std::optional<Record>> m_slots;
-    QHash<QString, std::size_t> m_index;
+    std::vector<Key> m_keys;
+    qsizetype m_count = 0; // the records
+    qsizetype m_used = 0; // the keys of records and of removed records
 };
