@@ -138,7 +138,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     struct Found
     {
         Kind kind = Kind::other;
-        QString id;
+        QString id; // handed on with the note when that comes from the index
         qint64 mtime = 0;
         NotesIndexEntry *cached = nullptr; // the index's entry of a note file not taken from it
         bool fromIndex = false;
@@ -173,7 +173,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         }
         // The index keeps ids of its own for the look-ups of other files. What the move leaves of
         // the entry goes here, while it is at hand, rather than with the index in one long run.
-        notes.put(at, file.id, std::move((*cached)->note), std::move((*cached)->searchText), file.mtime);
+        notes.put(at, std::move(file.id), std::move((*cached)->note), std::move((*cached)->searchText), file.mtime);
         cached->reset();
     };
     NotesParallel::forChunks(found.size(), matchChunk, [&match](qsizetype first, qsizetype last) {
