@@ -5,13 +5,13 @@
 #include "services/notes/notes_mapped_file.h"
 #include "services/notes/notes_parallel.h"
 #include "services/notes/notes_thread_pools.h"
+#include "services/notes/record_map.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
 #include <cstring>
-#include <QHashFunctions>
 #include <QThreadPool>
 #include <string_view>
 #include <vector>
@@ -102,11 +102,6 @@ std::string_view piece(const char *begin, const char *end)
     return {begin, size_t(end - begin)};
 }
 
-size_t idHash(QStringView id)
-{
-    return qHash(id, QHashSeed::globalSeed());
-}
-
 std::optional<Json> parse(std::string_view text)
 {
     Json value = Json::parse(text.data(), text.data() + text.size(), nullptr, false);
@@ -129,7 +124,7 @@ struct IdKey
         if (!entry)
             return;
         const QString &id = entry->note.id;
-        hash = idHash(id);
+        hash = recordIdHash(id);
         length = id.size();
         if (length <= inlineIdLength)
             std::copy(id.utf16(), id.utf16() + length, units.begin());
@@ -419,7 +414,7 @@ qsizetype NotesIndexEntries::positionOf(QStringView id) const
 {
     if (m_keys.empty())
         return -1;
-    const size_t hash = idHash(id);
+    const size_t hash = recordIdHash(id);
     const size_t mask = m_keys.size() - 1;
     // A later entry of an id replaces an earlier one.
     qsizetype found = -1;
