@@ -80,7 +80,6 @@ public:
     // Replaces every note by the batch's, in the order of their places.
     void adopt(Batch batch) { m_entries.adopt(std::move(batch.m_slots), batch.m_hashes); }
     bool remove(const QString &id) { return m_entries.remove(id); }
-    void reserve(qsizetype count) { m_entries.reserve(count); }
     void clear() { m_entries.clear(); }
 
     template <typename Fn> void forEach(Fn fn) const

@@ -301,7 +301,7 @@ NotesFileSystem::Listing::~Listing()
 void NotesFileSystem::Listing::list()
 {
     auto *handle = static_cast<DIR *>(m_handle);
-    // Room for the names of a part at once: growing by each one took most of the listing's time.
+    // Room for the names of a part at once: growing by each one took a good part of the listing.
     const auto fresh = [] {
         Part part;
         part.names.reserve(listingPartSize * 48);

@@ -15,7 +15,9 @@
 struct NotesIndexContent
 {
     QList<Note> notes;
-    QList<qint64> mtimes; // each note's in milliseconds, in the same order; -1 or none for none
+    // Each note's file time in milliseconds, in the order of the notes; a note without one, -1 or
+    // past the list's end, is written with -1.
+    QList<qint64> mtimes;
     qint64 generatedAt = 0;
 };
 

@@ -87,12 +87,6 @@ public:
         return true;
     }
 
-    void reserve(qsizetype count)
-    {
-        m_slots.reserve(size_t(count));
-        makeRoom(count);
-    }
-
     void clear()
     {
         m_slots.clear();
@@ -154,9 +148,11 @@ private:
         ++m_used;
     }
 
-    // Makes room for count ids; the ids of removed records leave their keys here.
+    // Makes room for count ids, count no fewer than those filed; the ids of removed records leave
+    // their keys here.
     void makeRoom(qsizetype count)
     {
+        Q_ASSERT(count >= m_count);
         if (2 * (count + m_used - m_count) < qsizetype(m_keys.size()))
             return;
         std::vector<Key> keys = std::exchange(m_keys, std::vector<Key>(std::bit_ceil(size_t(count) * 2 + 2)));
