@@ -32,11 +32,12 @@ public:
         // id is the note's own, given apart so that a caller holding a copy near at hand spares the
         // note's, which a load reads cold. It is hashed here, by the putting thread, so that
         // adopting the batch reads no id.
-        void put(qsizetype at, QString id, Note note, NoteSearchText searchText, qint64 fileTime)
+        void put(qsizetype at, QString id, Note &&note, NoteSearchText &&searchText, qint64 fileTime)
         {
             Q_ASSERT(id == note.id);
             m_hashes[size_t(at)] = recordIdHash(id);
-            m_slots[size_t(at)].emplace(Entry{std::move(id), std::move(note), std::move(searchText), fileTime});
+            // Made in place: a note is large, and a load moves thousands of them.
+            m_slots[size_t(at)].emplace(std::move(id), std::move(note), std::move(searchText), fileTime);
         }
 
     private:

@@ -61,10 +61,30 @@ NotesSnapshot NotesDiskLoader::loadSync(const QString &root, qint64 now)
 {
     NotesFileSystem::makePath(root + QStringLiteral("/notes"));
     NotesFileSystem::makePath(root + QStringLiteral("/files"));
+    NotesSnapshot snapshot;
+    // The rest of the account folder is small beside the notes: a piece reads it meanwhile. Each
+    // side fills members of the snapshot of its own.
+    std::exception_ptr restError;
+    QFuture<void> rest = QtConcurrent::run(&NotesThreadPools::pieces(), [&root, now, &snapshot, &restError] {
+        try {
+            loadRest(root, now, snapshot);
+        } catch (...) {
+            restError = std::current_exception();
+        }
+    });
+    // The piece fills the snapshot, which goes with this frame, also when the notes fail to load.
+    const auto waitForRest = qScopeGuard([&rest] { rest.waitForFinished(); });
+    loadNotes(root, now, snapshot);
+    rest.waitForFinished();
+    if (restError)
+        std::rethrow_exception(restError);
+    return snapshot;
+}
+
+void NotesDiskLoader::loadRest(const QString &root, qint64 now, NotesSnapshot &snapshot)
+{
     // Those in notes/ go with the listing of the notes.
     removeTemporaryFiles(root);
-
-    NotesSnapshot snapshot;
     auto folders = readFolders(root + QStringLiteral("/folders.json"));
     if (!folders)
         folders = readFolders(root + QStringLiteral("/folders.json.bak"));
@@ -72,9 +92,7 @@ NotesSnapshot NotesDiskLoader::loadSync(const QString &root, qint64 now)
     if (const auto settings = AtomicJson::readSync(root + QStringLiteral("/settings.json"));
         settings && settings->is_object())
         snapshot.settings = NotesSettings::fromJson(*settings);
-    loadNotes(root, now, snapshot);
     loadFiles(root, now, snapshot);
-    return snapshot;
 }
 
 void NotesDiskLoader::removeTemporaryFiles(const QString &dir)
@@ -214,6 +232,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         }
     }
     snapshot.notes.adopt(std::move(notes));
+    NotesParallel::discardInPiece(std::move(index), std::move(entries), std::move(found), std::move(readings));
 }
 
 void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot)

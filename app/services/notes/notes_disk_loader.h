@@ -34,6 +34,8 @@ private:
 
     static void removeTemporaryFiles(const QString &dir);
     static std::optional<QList<NoteFolder>> readFolders(const QString &file);
+    // All but the notes: temporary files, folders, settings and stored files.
+    static void loadRest(const QString &root, qint64 now, NotesSnapshot &snapshot);
     static void loadNotes(const QString &root, qint64 now, NotesSnapshot &snapshot);
     static void loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot);
     static std::optional<VaultFile> readFileRecord(const QString &folder, const QString &id);

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <string_view>
 #include <vector>
@@ -148,32 +150,38 @@ struct Run
     Stop stop = Stop::failed;
     const char *stopAt = nullptr; // the next element's start, or the list's closing bracket
 
-    void add(std::optional<NotesIndexEntry> entry)
+    // Read in place: a note is large, and moving each one again took a good part of the read.
+    std::optional<NotesIndexEntry> &addEntry() { return entries.emplace_back(std::in_place); }
+    void finishEntry()
     {
+        std::optional<NotesIndexEntry> &entry = entries.back();
         if (entry)
             entry->searchText = NoteSearchText(entry->note);
         keys.emplace_back(entry);
-        entries.push_back(std::move(entry));
     }
 };
 
 // Reads the element at p into the run and answers its end; null when it is no JSON value.
 const char *readElement(const char *p, const char *end, Run &run)
 {
+    std::optional<NotesIndexEntry> &entry = run.addEntry();
     if (p != end && *p == '{') {
         size_t length = 0;
-        if (auto entry = NotesIndexElement::readPlainAtStart(piece(p, end), length)) {
-            run.add(std::move(entry));
+        if (NotesIndexElement::readPlainAtStart(piece(p, end), length, *entry)) {
+            run.finishEntry();
             return p + length;
         }
     }
     const char *elementEnd = skipValue(p, end);
-    if (!elementEnd || elementEnd == p)
+    NotesIndexElement::Reading reading;
+    if (elementEnd && elementEnd != p)
+        reading = NotesIndexElement::readDocument(piece(p, elementEnd));
+    if (!reading.wellFormed) {
+        run.entries.pop_back();
         return nullptr;
-    NotesIndexElement::Reading reading = NotesIndexElement::readDocument(piece(p, elementEnd));
-    if (!reading.wellFormed)
-        return nullptr;
-    run.add(std::move(reading.entry));
+    }
+    entry = std::move(reading.entry);
+    run.finishEntry();
     return elementEnd;
 }
 
@@ -215,8 +223,11 @@ const char *likelyElementStart(const char *p, const char *end)
 {
     while ((p = static_cast<const char *>(std::memchr(p, ',', size_t(end - p))))) {
         const char *start = skipSpace(++p, end);
+        if (start == end || *start != '{')
+            continue;
         size_t length = 0;
-        if (start != end && *start == '{' && NotesIndexElement::readPlainAtStart(piece(start, end), length))
+        NotesIndexEntry entry;
+        if (NotesIndexElement::readPlainAtStart(piece(start, end), length, entry))
             return start;
     }
     return nullptr;
@@ -336,10 +347,12 @@ std::optional<QList<Member>> membersOf(std::string_view text, std::vector<ListRe
 NotesIndexEntries NotesIndex::read(const QString &file, const std::function<bool()> &meanwhile)
 {
     // Mapped rather than read: the pages stay the file's own, not the store's.
-    NotesMappedFile mapped(file);
-    if (mapped.isEmpty())
+    auto mapped = std::make_unique<NotesMappedFile>(file);
+    if (mapped->isEmpty())
         return {};
-    const std::string_view text = mapped.text();
+    const std::string_view text = mapped->text();
+    // Unmapping waits on every core that read the text.
+    const auto unmap = qScopeGuard([&mapped] { NotesParallel::discardInPiece(std::move(mapped)); });
     std::vector<ListReading> lists;
     const auto members = membersOf(text, lists,
         [&](const char *p, ListReading &list) { return readList(p, text.data() + text.size(), list, meanwhile); });

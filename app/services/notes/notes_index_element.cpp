@@ -545,25 +545,24 @@ NotesIndexElement::Reading NotesIndexElement::read(std::string_view text)
 std::optional<NotesIndexEntry> NotesIndexElement::readPlain(std::string_view text)
 {
     size_t length = 0;
-    auto entry = readPlainAtStart(text, length);
-    if (entry && !PlainIndexElementScanner(text.substr(length)).atEnd())
+    std::optional<NotesIndexEntry> entry(std::in_place);
+    if (!readPlainAtStart(text, length, *entry) || !PlainIndexElementScanner(text.substr(length)).atEnd())
         return std::nullopt;
     return entry;
 }
 
-std::optional<NotesIndexEntry> NotesIndexElement::readPlainAtStart(std::string_view text, size_t &length)
+bool NotesIndexElement::readPlainAtStart(std::string_view text, size_t &length, NotesIndexEntry &entry)
 {
     PlainIndexElementScanner in(text);
-    NotesIndexEntry entry;
     PlainIndexKeys keys;
     const bool read = in.object([&](std::string_view key) { return readPlainNoteMember(in, key, keys, entry); });
     // Without a creation time the document takes the clock's time, which a second read would not.
     if (!read || !keys.has(plainId) || !keys.has(plainCreatedAt))
-        return std::nullopt;
+        return false;
     if (!keys.has(plainUpdatedAt))
         entry.note.updatedAt = entry.note.createdAt;
     length = size_t(in.position() - text.data());
-    return entry;
+    return true;
 }
 
 NotesIndexElement::Reading NotesIndexElement::readDocument(std::string_view text)

@@ -23,7 +23,8 @@ public:
     // The entry of a text in the written form, without a document; none for any other text, even
     // one that holds a readable note. What it gives equals what readDocument gives.
     static std::optional<NotesIndexEntry> readPlain(std::string_view text);
-    // The same for the element text starts with, followed by anything; length gets its length.
-    static std::optional<NotesIndexEntry> readPlainAtStart(std::string_view text, size_t &length);
+    // The same for the element text starts with, followed by anything, read into entry, which
+    // starts as a new one; length gets its length. False leaves entry partly read.
+    static bool readPlainAtStart(std::string_view text, size_t &length, NotesIndexEntry &entry);
     static Reading readDocument(std::string_view text);
 };

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <QFuture>
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QThreadPool>
+#include <tuple>
 #include <vector>
 
 namespace NotesParallel {
@@ -58,6 +60,15 @@ template <typename Step> void untilDone(qsizetype helpers, const Step &step)
     forChunks(std::max<qsizetype>(helpers, 0) + 1, 1, [&step](qsizetype, qsizetype) {
         while (step()) { }
     });
+}
+
+// Destroys the values in a piece. Freeing a load's large leftovers hands their memory back to the
+// system, which has every core that ran the process drop its view of it: long enough to leave out
+// of a load's wait.
+template <typename... Values> void discardInPiece(Values... values)
+{
+    auto held = std::make_shared<std::tuple<Values...>>(std::move(values)...);
+    NotesThreadPools::pieces().start([held = std::move(held)]() mutable { held.reset(); });
 }
 
 } // namespace NotesParallel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cstring>
 #include <optional>
 #include <QHashFunctions>
 #include <QList>
@@ -8,10 +9,25 @@
 #include <utility>
 #include <vector>
 
-// The hash a RecordMap files an id under.
+// The hash a RecordMap files an id under. A load hashes every id up to three times, and Qt's string
+// hash took several times longer there than these few multiplications, which mix short ids well.
+// Seeded as Qt's is, so that ids cannot be chosen to collide.
 inline std::size_t recordIdHash(QStringView id)
 {
-    return qHash(id, QHashSeed::globalSeed());
+    const char16_t *p = reinterpret_cast<const char16_t *>(id.utf16());
+    size_t n = size_t(id.size());
+    quint64 h = 0x9E3779B97F4A7C15ull ^ n ^ quint64(QHashSeed::globalSeed());
+    for (; n >= 4; p += 4, n -= 4) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    for (; n; ++p, --n)
+        h = (h ^ *p) * 0xff51afd7ed558ccdull;
+    h ^= h >> 29;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 32);
 }
 
 // Records keyed by their id, iterated in insertion order: a new record goes to the end, a
