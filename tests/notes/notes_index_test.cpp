@@ -119,6 +119,32 @@ TEST_F(NotesIndexTest, LaterEntryReplacesAnEarlierOne)
     EXPECT_FALSE(index.find(QStringLiteral("c")));
 }
 
+// In a list large enough to be read and filed by several threads, each id's last entry counts,
+// wherever its other entries lie.
+TEST_F(NotesIndexTest, LaterEntriesCountAcrossALargeList)
+{
+    constexpr int ids = 400;
+    Json notes = Json::array();
+    for (int i = 0; i < 3 * ids; ++i) {
+        Note note;
+        note.id = QStringLiteral("n%1").arg(i % ids);
+        note.body = QString(500, u'x');
+        note.createdAt = i;
+        Json json = note.toJson();
+        json["_mtime"] = i;
+        notes.push_back(std::move(json));
+    }
+    NotesIndexEntries index = readText(Json{{"v", 1}, {"notes", notes}}.dump());
+    QStringList expected;
+    for (int i = 0; i < ids; ++i) {
+        expected.append(QStringLiteral("n%1").arg(i));
+        const NotesIndexEntry *entry = index.find(expected.last());
+        ASSERT_TRUE(entry) << i;
+        EXPECT_EQ(entry->mtime, 2 * ids + i);
+    }
+    EXPECT_EQ(index.ids(), expected);
+}
+
 // A large list is read in parts from guessed element starts: whatever the guesses meet, it must read
 // as one thread reading from the start would. Each kind of list below is some 600 KB.
 TEST_F(NotesIndexTest, LargeListsReadAsFromTheStart)

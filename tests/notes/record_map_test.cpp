@@ -89,9 +89,9 @@ TEST(RecordMapTest, AdoptedRecordsOfOneIdKeepTheFirstPlace)
         made[4] = Item{QStringLiteral("c"), 4};
         return made;
     };
-    std::vector<std::size_t> hashes;
+    std::vector<std::optional<std::size_t>> hashes;
     for (const auto &slot : slots())
-        hashes.push_back(slot ? recordIdHash(slot->id) : 0);
+        hashes.push_back(slot ? std::optional(recordIdHash(slot->id)) : std::nullopt);
     RecordMap<Item> worked;
     worked.put(Item{QStringLiteral("gone"), 0});
     worked.adopt(slots());

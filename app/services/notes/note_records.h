@@ -43,7 +43,7 @@ public:
     private:
         friend class NoteRecords;
         std::vector<std::optional<Entry>> m_slots;
-        std::vector<std::size_t> m_hashes;
+        std::vector<std::optional<std::size_t>> m_hashes; // none for an empty place
     };
 
     const Note *find(const QString &id) const

@@ -9,6 +9,9 @@
 #include "services/notes/notes_parallel.h"
 #include "services/notes/notes_thread_pools.h"
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QThreadPool>
@@ -130,11 +133,13 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     // no part of the index left, and by all of them once it is read. The listing's left-over
     // temporary files go as well.
     const QString dir = root + QStringLiteral("/notes");
-    NotesFileSystem::Listing listing(dir, {".json", ".tmp"});
+    // Held apart, to go with the load's other leftovers.
+    auto listing
+        = std::make_unique<NotesFileSystem::Listing>(dir, std::initializer_list<QByteArrayView>{".json", ".tmp"});
     std::exception_ptr listingError;
     QFuture<void> naming = QtConcurrent::run(&NotesThreadPools::pieces(), [&listing, &listingError] {
         try {
-            listing.list();
+            listing->list();
         } catch (...) {
             listingError = std::current_exception();
         }
@@ -142,16 +147,17 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     // The piece fills the listing, which goes with this frame, also when a step below throws.
     const auto waitForListing = qScopeGuard([&naming] { naming.waitForFinished(); });
     NotesIndexEntries index
-        = NotesIndex::read(root + QStringLiteral("/index.json"), [&listing] { return listing.lookUpNext(); });
+        = NotesIndex::read(root + QStringLiteral("/index.json"), [&listing] { return listing->lookUpNext(); });
     naming.waitForFinished();
     if (listingError)
         std::rethrow_exception(listingError);
-    NotesParallel::untilDone(listing.partsLeft() - 1, [&listing] { return listing.lookUpNext(); });
-    QList<std::pair<QString, NotesFileStatus>> entries = listing.take();
+    NotesParallel::untilDone(listing->partsLeft() - 1, [&listing] { return listing->lookUpNext(); });
+    QList<std::pair<QString, NotesFileStatus>> entries = listing->take();
 
     // What each listed entry gives, in the order of the listing: a note file is looked up in the
     // index in parallel, and the index's entry is put at its place when its time matches; the other
-    // note files are read in parallel afterwards. Removals and moves are left to this thread.
+    // note files are read in parallel afterwards. Removals and moves are left to this thread, which
+    // is told where they are.
     using Kind = ListedKind;
     struct Found
     {
@@ -166,13 +172,14 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     // Detached once here, so the pieces only write their own elements and only read the others.
     Found *foundData = found.data();
     auto *listed = entries.data();
+    // Whether the file is left to this thread.
     const auto match = [&](qsizetype at) {
         auto &[name, info] = listed[at];
         Found &file = foundData[at];
         QStringView id;
         file.kind = kindOf(name, info, id);
         if (file.kind == Kind::other || file.kind == Kind::temporary)
-            return;
+            return file.kind == Kind::temporary;
         file.mtime = info.mtimeMs();
         const qsizetype cachedAt = file.kind == Kind::note ? index.positionOf(id) : -1;
         std::optional<NotesIndexEntry> *cached = cachedAt < 0 ? nullptr : &index.entry(cachedAt);
@@ -187,26 +194,37 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         }
         if (!file.fromIndex) {
             file.cached = cached ? &**cached : nullptr;
-            return;
+            return true;
         }
         // The index keeps ids of its own for the look-ups of other files. What the move leaves of
         // the entry goes here, while it is at hand, rather than with the index in one long run.
         notes.put(at, std::move(file.id), std::move((*cached)->note), std::move((*cached)->searchText), file.mtime);
         cached->reset();
+        return false;
     };
-    NotesParallel::forChunks(found.size(), matchChunk, [&match](qsizetype first, qsizetype last) {
-        for (qsizetype at = first; at < last; ++at)
-            match(at);
+    std::vector<qsizetype> left;
+    std::mutex leftMutex;
+    NotesParallel::forChunks(found.size(), matchChunk, [&](qsizetype first, qsizetype last) {
+        std::vector<qsizetype> chunkLeft;
+        for (qsizetype at = first; at < last; ++at) {
+            if (match(at))
+                chunkLeft.push_back(at);
+        }
+        if (chunkLeft.empty())
+            return;
+        const std::lock_guard lock(leftMutex);
+        left.insert(left.end(), chunkLeft.cbegin(), chunkLeft.cend());
     });
+    std::sort(left.begin(), left.end());
     QList<FileReading> readings;
-    for (qsizetype at = 0; at < found.size(); ++at) {
+    for (const qsizetype at : left) {
         const Found &file = foundData[at];
         if (file.kind == Kind::temporary) {
             tryDelete(dir + u'/' + listed[at].first);
         } else if (file.kind == Kind::unsafeName) {
             quarantine(dir + u'/' + listed[at].first, root, now);
             ++snapshot.unreadable;
-        } else if (file.kind == Kind::note && !file.fromIndex) {
+        } else {
             // The note file's name went to its id.
             readings.append(FileReading{at, dir + u'/' + file.id + u".json", std::nullopt, {}});
         }
@@ -232,7 +250,8 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         }
     }
     snapshot.notes.adopt(std::move(notes));
-    NotesParallel::discardInPiece(std::move(index), std::move(entries), std::move(found), std::move(readings));
+    NotesParallel::discardInPiece(
+        std::move(listing), std::move(index), std::move(entries), std::move(found), std::move(readings));
 }
 
 void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot)

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <QScopeGuard>
 #include <QThreadPool>
@@ -147,6 +148,7 @@ struct Run
     const char *start = nullptr; // none for a part in which no element was found
     NotesIndexEntries::Part entries;
     std::vector<IdKey> keys;
+    qsizetype idUnits = 0; // of the readable notes' ids
     Stop stop = Stop::failed;
     const char *stopAt = nullptr; // the next element's start, or the list's closing bracket
 
@@ -157,7 +159,8 @@ struct Run
         std::optional<NotesIndexEntry> &entry = entries.back();
         if (entry)
             entry->searchText = NoteSearchText(entry->note);
-        keys.emplace_back(entry);
+        const IdKey &key = keys.emplace_back(entry);
+        idUnits += std::max<qsizetype>(key.length, 0);
     }
 };
 
@@ -383,24 +386,31 @@ NotesIndexEntries NotesIndex::read(const QString &file, const std::function<bool
     if (!hasList || !version || json::asInt(*version) != 1)
         return {};
     ListReading &notes = lists[size_t(members->at(notesAt).list)];
+    // Where each run's positions and id characters start.
+    std::vector<std::pair<qsizetype, qsizetype>> runStarts;
     qsizetype count = 0;
     qsizetype idUnits = 0;
     for (const Run &run : notes) {
+        runStarts.emplace_back(count, idUnits);
         count += qsizetype(run.keys.size());
-        for (const IdKey &key : run.keys)
-            idUnits += std::max<qsizetype>(key.length, 0);
+        idUnits += run.idUnits;
     }
+    if (!NotesIndexEntries::canKey(count, idUnits))
+        return {};
     NotesIndexEntries index;
     index.reserveKeys(count, idUnits);
-    qsizetype at = 0;
-    for (Run &run : notes) {
-        for (const IdKey &key : run.keys) {
-            if (key.length >= 0)
-                index.key(key.hash, at, key.id());
+    NotesParallel::forChunks(qsizetype(notes.size()), 1, [&](qsizetype run, qsizetype) {
+        auto [at, idStart] = runStarts[size_t(run)];
+        for (const IdKey &key : notes[size_t(run)].keys) {
+            if (key.length >= 0) {
+                index.key(key.hash, at, idStart, key.id());
+                idStart += key.length;
+            }
             ++at;
         }
+    });
+    for (Run &run : notes)
         index.append(std::move(run.entries));
-    }
     return index;
 }
 
@@ -429,30 +439,44 @@ qsizetype NotesIndexEntries::positionOf(QStringView id) const
         return -1;
     const size_t hash = recordIdHash(id);
     const size_t mask = m_keys.size() - 1;
-    // A later entry of an id replaces an earlier one.
+    // A later entry of an id replaces an earlier one; the entries of an id were filed in any order.
     qsizetype found = -1;
     for (size_t slot = hash & mask; m_keys[slot].at >= 0; slot = (slot + 1) & mask) {
         const Keyed &keyed = m_keys[slot];
-        if (keyed.hash == hash && QStringView(m_idText).sliced(keyed.idStart, keyed.idLength) == id)
-            found = std::max(found, keyed.at);
+        if (keyed.hashHigh == quint32(hash >> 32)
+            && QStringView(m_idText.get() + keyed.idStart, qsizetype(keyed.idLength)) == id)
+            found = std::max<qsizetype>(found, keyed.at);
     }
     return found;
 }
 
-void NotesIndexEntries::reserveKeys(qsizetype count, qsizetype idUnits)
+bool NotesIndexEntries::canKey(qsizetype count, qsizetype idUnits)
 {
-    m_keys.assign(std::bit_ceil(size_t(count) * 2 + 1), Keyed());
-    m_idText.reserve(idUnits);
+    return count < std::numeric_limits<qint32>::max() && idUnits <= std::numeric_limits<quint32>::max();
 }
 
-void NotesIndexEntries::key(size_t hash, qsizetype at, QStringView id)
+void NotesIndexEntries::reserveKeys(qsizetype count, qsizetype idUnits)
 {
+    Q_ASSERT(canKey(count, idUnits));
+    m_keys.assign(std::bit_ceil(size_t(count) * 2 + 1), Keyed());
+    m_idText.reset(new char16_t[size_t(idUnits)]);
+}
+
+void NotesIndexEntries::key(size_t hash, qsizetype at, qsizetype idStart, QStringView id)
+{
+    std::copy(id.utf16(), id.utf16() + id.size(), m_idText.get() + idStart);
     const size_t mask = m_keys.size() - 1;
-    size_t slot = hash & mask;
-    while (m_keys[slot].at >= 0)
-        slot = (slot + 1) & mask;
-    m_keys[slot] = {hash, at, m_idText.size(), id.size()};
-    m_idText.append(id);
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        // A slot is taken by setting its position; the rest of it is read only once all are added.
+        qint32 empty = -1;
+        Keyed &keyed = m_keys[slot];
+        if (std::atomic_ref<qint32>(keyed.at).compare_exchange_strong(empty, qint32(at), std::memory_order_relaxed)) {
+            keyed.hashHigh = quint32(hash >> 32);
+            keyed.idStart = quint32(idStart);
+            keyed.idLength = quint32(id.size());
+            return;
+        }
+    }
 }
 
 QStringList NotesIndexEntries::ids() const

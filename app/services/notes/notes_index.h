@@ -5,6 +5,7 @@
 #include "services/notes/note_search_text.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QList>
 #include <QStringList>
@@ -50,18 +51,22 @@ public:
 
     // The next run of entries, at the end.
     void append(Part part);
-    // Makes room for count ids of idUnits characters in all.
+    // Whether the look-ups can hold count ids of idUnits characters in all.
+    static bool canKey(qsizetype count, qsizetype idUnits);
+    // Makes room for that many, which canKey allows.
     void reserveKeys(qsizetype count, qsizetype idUnits);
-    // Adds a readable entry's id to the look-ups; in the order of the positions.
-    void key(size_t hash, qsizetype at, QStringView id);
+    // Adds a readable entry's id to the look-ups, its characters at idStart of the room made. Several
+    // threads may add at once, each with positions and characters of its own.
+    void key(size_t hash, qsizetype at, qsizetype idStart, QStringView id);
 
 private:
+    // Small, so that more of the table stays near at hand in the look-ups.
     struct Keyed
     {
-        size_t hash = 0;
-        qsizetype at = -1; // none in an empty slot
-        qsizetype idStart = 0; // in m_idText
-        qsizetype idLength = 0;
+        quint32 hashHigh = 0; // the upper half: the slot tells the lower
+        qint32 at = -1; // none in an empty slot
+        quint32 idStart = 0; // in m_idText
+        quint32 idLength = 0;
     };
     std::vector<Part> m_parts;
     std::vector<qsizetype> m_partStarts; // the position of each part's first entry
@@ -70,7 +75,7 @@ private:
     std::vector<Keyed> m_keys;
     // The ids one after another, compared there rather than in the notes all over memory. The
     // entries' notes may so be moved out while other ids are looked up.
-    QString m_idText;
+    std::unique_ptr<char16_t[]> m_idText;
 };
 
 // index.json, a cache of the note files that lets a load skip parsing the unchanged ones. Both

@@ -61,7 +61,7 @@ public:
     // id replaces an earlier one in its place, as put does.
     void adopt(std::vector<std::optional<Record>> slots)
     {
-        std::vector<std::size_t> hashes(slots.size());
+        std::vector<std::optional<std::size_t>> hashes(slots.size());
         for (std::size_t at = 0; at < slots.size(); ++at) {
             if (slots[at])
                 hashes[at] = recordIdHash(slots[at]->id);
@@ -69,23 +69,27 @@ public:
         adopt(std::move(slots), hashes);
     }
 
-    // The same with the hash of each record's id worked out already, such as by the threads that
-    // made the records: filing them then reads no id but those of records that share a hash.
-    void adopt(std::vector<std::optional<Record>> slots, const std::vector<std::size_t> &hashes)
+    // The same with the hash of each record's id worked out already, none for an empty slot, such
+    // as by the threads that made the records: filing them then reads no record but those that
+    // share a hash.
+    void adopt(std::vector<std::optional<Record>> slots, const std::vector<std::optional<std::size_t>> &hashes)
     {
+        Q_ASSERT(hashes.size() == slots.size());
         m_slots = std::move(slots);
         m_keys.clear();
         m_count = 0;
         m_used = 0;
         makeRoom(qsizetype(m_slots.size()));
         for (std::size_t at = 0; at < m_slots.size(); ++at) {
-            if (!m_slots[at])
+            if (!hashes[at])
                 continue;
-            if (const qsizetype key = keyOf(m_slots[at]->id, hashes[at]); key >= 0) {
+            // The record's own id is read only when another shares its hash.
+            const auto sameId = [this, at](const Record &filed) { return filed.id == m_slots[at]->id; };
+            if (const qsizetype key = keyOf(*hashes[at], sameId); key >= 0) {
                 m_slots[size_t(m_keys[size_t(key)].at)] = std::move(m_slots[at]);
                 m_slots[at].reset();
             } else {
-                add({hashes[at], qsizetype(at)});
+                add({*hashes[at], qsizetype(at)});
             }
         }
     }
@@ -141,12 +145,17 @@ private:
 
     qsizetype keyOf(QStringView id, std::size_t hash) const
     {
+        return keyOf(hash, [id](const Record &filed) { return filed.id == id; });
+    }
+    // sameId(record) tells a filed record of the same hash by its id.
+    template <typename SameId> qsizetype keyOf(std::size_t hash, const SameId &sameId) const
+    {
         if (m_keys.empty())
             return -1;
         const std::size_t mask = m_keys.size() - 1;
         for (std::size_t key = hash & mask; m_keys[key].at != empty; key = (key + 1) & mask) {
             const Key &each = m_keys[key];
-            if (each.at >= 0 && each.hash == hash && m_slots[size_t(each.at)]->id == id)
+            if (each.at >= 0 && each.hash == hash && sameId(*m_slots[size_t(each.at)]))
                 return qsizetype(key);
         }
         return -1;
