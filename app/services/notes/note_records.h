@@ -13,10 +13,11 @@ class NoteRecords final
 {
     struct Entry
     {
-        QString id;
         Note note;
         NoteSearchText searchText;
         qint64 fileTime = -1; // none
+
+        friend const QString &recordIdOf(const Entry &entry) { return entry.note.id; }
     };
 
 public:
@@ -29,15 +30,15 @@ public:
             : m_slots(size_t(places))
             , m_hashes(size_t(places))
         { }
-        // id is the note's own, given apart so that a caller holding a copy near at hand spares the
+        // id is the note's own, given apart so that a caller holding it near at hand spares the
         // note's, which a load reads cold. It is hashed here, by the putting thread, so that
         // adopting the batch reads no id.
-        void put(qsizetype at, QString id, Note &&note, NoteSearchText &&searchText, qint64 fileTime)
+        void put(qsizetype at, QStringView id, Note &&note, NoteSearchText &&searchText, qint64 fileTime)
         {
             Q_ASSERT(id == note.id);
             m_hashes[size_t(at)] = recordIdHash(id);
             // Made in place: a note is large, and a load moves thousands of them.
-            m_slots[size_t(at)].emplace(std::move(id), std::move(note), std::move(searchText), fileTime);
+            m_slots[size_t(at)].emplace(std::move(note), std::move(searchText), fileTime);
         }
 
     private:
@@ -74,9 +75,8 @@ public:
     // its file's time until the file is written.
     void put(Note note, NoteSearchText searchText)
     {
-        QString id = note.id;
-        const qint64 time = fileTime(id);
-        m_entries.put(Entry{std::move(id), std::move(note), std::move(searchText), time});
+        const qint64 time = fileTime(note.id);
+        m_entries.put(Entry{std::move(note), std::move(searchText), time});
     }
     // Replaces every note by the batch's, in the order of their places.
     void adopt(Batch batch) { m_entries.adopt(std::move(batch.m_slots), batch.m_hashes); }

@@ -28,13 +28,13 @@ constexpr qsizetype matchChunk = 64;
 enum class ListedKind { other, temporary, unsafeName, note };
 
 // id gets a note file's id, also that of a note file whose name is unsafe.
-ListedKind kindOf(const QString &name, const NotesFileStatus &info, QStringView &id)
+ListedKind kindOf(QStringView name, const NotesFileStatus &info, QStringView &id)
 {
     if (name.endsWith(u".tmp"))
         return info.type == NotesFileType::directory ? ListedKind::other : ListedKind::temporary;
     if (info.type != NotesFileType::regular)
         return ListedKind::other;
-    id = QStringView(name).chopped(5);
+    id = name.chopped(5);
     // An id that is not one plain segment would become a path when the note is next written.
     return isPlainSegment(id) ? ListedKind::note : ListedKind::unsafeName;
 }
@@ -152,7 +152,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     if (listingError)
         std::rethrow_exception(listingError);
     NotesParallel::untilDone(listing->partsLeft() - 1, [&listing] { return listing->lookUpNext(); });
-    QList<std::pair<QString, NotesFileStatus>> entries = listing->take();
+    const QList<std::pair<QStringView, NotesFileStatus>> entries = listing->entries();
 
     // What each listed entry gives, in the order of the listing: a note file is looked up in the
     // index in parallel, and the index's entry is put at its place when its time matches; the other
@@ -162,7 +162,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     struct Found
     {
         Kind kind = Kind::other;
-        QString id; // handed on with the note when that comes from the index
+        QString id; // of a note file read
         qint64 mtime = 0;
         NotesIndexEntry *cached = nullptr; // the index's entry of a note file not taken from it
         bool fromIndex = false;
@@ -171,10 +171,10 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     NoteRecords::Batch notes(found.size());
     // Detached once here, so the pieces only write their own elements and only read the others.
     Found *foundData = found.data();
-    auto *listed = entries.data();
+    const auto *listed = entries.constData();
     // Whether the file is left to this thread.
     const auto match = [&](qsizetype at) {
-        auto &[name, info] = listed[at];
+        const auto &[name, info] = listed[at];
         Found &file = foundData[at];
         QStringView id;
         file.kind = kindOf(name, info, id);
@@ -184,21 +184,15 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         const qsizetype cachedAt = file.kind == Kind::note ? index.positionOf(id) : -1;
         std::optional<NotesIndexEntry> *cached = cachedAt < 0 ? nullptr : &index.entry(cachedAt);
         file.fromIndex = cached && (*cached)->mtime == file.mtime;
-        // Taken from the name, which is at hand, rather than shared with the index's note, which
-        // lies cold in memory.
-        if (file.kind == Kind::note) {
-            name.chop(5);
-            file.id = std::move(name);
-        } else {
-            file.id = id.toString();
-        }
         if (!file.fromIndex) {
+            file.id = id.toString();
             file.cached = cached ? &**cached : nullptr;
             return true;
         }
-        // The index keeps ids of its own for the look-ups of other files. What the move leaves of
-        // the entry goes here, while it is at hand, rather than with the index in one long run.
-        notes.put(at, std::move(file.id), std::move((*cached)->note), std::move((*cached)->searchText), file.mtime);
+        // The id is hashed from the name, which is at hand, rather than from the index's note, which
+        // lies cold in memory. What the move leaves of the entry goes here, while it is at hand,
+        // rather than with the index in one long run.
+        notes.put(at, id, std::move((*cached)->note), std::move((*cached)->searchText), file.mtime);
         cached->reset();
         return false;
     };
@@ -220,13 +214,12 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     for (const qsizetype at : left) {
         const Found &file = foundData[at];
         if (file.kind == Kind::temporary) {
-            tryDelete(dir + u'/' + listed[at].first);
+            tryDelete(dir + u'/' + listed[at].first.toString());
         } else if (file.kind == Kind::unsafeName) {
-            quarantine(dir + u'/' + listed[at].first, root, now);
+            quarantine(dir + u'/' + listed[at].first.toString(), root, now);
             ++snapshot.unreadable;
         } else {
-            // The note file's name went to its id.
-            readings.append(FileReading{at, dir + u'/' + file.id + u".json", std::nullopt, {}});
+            readings.append(FileReading{at, dir + u'/' + listed[at].first.toString(), std::nullopt, {}});
         }
     }
     FileReading *readingData = readings.data();

@@ -321,8 +321,8 @@ void NotesFileSystem::Listing::list()
         if (raw != ".." && raw != "."
             && std::any_of(m_suffixes.cbegin(), m_suffixes.cend(),
                 [raw](const QByteArray &suffix) { return raw.endsWith(suffix); })) {
-            part.starts.push_back(part.names.size());
-            part.names.append(raw.data(), raw.size() + 1);
+            part.starts.push_back(qsizetype(part.names.size()));
+            part.names.append(raw.data(), size_t(raw.size()) + 1);
             if (qsizetype(part.starts.size()) == listingPartSize)
                 hand();
         }
@@ -359,35 +359,41 @@ void NotesFileSystem::Listing::lookUp(Part &part) const
     if (fd < 0)
         failWith("open", m_dir);
     const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    // A byte decodes to one character at the most.
+    part.text.reserve(qsizetype(part.names.size()));
     for (size_t at = 0; at < part.starts.size(); ++at) {
-        const char *raw = part.names.constData() + part.starts[at];
+        const char *raw = part.names.data() + part.starts[at];
         const QByteArrayView bytes(raw);
         const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
-        QString name = ascii ? QString::fromLatin1(bytes) : QFile::decodeName(bytes.toByteArray());
-        auto &[foundName, found] = part.found[at];
+        Found &found = part.found[at];
+        found.start = part.text.size();
+        if (ascii)
+            part.text.append(QLatin1StringView(bytes));
+        else
+            part.text.append(QFile::decodeName(bytes.toByteArray()));
+        found.length = part.text.size() - found.start;
+        const auto name = [&part, &found] { return part.text.sliced(found.start, found.length); };
         // A name that does not survive decoding is looked up as list() and status() would.
-        if (!ascii && native(name) != bytes) {
-            found = status(m_dir + u'/' + name);
-            foundName = std::move(name);
+        if (!ascii && native(name()) != bytes) {
+            found.status = status(m_dir + u'/' + name());
             continue;
         }
         struct stat info = {};
         if (::fstatat(fd, raw, &info, AT_SYMLINK_NOFOLLOW) == 0)
-            found = statusOf(info);
+            found.status = statusOf(info);
         else if (const int code = errno; code != ENOENT && code != ENOTDIR)
-            failWith("stat", m_dir + u'/' + name, code);
-        foundName = std::move(name);
+            failWith("stat", m_dir + u'/' + name(), code);
     }
 }
 
-QList<std::pair<QString, NotesFileStatus>> NotesFileSystem::Listing::take()
+QList<std::pair<QStringView, NotesFileStatus>> NotesFileSystem::Listing::entries() const
 {
-    QList<std::pair<QString, NotesFileStatus>> entries;
+    QList<std::pair<QStringView, NotesFileStatus>> entries;
     entries.reserve(qsizetype(m_parts.size()) * listingPartSize);
-    for (Part &part : m_parts) {
-        for (auto &entry : part.found) {
-            if (entry.second.exists())
-                entries.append(std::move(entry));
+    for (const Part &part : m_parts) {
+        for (const Found &found : part.found) {
+            if (found.status.exists())
+                entries.append({QStringView(part.text).sliced(found.start, found.length), found.status});
         }
     }
     return entries;

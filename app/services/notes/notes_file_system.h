@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -85,16 +86,25 @@ public:
         // other than a vanished entry throws.
         bool lookUpNext();
         qsizetype partsLeft() const { return m_listed - m_taken; }
-        // Once every part is looked up: each entry with its status, in the order the system listed
-        // them; entries that vanished meanwhile are left out.
-        QList<std::pair<QString, NotesFileStatus>> take();
+        // Once every part is looked up: each entry's name, valid while the listing lives, with its
+        // status, in the order the system listed them; entries that vanished meanwhile are left out.
+        QList<std::pair<QStringView, NotesFileStatus>> entries() const;
 
     private:
+        struct Found
+        {
+            qsizetype start = 0; // of the name in the part's text
+            qsizetype length = 0;
+            NotesFileStatus status;
+        };
         struct Part
         {
-            QByteArray names; // each name's bytes, ended by a zero byte
+            // Each name's bytes, ended by a zero byte; a plain string, as Qt's appends took a while.
+            std::string names;
             std::vector<qsizetype> starts; // where each name starts in names
-            std::vector<std::pair<QString, NotesFileStatus>> found;
+            // The names decoded, one after another: a text of each name took a good part of a load.
+            QString text;
+            std::vector<Found> found;
         };
 
         void lookUp(Part &part) const;

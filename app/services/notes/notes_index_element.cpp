@@ -2,6 +2,7 @@
 
 #include "models/notes/notes_json.h"
 
+#include <cstring>
 #include <limits>
 #include <string>
 #ifdef __SSE2__
@@ -372,6 +373,13 @@ private:
     const char *m_end;
 };
 
+// Whether the key is this name: compared in place, as a library call for each key of every note took
+// a good part of the read.
+template <std::size_t N> bool isKey(std::string_view key, const char (&name)[N])
+{
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
 // Keys seen so far in one object: a repeated key is left to the document.
 class PlainIndexKeys
 {
@@ -408,13 +416,13 @@ bool readPlainItem(PlainIndexElementScanner &in, ChecklistItem &item)
 {
     PlainIndexKeys keys;
     const bool read = in.object([&](std::string_view key) {
-        if (key == "id")
+        if (isKey(key, "id"))
             return keys.first(0) && in.text(item.id);
-        if (key == "text")
+        if (isKey(key, "text"))
             return keys.first(1) && in.text(item.text);
-        if (key == "checked")
+        if (isKey(key, "checked"))
             return keys.first(2) && in.boolean(item.checked);
-        if (key == "checkedAt")
+        if (isKey(key, "checkedAt"))
             return keys.first(3) && in.optionalInteger(item.checkedAt);
         return false;
     });
@@ -428,11 +436,11 @@ bool readPlainSession(PlainIndexElementScanner &in, std::optional<NoteSessionLin
     NoteSessionLink link;
     PlainIndexKeys keys;
     const bool read = in.object([&](std::string_view key) {
-        if (key == "sessionId")
+        if (isKey(key, "sessionId"))
             return keys.first(0) && in.text(link.sessionId);
-        if (key == "startedAt")
+        if (isKey(key, "startedAt"))
             return keys.first(1) && in.integer(link.startedAt);
-        if (key == "durationMinutes") {
+        if (isKey(key, "durationMinutes")) {
             qint64 minutes = 0;
             if (!keys.first(2) || !in.integer(minutes) || minutes < std::numeric_limits<int>::min()
                 || minutes > std::numeric_limits<int>::max())
@@ -440,7 +448,7 @@ bool readPlainSession(PlainIndexElementScanner &in, std::optional<NoteSessionLin
             link.durationMinutes = int(minutes);
             return true;
         }
-        if (key == "topic")
+        if (isKey(key, "topic"))
             return keys.first(3) && in.optionalText(link.topic);
         return false;
     });
@@ -475,21 +483,21 @@ bool readPlainNoteMember(
     PlainIndexElementScanner &in, std::string_view key, PlainIndexKeys &keys, NotesIndexEntry &entry)
 {
     Note &note = entry.note;
-    if (key == "v") {
+    if (isKey(key, "v")) {
         qint64 version = 0; // the note's own version is not read
         return keys.first(plainVersion) && in.integer(version);
     }
-    if (key == "_mtime")
+    if (isKey(key, "_mtime"))
         return keys.first(plainMtime) && in.integer(entry.mtime);
-    if (key == "id")
+    if (isKey(key, "id"))
         return keys.first(plainId) && in.text(note.id);
-    if (key == "title")
+    if (isKey(key, "title"))
         return keys.first(plainTitle) && in.text(note.title);
-    if (key == "body")
+    if (isKey(key, "body"))
         return keys.first(plainBody) && in.text(note.body);
-    if (key == "kind")
+    if (isKey(key, "kind"))
         return keys.first(plainKind) && readPlainEnum(in, noteKindNames, note.kind);
-    if (key == "items") {
+    if (isKey(key, "items")) {
         return keys.first(plainItems) && in.list([&] {
             ChecklistItem item;
             if (!readPlainItem(in, item))
@@ -498,29 +506,29 @@ bool readPlainNoteMember(
             return true;
         });
     }
-    if (key == "folderId")
+    if (isKey(key, "folderId"))
         return keys.first(plainFolderId) && in.optionalText(note.folderId);
-    if (key == "pinned")
+    if (isKey(key, "pinned"))
         return keys.first(plainPinned) && in.boolean(note.pinned);
-    if (key == "colorKey") {
+    if (isKey(key, "colorKey")) {
         // Most notes keep the default colour, which note.colorKey already holds, shared by all.
         return keys.first(plainColorKey) && (in.takeString("default") || in.text(note.colorKey));
     }
-    if (key == "archived")
+    if (isKey(key, "archived"))
         return keys.first(plainArchived) && in.boolean(note.archived);
-    if (key == "trashedAt")
+    if (isKey(key, "trashedAt"))
         return keys.first(plainTrashedAt) && in.optionalInteger(note.trashedAt);
-    if (key == "trashedWithFolderId")
+    if (isKey(key, "trashedWithFolderId"))
         return keys.first(plainTrashedWithFolderId) && in.optionalText(note.trashedWithFolderId);
-    if (key == "createdAt")
+    if (isKey(key, "createdAt"))
         return keys.first(plainCreatedAt) && in.integer(note.createdAt);
-    if (key == "updatedAt")
+    if (isKey(key, "updatedAt"))
         return keys.first(plainUpdatedAt) && in.integer(note.updatedAt);
-    if (key == "origin")
+    if (isKey(key, "origin"))
         return keys.first(plainOrigin) && readPlainEnum(in, noteOriginNames, note.origin);
-    if (key == "session")
+    if (isKey(key, "session"))
         return keys.first(plainSession) && readPlainSession(in, note.session);
-    if (key == "sourceApp")
+    if (isKey(key, "sourceApp"))
         return keys.first(plainSourceApp) && in.optionalText(note.sourceApp);
     return false;
 }

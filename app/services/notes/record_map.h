@@ -30,6 +30,12 @@ inline std::size_t recordIdHash(QStringView id)
     return h ^ (h >> 32);
 }
 
+// A record's id: its member id, unless the record's type gives a recordIdOf of its own.
+template <typename Record> const QString &recordIdOf(const Record &record)
+{
+    return record.id;
+}
+
 // Records keyed by their id, iterated in insertion order: a new record goes to the end, a
 // replaced one keeps its place.
 template <typename Record> class RecordMap
@@ -47,8 +53,8 @@ public:
     // One look-up of the id, which a load of many records feels.
     void put(Record record)
     {
-        const std::size_t hash = recordIdHash(record.id);
-        if (const qsizetype key = keyOf(record.id, hash); key >= 0) {
+        const std::size_t hash = recordIdHash(recordIdOf(record));
+        if (const qsizetype key = keyOf(recordIdOf(record), hash); key >= 0) {
             m_slots[size_t(m_keys[size_t(key)].at)] = std::move(record);
             return;
         }
@@ -64,7 +70,7 @@ public:
         std::vector<std::optional<std::size_t>> hashes(slots.size());
         for (std::size_t at = 0; at < slots.size(); ++at) {
             if (slots[at])
-                hashes[at] = recordIdHash(slots[at]->id);
+                hashes[at] = recordIdHash(recordIdOf(*slots[at]));
         }
         adopt(std::move(slots), hashes);
     }
@@ -84,7 +90,8 @@ public:
             if (!hashes[at])
                 continue;
             // The record's own id is read only when another shares its hash.
-            const auto sameId = [this, at](const Record &filed) { return filed.id == m_slots[at]->id; };
+            const auto sameId
+                = [this, at](const Record &filed) { return recordIdOf(filed) == recordIdOf(*m_slots[at]); };
             if (const qsizetype key = keyOf(*hashes[at], sameId); key >= 0) {
                 m_slots[size_t(m_keys[size_t(key)].at)] = std::move(m_slots[at]);
                 m_slots[at].reset();
@@ -145,7 +152,7 @@ private:
 
     qsizetype keyOf(QStringView id, std::size_t hash) const
     {
-        return keyOf(hash, [id](const Record &filed) { return filed.id == id; });
+        return keyOf(hash, [id](const Record &filed) { return recordIdOf(filed) == id; });
     }
     // sameId(record) tells a filed record of the same hash by its id.
     template <typename SameId> qsizetype keyOf(std::size_t hash, const SameId &sameId) const
