@@ -123,13 +123,17 @@ TEST_F(NotesFileSystemTest, ListingAgreesWithStatusOfEachEntry)
     NotesFileSystem::Listing listing(dir, {".json", ".tmp"});
     listing.list();
     while (listing.lookUpNext()) { }
-    const auto listed = listing.entries();
+    QList<std::pair<QString, NotesFileStatus>> listed;
+    for (qsizetype at = 0; at < listing.positions(); ++at) {
+        if (listing.status(at).exists())
+            listed.append({listing.name(at).toString(), listing.status(at)});
+    }
     ASSERT_EQ(listed.size(), expected.size());
     for (qsizetype i = 0; i < listed.size(); ++i) {
         EXPECT_EQ(listed[i].first, expected[i].first);
-        EXPECT_EQ(listed[i].second.type, expected[i].second.type) << qPrintable(listed[i].first.toString());
-        EXPECT_EQ(listed[i].second.size, expected[i].second.size) << qPrintable(listed[i].first.toString());
-        EXPECT_EQ(listed[i].second.mtimeUs, expected[i].second.mtimeUs) << qPrintable(listed[i].first.toString());
+        EXPECT_EQ(listed[i].second.type, expected[i].second.type) << qPrintable(listed[i].first);
+        EXPECT_EQ(listed[i].second.size, expected[i].second.size) << qPrintable(listed[i].first);
+        EXPECT_EQ(listed[i].second.mtimeUs, expected[i].second.mtimeUs) << qPrintable(listed[i].first);
     }
     EXPECT_EQ(listed.size(), 6); // a, ä, c, sub, link, dangling
     EXPECT_THROW(NotesFileSystem::Listing(dir + QStringLiteral("/none"), {".json"}), NotesFileError);

@@ -21,8 +21,6 @@
 namespace {
 
 constexpr qint64 hourUs = 3'600'000'000;
-// Note files a thread takes at a time to match with the index.
-constexpr qsizetype matchChunk = 64;
 
 // What an entry listed in the notes folder is.
 enum class ListedKind { other, temporary, unsafeName, note };
@@ -30,6 +28,9 @@ enum class ListedKind { other, temporary, unsafeName, note };
 // id gets a note file's id, also that of a note file whose name is unsafe.
 ListedKind kindOf(QStringView name, const NotesFileStatus &info, QStringView &id)
 {
+    // Vanished since it was listed, or no entry at all.
+    if (!info.exists())
+        return ListedKind::other;
     if (name.endsWith(u".tmp"))
         return info.type == NotesFileType::directory ? ListedKind::other : ListedKind::temporary;
     if (info.type != NotesFileType::regular)
@@ -130,8 +131,8 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
 {
     // Both take a while for a large vault. A piece lists the notes folder while this thread reads the
     // index with the other pieces; the files listed are looked up part by part by the threads with
-    // no part of the index left, and by all of them once it is read. The listing's left-over
-    // temporary files go as well.
+    // no part of the index left, and once it is read, the rest are looked up and matched with it
+    // part by part. The listing's left-over temporary files go as well.
     const QString dir = root + QStringLiteral("/notes");
     // Held apart, to go with the load's other leftovers.
     auto listing
@@ -151,8 +152,6 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     naming.waitForFinished();
     if (listingError)
         std::rethrow_exception(listingError);
-    NotesParallel::untilDone(listing->partsLeft() - 1, [&listing] { return listing->lookUpNext(); });
-    const QList<std::pair<QStringView, NotesFileStatus>> entries = listing->entries();
 
     // What each listed entry gives, in the order of the listing: a note file is looked up in the
     // index in parallel, and the index's entry is put at its place when its time matches; the other
@@ -167,17 +166,16 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         NotesIndexEntry *cached = nullptr; // the index's entry of a note file not taken from it
         bool fromIndex = false;
     };
-    QList<Found> found(entries.size());
+    QList<Found> found(listing->positions());
     NoteRecords::Batch notes(found.size());
     // Detached once here, so the pieces only write their own elements and only read the others.
     Found *foundData = found.data();
-    const auto *listed = entries.constData();
     // Whether the file is left to this thread.
     const auto match = [&](qsizetype at) {
-        const auto &[name, info] = listed[at];
+        const NotesFileStatus &info = listing->status(at);
         Found &file = foundData[at];
         QStringView id;
-        file.kind = kindOf(name, info, id);
+        file.kind = kindOf(listing->name(at), info, id);
         if (file.kind == Kind::other || file.kind == Kind::temporary)
             return file.kind == Kind::temporary;
         file.mtime = info.mtimeMs();
@@ -198,7 +196,10 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     };
     std::vector<qsizetype> left;
     std::mutex leftMutex;
-    NotesParallel::forChunks(found.size(), matchChunk, [&](qsizetype first, qsizetype last) {
+    const qsizetype partsLookedUp = listing->partsLookedUp();
+    NotesParallel::forChunks(found.size(), NotesFileSystem::Listing::partSize, [&](qsizetype first, qsizetype last) {
+        if (const qsizetype part = first / NotesFileSystem::Listing::partSize; part >= partsLookedUp)
+            listing->lookUp(part);
         std::vector<qsizetype> chunkLeft;
         for (qsizetype at = first; at < last; ++at) {
             if (match(at))
@@ -214,12 +215,12 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     for (const qsizetype at : left) {
         const Found &file = foundData[at];
         if (file.kind == Kind::temporary) {
-            tryDelete(dir + u'/' + listed[at].first.toString());
+            tryDelete(dir + u'/' + listing->name(at).toString());
         } else if (file.kind == Kind::unsafeName) {
-            quarantine(dir + u'/' + listed[at].first.toString(), root, now);
+            quarantine(dir + u'/' + listing->name(at).toString(), root, now);
             ++snapshot.unreadable;
         } else {
-            readings.append(FileReading{at, dir + u'/' + listed[at].first.toString(), std::nullopt, {}});
+            readings.append(FileReading{at, dir + u'/' + listing->name(at).toString(), std::nullopt, {}});
         }
     }
     FileReading *readingData = readings.data();
@@ -243,8 +244,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         }
     }
     snapshot.notes.adopt(std::move(notes));
-    NotesParallel::discardInPiece(
-        std::move(listing), std::move(index), std::move(entries), std::move(found), std::move(readings));
+    NotesParallel::discardInPiece(std::move(listing), std::move(index), std::move(found), std::move(readings));
 }
 
 void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot)

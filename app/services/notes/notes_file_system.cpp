@@ -275,13 +275,6 @@ QStringList NotesFileSystem::list(const QString &dir)
     return names;
 }
 
-namespace {
-
-// Names a part of a listing holds: enough for a thread to look up at once.
-constexpr qsizetype listingPartSize = 64;
-
-} // namespace
-
 NotesFileSystem::Listing::Listing(const QString &dir, std::initializer_list<QByteArrayView> suffixes)
     : m_dir(dir)
 {
@@ -304,13 +297,13 @@ void NotesFileSystem::Listing::list()
     // Room for the names of a part at once: growing by each one took a good part of the listing.
     const auto fresh = [] {
         Part part;
-        part.names.reserve(listingPartSize * 48);
-        part.starts.reserve(size_t(listingPartSize));
+        part.names.reserve(partSize * 48);
+        part.starts.reserve(size_t(partSize));
         return part;
     };
     Part part = fresh();
     const auto hand = [this, &part, &fresh] {
-        part.found.resize(part.starts.size());
+        part.found.resize(size_t(partSize));
         const std::lock_guard lock(m_partsMutex);
         m_parts.push_back(std::exchange(part, fresh()));
         m_listed.store(qsizetype(m_parts.size()), std::memory_order_release);
@@ -323,7 +316,7 @@ void NotesFileSystem::Listing::list()
                 [raw](const QByteArray &suffix) { return raw.endsWith(suffix); })) {
             part.starts.push_back(qsizetype(part.names.size()));
             part.names.append(raw.data(), size_t(raw.size()) + 1);
-            if (qsizetype(part.starts.size()) == listingPartSize)
+            if (qsizetype(part.starts.size()) == partSize)
                 hand();
         }
         errno = 0;
@@ -375,7 +368,7 @@ void NotesFileSystem::Listing::lookUp(Part &part) const
         const auto name = [&part, &found] { return part.text.sliced(found.start, found.length); };
         // A name that does not survive decoding is looked up as list() and status() would.
         if (!ascii && native(name()) != bytes) {
-            found.status = status(m_dir + u'/' + name());
+            found.status = NotesFileSystem::status(m_dir + u'/' + name());
             continue;
         }
         struct stat info = {};
@@ -386,17 +379,10 @@ void NotesFileSystem::Listing::lookUp(Part &part) const
     }
 }
 
-QList<std::pair<QStringView, NotesFileStatus>> NotesFileSystem::Listing::entries() const
+QStringView NotesFileSystem::Listing::name(qsizetype position) const
 {
-    QList<std::pair<QStringView, NotesFileStatus>> entries;
-    entries.reserve(qsizetype(m_parts.size()) * listingPartSize);
-    for (const Part &part : m_parts) {
-        for (const Found &found : part.found) {
-            if (found.status.exists())
-                entries.append({QStringView(part.text).sliced(found.start, found.length), found.status});
-        }
-    }
-    return entries;
+    const Found &entry = found(position);
+    return QStringView(m_parts[size_t(position / partSize)].text).sliced(entry.start, entry.length);
 }
 
 std::optional<QByteArray> NotesFileSystem::readAll(const QString &path)

@@ -85,10 +85,19 @@ public:
         // Looks up the next part listed and not yet taken; false when there is none now. A failure
         // other than a vanished entry throws.
         bool lookUpNext();
-        qsizetype partsLeft() const { return m_listed - m_taken; }
-        // Once every part is looked up: each entry's name, valid while the listing lives, with its
-        // status, in the order the system listed them; entries that vanished meanwhile are left out.
-        QList<std::pair<QStringView, NotesFileStatus>> entries() const;
+
+        // Once the folder is listed and no lookUpNext runs any more, the parts from
+        // partsLookedUp() on are looked up each by one thread with lookUp, several at once.
+        qsizetype partsLookedUp() const { return m_taken; }
+        void lookUp(qsizetype part) { lookUp(m_parts[size_t(part)]); }
+        // The entries in the order the system listed them, at positions part * partSize on: each
+        // part holds partSize positions, the last one too. A looked-up entry's name, valid while the
+        // listing lives, and status; none at a position past the last entry or of an entry that
+        // vanished meanwhile.
+        static constexpr qsizetype partSize = 64;
+        qsizetype positions() const { return qsizetype(m_parts.size()) * partSize; }
+        QStringView name(qsizetype position) const;
+        const NotesFileStatus &status(qsizetype position) const { return found(position).status; }
 
     private:
         struct Found
@@ -108,6 +117,10 @@ public:
         };
 
         void lookUp(Part &part) const;
+        const Found &found(qsizetype position) const
+        {
+            return m_parts[size_t(position / partSize)].found[size_t(position % partSize)];
+        }
 
         QString m_dir;
         std::vector<QByteArray> m_suffixes;
