@@ -91,9 +91,9 @@ public:
         qsizetype partsLookedUp() const { return m_taken; }
         void lookUp(qsizetype part) { lookUp(m_parts[size_t(part)]); }
         // The entries in the order the system listed them, at positions part * partSize on: each
-        // part holds partSize positions, the last one too. A looked-up entry's name, valid while the
-        // listing lives, and status; none at a position past the last entry or of an entry that
-        // vanished meanwhile.
+        // part holds partSize positions, the last one too. Once looked up, an entry's name, valid
+        // while the listing lives, and status; a position past the last entry, or an entry that
+        // vanished meanwhile, has a status that does not exist.
         static constexpr qsizetype partSize = 64;
         qsizetype positions() const { return qsizetype(m_parts.size()) * partSize; }
         QStringView name(qsizetype position) const;
