@@ -27,9 +27,11 @@ protected:
 TEST_F(NotesLifecycleTest, OpenLoadsTheAccountFolderAndSecondOpenWaitsForTheFirst)
 {
     watchStatuses();
+    holdNextLoad();
     auto first = notes->openAccount(QStringLiteral("user@example.com"));
     EXPECT_EQ(notes->status(), NotesStatus::loading);
     auto second = notes->openAccount(QStringLiteral("user@example.com"));
+    releaseLoad();
     awaitOk(std::move(second));
     EXPECT_EQ(notes->status(), NotesStatus::ready);
     awaitOk(std::move(first));
@@ -45,8 +47,10 @@ TEST_F(NotesLifecycleTest, OpeningAnotherAccountWhileLoadingDiscardsTheFirstLoad
     notes_files::write(
         accountDir(QStringLiteral("k1")) + QStringLiteral("/notes/n1.json"), R"({"id":"n1","title":"k1"})");
     watchStatuses();
+    holdNextLoad(QStringLiteral("k1"));
     auto first = notes->openAccount(QStringLiteral("k1"));
     auto second = notes->openAccount(QStringLiteral("k2"));
+    releaseLoad();
     awaitOk(std::move(second));
     awaitOk(std::move(first));
     EXPECT_EQ(m_statuses,
@@ -58,10 +62,12 @@ TEST_F(NotesLifecycleTest, OpeningAnotherAccountWhileLoadingDiscardsTheFirstLoad
 TEST_F(NotesLifecycleTest, CloseWhileLoadingEndsAtOnce)
 {
     notes_files::write(accountDir() + QStringLiteral("/notes/n1.json"), R"({"id":"n1"})");
+    holdNextLoad();
     auto opening = notes->openAccount(QStringLiteral("user@example.com"));
     auto ready = notes->ready();
     awaitOk(notes->close());
     EXPECT_EQ(notes->status(), NotesStatus::closed);
+    releaseLoad();
     awaitOk(std::move(ready));
     awaitOk(std::move(opening));
     EXPECT_EQ(notes->status(), NotesStatus::closed);

@@ -65,10 +65,12 @@ TEST_F(NoteEditorScreenTest, AStoredNoteAskedForWhileTheStoreOpensShowsOnceItHas
     open();
     const Note note = saved(u"Agenda"_s, u"items"_s);
     awaitOk(notes->close());
+    holdNextLoad();
     auto opening = notes->openAccount(u"user@example.com"_s);
     ASSERT_NE(notes->status(), NotesStatus::ready);
     openEditor(note.id, std::nullopt, false);
     EXPECT_TRUE(top<QWidget>(u"note_editor_loading"_s)->isVisibleTo(window.get()));
+    releaseLoad();
     awaitOk(std::move(opening));
     spinUntil([this] { return top<QPlainTextEdit>(u"note-title"_s)->isVisible(); });
     EXPECT_EQ(top<QPlainTextEdit>(u"note-title"_s)->toPlainText(), u"Agenda"_s);

@@ -4,6 +4,7 @@
 #include "services/notes/notes_thread_pools.h"
 
 #include <QThreadPool>
+#include <utility>
 
 void NotesServiceTest::SetUp()
 {
@@ -14,6 +15,7 @@ void NotesServiceTest::SetUp()
 
 void NotesServiceTest::TearDown()
 {
+    releaseLoad();
     stopFailing();
     if (notes)
         awaitOk(notes->close());
@@ -68,4 +70,23 @@ void NotesServiceTest::failWrites(int code, const QString &pathPart, NotesFileSy
 void NotesServiceTest::stopFailing()
 {
     NotesFileSystem::setFaultForTests({});
+}
+
+void NotesServiceTest::holdNextLoad(const QString &key)
+{
+    const QString held = accountDir(key) + QStringLiteral("/held.tmp");
+    notes_files::write(held, "x");
+    const auto mayGo = std::make_shared<QSemaphore>();
+    m_loadMayGo = mayGo;
+    NotesFileSystem::setFaultForTests([mayGo](NotesFileSystem::Operation op, const QString &path) {
+        if (op == NotesFileSystem::Operation::remove && path.endsWith(u"/held.tmp"))
+            mayGo->acquire();
+        return 0;
+    });
+}
+
+void NotesServiceTest::releaseLoad()
+{
+    if (const auto mayGo = std::exchange(m_loadMayGo, nullptr))
+        mayGo->release();
 }

@@ -8,6 +8,7 @@
 #include "test_environment.h"
 
 #include <memory>
+#include <QSemaphore>
 #include <QThreadPool>
 
 // A notes service over a fresh data folder, with helpers to read what reached the disk.
@@ -34,10 +35,16 @@ protected:
     void failWrites(int code, const QString &pathPart = {},
         NotesFileSystem::Operation operation = NotesFileSystem::Operation::write);
     void stopFailing();
+    // Holds the account's next load in its worker until releaseLoad(): the load waits where it
+    // removes a temporary file left for it, so that a test sees the store opening however fast the
+    // load would be. Stands in for failing operations.
+    void holdNextLoad(const QString &key = QStringLiteral("user@example.com"));
+    void releaseLoad();
     int changes() const { return m_changes; }
 
     std::unique_ptr<NotesService> notes;
 
 private:
     int m_changes = 0;
+    std::shared_ptr<QSemaphore> m_loadMayGo;
 };
