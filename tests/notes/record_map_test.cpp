@@ -77,8 +77,7 @@ TEST(RecordMapTest, AgreesWithAPlainMapThroughGrowthRemovalsAndCompaction)
     EXPECT_FALSE(map.contains(QStringLiteral("id1")));
 }
 
-// A later record of an id takes the earlier one's place, whether the hashes come with the records
-// or are worked out on adopting.
+// A later record of an id takes the earlier one's place, and records held before are gone.
 TEST(RecordMapTest, AdoptedRecordsOfOneIdKeepTheFirstPlace)
 {
     const auto slots = [] {
@@ -92,23 +91,19 @@ TEST(RecordMapTest, AdoptedRecordsOfOneIdKeepTheFirstPlace)
     std::vector<std::optional<std::size_t>> hashes;
     for (const auto &slot : slots())
         hashes.push_back(slot ? std::optional(recordIdHash(slot->id)) : std::nullopt);
-    RecordMap<Item> worked;
-    worked.put(Item{QStringLiteral("gone"), 0});
-    worked.adopt(slots());
-    RecordMap<Item> given;
-    given.adopt(slots(), hashes);
-    for (const RecordMap<Item> *map : {&worked, &given}) {
-        Model model;
-        model.put(QStringLiteral("b"), 3);
-        model.put(QStringLiteral("a"), 2);
-        model.put(QStringLiteral("c"), 4);
-        expectSame(*map, model);
-        EXPECT_FALSE(map->contains(QStringLiteral("gone")));
-    }
-    given.put(Item{QStringLiteral("d"), 5});
-    EXPECT_TRUE(given.remove(QStringLiteral("b")));
-    EXPECT_EQ(given.find(QStringLiteral("d"))->value, 5);
-    EXPECT_EQ(given.size(), 3);
+    RecordMap<Item> map;
+    map.put(Item{QStringLiteral("gone"), 0});
+    map.adopt(slots(), hashes);
+    Model model;
+    model.put(QStringLiteral("b"), 3);
+    model.put(QStringLiteral("a"), 2);
+    model.put(QStringLiteral("c"), 4);
+    expectSame(map, model);
+    EXPECT_FALSE(map.contains(QStringLiteral("gone")));
+    map.put(Item{QStringLiteral("d"), 5});
+    EXPECT_TRUE(map.remove(QStringLiteral("b")));
+    EXPECT_EQ(map.find(QStringLiteral("d"))->value, 5);
+    EXPECT_EQ(map.size(), 3);
 }
 
 } // namespace

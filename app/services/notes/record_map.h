@@ -64,20 +64,9 @@ public:
     }
 
     // Replaces every record by these, in their order; empty slots hold none. A later record of an
-    // id replaces an earlier one in its place, as put does.
-    void adopt(std::vector<std::optional<Record>> slots)
-    {
-        std::vector<std::optional<std::size_t>> hashes(slots.size());
-        for (std::size_t at = 0; at < slots.size(); ++at) {
-            if (slots[at])
-                hashes[at] = recordIdHash(recordIdOf(*slots[at]));
-        }
-        adopt(std::move(slots), hashes);
-    }
-
-    // The same with the hash of each record's id worked out already, none for an empty slot, such
-    // as by the threads that made the records: filing them then reads no record but those that
-    // share a hash.
+    // id replaces an earlier one in its place, as put does. The hash of each record's id comes
+    // worked out, none for an empty slot, such as by the threads that made the records: filing them
+    // then reads no record but those that share a hash.
     void adopt(std::vector<std::optional<Record>> slots, const std::vector<std::optional<std::size_t>> &hashes)
     {
         Q_ASSERT(hashes.size() == slots.size());
