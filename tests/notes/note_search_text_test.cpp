@@ -1,8 +1,8 @@
 #include "services/notes/note_search_text.h"
 
-#include "test_environment.h"
+#include "services/notes/search_term.h"
 
-#include <QStringMatcher>
+#include "test_environment.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_F(NoteSearchTextTest, MatchesAsTheWholeLoweredText)
         const NoteSearchText searchText(*note);
         const QString whole = note->searchText();
         for (const QString &term : terms) {
-            EXPECT_EQ(searchText.contains(*note, QStringMatcher(term)), whole.contains(term))
+            EXPECT_EQ(searchText.contains(*note, SearchTerm(term)), whole.contains(term))
                 << qPrintable(note->title) << " / " << qPrintable(term);
         }
     }
@@ -64,11 +64,38 @@ TEST_F(NoteSearchTextTest, FindsCapitalsAnywhereInLongTexts)
                 note.body = QString(length, u'.');
                 note.body[at] = odd;
                 const QString term = QString(odd).toLower();
-                EXPECT_TRUE(NoteSearchText(note).contains(note, QStringMatcher(term)))
+                EXPECT_TRUE(NoteSearchText(note).contains(note, SearchTerm(term)))
                     << length << ' ' << at << ' ' << qPrintable(term);
             }
         }
     }
+}
+
+// A term is checked eight places at a time by its first and last characters: wherever it stands,
+// across a step or in the rest after the last step, and whatever its length, it must be found
+// exactly where a plain search finds it, and near misses (ends that agree around another middle,
+// or a character that differs only in its high byte) must not be.
+TEST_F(NoteSearchTextTest, TermsAreFoundWhereAPlainSearchFindsThem)
+{
+    const QString word = QStringLiteral("abcdefghijklmnopqrst");
+    for (qsizetype termLength = 1; termLength <= word.size(); ++termLength) {
+        const QString termText = word.first(termLength);
+        const SearchTerm term(termText);
+        for (qsizetype textLength = 0; textLength <= 40; ++textLength) {
+            for (qsizetype at = 0; at + termLength <= textLength; ++at) {
+                QString text(textLength, u'.');
+                text.replace(at, termLength, termText);
+                EXPECT_TRUE(term.isIn(text)) << termLength << ' ' << textLength << ' ' << at;
+                QString nearMiss = text;
+                nearMiss[at + termLength / 2] = QChar(u'\u0100' + termText[termLength / 2].unicode());
+                EXPECT_EQ(term.isIn(nearMiss), nearMiss.contains(termText))
+                    << termLength << ' ' << textLength << ' ' << at;
+            }
+            EXPECT_EQ(term.isIn(QString(textLength, u'a')), termLength == 1 && textLength > 0);
+        }
+    }
+    EXPECT_TRUE(SearchTerm(QString()).isIn(QString()));
+    EXPECT_FALSE(SearchTerm(QStringLiteral("ab")).isIn(QString()));
 }
 
 } // namespace

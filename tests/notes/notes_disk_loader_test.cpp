@@ -50,9 +50,10 @@ protected:
     // Prepared beside the index's parse for cached notes, after the loop for the others.
     static void expectSearchTextsOfEachNote(const NotesSnapshot &snapshot)
     {
-        snapshot.notes.forEachWithSearchText([](const Note &note, const NoteSearchText &searchText) {
-            EXPECT_EQ(searchText, NoteSearchText(note)) << qPrintable(note.id);
-        });
+        snapshot.notes.forEachWithSearchTextIn(
+            0, snapshot.notes.places(), [](const Note &note, const NoteSearchText &searchText) {
+                EXPECT_EQ(searchText, NoteSearchText(note)) << qPrintable(note.id);
+            });
     }
 
     static QString titleOf(const NotesSnapshot &snapshot, const QString &id)

@@ -64,7 +64,6 @@ TEST_F(NotesQueriesTest, EntriesFilterAndSortWithPinnedFirst)
     EXPECT_EQ(notes->notesForSession(QStringLiteral("s1")), QList<Note>{session});
 }
 
-// The title order is put in place by following the permutation's cycles: a longer mix of them.
 TEST_F(NotesQueriesTest, TitleSortOrdersAMixedVault)
 {
     QStringList expected;
@@ -115,6 +114,29 @@ TEST_F(NotesQueriesTest, SearchFollowsEditsAndReloads)
         EXPECT_EQ(notes->search(QStringLiteral("beta")).size(), 2) << withIndex;
         EXPECT_TRUE(notes->search(QStringLiteral("alpha")).isEmpty()) << withIndex;
     }
+}
+
+// A vault large enough for several threads to match a part of it each: the search must pick
+// exactly the notes that hold every term, wherever they stand, newest first.
+TEST_F(NotesQueriesTest, SearchOfALargeVaultPicksAcrossParts)
+{
+    awaitOk(notes->close());
+    QStringList expected;
+    for (int i = 0; i < 900; ++i) {
+        Note note;
+        note.id = QStringLiteral("note_%1").arg(i, 4, 10, QLatin1Char('0'));
+        note.title = i % 3 == 0 ? QStringLiteral("Physics") : QStringLiteral("Maths");
+        note.body = i % 5 == 0 ? QStringLiteral("chapter %1").arg(i) : QStringLiteral("draft");
+        note.createdAt = note.updatedAt = 1'000 + i;
+        notes_files::write(notePath(note.id), QByteArray::fromStdString(note.toJson().dump()));
+        if (i % 15 == 0)
+            expected.prepend(note.id);
+    }
+    open();
+    QStringList ids;
+    for (const VaultEntry &entry : notes->search(QStringLiteral("chapter physics")))
+        ids.append(entry.id());
+    EXPECT_EQ(ids, expected);
 }
 
 TEST_F(NotesQueriesTest, FolderScopes)

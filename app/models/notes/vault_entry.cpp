@@ -30,15 +30,17 @@ std::optional<qint64> VaultEntry::trashedAt() const
     return isNote() ? note().trashedAt : file().trashedAt;
 }
 
-QString VaultEntry::sortTitle() const
+QString VaultEntry::sortTitle(const Note &note)
 {
-    if (!isNote())
-        return file().displayName.toLower();
-    const Note &n = note();
-    QString title = n.title.trimmed();
+    QString title = note.title.trimmed();
     if (title.isEmpty())
-        title = n.body.trimmed();
+        title = note.body.trimmed();
     if (title.isEmpty())
-        title = n.preview();
+        title = note.preview();
     return title.toLower();
+}
+
+QString VaultEntry::sortTitle(const VaultFile &file)
+{
+    return file.displayName.toLower();
 }

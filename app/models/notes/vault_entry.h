@@ -37,7 +37,9 @@ public:
     qint64 updatedAt() const;
     std::optional<qint64> trashedAt() const;
     // A note's trimmed title, else its trimmed body, else its preview; a file's display name; lower-cased.
-    QString sortTitle() const;
+    QString sortTitle() const { return isNote() ? sortTitle(note()) : sortTitle(file()); }
+    static QString sortTitle(const Note &note);
+    static QString sortTitle(const VaultFile &file);
 
 private:
     std::variant<NoteEntry, FileEntry> m_value;

@@ -87,9 +87,11 @@ public:
     {
         m_entries.forEach([&](const Entry &entry) { fn(entry.note); });
     }
-    template <typename Fn> void forEachWithSearchText(Fn fn) const
+    // The notes at places first up to last (see RecordMap::places), which threads may walk apart.
+    qsizetype places() const { return m_entries.places(); }
+    template <typename Fn> void forEachWithSearchTextIn(qsizetype first, qsizetype last, Fn fn) const
     {
-        m_entries.forEach([&](const Entry &entry) { fn(entry.note, entry.searchText); });
+        m_entries.forEachIn(first, last, [&](const Entry &entry) { fn(entry.note, entry.searchText); });
     }
     template <typename Fn> void forEachWithFileTime(Fn fn) const
     {

@@ -1,7 +1,8 @@
 #include "services/notes/note_search_text.h"
 
+#include "services/notes/search_term.h"
+
 #include <algorithm>
-#include <QStringMatcher>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -80,9 +81,9 @@ NoteSearchText::NoteSearchText(const Note &note)
     m_lowered.squeeze();
 }
 
-bool NoteSearchText::contains(const Note &note, const QStringMatcher &term) const
+bool NoteSearchText::contains(const Note &note, const SearchTerm &term) const
 {
-    const auto has = [&term](const QString &text) { return term.indexIn(text) >= 0; };
+    const auto has = [&term](const QString &text) { return term.isIn(text); };
     if (m_copied != 0 && has(m_lowered))
         return true;
     const auto in = [&](Group group, const QString &text) { return !(m_copied & group) && has(text); };

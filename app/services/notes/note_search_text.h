@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class QStringMatcher;
+class SearchTerm;
 
 // What a search matches a note against: Note::searchText, its fields lowered and joined by line
 // breaks, kept compact. Most fields lower to themselves, and a query term never holds a line break,
@@ -15,9 +15,8 @@ public:
     NoteSearchText() = default;
     explicit NoteSearchText(const Note &note);
 
-    // term: lower-cased and without white space, its matcher made once for a whole search. note: the
-    // one this was prepared from.
-    bool contains(const Note &note, const QStringMatcher &term) const;
+    // term: lower-cased and without white space. note: the one this was prepared from.
+    bool contains(const Note &note, const SearchTerm &term) const;
 
     bool operator==(const NoteSearchText &) const = default;
 

@@ -197,7 +197,6 @@ private:
     int countTrashedWith(const QString &folderId) const;
     QCoro::Task<void> deleteTrashEntry(TrashEntry entry);
     static bool matchesFilter(const Note &note, NotesFilter filter);
-    static void sortEntries(QList<VaultEntry> &entries, NotesSort sort);
 
     NotesStatus m_status = NotesStatus::closed;
     std::optional<QString> m_accountKey;

@@ -1,10 +1,12 @@
 // Answers of the notes screens, built from memory at each call, and the view settings.
 #include "services/notes/notes_service.h"
 
+#include "services/notes/entry_picks.h"
+#include "services/notes/notes_parallel.h"
 #include "services/notes/notes_repository.h"
+#include "services/notes/search_term.h"
 
 #include <algorithm>
-#include <QStringMatcher>
 #include <vector>
 
 namespace {
@@ -19,45 +21,21 @@ bool isLive(const VaultFile &file)
     return !file.trashedAt;
 }
 
-QStringList searchTerms(const QString &query)
+std::vector<SearchTerm> searchTerms(const QString &query)
 {
-    QStringList terms;
+    std::vector<SearchTerm> terms;
     QString term;
     for (const QChar c : query.toLower()) {
         if (c.isSpace()) {
             if (!term.isEmpty())
-                terms.append(std::exchange(term, QString()));
+                terms.emplace_back(std::exchange(term, QString()));
         } else {
             term.append(c);
         }
     }
     if (!term.isEmpty())
-        terms.append(term);
+        terms.emplace_back(term);
     return terms;
-}
-
-bool containsAll(const QString &text, const QStringList &terms)
-{
-    return std::all_of(terms.cbegin(), terms.cend(), [&](const QString &term) { return text.contains(term); });
-}
-
-// Moves the entry at order[i] to position i, one cycle of the permutation at a time.
-void placeInOrder(QList<VaultEntry> &entries, std::vector<qsizetype> &order)
-{
-    for (qsizetype start = 0; start < entries.size(); ++start) {
-        if (order[size_t(start)] == start)
-            continue;
-        VaultEntry held = std::move(entries[start]);
-        qsizetype at = start;
-        while (order[size_t(at)] != start) {
-            const qsizetype from = order[size_t(at)];
-            entries[at] = std::move(entries[from]);
-            order[size_t(at)] = at;
-            at = from;
-        }
-        entries[at] = std::move(held);
-        order[size_t(at)] = at;
-    }
 }
 
 } // namespace
@@ -81,83 +59,61 @@ bool NotesService::matchesFilter(const Note &note, NotesFilter filter)
     return false;
 }
 
-void NotesService::sortEntries(QList<VaultEntry> &entries, NotesSort sort)
-{
-    // An entry carries a whole note, so the sort orders small keys and then puts the entries in
-    // place; a second list of them is not made. The title is derived text: it is computed once per
-    // entry, not once per comparison.
-    struct SortKey
-    {
-        bool pinned;
-        qint64 time;
-        QString title;
-        qsizetype at;
-    };
-    std::vector<SortKey> keys;
-    keys.reserve(size_t(entries.size()));
-    for (qsizetype at = 0; at < entries.size(); ++at) {
-        const VaultEntry &entry = std::as_const(entries)[at];
-        keys.push_back({entry.pinned(), sort == NotesSort::created ? entry.createdAt() : entry.updatedAt(),
-            sort == NotesSort::title ? entry.sortTitle() : QString(), at});
-    }
-    std::stable_sort(keys.begin(), keys.end(), [sort](const SortKey &a, const SortKey &b) {
-        if (a.pinned != b.pinned)
-            return a.pinned;
-        return sort == NotesSort::title ? a.title < b.title : a.time > b.time;
-    });
-    std::vector<qsizetype> order;
-    order.reserve(keys.size());
-    for (const SortKey &key : keys)
-        order.push_back(key.at);
-    placeInOrder(entries, order);
-}
-
 QList<VaultEntry> NotesService::entries(const NotesEntriesQuery &query) const
 {
-    QList<VaultEntry> out;
+    EntryPicks picks(m_settings.sort);
     if (query.filter != NotesFilter::files) {
         m_notes.forEach([&](const Note &note) {
             if (isLive(note) && (query.allFolders || note.folderId == query.folderId)
                 && matchesFilter(note, query.filter))
-                out.append(NoteEntry{note});
+                picks.add(note);
         });
     }
     if (query.filter == NotesFilter::all || query.filter == NotesFilter::files) {
         m_files.forEach([&](const VaultFile &file) {
             if (isLive(file) && (query.allFolders || file.folderId == query.folderId))
-                out.append(FileEntry{file});
+                picks.add(file);
         });
     }
-    sortEntries(out, m_settings.sort);
-    return out;
+    return picks.entries();
 }
 
 QList<VaultEntry> NotesService::search(const QString &query, const std::optional<QString> &folderId) const
 {
-    const QStringList terms = searchTerms(query);
-    if (terms.isEmpty())
+    const std::vector<SearchTerm> terms = searchTerms(query);
+    if (terms.empty())
         return {};
-    // Each term's matcher is made once: a plain search of a note's text would prepare its term for
-    // every field of every note.
-    std::vector<QStringMatcher> matchers(terms.cbegin(), terms.cend());
     QStringList scope;
     if (folderId)
         scope = QStringList{*folderId} + liveSubfolderIds(*folderId);
     const auto inScope = [&](const std::optional<QString> &itemFolder) {
         return !folderId || (itemFolder && scope.contains(*itemFolder));
     };
-    QList<VaultEntry> out;
-    m_notes.forEachWithSearchText([&](const Note &note, const NoteSearchText &searchText) {
-        const auto matches = [&](const QStringMatcher &term) { return searchText.contains(note, term); };
-        if (!note.trashedAt && inScope(note.folderId) && std::all_of(matchers.cbegin(), matchers.cend(), matches))
-            out.append(NoteEntry{note});
+    // A large vault holds more text than one core searches at the pace of typing: several threads
+    // match a part of the notes each, and the parts' picks are then taken in the store's order.
+    constexpr qsizetype partSize = 256;
+    const qsizetype places = m_notes.places();
+    std::vector<EntryPicks> parts(size_t((places + partSize - 1) / partSize), EntryPicks(NotesSort::updated));
+    NotesParallel::forChunks(places, partSize, [&](qsizetype first, qsizetype last) {
+        EntryPicks &part = parts[size_t(first / partSize)];
+        m_notes.forEachWithSearchTextIn(first, last, [&](const Note &note, const NoteSearchText &searchText) {
+            const auto matches = [&](const SearchTerm &term) { return searchText.contains(note, term); };
+            if (!note.trashedAt && inScope(note.folderId) && std::all_of(terms.cbegin(), terms.cend(), matches))
+                part.add(note);
+        });
     });
+    EntryPicks picks(NotesSort::updated);
+    for (EntryPicks &part : parts)
+        picks.add(std::move(part));
     m_files.forEach([&](const VaultFile &file) {
-        if (isLive(file) && inScope(file.folderId) && containsAll(file.displayName.toLower(), terms))
-            out.append(FileEntry{file});
+        if (!isLive(file) || !inScope(file.folderId))
+            return;
+        const QString name = file.displayName.toLower();
+        const auto matches = [&](const SearchTerm &term) { return term.isIn(name); };
+        if (std::all_of(terms.cbegin(), terms.cend(), matches))
+            picks.add(file);
     });
-    sortEntries(out, NotesSort::updated);
-    return out;
+    return picks.entries();
 }
 
 QList<Note> NotesService::archived() const

@@ -111,10 +111,15 @@ public:
         m_used = 0;
     }
 
-    template <typename Fn> void forEach(Fn fn) const
+    template <typename Fn> void forEach(Fn fn) const { forEachIn(0, places(), fn); }
+
+    // The records' places, some of them empty, in order: threads can share a walk by taking a part
+    // of the places each.
+    qsizetype places() const { return qsizetype(m_slots.size()); }
+    template <typename Fn> void forEachIn(qsizetype first, qsizetype last, Fn fn) const
     {
-        for (const auto &slot : m_slots) {
-            if (slot)
+        for (qsizetype at = first; at < last; ++at) {
+            if (const auto &slot = m_slots[size_t(at)])
                 fn(*slot);
         }
     }
