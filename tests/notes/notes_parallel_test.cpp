@@ -27,6 +27,28 @@ TEST_F(NotesParallelTest, ChunksCoverEveryPositionOnce)
     }
 }
 
+// Each chunk fills its own part, from a copy of the empty one, and the parts come in chunk order.
+TEST_F(NotesParallelTest, PartsComeInTheOrderOfTheirChunks)
+{
+    for (const auto &[count, chunk] : {std::pair<qsizetype, qsizetype>{0, 4}, {3, 4}, {1001, 16}}) {
+        const std::vector<std::vector<qsizetype>> parts = NotesParallel::inParts(count, chunk,
+            std::vector<qsizetype>{-1}, [](qsizetype first, qsizetype last, std::vector<qsizetype> &part) {
+                for (qsizetype at = first; at < last; ++at)
+                    part.push_back(at);
+            });
+        std::vector<qsizetype> expected;
+        for (qsizetype at = 0; at < count; ++at) {
+            if (at % chunk == 0)
+                expected.push_back(-1);
+            expected.push_back(at);
+        }
+        std::vector<qsizetype> joined;
+        for (const std::vector<qsizetype> &part : parts)
+            joined.insert(joined.end(), part.cbegin(), part.cend());
+        EXPECT_EQ(joined, expected) << count << '/' << chunk;
+    }
+}
+
 // Each thread takes steps until there is none left for it; a failing step is thrown after the rest.
 TEST_F(NotesParallelTest, StepsRunUntilNoneIsLeft)
 {

@@ -21,18 +21,17 @@ QList<VaultEntry> EntryPicks::entries()
     });
     constexpr qsizetype partSize = 256;
     const auto count = qsizetype(m_picks.size());
-    std::vector<QList<VaultEntry>> parts(size_t((count + partSize - 1) / partSize));
-    NotesParallel::forChunks(count, partSize, [&](qsizetype first, qsizetype last) {
-        QList<VaultEntry> &part = parts[size_t(first / partSize)];
-        part.reserve(last - first);
-        for (qsizetype at = first; at < last; ++at) {
-            const Pick &pick = m_picks[size_t(at)];
-            if (const auto *note = std::get_if<const Note *>(&pick.item))
-                part.append(NoteEntry{**note});
-            else
-                part.append(FileEntry{*std::get<const VaultFile *>(pick.item)});
-        }
-    });
+    std::vector<QList<VaultEntry>> parts = NotesParallel::inParts(
+        count, partSize, QList<VaultEntry>(), [&](qsizetype first, qsizetype last, QList<VaultEntry> &part) {
+            part.reserve(last - first);
+            for (qsizetype at = first; at < last; ++at) {
+                const Pick &pick = m_picks[size_t(at)];
+                if (const auto *note = std::get_if<const Note *>(&pick.item))
+                    part.append(NoteEntry{**note});
+                else
+                    part.append(FileEntry{*std::get<const VaultFile *>(pick.item)});
+            }
+        });
     if (parts.size() == 1)
         return std::move(parts.front());
     QList<VaultEntry> out;

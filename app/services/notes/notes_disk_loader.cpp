@@ -9,9 +9,7 @@
 #include "services/notes/notes_parallel.h"
 #include "services/notes/notes_thread_pools.h"
 
-#include <algorithm>
 #include <memory>
-#include <mutex>
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QThreadPool>
@@ -194,33 +192,29 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
         cached->reset();
         return false;
     };
-    std::vector<qsizetype> left;
-    std::mutex leftMutex;
+    constexpr qsizetype partSize = NotesFileSystem::Listing::partSize;
     const qsizetype partsLookedUp = listing->partsLookedUp();
-    NotesParallel::forChunks(found.size(), NotesFileSystem::Listing::partSize, [&](qsizetype first, qsizetype last) {
-        if (const qsizetype part = first / NotesFileSystem::Listing::partSize; part >= partsLookedUp)
-            listing->lookUp(part);
-        std::vector<qsizetype> chunkLeft;
-        for (qsizetype at = first; at < last; ++at) {
-            if (match(at))
-                chunkLeft.push_back(at);
-        }
-        if (chunkLeft.empty())
-            return;
-        const std::lock_guard lock(leftMutex);
-        left.insert(left.end(), chunkLeft.cbegin(), chunkLeft.cend());
-    });
-    std::sort(left.begin(), left.end());
+    const std::vector<std::vector<qsizetype>> left = NotesParallel::inParts(found.size(), partSize,
+        std::vector<qsizetype>(), [&](qsizetype first, qsizetype last, std::vector<qsizetype> &partLeft) {
+            if (const qsizetype part = first / partSize; part >= partsLookedUp)
+                listing->lookUp(part);
+            for (qsizetype at = first; at < last; ++at) {
+                if (match(at))
+                    partLeft.push_back(at);
+            }
+        });
     QList<FileReading> readings;
-    for (const qsizetype at : left) {
-        const Found &file = foundData[at];
-        if (file.kind == Kind::temporary) {
-            tryDelete(dir + u'/' + listing->name(at).toString());
-        } else if (file.kind == Kind::unsafeName) {
-            quarantine(dir + u'/' + listing->name(at).toString(), root, now);
-            ++snapshot.unreadable;
-        } else {
-            readings.append(FileReading{at, dir + u'/' + listing->name(at).toString(), std::nullopt, {}});
+    for (const std::vector<qsizetype> &partLeft : left) {
+        for (const qsizetype at : partLeft) {
+            const Found &file = foundData[at];
+            if (file.kind == Kind::temporary) {
+                tryDelete(dir + u'/' + listing->name(at).toString());
+            } else if (file.kind == Kind::unsafeName) {
+                quarantine(dir + u'/' + listing->name(at).toString(), root, now);
+                ++snapshot.unreadable;
+            } else {
+                readings.append(FileReading{at, dir + u'/' + listing->name(at).toString(), std::nullopt, {}});
+            }
         }
     }
     FileReading *readingData = readings.data();

@@ -53,6 +53,18 @@ template <typename Work> void forChunks(qsizetype count, qsizetype chunkSize, co
         std::rethrow_exception(failure);
 }
 
+// Runs work(first, last, part) as forChunks does, each chunk filling a part of its own, made from
+// empty; answers the parts in the order of their chunks, so threads gather without sharing and the
+// caller reads what they gathered in order.
+template <typename Part, typename Work>
+std::vector<Part> inParts(qsizetype count, qsizetype chunkSize, const Part &empty, const Work &work)
+{
+    std::vector<Part> parts(size_t((count + chunkSize - 1) / chunkSize), empty);
+    forChunks(count, chunkSize,
+        [&](qsizetype first, qsizetype last) { work(first, last, parts[size_t(first / chunkSize)]); });
+    return parts;
+}
+
 // Runs step() on the calling thread and on up to helpers pieces, on each until it answers false. The
 // first failure is thrown once every step begun has ended. Never call it from a piece.
 template <typename Step> void untilDone(qsizetype helpers, const Step &step)

@@ -92,16 +92,14 @@ QList<VaultEntry> NotesService::search(const QString &query, const std::optional
     // A large vault holds more text than one core searches at the pace of typing: several threads
     // match a part of the notes each, and the parts' picks are then taken in the store's order.
     constexpr qsizetype partSize = 256;
-    const qsizetype places = m_notes.places();
-    std::vector<EntryPicks> parts(size_t((places + partSize - 1) / partSize), EntryPicks(NotesSort::updated));
-    NotesParallel::forChunks(places, partSize, [&](qsizetype first, qsizetype last) {
-        EntryPicks &part = parts[size_t(first / partSize)];
-        m_notes.forEachWithSearchTextIn(first, last, [&](const Note &note, const NoteSearchText &searchText) {
-            const auto matches = [&](const SearchTerm &term) { return searchText.contains(note, term); };
-            if (!note.trashedAt && inScope(note.folderId) && std::all_of(terms.cbegin(), terms.cend(), matches))
-                part.add(note);
+    std::vector<EntryPicks> parts = NotesParallel::inParts(m_notes.places(), partSize, EntryPicks(NotesSort::updated),
+        [&](qsizetype first, qsizetype last, EntryPicks &part) {
+            m_notes.forEachWithSearchTextIn(first, last, [&](const Note &note, const NoteSearchText &searchText) {
+                const auto matches = [&](const SearchTerm &term) { return searchText.contains(note, term); };
+                if (!note.trashedAt && inScope(note.folderId) && std::all_of(terms.cbegin(), terms.cend(), matches))
+                    part.add(note);
+            });
         });
-    });
     EntryPicks picks(NotesSort::updated);
     for (EntryPicks &part : parts)
         picks.add(std::move(part));
