@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 which=${1:-all}
 seconds=${2:-20}
-targets=(codec proxy_head records settings_file)
+targets=(codec notes_index proxy_head records settings_file)
 if [ "$which" != all ]; then
   [[ " ${targets[*]} " == *" $which "* ]] || { echo "unknown fuzz target: $which (${targets[*]})" >&2; exit 2; }
   targets=("$which")
