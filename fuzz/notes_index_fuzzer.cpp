@@ -58,6 +58,18 @@ std::string largeList(const std::string &element)
     return text + "]}";
 }
 
+// An item stored without an id is given a new one, made from the present and chance, on every read:
+// those are left out of the comparison.
+Note withoutNewItemIds(Note note)
+{
+    const QString made = QStringLiteral("item_%1_").arg(Clock::nowMs());
+    for (ChecklistItem &item : note.items) {
+        if (item.id.startsWith(made))
+            item.id.clear();
+    }
+    return note;
+}
+
 // The entries one parse of the whole gives: none when it is no index of version 1.
 std::optional<std::vector<std::optional<NotesIndexEntry>>> expectedEntries(const std::string &text)
 {
@@ -114,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         require(read.has_value() == whole.has_value());
         if (!read)
             continue;
-        require(read->note == whole->note && read->mtime == whole->mtime);
+        require(withoutNewItemIds(read->note) == withoutNewItemIds(whole->note) && read->mtime == whole->mtime);
         require(read->searchText == NoteSearchText(read->note));
     }
     // Each id is found at its last entry.
