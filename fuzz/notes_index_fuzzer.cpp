@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSet>
