@@ -61,3 +61,10 @@ function(stellwick_glob out)
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
+
+# The shipped library exports its entry point alone. Every other symbol of it was looked up by name
+# when the program started, in each library loaded, and its calls to its own functions went through
+# the table of imports: a good part of the time to the first frame.
+function(stellwick_private_symbols target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
