@@ -188,8 +188,30 @@ void DesktopBridge::onSessionEnding()
     giveProxyBack();
 }
 
+void DesktopBridge::showTrayAfterFirstFrame()
+{
+    const QWindow *handle = m_window.windowHandle();
+    if (!m_window.isVisible() || !handle || handle->isExposed()) {
+        m_tray->appear();
+        return;
+    }
+    m_trayWaitsForFrame = true;
+}
+
+bool DesktopBridge::trayShown() const
+{
+    return m_tray->isShown();
+}
+
 bool DesktopBridge::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_trayWaitsForFrame && event->type() == QEvent::Expose && watched == m_window.windowHandle()
+        && m_window.windowHandle()->isExposed()) {
+        m_trayWaitsForFrame = false;
+        // Queued: the expose draws the frame once the filters let it through.
+        QMetaObject::invokeMethod(
+            this, [this] { m_tray->appear(); }, Qt::QueuedConnection);
+    }
     if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
         m_quitting = true;
         giveProxyBack();

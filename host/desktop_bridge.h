@@ -40,6 +40,11 @@ public:
     // Leaves mini mode (telling the application), shows the window and brings it forward.
     void showHostWindow();
 
+    // The tray icon appears once the window's first frame is drawn, or at once when the window is
+    // not shown: finding the icon and registering it took a good part of the time to that frame.
+    void showTrayAfterFirstFrame();
+    bool trayShown() const;
+
     void setQuitAllowed(bool allowed);
     bool quitAllowed() const { return m_quitAllowed; }
     void setTrayTooltip(const QString &text);
@@ -73,7 +78,8 @@ public:
     std::function<void(const QString &command)> onTrayCommand;
 
 private:
-    // An application quit closes every window first: the window must not refuse that close.
+    // An application quit closes every window first: the window must not refuse that close. The
+    // window's first expose tells that its first frame is drawn.
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool isForeign(Platform::WindowId window);
     bool onCloseRequested();
@@ -85,6 +91,7 @@ private:
     std::unique_ptr<HostTray> m_tray;
     bool m_quitAllowed = true;
     bool m_quitting = false;
+    bool m_trayWaitsForFrame = false;
     QString m_trayTooltip = QStringLiteral("Stellwick");
     QString m_trayStatus;
     bool m_sessionRunning = false;

@@ -9,8 +9,6 @@ HostTray::HostTray()
     : m_menu(std::make_unique<QMenu>())
     , m_icon(std::make_unique<QSystemTrayIcon>())
 {
-    m_icon->setIcon(QApplication::windowIcon().isNull() ? QApplication::style()->standardIcon(QStyle::SP_ComputerIcon)
-                                                        : QApplication::windowIcon());
     m_icon->setToolTip(QStringLiteral("Stellwick"));
     m_icon->setContextMenu(m_menu.get());
     connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -22,10 +20,24 @@ HostTray::HostTray()
             onActivated();
     });
     setMenuState({}, false, false, true);
-    m_icon->show();
 }
 
 HostTray::~HostTray() = default;
+
+void HostTray::appear()
+{
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    m_icon->setIcon(QApplication::windowIcon().isNull() ? QApplication::style()->standardIcon(QStyle::SP_ComputerIcon)
+                                                        : QApplication::windowIcon());
+    m_icon->show();
+}
+
+bool HostTray::isShown() const
+{
+    return m_icon->isVisible();
+}
 
 bool HostTray::isAvailable()
 {
@@ -35,7 +47,7 @@ bool HostTray::isAvailable()
 void HostTray::setToolTip(const QString &text)
 {
     m_icon->setToolTip(text);
-    if (!m_icon->isVisible())
+    if (m_appeared && !m_icon->isVisible())
         m_icon->show();
 }
 
@@ -65,6 +77,7 @@ void HostTray::rebuildMenu(const std::vector<TrayMenuItem> &items)
 
 void HostTray::showMessage(const QString &title, const QString &body)
 {
+    appear();
     if (!m_icon->isVisible())
         m_icon->show();
     m_icon->showMessage(title, body, QSystemTrayIcon::Information);
@@ -72,5 +85,6 @@ void HostTray::showMessage(const QString &title, const QString &body)
 
 void HostTray::remove()
 {
+    m_appeared = true;
     m_icon->hide();
 }

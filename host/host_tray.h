@@ -17,8 +17,14 @@ class HostTray final : public QObject
     Q_DISABLE_COPY_MOVE(HostTray)
 
 public:
+    // The icon is not shown yet: see appear().
     HostTray();
     ~HostTray() override;
+
+    // Shows the icon, once. Finding the icon and registering it with the tray host take a good part
+    // of a start, so the host calls this when the window's first frame is drawn.
+    void appear();
+    bool isShown() const;
 
     // Whether a tray host shows the icon; without one, closing the window must not hide it.
     static bool isAvailable();
@@ -38,4 +44,5 @@ private:
 
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_icon;
+    bool m_appeared = false; // or removed before it could
 };

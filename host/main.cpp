@@ -35,5 +35,6 @@ int main(int argc, char **argv)
         return 1;
     if (!startHidden)
         window.show();
+    bridge.showTrayAfterFirstFrame();
     return engine.exec();
 }

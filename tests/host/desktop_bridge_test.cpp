@@ -1,3 +1,4 @@
+#include "await.h"
 #include "desktop_bridge.h"
 
 #include "fake_platform.h"
@@ -97,6 +98,23 @@ TEST_F(DesktopBridgeTest, TrayTextsAreCutAndParkShowsTheWindowFirst)
     bridge->onTrayAction(TrayAction::parkThought);
     EXPECT_EQ(platform.calls.last(), u"onTrayCommand park"_s);
     EXPECT_EQ(platform.calls.at(platform.calls.size() - 2), u"activate own"_s);
+}
+
+// Finding the icon and registering it took a good part of a start: it waits for the first frame.
+TEST_F(DesktopBridgeTest, TrayIconAppearsOnceTheWindowIsDrawnOrAtOnceWhenHidden)
+{
+    window->show();
+    bridge->showTrayAfterFirstFrame();
+    bridge->setTrayTooltip(u"12 min left"_s);
+    EXPECT_FALSE(bridge->trayShown());
+    EXPECT_TRUE(waitUntil([&] { return bridge->trayShown(); }));
+
+    window->hide();
+    bridge.reset();
+    bridge = std::make_unique<DesktopBridge>(platform, *window);
+    EXPECT_FALSE(bridge->trayShown());
+    bridge->showTrayAfterFirstFrame();
+    EXPECT_TRUE(bridge->trayShown());
 }
 
 TEST_F(DesktopBridgeTest, QuitItemWorksOnlyWhileAllowed)
