@@ -43,30 +43,33 @@ qint64 Clock::nowMs()
 }
 QDate Clock::today()
 {
-    // Each conversion to local time makes the C library look at the time zone file again, and the
-    // views ask for the date several times a second. A date holds until its local day ends; it is
-    // worked out again after a minute at most, and at once when the process's zone is changed, so a
-    // change of the system's zone shows within a minute.
-    struct KnownDay
-    {
-        qint64 from = 0;
-        qint64 until = 0;
-        QByteArray zone;
-        QDate date;
-    };
-    thread_local KnownDay known;
+    // The views ask for the date several times a second; it holds until its local day ends.
+    thread_local LocalTimeSpan span;
+    thread_local QDate date;
     const qint64 ms = nowMs();
-    QByteArray zone = qgetenv("TZ");
-    if (ms < known.from || ms >= known.until || zone != known.zone) {
-        const QDate date = QDateTime::fromMSecsSinceEpoch(ms).date();
-        const qint64 dayEnd = date.addDays(1).startOfDay().toMSecsSinceEpoch();
-        known = {ms, std::min(dayEnd, ms + 60'000), std::move(zone), date};
+    if (!span.holdsAt(ms)) {
+        date = QDateTime::fromMSecsSinceEpoch(ms).date();
+        span.endBy(date.addDays(1).startOfDay().toMSecsSinceEpoch());
     }
-    return known.date;
+    return date;
 }
 qint64 Clock::monotonicMs()
 {
     return current()->monotonicMs();
+}
+bool LocalTimeSpan::holdsAt(qint64 ms)
+{
+    QByteArray zone = qgetenv("TZ");
+    if (ms >= m_from && ms < m_until && zone == m_zone)
+        return true;
+    m_from = ms;
+    m_until = ms + 60'000;
+    m_zone = std::move(zone);
+    return false;
+}
+void LocalTimeSpan::endBy(qint64 ms)
+{
+    m_until = std::min(m_until, ms);
 }
 void Clock::setSource(const ClockSource *source)
 {

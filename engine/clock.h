@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 
@@ -22,6 +23,23 @@ public:
 
     // Test hook: null restores the system clock. The caller keeps ownership.
     static void setSource(const ClockSource *source);
+};
+
+// How long answers worked out in local time may be kept: a minute at most, and not past a change
+// of the process's zone, so a change of the system's zone shows within a minute. Each conversion
+// to local time makes the C library look at the time zone file again.
+class LocalTimeSpan final
+{
+public:
+    // False when the answers kept so far no longer hold at ms; a new span then starts at ms.
+    bool holdsAt(qint64 ms);
+    // Ends the span earlier, where a kept answer turns by itself.
+    void endBy(qint64 ms);
+
+private:
+    qint64 m_from = 0;
+    qint64 m_until = 0;
+    QByteArray m_zone;
 };
 
 // A clock that moves only when told to.

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <unistd.h>
 
 // Xlib's macros (Bool, None, Status) clash with Qt's headers: after them.
@@ -64,6 +65,36 @@ protected:
                 return findClient(u"blocked terminal"_s);
         }
         return 0;
+    }
+
+    // The active window as the server holds it now, read on a connection of its own.
+    static Window activeOnServer()
+    {
+        Display *display = XOpenDisplay(nullptr);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1,
+            False, XA_WINDOW, &type, &format, &count, &after, &data);
+        const Window active = data && count == 1 ? reinterpret_cast<unsigned long *>(data)[0] : 0;
+        if (data)
+            XFree(data);
+        XCloseDisplay(display);
+        return active;
+    }
+
+    // Waits for the window manager without running the event loop, so nothing of ours reads the
+    // events the change sent.
+    static bool serverShowsActive(Window window)
+    {
+        for (int attempt = 0; attempt < 5000; ++attempt) {
+            if (activeOnServer() == window)
+                return true;
+            QThread::msleep(2);
+        }
+        return false;
     }
 
     Window findClient(const QString &title)
@@ -159,6 +190,19 @@ TEST_F(X11PlatformTest, WatchReportsOtherProgramsButNotOurOwnWindows)
     platform->activateWindow(window);
     ASSERT_TRUE(waitUntil([&] { return !reported.empty(); }));
     EXPECT_EQ(reported, (std::vector<Platform::WindowId>{window}));
+    EXPECT_EQ(platform->foregroundWindow(), window);
+
+    // Asked before the watch has handled a change, the answer is already the new window, and the
+    // change is still reported afterwards.
+    platform->activateWindow(own.id());
+    ASSERT_TRUE(serverShowsActive(own.id()));
+    EXPECT_EQ(platform->foregroundWindow(), own.id());
+    QCoreApplication::processEvents();
+    platform->activateWindow(window);
+    ASSERT_TRUE(serverShowsActive(window));
+    EXPECT_EQ(platform->foregroundWindow(), window);
+    ASSERT_TRUE(waitUntil([&] { return reported.size() == 2; }));
+    EXPECT_EQ(reported, (std::vector<Platform::WindowId>{window, window}));
     platform->watchForeground({});
 }
 

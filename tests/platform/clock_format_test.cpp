@@ -1,8 +1,10 @@
 #include "await.h"
+#include "local_time_zone.h"
 #include "platform/clock_format.h"
 #include "platform/desktop/gnome_clock_format.h"
 #include "private_gnome_settings.h"
 #include "test_environment.h"
+#include "widgets/desk/desk_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +81,27 @@ TEST_F(ClockFormatTest, TimesTakeTheFormAndEachChangeIsAnnouncedOnce)
     }
     format().setUses24Hour(true);
     EXPECT_EQ(changes.size(), 2 * std::size(times) - 1);
+}
+
+// Clock texts are kept for the views that show them every second, yet follow a change of the zone,
+// the form or the locale at once.
+TEST_F(ClockFormatTest, ClockTextsFollowTheZoneTheFormAndTheLocaleAtOnce)
+{
+    const qint64 instant = QDateTime(QDate(2025, 3, 3), QTime(9, 5), Qt::UTC).toMSecsSinceEpoch();
+    const LocalTimeZone london("Europe/London");
+    EXPECT_EQ(deskClock(instant), u"9:05 AM"_s);
+    {
+        const LocalTimeZone tokyo("Asia/Tokyo");
+        EXPECT_EQ(deskClock(instant), u"6:05 PM"_s);
+        format().setUses24Hour(true);
+        EXPECT_EQ(deskClock(instant), u"18:05"_s);
+    }
+    EXPECT_EQ(deskClock(instant), u"09:05"_s);
+    format().setUses24Hour(false);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    EXPECT_EQ(deskClock(instant), u"09:05"_s);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(deskClock(instant), u"9:05 AM"_s);
 }
 
 TEST_F(ClockFormatTest, FollowsTheGnomeSettingAndItsChanges)

@@ -35,7 +35,6 @@ QColor startupAmber(double opacity)
 
 ScheduleStartupCard::ScheduleStartupCard(QWidget *parent)
     : QWidget(parent)
-    , m_readAt(QDateTime::fromMSecsSinceEpoch(0))
     , m_title(new QLabel(PlatformCaps::startAtLoginLabel()))
     , m_text(new QLabel)
     , m_switch(new ToggleSwitch)
@@ -72,14 +71,14 @@ QString ScheduleStartupCard::text() const
 
 void ScheduleStartupCard::rereadIfStale()
 {
-    if (m_readAt.msecsTo(Clock::now()) >= rereadAfterMs)
+    if (!m_readAt || Clock::monotonicMs() - *m_readAt >= rereadAfterMs)
         guarded(read(), startupErrorPrefix);
 }
 
 QCoro::Task<void> ScheduleStartupCard::read()
 {
     QPointer<ScheduleStartupCard> self(this);
-    m_readAt = Clock::now();
+    m_readAt = Clock::monotonicMs();
     const int writes = m_writes;
     auto storeCheck = DesktopBlockingChannel::isStoreInstall();
     const bool packaged = co_await std::move(storeCheck);

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <QCoro/QCoroTask>
-#include <QDateTime>
 #include <QWidget>
 
 class QLabel;
@@ -44,7 +43,7 @@ private:
     bool m_packaged = false;
     bool m_busy = false;
     int m_writes = 0;
-    QDateTime m_readAt;
+    std::optional<qint64> m_readAt; // monotonic
     QLabel *m_title;
     QLabel *m_text;
     ToggleSwitch *m_switch;

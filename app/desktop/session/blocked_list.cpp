@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "desktop/session/blocked_list_row.h"
+#include "models/day_key.h"
 #include "models/session_app.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
@@ -76,7 +77,7 @@ void BlockedList::refresh()
         }
         m_rowPackages = packages;
     }
-    const OrderedCounts today = m_controller.stats().blockedAppsByDay.value(ProgressStats::dayKey(Clock::now()));
+    const OrderedCounts today = m_controller.stats().blockedAppsByDay.value(dayKey(Clock::today()));
     const bool perProgramTimes = session && session->hasPerAppTimes();
     for (qsizetype index = 0; index < entries.size(); ++index)
         m_rows[index]->set(entries[index], today.value(entries[index].displayName()), perProgramTimes);

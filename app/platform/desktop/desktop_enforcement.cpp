@@ -254,11 +254,11 @@ bool DesktopBlockingChannel::cannotSeeEveryWindow()
 // in front only, so the session manager, terminals and editors are never ended for it.
 QCoro::Task<> DesktopBlockingChannel::closeBlockedProcesses()
 {
-    const QDateTime now = Clock::now();
-    const qint64 nowMs = now.toMSecsSinceEpoch();
+    const qint64 nowMs = Clock::nowMs();
     // Reading every process costs CPU each time: only while something could be ended.
     if (!namesPrograms(m_policy, nowMs) && m_gate.apps().isEmpty())
         co_return;
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs);
     QList<ScannedProcess> ended;
     try {
         const QHash<QString, int> usage = usageMinutes();

@@ -1,13 +1,29 @@
 #include "desk_text.h"
 
+#include "clock.h"
 #include "platform/clock_format.h"
 #include "ui/fonts.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QLocale>
 
 QString deskClock(qint64 instant)
 {
-    return ClockFormat::text(QDateTime::fromMSecsSinceEpoch(instant).time());
+    // A running session's views show the same few clock times every second.
+    thread_local LocalTimeSpan span;
+    thread_local bool uses24Hour = false;
+    thread_local QLocale locale;
+    thread_local QHash<qint64, QString> texts;
+    if (!span.holdsAt(Clock::nowMs()) || uses24Hour != ClockFormat::instance().uses24Hour() || locale != QLocale()) {
+        texts.clear();
+        uses24Hour = ClockFormat::instance().uses24Hour();
+        locale = QLocale();
+    }
+    auto found = texts.constFind(instant);
+    if (found == texts.cend())
+        found = texts.insert(instant, ClockFormat::text(QDateTime::fromMSecsSinceEpoch(instant).time()));
+    return *found;
 }
 
 QString deskMinutes(int minutes)

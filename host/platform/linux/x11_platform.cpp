@@ -43,7 +43,18 @@ Platform::WindowId X11Platform::activeWindow(X11Display &display) const
 
 Platform::WindowId X11Platform::foregroundWindow()
 {
-    return m_display.isOpen() ? activeWindow(m_display) : 0;
+    if (!m_display.isOpen())
+        return 0;
+    // While the root's active window is watched, its last value holds until an event says it
+    // changed: the blocking pass asks every second, and a round trip each time was most of its cost.
+    if (m_watchNotifier) {
+        if (XEventsQueued(m_watchDisplay.get(), QueuedAfterReading) == 0)
+            return m_lastForeground;
+        // What was just read waits in Xlib's queue, where the socket notifier never sees it.
+        QMetaObject::invokeMethod(
+            m_watchNotifier.get(), [this] { onWatchReadable(); }, Qt::QueuedConnection);
+    }
+    return activeWindow(m_display);
 }
 
 pid_t X11Platform::windowPid(Window window) const
