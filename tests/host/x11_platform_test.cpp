@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <unistd.h>
+#include <vector>
 
 // Xlib's macros (Bool, None, Status) clash with Qt's headers: after them.
 #include "x11_platform.h"
@@ -67,22 +68,31 @@ protected:
         return 0;
     }
 
-    // The active window as the server holds it now, read on a connection of its own.
-    static Window activeOnServer()
+    // The windows a property of the root lists, as the server holds them now.
+    static std::vector<Window> rootWindows(Display *display, const char *property, long most)
     {
-        Display *display = XOpenDisplay(nullptr);
         Atom type = 0;
         int format = 0;
         unsigned long count = 0;
         unsigned long after = 0;
         unsigned char *data = nullptr;
-        XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1,
-            False, XA_WINDOW, &type, &format, &count, &after, &data);
-        const Window active = data && count == 1 ? reinterpret_cast<unsigned long *>(data)[0] : 0;
+        XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, property, False), 0, most, False,
+            XA_WINDOW, &type, &format, &count, &after, &data);
+        std::vector<Window> windows;
+        for (unsigned long i = 0; data && i < count; ++i)
+            windows.push_back(reinterpret_cast<unsigned long *>(data)[i]);
         if (data)
             XFree(data);
+        return windows;
+    }
+
+    // The active window, read on a connection of its own.
+    static Window activeOnServer()
+    {
+        Display *display = XOpenDisplay(nullptr);
+        const std::vector<Window> active = rootWindows(display, "_NET_ACTIVE_WINDOW", 1);
         XCloseDisplay(display);
-        return active;
+        return active.empty() ? 0 : active.front();
     }
 
     // Waits for the window manager without running the event loop, so nothing of ours reads the
@@ -100,16 +110,8 @@ protected:
     Window findClient(const QString &title)
     {
         Display *display = XOpenDisplay(nullptr);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
         Window found = 0;
-        XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST", False), 0,
-            1024, False, XA_WINDOW, &type, &format, &count, &after, &data);
-        for (unsigned long i = 0; data && i < count; ++i) {
-            const Window window = reinterpret_cast<unsigned long *>(data)[i];
+        for (const Window window : rootWindows(display, "_NET_CLIENT_LIST", 1024)) {
             char *name = nullptr;
             if (XFetchName(display, window, &name) && name) {
                 if (QString::fromLocal8Bit(name) == title)
@@ -117,8 +119,6 @@ protected:
                 XFree(name);
             }
         }
-        if (data)
-            XFree(data);
         XCloseDisplay(display);
         return found;
     }
