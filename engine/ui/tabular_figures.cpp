@@ -98,6 +98,14 @@ Face &faceOf(const QFont &font, std::optional<Face> &transient)
         *found = Face(font, dpi);
     return *found;
 }
+double widthIn(Face &face, const QString &text)
+{
+    double total = 0;
+    forEachRun(text, [&](QStringView run, bool digits) {
+        total += digits ? face.cell() * static_cast<double>(run.size()) : face.runAdvance(run);
+    });
+    return total;
+}
 } // namespace
 
 double TabularFigures::digitCell(const QFont &font)
@@ -109,12 +117,7 @@ double TabularFigures::digitCell(const QFont &font)
 double TabularFigures::width(const QFont &font, const QString &text)
 {
     std::optional<Face> transient;
-    Face &face = faceOf(font, transient);
-    double total = 0;
-    forEachRun(text, [&](QStringView run, bool digits) {
-        total += digits ? face.cell() * static_cast<double>(run.size()) : face.runAdvance(run);
-    });
-    return total;
+    return widthIn(faceOf(font, transient), text);
 }
 
 void TabularFigures::paint(
@@ -124,7 +127,7 @@ void TabularFigures::paint(
     Face &face = faceOf(font, transient);
     const QFontMetricsF &metrics = face.metrics();
     const double cell = face.cell();
-    const double total = width(font, text);
+    const double total = widthIn(face, text);
     double x = rect.left();
     if (alignment & Qt::AlignRight)
         x = rect.right() - total;
