@@ -4,6 +4,7 @@
 // folder of its own that goes with it, and a log that prints nothing between the figures.
 #include "app_paths.h"
 #include "debug_log.h"
+#include "memory_policy.h"
 #include "platform/platform_caps.h"
 
 #include <optional>
@@ -18,6 +19,7 @@ public:
         : m_offscreen(offscreenUnlessSet())
         , m_app(argc, argv)
     {
+        MemoryPolicy::keepFreedMemory();
         AppPaths::setTestRoot(m_root.path());
         PlatformCaps::forceFormForTests(form);
         DebugLog::setSink([](const QString &) {});

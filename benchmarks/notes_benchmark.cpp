@@ -6,6 +6,7 @@
 #include "app_paths.h"
 #include "bench_notes.h"
 #include "bench_support.h"
+#include "memory_policy.h"
 #include "services/notes/notes_file_names.h"
 #include "services/notes/notes_file_system.h"
 #include "services/notes/notes_service.h"
@@ -126,6 +127,7 @@ void row(const char *what, double ms, const QString &baseline, double baselineMs
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    MemoryPolicy::keepFreedMemory();
     QTemporaryDir root;
     AppPaths::setTestRoot(root.path());
     const QString account = AppPaths::dataDir() + QStringLiteral("/notes/accounts/") + accountDirName(accountKey);
@@ -149,13 +151,13 @@ int main(int argc, char **argv)
     if (notes.totalCount() != noteCount)
         qFatal("loaded %d notes", notes.totalCount());
 
-    QList<VaultEntry> found;
-    const double search = median([&] { found = notes.search(QStringLiteral("physics chapter")); });
     QString corpus;
     for (const VaultEntry &entry : notes.entries({.allFolders = true}))
         corpus += entry.note().searchText() + u'\n';
+    QList<VaultEntry> found;
     volatile bool hit = false;
-    const double scan = median([&] { hit = corpus.contains(QStringLiteral("no such words anywhere")); });
+    const Paired search = pairedMedians([&] { found = notes.search(QStringLiteral("physics chapter")); },
+        [&] { hit = corpus.contains(QStringLiteral("no such words anywhere")); }, [] {});
 
     Note note = *notes.noteById(names.first().chopped(5));
     int edit = 0;
@@ -167,12 +169,13 @@ int main(int argc, char **argv)
     runUntilDone(notes.close());
 
     std::printf("notes: %d, note files: %.1f MB, index: %.1f MB, %d search hits, median of %d runs (%d in turns with "
-                "the baseline for the first and last rows)\n",
+                "the baseline for the first, third and last rows)\n",
         noteCount, bytesOf(notesDir, names) / 1048576.0, QFileInfo(indexPath).size() / 1048576.0, int(found.size()),
         runs, pairedRuns);
     row("open, valid index", withIndex.work, QStringLiteral("cat index.json"), withIndex.baseline);
     row("open, no index", withoutIndex, QStringLiteral("cat of every note file"), catTime(notesDir, names));
-    row("search \"physics chapter\"", search, QStringLiteral("one substring scan of the search text"), scan);
+    row("search \"physics chapter\"", search.work, QStringLiteral("one substring scan of the search text"),
+        search.baseline);
     row("save one note", save.work, QStringLiteral("one synced write of %1 bytes").arg(noteBytes.size()),
         save.baseline);
     return 0;

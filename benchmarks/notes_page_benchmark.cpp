@@ -9,6 +9,7 @@
 #include "clock.h"
 #include "desktop/notes/desk_notes_list_pane.h"
 #include "desktop/notes/desktop_notes_page.h"
+#include "memory_policy.h"
 #include "navigation/navigator.h"
 #include "screens/notes/notes_filter_request.h"
 #include "services/notes/notes_file_names.h"
@@ -237,6 +238,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    MemoryPolicy::keepFreedMemory();
     const QStringList args = QApplication::arguments();
     if (args.size() == 5 && args[1] == QStringLiteral("--memory"))
         return memoryChild(args[2], args[3].toInt(), args[4] == QStringLiteral("page"));

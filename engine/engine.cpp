@@ -6,6 +6,7 @@
 #include "channels/plugin_registrar.h"
 #include "channels/url_launcher_plugin.h"
 #include "debug_log.h"
+#include "memory_policy.h"
 #include "quit_signals.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 
 Engine::Engine(int &argc, char **argv)
 {
+    MemoryPolicy::keepFreedMemory();
     QCoreApplication::setOrganizationName(AppPaths::companyName);
     QCoreApplication::setApplicationName(AppPaths::productName);
     m_app = std::make_unique<QApplication>(argc, argv);

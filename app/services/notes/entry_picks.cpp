@@ -21,22 +21,18 @@ QList<VaultEntry> EntryPicks::entries()
     });
     constexpr qsizetype partSize = 256;
     const auto count = qsizetype(m_picks.size());
-    std::vector<QList<VaultEntry>> parts = NotesParallel::inParts(
-        count, partSize, QList<VaultEntry>(), [&](qsizetype first, qsizetype last, QList<VaultEntry> &part) {
-            part.reserve(last - first);
-            for (qsizetype at = first; at < last; ++at) {
-                const Pick &pick = m_picks[size_t(at)];
-                if (const auto *note = std::get_if<const Note *>(&pick.item))
-                    part.append(NoteEntry{**note});
-                else
-                    part.append(FileEntry{*std::get<const VaultFile *>(pick.item)});
-            }
-        });
-    if (parts.size() == 1)
-        return std::move(parts.front());
-    QList<VaultEntry> out;
-    out.reserve(count);
-    for (QList<VaultEntry> &part : parts)
-        out.append(std::move(part));
+    // Laid out at once with empty entries, which cost no text, so that the threads fill the answer
+    // in place: parts joined afterwards moved every entry a second time, on this thread alone.
+    QList<VaultEntry> out(count, VaultEntry(NoteEntry{}));
+    VaultEntry *const places = out.data();
+    NotesParallel::forChunks(count, partSize, [&](qsizetype first, qsizetype last) {
+        for (qsizetype at = first; at < last; ++at) {
+            const Pick &pick = m_picks[size_t(at)];
+            if (const auto *note = std::get_if<const Note *>(&pick.item))
+                places[at] = NoteEntry{**note};
+            else
+                places[at] = FileEntry{*std::get<const VaultFile *>(pick.item)};
+        }
+    });
     return out;
 }
