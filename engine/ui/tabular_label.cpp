@@ -47,6 +47,14 @@ void TabularLabel::setAlignment(Qt::Alignment alignment)
     update();
 }
 
+void TabularLabel::setBackdrop(QColor (*backdrop)())
+{
+    m_backdrop = backdrop;
+    // Qt paints nothing beneath an opaque widget's box.
+    setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
+    update();
+}
+
 QSize TabularLabel::sizeHint() const
 {
     const QFontMetricsF metrics(m_font);
@@ -62,6 +70,8 @@ QSize TabularLabel::minimumSizeHint() const
 void TabularLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (m_backdrop)
+        painter.fillRect(rect(), m_backdrop());
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(m_color);
     if (TabularFigures::width(m_font, m_text) <= width()) {

@@ -18,6 +18,10 @@ public:
     void setTextFont(const QFont &font);
     void setColor(const QColor &color);
     void setAlignment(Qt::Alignment alignment);
+    // For a label that lies wholly on one plain colour: it fills its box with the colour the
+    // function gives at paint time, so that a new text repaints the label alone rather than every
+    // widget beneath it as well.
+    void setBackdrop(QColor (*backdrop)());
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -30,4 +34,5 @@ private:
     QFont m_font;
     QColor m_color;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor (*m_backdrop)() = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "navigation/navigator.h"
 #include "navigation/popup_menu.h"
 #include "navigation/route.h"
+#include "paint_counter.h"
 #include "schedule_page_fixture.h"
 #include "services/vorez_schedule_service.h"
 #include "state/vorez_controller.h"
@@ -164,20 +165,6 @@ TEST_F(DesktopSchedulePageTest, ShownLinesFollowTheMinuteARenameAndTheWidth)
     EXPECT_EQ(name->toolTip(), full);
 }
 
-// Counts the paints a widget receives.
-class SchedulePaintCounter final : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
 // At the turn of a minute only the now line moves: a block away from it is not painted again until
 // its schedule changes.
 TEST_F(DesktopSchedulePageTest, MinuteTickRepaintsOnlyTheNowLine)
@@ -186,7 +173,7 @@ TEST_F(DesktopSchedulePageTest, MinuteTickRepaintsOnlyTheNowLine)
     add(morningDeepWork());
     DeskScheduleBlock *block = mondayBlock();
     ASSERT_NE(block, nullptr);
-    SchedulePaintCounter counter;
+    PaintCounter counter;
     block->installEventFilter(&counter);
     clock->advance(61'000);
     settle();

@@ -8,6 +8,7 @@
 #include "micro_challenge_solving.h"
 #include "models/session_title.h"
 #include "navigation/navigator.h"
+#include "paint_counter.h"
 #include "platform/clock_format.h"
 #include "services/notes/notes_file_system.h"
 #include "services/notes/notes_service.h"
@@ -25,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineF>
 #include <QPainter>
 #include <QTest>
 
@@ -169,10 +171,37 @@ TEST_F(SessionPageTest, TheCountdownShrinksFromAnHourAndTheRingEmptiesAtTheEnd)
              Case{3599'000, u"59:59"_s, 64, 3599.0 / 7200}, Case{0, u"00:00"_s, 64, 0.0}}) {
         clock->advance(end - c.leftMs - Clock::nowMs());
         page->refresh();
+        settle();
         EXPECT_EQ(ring()->countdown(), c.countdown) << c.leftMs;
         EXPECT_EQ(ring()->countdownSize(), c.size) << c.leftMs;
         EXPECT_DOUBLE_EQ(ring()->painter().progress, c.progress) << c.leftMs;
+        // The countdown fills its box with the card's surface, which holds only clear of the stroke.
+        const QRectF box = find(u"session_countdown"_s)->geometry();
+        const RingPainter stroke = ring()->painter();
+        const double clear = SessionRing::side / 2.0 - stroke.inset - stroke.strokeWidth / 2 - 1;
+        for (const QPointF corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+            EXPECT_LT(QLineF(QPointF(SessionRing::side / 2.0, SessionRing::side / 2.0), corner).length(), clear)
+                << c.leftMs;
     }
+}
+
+// A second's tick paints the countdown and no widget beneath it.
+TEST_F(SessionPageTest, ASecondRepaintsTheCountdownAlone)
+{
+    start({}, 120);
+    showPage();
+    settle();
+    QWidget *countdown = find(u"session_countdown"_s);
+    PaintCounter own;
+    PaintCounter beneath;
+    countdown->installEventFilter(&own);
+    for (QWidget *widget = countdown->parentWidget(); widget; widget = widget->parentWidget())
+        widget->installEventFilter(&beneath);
+    pass(1000);
+    settle();
+    EXPECT_EQ(ring()->countdown(), u"1:59:59"_s);
+    EXPECT_EQ(own.paints, 1);
+    EXPECT_EQ(beneath.paints, 0);
 }
 
 TEST_F(SessionPageTest, TheRingDrawsTheTrackAndAnArcFromTwelveClockwise)

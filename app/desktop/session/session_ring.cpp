@@ -13,6 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr QRgb skyBlue = 0xFF38BDF8;
+// Keeps the countdown's box clear of the ring's stroke, with room for "1:59:59".
+constexpr int columnInset = 36;
 
 QColor trackColor()
 {
@@ -30,10 +32,13 @@ SessionRing::SessionRing(QWidget *parent)
     m_countdown->setObjectName(u"session_countdown"_s);
     m_countdown->setAlignment(Qt::AlignCenter);
     m_countdown->setColor(Desk::text());
+    // Well inside the ring, the countdown lies on the card's plain surface: its tick each second
+    // repaints the figures alone.
+    m_countdown->setBackdrop(&Desk::surface);
     m_caption->setObjectName(u"session_countdown_caption"_s);
     m_caption->setAlignment(Qt::AlignCenter);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 0, 24, 0);
+    column->setContentsMargins(columnInset, 0, columnInset, 0);
     column->setSpacing(2);
     column->addStretch(1);
     column->addWidget(m_countdown);
