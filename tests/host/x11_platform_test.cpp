@@ -202,7 +202,16 @@ TEST_F(X11PlatformTest, WatchReportsOtherProgramsButNotOurOwnWindows)
     ASSERT_TRUE(serverShowsActive(window));
     EXPECT_EQ(platform->foregroundWindow(), window);
     ASSERT_TRUE(waitUntil([&] { return reported.size() == 2; }));
-    EXPECT_EQ(reported, (std::vector<Platform::WindowId>{window, window}));
+
+    // A change the answer took in is not folded into the next one, which comes before the event
+    // loop runs.
+    platform->activateWindow(own.id());
+    ASSERT_TRUE(serverShowsActive(own.id()));
+    EXPECT_EQ(platform->foregroundWindow(), own.id());
+    platform->activateWindow(window);
+    ASSERT_TRUE(serverShowsActive(window));
+    ASSERT_TRUE(waitUntil([&] { return reported.size() == 3; }));
+    EXPECT_EQ(reported, (std::vector<Platform::WindowId>{window, window, window}));
     platform->watchForeground({});
 }
 

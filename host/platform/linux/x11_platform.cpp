@@ -48,11 +48,12 @@ Platform::WindowId X11Platform::foregroundWindow()
     // While the root's active window is watched, its last value holds until an event says it
     // changed: the blocking pass asks every second, and a round trip each time was most of its cost.
     if (m_watchNotifier) {
-        if (XEventsQueued(m_watchDisplay.get(), QueuedAfterReading) == 0)
-            return m_lastForeground;
-        // What was just read waits in Xlib's queue, where the socket notifier never sees it.
-        QMetaObject::invokeMethod(
-            m_watchNotifier.get(), [this] { onWatchReadable(); }, Qt::QueuedConnection);
+        // What this reads waits in Xlib's queue, where the socket notifier never sees it: it is
+        // handled now, in order, so that no change is folded into a later one, and its reports
+        // wait for the event loop, as the caller is not ready for them.
+        if (XEventsQueued(m_watchDisplay.get(), QueuedAfterReading) > 0)
+            readWatchEvents(Report::later);
+        return m_lastForeground;
     }
     return activeWindow(m_display);
 }
@@ -100,12 +101,12 @@ void X11Platform::watchForeground(ForegroundHandler handler)
     m_lastForeground = activeWindow(m_watchDisplay);
     m_watchNotifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_watchDisplay.get()), QSocketNotifier::Read);
     QObject::connect(
-        m_watchNotifier.get(), &QSocketNotifier::activated, m_watchNotifier.get(), [this] { onWatchReadable(); });
+        m_watchNotifier.get(), &QSocketNotifier::activated, m_watchNotifier.get(), [this] { readWatchEvents(); });
     // The first read above may already have queued events.
-    onWatchReadable();
+    readWatchEvents();
 }
 
-void X11Platform::onWatchReadable()
+void X11Platform::readWatchEvents(Report report)
 {
     Display *display = m_watchDisplay.get();
     const Atom activeAtom = m_watchDisplay.atom("_NET_ACTIVE_WINDOW");
@@ -125,8 +126,20 @@ void X11Platform::onWatchReadable()
         if (window == m_lastForeground)
             continue;
         m_lastForeground = window;
-        if (window != 0 && !isOwnWindow(window) && m_foregroundHandler)
-            m_foregroundHandler(window);
+        if (window == 0 || isOwnWindow(window))
+            continue;
+        if (report == Report::now) {
+            if (m_foregroundHandler)
+                m_foregroundHandler(window);
+        } else {
+            QMetaObject::invokeMethod(
+                m_watchNotifier.get(),
+                [this, window] {
+                    if (m_foregroundHandler)
+                        m_foregroundHandler(window);
+                },
+                Qt::QueuedConnection);
+        }
     } while (m_watchNotifier && XEventsQueued(display, QueuedAlready) > 0);
 }
 

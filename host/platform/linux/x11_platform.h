@@ -46,7 +46,9 @@ private:
     WindowId activeWindow(X11Display &display) const;
     pid_t windowPid(Window window) const;
     bool isMinimized(Window window) const;
-    void onWatchReadable();
+    enum class Report { now, later };
+    // Handles the watch's queued events; each change to another program's window is reported.
+    void readWatchEvents(Report report = Report::now);
     void changeState(Window window, bool add, const char *state);
 
     X11Display m_display;
