@@ -128,18 +128,14 @@ void X11Platform::readWatchEvents(Report report)
         m_lastForeground = window;
         if (window == 0 || isOwnWindow(window))
             continue;
-        if (report == Report::now) {
+        const auto tell = [this, window] {
             if (m_foregroundHandler)
                 m_foregroundHandler(window);
-        } else {
-            QMetaObject::invokeMethod(
-                m_watchNotifier.get(),
-                [this, window] {
-                    if (m_foregroundHandler)
-                        m_foregroundHandler(window);
-                },
-                Qt::QueuedConnection);
-        }
+        };
+        if (report == Report::now)
+            tell();
+        else
+            QMetaObject::invokeMethod(m_watchNotifier.get(), tell, Qt::QueuedConnection);
     } while (m_watchNotifier && XEventsQueued(display, QueuedAlready) > 0);
 }
 
