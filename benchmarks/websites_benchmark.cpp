@@ -1,6 +1,7 @@
 // Website blocker over loopback: blocked-page round trip, script fetch rate, and the throughput of
 // a CONNECT tunnel beside a direct connection to the same upstream.
 #include "app_paths.h"
+#include "memory_policy.h"
 #include "platform/desktop/website_blocker.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int roundTrips = 300;
 constexpr qint64 tunnelBytes = 256LL * 1024 * 1024;
-constexpr int transfers = 7;
+constexpr int transfers = 31;
 
 double median(QList<double> values)
 {
@@ -90,6 +91,9 @@ double megabytesPerSecond(quint16 port, const QByteArray &request)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The proxy runs in the program, which keeps freed memory: each block a tunnel reads would
+    // otherwise be fresh pages from the system.
+    MemoryPolicy::keepFreedMemory();
     QTemporaryDir root;
     AppPaths::setTestRoot(root.path());
     WebsiteBlocker::resetForTests(nullptr);
@@ -112,16 +116,19 @@ int main(int argc, char **argv)
 
     Source source;
     const QByteArray upstream = "127.0.0.1:" + QByteArray::number(source.serverPort());
-    // One transfer takes a fraction of a second, so a busy machine sways it: turns alternate, and
-    // the medians are compared.
+    // One transfer takes well under a second, so a busy machine sways it: turns alternate, and each
+    // tunnelled transfer is compared with the direct one just before it.
     QList<double> direct;
     QList<double> tunnelled;
+    QList<double> ratios;
     for (int i = 0; i < transfers; ++i) {
         direct.append(megabytesPerSecond(source.serverPort(), {}));
         tunnelled.append(megabytesPerSecond(port, "CONNECT " + upstream + " HTTP/1.1\r\n\r\n"));
+        ratios.append(tunnelled.last() / direct.last());
     }
-    std::printf("direct: %.0f MB/s, through the tunnel: %.0f MB/s, ratio %.2f (medians of %d transfers)\n",
-        median(direct), median(tunnelled), median(tunnelled) / median(direct), transfers);
+    std::printf("direct: %.0f MB/s, through the tunnel: %.0f MB/s (medians of %d transfers), ratio %.2f (median of "
+                "the pairs)\n",
+        median(direct), median(tunnelled), transfers, median(ratios));
     WebsiteBlocker::resetForTests(nullptr);
     return 0;
 }
