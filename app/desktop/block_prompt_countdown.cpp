@@ -6,9 +6,8 @@ BlockPromptCountdown::BlockPromptCountdown(int waitMs, QObject *parent)
     : QObject(parent)
     , m_waitMs(waitMs)
 {
-    m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(stepMs);
-    connect(&m_timer, &QTimer::timeout, this, &BlockPromptCountdown::tick);
+    connect(&m_timer, &ClockTimer::timeout, this, &BlockPromptCountdown::tick);
 }
 
 void BlockPromptCountdown::start()

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QObject>
-#include <QTimer>
+#include "clock_timer.h"
 
-// The wait of a prompt before its last choice opens: 100 ms steps of a precise timer. Tests call
-// tick() instead of waiting.
+#include <QObject>
+
+// The wait of a prompt before its last choice opens: 100 ms steps of a timer on the engine's clock,
+// which tests move or step with tick().
 class BlockPromptCountdown final : public QObject
 {
     Q_OBJECT
@@ -20,7 +21,7 @@ public:
     int leftMs() const;
     int secondsLeft() const { return (leftMs() + 999) / 1000; }
     bool isDone() const { return leftMs() == 0; }
-    const QTimer &timer() const { return m_timer; }
+    const ClockTimer &timer() const { return m_timer; }
 
 Q_SIGNALS:
     void ticked();
@@ -28,5 +29,5 @@ Q_SIGNALS:
 private:
     int m_waitMs;
     int m_elapsedMs = 0;
-    QTimer m_timer;
+    ClockTimer m_timer;
 };

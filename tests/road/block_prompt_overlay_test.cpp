@@ -148,8 +148,7 @@ TEST_F(BlockPromptOverlayTest, LayerFollowsTheEnginesPromptAndKeepsAViewPerKey)
 
     host->sendForeground(windowOf(u"a.exe"_s, 1));
     EXPECT_EQ(layer->view(), first) << "the same prompt keeps its view";
-    // Not started again (a new wait would be back at 5000); its own timer may have run meanwhile.
-    EXPECT_LE(first->countdown()->leftMs(), 3000);
+    EXPECT_EQ(first->countdown()->leftMs(), 3000) << "not started again";
 
     host->sendForeground(windowOf(u"b.exe"_s, 2));
     auto *second = qobject_cast<BlockPromptGateView *>(layer->view());
