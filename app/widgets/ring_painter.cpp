@@ -18,6 +18,20 @@ double ringShare(double progress)
 {
     return progress > 0 ? std::clamp(progress, 0.0, 1.0) : 0.0;
 }
+
+// How far the arc's end may move and still be drawn again by the boxes of its two ends: over five
+// degrees of a 300 px ring, the arc between them bows out by a seventh of a pixel.
+constexpr double endCreep = 1.0 / 72;
+
+// The box around the arc's round end at this share, with a pixel to spare for antialiasing.
+QRect arcEndBox(const RingPainter &ring, double share, const QSizeF &size)
+{
+    const double radius = ringDiameter(ring, size) / 2;
+    const double angle = 2 * std::numbers::pi * share;
+    const QPointF end(size.width() / 2 + radius * std::sin(angle), size.height() / 2 - radius * std::cos(angle));
+    const double reach = ring.strokeWidth / 2 + 2;
+    return QRectF(end - QPointF(reach, reach), end + QPointF(reach, reach)).toAlignedRect();
+}
 } // namespace
 
 void RingPainter::paint(QPainter &painter, const QSizeF &size) const
@@ -49,21 +63,43 @@ bool RingPainter::looksLike(const RingPainter &other, const QSizeF &size) const
     return std::abs(share - otherShare) * circumference < ringUnseenShift;
 }
 
-bool RingPicture::isStale(const RingPainter &ring, const QWidget &widget) const
+bool RingPicture::fits(const QWidget &widget) const
 {
     const qreal ratio = widget.devicePixelRatioF();
-    return m_picture.isNull() || m_picture.devicePixelRatio() != ratio || m_picture.size() != widget.size() * ratio
-        || !ring.looksLike(m_drawn, widget.size());
+    return !m_picture.isNull() && m_picture.devicePixelRatio() == ratio && m_picture.size() == widget.size() * ratio;
+}
+
+QRect RingPicture::staleArea(const RingPainter &ring, const QWidget &widget) const
+{
+    if (!fits(widget))
+        return widget.rect();
+    if (ring.looksLike(m_drawn, widget.size()))
+        return {};
+    const double share = ringShare(ring.progress);
+    const double drawnShare = ringShare(m_drawn.progress);
+    const bool onlyTheEndMoved = ring.trackColor == m_drawn.trackColor && ring.arcColor == m_drawn.arcColor
+        && ring.strokeWidth == m_drawn.strokeWidth && ring.inset == m_drawn.inset && share > 0 && drawnShare > 0
+        && std::abs(share - drawnShare) <= endCreep && widget.width() == widget.height();
+    if (!onlyTheEndMoved)
+        return widget.rect();
+    return (arcEndBox(ring, share, widget.size()) | arcEndBox(ring, drawnShare, widget.size())) & widget.rect();
 }
 
 void RingPicture::paint(QPainter &painter, const RingPainter &ring, const QWidget &widget)
 {
-    if (isStale(ring, widget)) {
+    const QRect stale = staleArea(ring, widget);
+    if (!fits(widget)) {
         const qreal ratio = widget.devicePixelRatioF();
         m_picture = QPixmap(widget.size() * ratio);
         m_picture.setDevicePixelRatio(ratio);
-        m_picture.fill(Qt::transparent);
+    }
+    if (!stale.isEmpty()) {
+        // Drawn again inside the stale box only, the pixels come out as a whole new picture's would.
         QPainter picturePainter(&m_picture);
+        picturePainter.setClipRect(stale);
+        picturePainter.setCompositionMode(QPainter::CompositionMode_Source);
+        picturePainter.fillRect(stale, Qt::transparent);
+        picturePainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         ring.paint(picturePainter, widget.size());
         m_drawn = ring;
     }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 
 class QPainter;
@@ -33,11 +34,16 @@ struct RingPainter
 class RingPicture
 {
 public:
-    // Whether painting `ring` on `widget` needs a new picture.
-    bool isStale(const RingPainter &ring, const QWidget &widget) const;
+    // The part of `widget` where `ring` would look unlike the picture: none, the whole ring, or,
+    // when the arc's end has only crept on, the boxes of its old and new ends. Only that part is
+    // drawn again, so a running session's ring costs a few hundred pixels every few seconds.
+    QRect staleArea(const RingPainter &ring, const QWidget &widget) const;
     void paint(QPainter &painter, const RingPainter &ring, const QWidget &widget);
 
 private:
+    // Whether the picture has the widget's size and pixel ratio.
+    bool fits(const QWidget &widget) const;
+
     QPixmap m_picture;
     RingPainter m_drawn;
 };

@@ -21,7 +21,9 @@
 #include "widgets/desk/desk_pill.h"
 #include "widgets/desk/desk_text.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
@@ -238,6 +240,97 @@ TEST_F(SessionPageTest, TheRingDrawsTheTrackAndAnArcFromTwelveClockwise)
              Look{{1.0, track, arc}, {1.5, track, arc}, true}, Look{{0.5, track, arc}, {0.5, Qt::black, arc}, false},
              Look{{0.5, track, arc}, {0.5, track, Qt::green}, false}})
         EXPECT_EQ(c.next.looksLike(c.drawn, QSizeF(300, 300)), c.same) << c.drawn.progress << " " << c.next.progress;
+}
+
+// What a ring picture shows after painting `ring`, on a transparent image of the widget's size.
+QImage shown(RingPicture &picture, const RingPainter &ring, const QWidget &widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    picture.paint(painter, ring, widget);
+    return image;
+}
+
+// The largest difference of one channel between two images of one size.
+int mostDifferent(const QImage &a, const QImage &b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return most;
+}
+
+TEST_F(SessionPageTest, TheRingDrawsAgainOnlyAroundTheArcsEnd)
+{
+    QWidget widget;
+    widget.setFixedSize(SessionRing::side, SessionRing::side);
+    const QColor track(0xFF, 0, 0);
+    const QColor arc(0, 0, 0xFF);
+    // Qt strokes an arc's last quarter as an approximate curve that depends on where the arc ends, so
+    // parts drawn at different times may disagree at the stroke's edge by a fraction of a pixel's
+    // cover; a part left stale or wrongly cleared differs by a whole colour.
+    constexpr int edgeTolerance = 96;
+    enum class Stale { none, end, whole };
+    struct Case
+    {
+        RingPainter drawn, next;
+        Stale stale;
+    };
+    for (const Case &c : {Case{{0.5, track, arc}, {0.5004, track, arc}, Stale::none},
+             Case{{0.5, track, arc}, {0.501, track, arc}, Stale::end},
+             Case{{0.249, track, arc}, {0.252, track, arc}, Stale::end},
+             Case{{0.999, track, arc}, {1.0, track, arc}, Stale::end},
+             Case{{0.5, track, arc}, {0.6, track, arc}, Stale::whole},
+             Case{{0, track, arc}, {0.001, track, arc}, Stale::whole},
+             Case{{0.5, track, arc}, {0.501, Qt::black, arc}, Stale::whole}}) {
+        RingPicture picture;
+        EXPECT_EQ(picture.staleArea(c.drawn, widget), widget.rect());
+        shown(picture, c.drawn, widget);
+        const QRect stale = picture.staleArea(c.next, widget);
+        if (c.stale == Stale::none) {
+            EXPECT_TRUE(stale.isEmpty()) << c.next.progress;
+            continue;
+        }
+        if (c.stale == Stale::whole)
+            EXPECT_EQ(stale, widget.rect()) << c.next.progress;
+        else
+            EXPECT_TRUE(stale.width() <= 40 && stale.height() <= 40) << c.next.progress;
+        RingPicture fresh;
+        EXPECT_LE(mostDifferent(shown(picture, c.next, widget), shown(fresh, c.next, widget)), edgeTolerance)
+            << c.next.progress;
+    }
+
+    // A stretch of a session's small steps, across a quarter, leaves the picture one drawing makes.
+    RingPicture stepped;
+    RingPainter ring{0.2, track, arc};
+    for (int step = 0; step < 200; ++step) {
+        ring.progress += 0.001;
+        shown(stepped, ring, widget);
+    }
+    RingPicture fresh;
+    EXPECT_LE(mostDifferent(shown(stepped, ring, widget), shown(fresh, ring, widget)), edgeTolerance);
+}
+
+// As the seconds go by, the ring repaints the few pixels where its arc ends.
+TEST_F(SessionPageTest, TheRunningRingRepaintsAroundTheArcsEnd)
+{
+    start({}, 120);
+    showPage();
+    settle();
+    PaintCounter counter;
+    ring()->installEventFilter(&counter);
+    pass(5000);
+    settle();
+    ASSERT_GE(counter.paints, 1);
+    EXPECT_LE(counter.painted.boundingRect().width(), 40);
+    EXPECT_LE(counter.painted.boundingRect().height(), 40);
 }
 
 TEST_F(SessionPageTest, AStrictSessionThatBlocksEverythingHasNoWayOut)

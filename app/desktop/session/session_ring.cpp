@@ -61,8 +61,7 @@ void SessionRing::set(double progress, const QString &countdown, const QString &
 
     const RingPainter next{progress, trackColor(), m_painter.arcColor};
     m_painter = next;
-    if (m_picture.isStale(m_painter, *this))
-        update();
+    update(m_picture.staleArea(m_painter, *this));
 }
 
 QString SessionRing::countdown() const

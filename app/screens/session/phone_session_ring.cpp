@@ -111,8 +111,7 @@ void PhoneSessionRing::set(
 
     const RingPainter next{arcShare, phoneRingTrack(), m_painter.arcColor};
     m_painter = next;
-    if (m_picture.isStale(m_painter, *this))
-        update();
+    update(m_picture.staleArea(m_painter, *this));
 }
 
 QString PhoneSessionRing::countdown() const
