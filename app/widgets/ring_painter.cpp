@@ -49,10 +49,15 @@ void RingPainter::paint(QPainter &painter, const QSizeF &size) const
     painter.drawArc(box, 90 * 16, -int(std::lround(share * 360 * 16)));
 }
 
+bool RingPainter::hasStyleOf(const RingPainter &other) const
+{
+    return trackColor == other.trackColor && arcColor == other.arcColor && strokeWidth == other.strokeWidth
+        && inset == other.inset;
+}
+
 bool RingPainter::looksLike(const RingPainter &other, const QSizeF &size) const
 {
-    if (trackColor != other.trackColor || arcColor != other.arcColor || strokeWidth != other.strokeWidth
-        || inset != other.inset)
+    if (!hasStyleOf(other))
         return false;
     const double share = ringShare(progress);
     const double otherShare = ringShare(other.progress);
@@ -77,8 +82,7 @@ QRect RingPicture::staleArea(const RingPainter &ring, const QWidget &widget) con
         return {};
     const double share = ringShare(ring.progress);
     const double drawnShare = ringShare(m_drawn.progress);
-    const bool onlyTheEndMoved = ring.trackColor == m_drawn.trackColor && ring.arcColor == m_drawn.arcColor
-        && ring.strokeWidth == m_drawn.strokeWidth && ring.inset == m_drawn.inset && share > 0 && drawnShare > 0
+    const bool onlyTheEndMoved = ring.hasStyleOf(m_drawn) && share > 0 && drawnShare > 0
         && std::abs(share - drawnShare) <= endCreep && widget.width() == widget.height();
     if (!onlyTheEndMoved)
         return widget.rect();

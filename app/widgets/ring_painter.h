@@ -23,6 +23,8 @@ struct RingPainter
     double inset = 6; // from the widget's edge to the middle of the stroke
 
     void paint(QPainter &painter, const QSizeF &size) const;
+    // Whether this ring has the colours and stroke of `other`, whatever its progress.
+    bool hasStyleOf(const RingPainter &other) const;
     // Whether this ring, drawn at this size, would look the same as `other`: the arc's end moves
     // by less than half a pixel, which at a 300 px ring is three seconds in four of a two-hour session.
     bool looksLike(const RingPainter &other, const QSizeF &size) const;
