@@ -96,6 +96,9 @@ void RingPicture::paint(QPainter &painter, const RingPainter &ring, const QWidge
         const qreal ratio = widget.devicePixelRatioF();
         m_picture = QPixmap(widget.size() * ratio);
         m_picture.setDevicePixelRatio(ratio);
+        // A new pixmap has no alpha channel until it is filled with a transparent colour; painted
+        // clear by a painter instead, it would stay opaque black around the ring.
+        m_picture.fill(Qt::transparent);
     }
     if (!stale.isEmpty()) {
         // Drawn again inside the stale box only, the pixels come out as a whole new picture's would.

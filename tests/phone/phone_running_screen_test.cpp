@@ -2,14 +2,17 @@
 #include "games/views/micro_challenge/micro_challenge_screen.h"
 #include "micro_challenge_solving.h"
 #include "phone_running_fixture.h"
+#include "ring_surroundings.h"
 #include "screens/allowed_apps/allowed_apps_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/main_shell.h"
 #include "screens/notes/capture_thought_card.h"
 #include "screens/session/active_vorez_screen.h"
 #include "screens/session/next_unlock_pill.h"
+#include "screens/session/phone_session_ring.h"
 #include "screens/session/running_session_rules.h"
 #include "ui/app_colors.h"
+#include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text.h"
 
 #include <cmath>
@@ -82,6 +85,26 @@ TEST_F(PhoneRunningScreenTest, TheHomeTabShowsTheRingWhileASessionRuns)
     settle();
     EXPECT_EQ(shell->tab(), MainShell::vorez);
     EXPECT_EQ(shell->vorezSubTab().value(), 0);
+}
+
+// Around the ring, inside its square, the screen's own background shows, in both themes and after
+// the ring has repainted only around its arc's end.
+TEST_F(PhoneRunningScreenTest, TheRingLiesOnTheScreensBackground)
+{
+    showPhoneShell();
+    startSession({phoneInstagram}, 120);
+    waitForChange();
+    ASSERT_NE(screen(), nullptr);
+    auto *ring = screen()->findChild<PhoneSessionRing *>(u"active_vorez_ring"_s);
+    ASSERT_NE(ring, nullptr);
+    const double reach = RunningSessionRules::ringSide / 2.0 - ring->painter().inset + ring->painter().strokeWidth / 2;
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        settle();
+        EXPECT_EQ(coloursAroundRing(*screen(), *ring, reach), QList<QRgb>{Desk::pageBackground().rgba()}) << dark;
+        pass(5000);
+        EXPECT_EQ(coloursAroundRing(*screen(), *ring, reach), QList<QRgb>{Desk::pageBackground().rgba()}) << dark;
+    }
 }
 
 TEST_F(PhoneRunningScreenTest, AppsWithTheirOwnTimesGetDotsAndTheNextUnlock)

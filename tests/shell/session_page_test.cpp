@@ -10,6 +10,7 @@
 #include "navigation/navigator.h"
 #include "paint_counter.h"
 #include "platform/clock_format.h"
+#include "ring_surroundings.h"
 #include "services/notes/notes_file_system.h"
 #include "services/notes/notes_service.h"
 #include "shell_fixture.h"
@@ -17,6 +18,7 @@
 #include "ui/app_colors.h"
 #include "ui/tabular_label.h"
 #include "widgets/clamped_text.h"
+#include "widgets/desk/desk.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_pill.h"
 #include "widgets/desk/desk_text.h"
@@ -331,6 +333,26 @@ TEST_F(SessionPageTest, TheRunningRingRepaintsAroundTheArcsEnd)
     ASSERT_GE(counter.paints, 1);
     EXPECT_LE(counter.painted.boundingRect().width(), 40);
     EXPECT_LE(counter.painted.boundingRect().height(), 40);
+}
+
+// Around the ring, inside its square, the card's own surface shows, in both themes and after the
+// ring has repainted only around its arc's end.
+TEST_F(SessionPageTest, TheRingLiesOnItsCardsSurface)
+{
+    start({}, 120);
+    showPage();
+    settle();
+    const RingPainter &stroke = ring()->painter();
+    const double reach = SessionRing::side / 2.0 - stroke.inset + stroke.strokeWidth / 2;
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        settle();
+        EXPECT_EQ(coloursAroundRing(*page, *ring(), reach), QList<QRgb>{Desk::surface().rgba()}) << dark;
+        pass(5000);
+        settle();
+        EXPECT_EQ(coloursAroundRing(*page, *ring(), reach), QList<QRgb>{Desk::surface().rgba()}) << dark;
+        saveScreenshot(*navigator, dark ? u"session_page_dark"_s : u"session_page_light"_s);
+    }
 }
 
 TEST_F(SessionPageTest, AStrictSessionThatBlocksEverythingHasNoWayOut)
