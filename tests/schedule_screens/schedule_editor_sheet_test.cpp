@@ -10,9 +10,14 @@
 #include "services/vorez_schedule_service.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
+#include "widgets/desk/desk.h"
+#include "widgets/desk/desk_choice.h"
 #include "widgets/schedule_editor/app_multi_picker_sheet.h"
 #include "widgets/schedule_editor/day_toggle.h"
+#include "widgets/schedule_editor/schedule_choice_card.h"
 #include "widgets/schedule_editor/schedule_editor_sheet.h"
+#include "widgets/schedule_editor/schedule_time_button.h"
 #include "widgets/toggle_switch.h"
 
 #include <QCheckBox>
@@ -177,6 +182,53 @@ TEST_F(ScheduleEditorSheetTest, PickerRowsShowTheirGlyphAndAChevronAtTheEnd)
     EXPECT_TRUE(editor()->draft().packages.isEmpty());
 }
 
+TEST_F(ScheduleEditorSheetTest, TimesHaveCaptionsAndChoicesAreMarkedInIndigo)
+{
+    showPage();
+    openNewFrom(u"schedule_new_blank"_s);
+    auto *start = editor()->findChild<ScheduleTimeButton *>(u"schedule_editor_start"_s);
+    EXPECT_EQ(start->caption(), u"STARTS"_s);
+    EXPECT_EQ(start->text(), u"9:00 AM"_s);
+    EXPECT_EQ(editor()->findChild<ScheduleTimeButton *>(u"schedule_editor_end"_s)->caption(), u"ENDS"_s);
+    auto *gentle = editor()->findChild<ScheduleChoiceCard *>(u"schedule_editor_mode_gentle"_s);
+    EXPECT_EQ(gentle->text(), u"Gentle"_s);
+    EXPECT_EQ(gentle->accessibleDescription(), u"Emergency pass allowed"_s);
+    gentle->click();
+    auto *daily = editor()->findChild<DeskChoice *>(u"schedule_editor_repeat_0"_s);
+    daily->click();
+    const QRgb indigo = 0xFF6366F1;
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        EXPECT_TRUE(gentle->isSelected());
+        EXPECT_FALSE(editor()->findChild<ScheduleChoiceCard *>(u"schedule_editor_mode_strict"_s)->isSelected());
+        EXPECT_EQ(gentle->fillColor().rgb(), QColor::fromRgba(indigo).rgb()) << dark;
+        EXPECT_EQ(daily->outlineColor().rgba(), indigo) << dark;
+        EXPECT_EQ(daily->fillColor().rgb(), QColor::fromRgba(indigo).rgb()) << dark;
+    }
+    AppColors::setDark(true);
+}
+
+// The picker rises over the editor on a surface of its own: nothing of the editor shows through
+// beside its header.
+TEST_F(ScheduleEditorSheetTest, AppPickerCoversTheEditorBeneath)
+{
+    showPage(1000, 900);
+    openNewFrom(u"schedule_new_blank"_s);
+    editor()->findChild<ToggleSwitch *>(u"schedule_editor_distraction"_s)->setChecked(false);
+    editor()->findChild<QAbstractButton *>(u"schedule_editor_choose_apps"_s)->click();
+    settle();
+    auto *picker = navigator->findChild<AppMultiPickerSheet *>();
+    ASSERT_NE(picker, nullptr);
+    auto *count = picker->findChild<QLabel *>(u"app_picker_count"_s);
+    const QImage shown = navigator->grab().toImage();
+    const int textEnd = count->fontMetrics().horizontalAdvance(count->text());
+    for (const int offset : {24, 80, 160}) {
+        const QPoint at = count->mapTo(navigator.get(), QPoint(textEnd + offset, count->height() / 2));
+        ASSERT_LT(at.x(), picker->findChild<QWidget *>(u"app_picker_done"_s)->mapTo(navigator.get(), QPoint()).x());
+        EXPECT_EQ(shown.pixelColor(at), Desk::pageBackground()) << offset;
+    }
+}
+
 TEST_F(ScheduleEditorSheetTest, EditingKeepsDisabledAndDropsTheSkip)
 {
     VorezSchedule schedule = morningDeepWork();
@@ -252,7 +304,15 @@ TEST_F(ScheduleEditorSheetTest, AppPickerOrderSearchAndChoices)
     sheet->findChild<QLineEdit *>(u"app_picker_search"_s)->setText(u"bet"_s);
     settle();
     ASSERT_EQ(sheet->rows().size(), 1);
-    sheet->rows().first()->click();
+    // A click anywhere on the row ticks it, on its name as on its empty middle.
+    auto *row = sheet->findChild<QWidget *>(u"app_picker_row_beta.exe"_s);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    EXPECT_TRUE(sheet->rows().first()->isChecked());
+    EXPECT_EQ(sheet->findChild<QLabel *>(u"app_picker_count"_s)->text(), u"3 selected"_s);
+    QWidget *name = row->findChildren<QLabel *>().first();
+    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+    EXPECT_FALSE(sheet->rows().first()->isChecked());
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 60, row->height() / 2));
     sheet->findChild<QAbstractButton *>(u"app_picker_done"_s)->click();
     const std::optional<QStringList> picked = awaitOrFail(std::move(picking));
     ASSERT_TRUE(picked.has_value());

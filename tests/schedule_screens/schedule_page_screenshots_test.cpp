@@ -1,9 +1,19 @@
+#include "await.h"
 #include "desktop/schedule/desktop_schedule_page.h"
 #include "navigation/navigator.h"
 #include "schedule_page_fixture.h"
+#include "screens/schedule/template_picker_sheet.h"
+#include "screenshots.h"
 #include "services/vorez_schedule_service.h"
+#include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
+#include "ui/app_theme.h"
+#include "widgets/schedule_editor/app_multi_picker_sheet.h"
+#include "widgets/schedule_editor/schedule_editor_sheet.h"
+#include "widgets/toggle_switch.h"
+
+#include <QAbstractButton>
 
 #include <QDir>
 
@@ -51,6 +61,39 @@ TEST_F(SchedulePageScreenshots, WideAndNarrowInBothThemes)
             const QString name = u"schedule_page_%1_%2.png"_s.arg(label, dark ? u"dark"_s : u"light"_s);
             EXPECT_TRUE(navigator->grab().save(folder + u'/' + name)) << name.toStdString();
         }
+    }
+}
+
+// The editor sheet, the app picker over it and the template picker, in both themes.
+TEST_F(SchedulePageScreenshots, EditorAndItsPickersInBothThemes)
+{
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        const QString theme = dark ? u"dark"_s : u"light"_s;
+        showPage(1000, 900);
+        // As the program's root gives it.
+        navigator->setPalette(AppTheme::current().palette());
+        guarded(ScheduleEditorSheet::show(page, controller(), true, morningDeepWork()), {});
+        settle();
+        auto *editor = navigator->findChild<ScheduleEditorSheet *>();
+        ASSERT_NE(editor, nullptr);
+        editor->findChild<ToggleSwitch *>(u"schedule_editor_distraction"_s)->setChecked(false);
+        settle();
+        saveScreenshot(*navigator, u"schedule_editor_"_s + theme);
+        editor->findChild<QAbstractButton *>(u"schedule_editor_choose_apps"_s)->click();
+        settle();
+        saveScreenshot(*navigator, u"schedule_app_picker_"_s + theme);
+        navigator->pop();
+        settle();
+        navigator->pop();
+        settle();
+        // The template picker belongs to the phone form's list.
+        navigator->resize(420, 860);
+        auto picking = TemplatePickerSheet::pick(page, controller().scheduleService().allTemplates(), {});
+        settle();
+        saveScreenshot(*navigator, u"schedule_template_picker_"_s + theme);
+        navigator->pop();
+        EXPECT_FALSE(awaitOrFail(std::move(picking)).has_value());
     }
 }
 

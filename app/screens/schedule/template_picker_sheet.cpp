@@ -6,6 +6,9 @@
 #include "navigation/navigator.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
+#include "widgets/blocking/sheet_parts.h"
+#include "widgets/clamped_text.h"
 #include "widgets/desk/desk.h"
 
 #include <QAbstractButton>
@@ -20,31 +23,49 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A tile of the grid; a press held for half a second is a long press, and then no click follows.
+constexpr int tileTextLeft = 12;
+constexpr int tileLineTop = 62;
+
+// A tile of the grid, 1.35 times as wide as high; a press held for half a second is a long press,
+// and then no click follows.
 class TemplateTile final : public QAbstractButton
 {
 public:
     TemplateTile(const QString &key, char16_t icon, const QString &title, const QString &line, bool highlighted,
         std::function<void()> onLongPress)
         : m_icon(icon)
-        , m_line(line)
         , m_highlighted(highlighted)
         , m_onLongPress(std::move(onLongPress))
         , m_hold(new ClockTimer(this))
+        , m_line(new ClampedText(
+              line, 2, Fonts::text(12), [highlighted] { return highlighted ? QColor(Qt::white) : Desk::mutedText(); },
+              std::nullopt, this))
     {
         setObjectName(key);
         setText(title);
         setAccessibleName(title);
         setAccessibleDescription(line);
         setCursor(Qt::PointingHandCursor);
-        setMinimumHeight(96);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        m_line->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_hold->setSingleShot(true);
         QObject::connect(m_hold, &ClockTimer::timeout, this, [this] {
             m_longPressed = true;
             m_onLongPress();
         });
     }
-    QString line() const { return m_line; }
+    QString line() const { return m_line->text(); }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        // Never so low that the name and both lines of the tagline would be cut.
+        const int content = tileLineTop + m_line->heightForWidth(width - 2 * tileTextLeft) + 10;
+        return std::max(content, int(std::lround(width / 1.35)));
+    }
+    QSize sizeHint() const override { return {160, heightForWidth(160)}; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
@@ -64,33 +85,35 @@ protected:
         }
         QAbstractButton::mouseReleaseEvent(event);
     }
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int width = this->width() - 2 * tileTextLeft;
+        m_line->setGeometry(tileTextLeft, tileLineTop, width, m_line->heightForWidth(width));
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(m_highlighted ? QColor::fromRgba(0xFF6366F1) : Desk::hairline(), 1));
+        painter.setPen(QPen(m_highlighted ? QColor::fromRgba(Accent::indigo) : Desk::hairline(), 1));
         painter.setBrush(m_highlighted ? QColor::fromRgba(0xFF312E81) : Desk::surface());
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
         const QColor ink = m_highlighted ? QColor(Qt::white) : Desk::text();
-        MaterialIcons::paint(
-            painter, QRectF(12, 12, 24, 24), m_icon, 22, m_highlighted ? ink : QColor::fromRgba(0xFF6366F1));
+        MaterialIcons::paint(painter, QRectF(tileTextLeft, 12, 24, 24), m_icon, 22,
+            m_highlighted ? ink : QColor::fromRgba(Accent::indigo));
         painter.setPen(ink);
         painter.setFont(Fonts::text(14, 700));
-        const QRect text = rect().adjusted(12, 42, -12, -8);
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignTop,
-            painter.fontMetrics().elidedText(this->text(), Qt::ElideRight, text.width()));
-        painter.setFont(Fonts::text(12));
-        painter.setPen(m_highlighted ? ink : Desk::mutedText());
-        painter.drawText(text.adjusted(0, 20, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_line);
+        const QRect title(tileTextLeft, 42, width() - 2 * tileTextLeft, tileLineTop - 42);
+        painter.drawText(title, Qt::AlignLeft | Qt::AlignTop,
+            painter.fontMetrics().elidedText(text(), Qt::ElideRight, title.width()));
     }
 
 private:
     char16_t m_icon;
-    QString m_line;
     bool m_highlighted;
     bool m_longPressed = false;
     std::function<void()> m_onLongPress;
     ClockTimer *m_hold;
+    ClampedText *m_line;
 };
 
 } // namespace
@@ -101,8 +124,10 @@ TemplatePickerSheet::TemplatePickerSheet(
 {
     setObjectName(u"template_picker"_s);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 20);
+    column->setContentsMargins(20, 10, 20, 20);
     column->setSpacing(8);
+    column->addWidget(makeSheetHandle(), 0, Qt::AlignHCenter);
+    column->addSpacing(4);
     auto *heading = new QLabel(u"Start from a template"_s);
     heading->setFont(Fonts::text(20, 700));
     column->addWidget(heading);
@@ -145,7 +170,14 @@ TemplatePickerSheet::TemplatePickerSheet(
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(body);
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
+}
+
+void TemplatePickerSheet::paintEvent(QPaintEvent *)
+{
+    paintSheetSurface(this, 28);
 }
 
 QCoro::Task<std::optional<TemplateChoice>> TemplatePickerSheet::pick(

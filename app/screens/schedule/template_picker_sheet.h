@@ -29,4 +29,7 @@ public:
 
     static QCoro::Task<std::optional<TemplateChoice>> pick(
         QWidget *context, QList<ScheduleTemplate> templates, std::function<void(const QString &id)> onDelete);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };

@@ -43,19 +43,35 @@ void DeskChoice::setSelected(bool selected)
     update();
 }
 
+void DeskChoice::setAccent(const QColor &accent, const QColor &lightAccent)
+{
+    m_accent = {accent, lightAccent};
+    update();
+}
+
 QColor DeskChoice::fillColor() const
 {
-    return isSelected() ? withAlpha(Desk::primary(), AppColors::isDark() ? 0.18 : 0.10) : Desk::controlFill();
+    if (!isSelected())
+        return Desk::controlFill();
+    if (m_accent)
+        return AppColors::isDark() ? withAlpha(m_accent->first, 0.22) : m_accent->first;
+    return withAlpha(Desk::primary(), AppColors::isDark() ? 0.18 : 0.10);
 }
 
 QColor DeskChoice::outlineColor() const
 {
-    return isSelected() ? withAlpha(Desk::primary(), 0.70) : Desk::controlBorder();
+    if (!isSelected())
+        return Desk::controlBorder();
+    return m_accent ? m_accent->first : withAlpha(Desk::primary(), 0.70);
 }
 
 QColor DeskChoice::contentColor() const
 {
-    return isSelected() ? Desk::accentText() : Desk::text();
+    if (!isSelected())
+        return Desk::text();
+    if (m_accent)
+        return AppColors::isDark() ? m_accent->second : QColor(Qt::white);
+    return Desk::accentText();
 }
 
 QSize DeskChoice::sizeHint() const

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <QAbstractButton>
+#include <utility>
 
 // One chip of a set of choices. Assistive tools see a checkable button whose checked state is
 // the chip's selection; a tap runs the action and leaves the selection to the caller.
@@ -15,6 +16,9 @@ public:
         std::optional<char16_t> icon = std::nullopt, QWidget *parent = nullptr);
 
     void setSelected(bool selected);
+    // Marks the selection in this accent instead of the primary blue: tinted with the light tone
+    // of the accent as text on the dark theme, filled with white text on the light one.
+    void setAccent(const QColor &accent, const QColor &lightAccent);
     bool isSelected() const { return isChecked(); }
     QColor fillColor() const;
     QColor outlineColor() const;
@@ -29,4 +33,5 @@ protected:
 private:
     std::function<void()> m_onTap;
     std::optional<char16_t> m_icon;
+    std::optional<std::pair<QColor, QColor>> m_accent;
 };

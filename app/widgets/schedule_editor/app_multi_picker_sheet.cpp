@@ -3,6 +3,7 @@
 #include "navigation/navigator.h"
 #include "ui/fonts.h"
 #include "widgets/app_icon.h"
+#include "widgets/blocking/sheet_parts.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_button.h"
 
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -20,7 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A row: icon, name, category line and the check box at the end.
+// A row: icon, name, category line and the check box at the end. A click anywhere on the row
+// ticks or unticks it.
 class PickerAppRow final : public QWidget
 {
 public:
@@ -28,6 +31,7 @@ public:
         : m_check(new QCheckBox)
     {
         setObjectName(u"app_picker_row_"_s + app.packageName);
+        setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(4, 6, 4, 6);
         row->setSpacing(12);
@@ -54,6 +58,22 @@ public:
         QObject::connect(m_check, &QCheckBox::toggled, this, std::move(onToggle));
     }
 
+protected:
+    // Presses on the row's own area (its labels take none) toggle the box, as the box itself does.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            event->accept();
+        else
+            QWidget::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_check->click();
+        event->accept();
+    }
+
 private:
     QCheckBox *m_check;
 };
@@ -71,8 +91,9 @@ AppMultiPickerSheet::AppMultiPickerSheet(QList<AppInfo> apps, QStringList select
     setObjectName(u"app_multi_picker"_s);
     m_selection.removeDuplicates();
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 16);
+    column->setContentsMargins(20, 10, 20, 16);
     column->setSpacing(12);
+    column->addWidget(makeSheetHandle(), 0, Qt::AlignHCenter);
     auto *header = new QHBoxLayout;
     m_count->setObjectName(u"app_picker_count"_s);
     m_count->setFont(Fonts::text(16, 700));
@@ -100,6 +121,9 @@ AppMultiPickerSheet::AppMultiPickerSheet(QList<AppInfo> apps, QStringList select
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(body);
+    // The sheet's own surface shows through the list, so nothing of the editor beneath does.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     connect(m_search, &QLineEdit::textChanged, this, &AppMultiPickerSheet::refresh);
     refresh();
@@ -115,6 +139,11 @@ QCoro::Task<std::optional<QStringList>> AppMultiPickerSheet::pick(
         new AppMultiPickerSheet(std::move(apps), std::move(selected)), {.heightFactor = 0.75, .maxHeightFactor = 1.0});
     const std::optional<QStringList> chosen = co_await std::move(picking);
     co_return chosen;
+}
+
+void AppMultiPickerSheet::paintEvent(QPaintEvent *)
+{
+    paintSheetSurface(this, 24);
 }
 
 QList<AppInfo> AppMultiPickerSheet::visibleApps(QList<AppInfo> apps, const QString &search)

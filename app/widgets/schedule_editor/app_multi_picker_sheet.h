@@ -29,6 +29,9 @@ public:
     QStringList selection() const { return m_selection; }
     QList<QCheckBox *> rows() const;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void refresh();
     void setChosen(const QString &package, bool chosen);

@@ -9,6 +9,8 @@
 #include "state/vorez_controller.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/accent.h"
+#include "widgets/blocking/sheet_parts.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_choice.h"
 #include "widgets/desk/desk_primary_button.h"
@@ -17,6 +19,8 @@
 #include "widgets/pickers/time_picker_dialog.h"
 #include "widgets/schedule_editor/app_multi_picker_sheet.h"
 #include "widgets/schedule_editor/day_toggle.h"
+#include "widgets/schedule_editor/schedule_choice_card.h"
+#include "widgets/schedule_editor/schedule_time_button.h"
 #include "widgets/toggle_switch.h"
 
 #include "clock.h"
@@ -38,7 +42,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString editorErrorPrefix = u"[ScheduleEditor] error: "_s;
-constexpr QRgb editorIndigo = 0xFF6366F1;
+constexpr QRgb editorIndigo = Accent::indigo;
 constexpr qint64 editorDateRangeSeconds = 365LL * 24 * 60 * 60;
 constexpr char16_t editorCalendarGlyph = 0xebcc;
 constexpr char16_t editorLockOpenGlyph = 0xe898;
@@ -187,10 +191,20 @@ ScheduleEditorSheet::ScheduleEditorSheet(
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    // The sheet paints its own rounded surface behind the sections.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, 10, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeSheetHandle(), 0, Qt::AlignHCenter);
     layout->addWidget(scroll);
     refresh();
+}
+
+void ScheduleEditorSheet::paintEvent(QPaintEvent *)
+{
+    paintSheetSurface(this, 24);
 }
 
 QCoro::Task<void> ScheduleEditorSheet::show(
@@ -216,6 +230,7 @@ QWidget *ScheduleEditorSheet::buildNameSection()
     m_iconTile->setFont(Fonts::icons(26));
     m_iconTile->setFixedSize(48, 48);
     m_iconTile->setAlignment(Qt::AlignCenter);
+    m_iconTile->setStyleSheet(u"background: rgba(99, 102, 241, 46); border-radius: 12px; color: #6366F1;"_s);
     row->addWidget(m_iconTile);
     m_name = new QLineEdit(m_draft.name);
     m_name->setObjectName(u"schedule_editor_name"_s);
@@ -228,17 +243,12 @@ QWidget *ScheduleEditorSheet::buildNameSection()
     strip->setContentsMargins(0, 0, 0, 0);
     strip->setSpacing(6);
     for (const QString &key : ScheduleIcons::keys()) {
-        auto *icon = new QToolButton;
-        icon->setObjectName(u"schedule_editor_icon_"_s + key);
-        icon->setText(QString(ScheduleIcons::of(key)));
-        icon->setFont(Fonts::icons(20));
-        icon->setCheckable(true);
-        icon->setAutoRaise(true);
-        icon->setAccessibleName(key);
-        connect(icon, &QAbstractButton::clicked, this, [this, key] {
+        auto *icon = new ScheduleChoiceCard(ScheduleIcons::of(key).unicode(), QString(), QString(), [this, key] {
             m_draft.iconKey = key;
             refresh();
         });
+        icon->setObjectName(u"schedule_editor_icon_"_s + key);
+        icon->setAccessibleName(key);
         strip->addWidget(icon);
         m_icons.append(icon);
     }
@@ -263,12 +273,17 @@ QWidget *ScheduleEditorSheet::buildTimeSection()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout;
-    m_startButton = editorButton(u"schedule_editor_start"_s);
-    m_endButton = editorButton(u"schedule_editor_end"_s);
+    m_startButton = new ScheduleTimeButton(u"STARTS"_s);
+    m_startButton->setObjectName(u"schedule_editor_start"_s);
+    m_endButton = new ScheduleTimeButton(u"ENDS"_s);
+    m_endButton->setObjectName(u"schedule_editor_end"_s);
     connect(m_startButton, &QAbstractButton::clicked, this, [this] { guarded(pickTime(true), editorErrorPrefix); });
     connect(m_endButton, &QAbstractButton::clicked, this, [this] { guarded(pickTime(false), editorErrorPrefix); });
+    row->setSpacing(12);
     row->addWidget(m_startButton, 1);
-    row->addWidget(new QLabel(u"\u2192"_s));
+    auto *arrow = new QLabel(u"\u2192"_s);
+    arrow->setFont(Fonts::text(18, 600));
+    row->addWidget(arrow);
     row->addWidget(m_endButton, 1);
     column->addLayout(row);
     m_duration = editorLine(QString(), u"schedule_editor_duration"_s);
@@ -291,6 +306,7 @@ QWidget *ScheduleEditorSheet::buildRepeatSection()
             refresh();
         });
         chip->setObjectName(u"schedule_editor_repeat_%1"_s.arg(int(repeat)));
+        chip->setAccent(QColor::fromRgba(editorIndigo), QColor::fromRgba(Accent::lightIndigo));
         chips->addWidget(chip);
         m_repeats.append(chip);
     }
@@ -326,6 +342,7 @@ QWidget *ScheduleEditorSheet::buildAppsSection()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     m_distraction = new ToggleSwitch;
+    m_distraction->setOnTrackColor(QColor::fromRgba(editorIndigo));
     m_distraction->setObjectName(u"schedule_editor_distraction"_s);
     const auto listed = std::count_if(
         m_controller.apps().begin(), m_controller.apps().end(), [](const AppInfo &app) { return app.isBlocked; });
@@ -359,25 +376,19 @@ QWidget *ScheduleEditorSheet::buildSessionSection()
         column->addLayout(row);
     } else {
         auto *modes = new QHBoxLayout;
-        m_strict = new DeskChoice(
-            u"Force Vorez \u2022 No exit until it ends"_s, false,
-            [this] {
-                m_draft.mode = VorezMode::force;
-                refresh();
-            },
-            MaterialIcons::lock);
+        modes->setSpacing(12);
+        m_strict = new ScheduleChoiceCard(MaterialIcons::lock, u"Force Vorez"_s, u"No exit until it ends"_s, [this] {
+            m_draft.mode = VorezMode::force;
+            refresh();
+        });
         m_strict->setObjectName(u"schedule_editor_mode_strict"_s);
-        m_gentle = new DeskChoice(
-            u"Gentle \u2022 Emergency pass allowed"_s, false,
-            [this] {
-                m_draft.mode = VorezMode::normal;
-                refresh();
-            },
-            editorLockOpenGlyph);
+        m_gentle = new ScheduleChoiceCard(editorLockOpenGlyph, u"Gentle"_s, u"Emergency pass allowed"_s, [this] {
+            m_draft.mode = VorezMode::normal;
+            refresh();
+        });
         m_gentle->setObjectName(u"schedule_editor_mode_gentle"_s);
-        modes->addWidget(m_strict);
-        modes->addWidget(m_gentle);
-        modes->addStretch(1);
+        modes->addWidget(m_strict, 1);
+        modes->addWidget(m_gentle, 1);
         column->addLayout(modes);
     }
     column->addWidget(new QLabel(u"Learning track during the session"_s));
@@ -393,6 +404,7 @@ QWidget *ScheduleEditorSheet::buildSessionSection()
     });
     column->addWidget(m_topic);
     m_remind = new ToggleSwitch;
+    m_remind->setOnTrackColor(QColor::fromRgba(editorIndigo));
     m_remind->setObjectName(u"schedule_editor_remind"_s);
     m_remind->setChecked(m_draft.remindBefore);
     connect(m_remind, &QAbstractButton::toggled, this, [this](bool on) { m_draft.remindBefore = on; });
@@ -408,10 +420,12 @@ void ScheduleEditorSheet::refresh()
     setEditorColor(m_iconTile, indigo);
     const QStringList &keys = ScheduleIcons::keys();
     for (qsizetype i = 0; i < m_icons.size(); ++i)
-        m_icons.at(i)->setChecked(keys.at(i) == m_draft.iconKey);
+        m_icons.at(i)->setSelected(keys.at(i) == m_draft.iconKey);
 
-    m_startButton->setText(u"STARTS  "_s + VorezSchedule::formatTime(m_draft.start));
-    m_endButton->setText(u"ENDS  "_s + VorezSchedule::formatTime(m_draft.end));
+    for (auto [button, time] : {std::pair{m_startButton, m_draft.start}, std::pair{m_endButton, m_draft.end}}) {
+        button->setText(VorezSchedule::formatTime(time));
+        button->setAccessibleName(button->caption() + u' ' + button->text());
+    }
     m_duration->setText(m_draft.durationLine());
     setEditorColor(m_duration, m_draft.emptyWindow() ? QColor::fromRgba(0xFFEF4444) : indigo);
 

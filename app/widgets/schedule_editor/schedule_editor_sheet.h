@@ -8,6 +8,8 @@
 #include <QWidget>
 
 class DeskChoice;
+class ScheduleChoiceCard;
+class ScheduleTimeButton;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -36,6 +38,9 @@ public:
     const ScheduleDraft &draft() const { return m_draft; }
     bool saving() const { return m_saving; }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QWidget *buildNameSection();
     QWidget *buildTimeSection();
@@ -52,9 +57,9 @@ private:
     bool m_saving = false;
     QLabel *m_iconTile = nullptr;
     QLineEdit *m_name = nullptr;
-    QList<QAbstractButton *> m_icons;
-    QAbstractButton *m_startButton = nullptr;
-    QAbstractButton *m_endButton = nullptr;
+    QList<ScheduleChoiceCard *> m_icons;
+    ScheduleTimeButton *m_startButton = nullptr;
+    ScheduleTimeButton *m_endButton = nullptr;
     QLabel *m_duration = nullptr;
     QList<DeskChoice *> m_repeats;
     QWidget *m_dayRow = nullptr;
@@ -63,8 +68,8 @@ private:
     QWidget *m_appsSection = nullptr;
     ToggleSwitch *m_distraction = nullptr;
     QAbstractButton *m_chooseApps = nullptr;
-    DeskChoice *m_strict = nullptr;
-    DeskChoice *m_gentle = nullptr;
+    ScheduleChoiceCard *m_strict = nullptr;
+    ScheduleChoiceCard *m_gentle = nullptr;
     QComboBox *m_topic = nullptr;
     ToggleSwitch *m_remind = nullptr;
     QAbstractButton *m_saveButton = nullptr;
