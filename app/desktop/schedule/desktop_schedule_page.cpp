@@ -12,12 +12,15 @@
 #include "desktop/schedule/schedule_action_runner.h"
 #include "desktop/schedule/schedule_glyphs.h"
 #include "desktop/schedule/schedule_limits_card.h"
+#include "desktop/schedule/schedule_narrow_page.h"
 #include "desktop/schedule/schedule_startup_card.h"
 #include "desktop/schedule/schedule_tile.h"
 #include "desktop/schedule/schedule_tile_rules.h"
 #include "navigation/navigator.h"
 #include "navigation/popup_menu.h"
 #include "navigation/route.h"
+#include "screens/limits/daily_limit_screen.h"
+#include "screens/limits/open_pause_screen.h"
 #include "services/vorez_schedule_service.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
@@ -116,6 +119,10 @@ DesktopSchedulePage::DesktopSchedulePage(VorezController &controller, QWidget *p
     tileColumn->setSpacing(12);
     listColumn->addWidget(m_tileBox);
     m_limits = new ScheduleLimitsCard;
+    connect(m_limits->pauseRow(), &QAbstractButton::clicked, this,
+        [this] { openNarrow(new OpenPauseScreen(m_controller)); });
+    connect(m_limits->limitRow(), &QAbstractButton::clicked, this,
+        [this] { openNarrow(new DailyLimitScreen(m_controller)); });
     m_startup = new ScheduleStartupCard;
     sideColumn->addWidget(m_listSection);
     sideColumn->addWidget(m_limits);
@@ -296,6 +303,16 @@ QCoro::Task<void> DesktopSchedulePage::tileMenu(VorezSchedule schedule, QWidget 
 void DesktopSchedulePage::openEditor(const VorezSchedule &schedule, bool isNew)
 {
     guarded(ScheduleEditorSheet::show(this, m_controller, isNew, schedule), schedulePageErrorPrefix);
+}
+
+void DesktopSchedulePage::openNarrow(QWidget *screen)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator) {
+        delete screen;
+        return;
+    }
+    navigator->pushRoute(RouteKind::page, new ScheduleNarrowPage(screen));
 }
 
 void DesktopSchedulePage::setWeekOffset(int offset)

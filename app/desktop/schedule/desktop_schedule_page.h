@@ -59,6 +59,8 @@ private:
     QWidget *newScheduleButton(const QString &key);
     void armMinuteTick();
     void openEditor(const VorezSchedule &schedule, bool isNew);
+    // Pushes a limits screen as a full page, centred at the narrow width.
+    void openNarrow(QWidget *screen);
     void holdOpenMenu();
 
     // What the shown week, list and subtitle were filled from; a notice that changes none of it

@@ -10,10 +10,13 @@
 #include "screens/home/phone_home_texts.h"
 #include "screens/streak/streak_screen.h"
 #include "services/cognitive_engine.h"
+#include "services/vorez_schedule_service.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/blocking/next_vorez_card.h"
+#include "widgets/brain/skill_map.h"
 #include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
@@ -121,10 +124,12 @@ HomeScreen::HomeScreen(VorezController &controller, Actions actions, QWidget *pa
     sections->addWidget(buildToday());
     sections->addWidget(buildWorkout());
     sections->addWidget(buildBrain());
-    // The next-session card takes this place with the schedule views.
-    auto *nextPlace = new QWidget;
-    nextPlace->setObjectName(u"home_next_place"_s);
-    sections->addWidget(nextPlace);
+    m_next = new NextVorezCard(m_controller,
+        {.card = &Desk::surface, .border = &Desk::hairline, .title = &Desk::text, .muted = &Desk::mutedText}, [this] {
+            if (m_actions.openSchedule)
+                m_actions.openSchedule();
+        });
+    sections->addWidget(m_next);
     sections->addStretch(1);
 
     auto *page = new QVBoxLayout(this);
@@ -132,7 +137,12 @@ HomeScreen::HomeScreen(VorezController &controller, Actions actions, QWidget *pa
     page->addWidget(plainScroll(column));
 
     connect(&m_controller, &ChangeNotifier::changed, this, &HomeScreen::refresh);
-    connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
+    connect(&m_controller.scheduleService(), &ChangeNotifier::changed, this, &HomeScreen::refresh);
+    // The skill map takes its look as a value, so a theme change is a refresh.
+    connect(&AppColors::instance(), &AppColors::changed, this, [this] {
+        refresh();
+        update();
+    });
     refresh();
 }
 
@@ -211,11 +221,10 @@ QWidget *HomeScreen::buildBrain()
     column->setSpacing(12);
     auto *row = new QHBoxLayout;
     row->setSpacing(14);
-    // The 88 × 88 skill map takes this place with the brain-training views.
-    auto *mapPlace = new QWidget;
-    mapPlace->setObjectName(u"home_skill_map_place"_s);
-    mapPlace->setFixedSize(88, 88);
-    row->addWidget(mapPlace);
+    m_skillMap = new SkillMap(false);
+    m_skillMap->setObjectName(u"home_skill_map"_s);
+    m_skillMap->setFixedSize(88, 88);
+    row->addWidget(m_skillMap, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(new DeskTextLabel(u"Your brain"_s, Fonts::text(12, 600), &Desk::mutedText));
@@ -273,7 +282,10 @@ void HomeScreen::refresh()
     m_workoutStatus->setPalette(palette);
     m_workoutButton->setText(m_workoutDone ? u"Train"_s : u"Start"_s);
 
+    m_next->refresh();
+
     const CognitiveEngine &engine = m_controller.cognitiveEngine();
+    m_skillMap->setValues(engine.gameScores(), std::nullopt, AppColors::isDark());
     const std::optional<int> index = engine.trainingIndexAt();
     const bool canDraw = SkillMapScores::canDraw(engine.gameScores()) && index;
     m_brainTrend->setVisible(false);

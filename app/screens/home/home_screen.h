@@ -6,9 +6,11 @@
 #include <QWidget>
 
 class DeskTextLabel;
+class NextVorezCard;
 class PhoneStreakChip;
 class PhoneWeekDots;
 class QAbstractButton;
+class SkillMap;
 class VorezController;
 
 // The phone form's Home tab while no session runs: the greeting, today's status, the session
@@ -58,6 +60,8 @@ private:
     DeskTextLabel *m_brainScore = nullptr;
     DeskTextLabel *m_brainTrend = nullptr;
     DeskTextLabel *m_brainNext = nullptr;
+    SkillMap *m_skillMap = nullptr;
+    NextVorezCard *m_next = nullptr;
 };
 
 // The flame and the day count that open the streak.

@@ -2,9 +2,13 @@
 
 #include "clock.h"
 #include "navigation/navigator.h"
+#include "screens/limits/daily_limit_screen.h"
+#include "screens/limits/open_pause_screen.h"
+#include "screens/limits/rules_screen.h"
 #include "screens/schedule/app_icon_stack.h"
 #include "screens/schedule/phone_schedule_rules.h"
 #include "screens/schedule/schedules_screen.h"
+#include "screens/session_setup/select_apps_screen.h"
 #include "services/blocking_rules_service.h"
 #include "services/protection_status.h"
 #include "services/vorez_schedule_service.h"
@@ -12,13 +16,15 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
+#include "widgets/desk/desk_text_label.h"
 #include "widgets/icon_view.h"
+#include "widgets/settings_list/protection_tiles.h"
 #include "widgets/settings_list/settings_group.h"
 #include "widgets/settings_list/settings_tile.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -70,16 +76,18 @@ ScheduleTabScreen::ScheduleTabScreen(VorezController &controller, QWidget *paren
     m_limit->setObjectName(u"schedule_tab_limit"_s);
     m_schedules->setObjectName(u"schedule_tab_schedules"_s);
     m_rules->setObjectName(u"schedule_tab_rules"_s);
-    m_schedules->setOnTap([this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pushRoute(RouteKind::page, new SchedulesScreen(m_controller));
-    });
+    m_apps->setOnTap([this] { push(new SelectAppsScreen(m_controller)); });
+    m_pause->setOnTap([this] { push(new OpenPauseScreen(m_controller)); });
+    m_limit->setOnTap([this] { push(new DailyLimitScreen(m_controller)); });
+    m_schedules->setOnTap([this] { push(new SchedulesScreen(m_controller)); });
+    m_rules->setOnTap([this] { push(new RulesScreen(m_controller)); });
     m_group = new SettingsGroup(u"Blocking"_s, {m_apps, m_pause, m_limit, m_schedules, m_rules});
+    auto *protection = new SettingsGroup(u"Protection"_s, {makeProtectionTiles()});
+    protection->setObjectName(u"schedule_tab_protection"_s);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(u"Schedule"_s);
-    title->setFont(Fonts::text(22, 700));
+    auto *title = new DeskTextLabel(u"Schedule"_s, Fonts::text(22, 700), &Desk::text);
     title->setContentsMargins(20, 16, 20, 8);
     column->addWidget(title);
     auto *body = new QWidget;
@@ -87,12 +95,10 @@ ScheduleTabScreen::ScheduleTabScreen(VorezController &controller, QWidget *paren
     bodyColumn->setContentsMargins(16, 8, 16, 16);
     bodyColumn->setSpacing(20);
     bodyColumn->addWidget(m_group);
+    bodyColumn->addWidget(protection);
     bodyColumn->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
+    // Transparent, so the shell's page background shows in both themes.
+    column->addWidget(plainScroll(body), 1);
 
     connect(&m_controller, &ChangeNotifier::changed, this, &ScheduleTabScreen::refresh);
     connect(&m_controller.scheduleService(), &ChangeNotifier::changed, this, &ScheduleTabScreen::refresh);
@@ -102,6 +108,14 @@ ScheduleTabScreen::ScheduleTabScreen(VorezController &controller, QWidget *paren
     connect(&AppColors::instance(), &AppColors::changed, m_appsChevron,
         [this] { m_appsChevron->setColor(Desk::mutedText()); });
     refresh();
+}
+
+void ScheduleTabScreen::push(QWidget *screen)
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->pushRoute(RouteKind::page, screen);
+    else
+        delete screen;
 }
 
 void ScheduleTabScreen::refresh()

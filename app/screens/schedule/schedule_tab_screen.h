@@ -9,7 +9,8 @@ class SettingsTile;
 class VorezController;
 
 // The phone form's Schedule tab: one row per thing that blocks outside a manual session, each
-// with a live summary. It changes nothing itself; rows lead to their own screens.
+// with a live summary, then the protection settings. It changes nothing itself; rows lead to
+// their own screens.
 class ScheduleTabScreen final : public QWidget
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     IconView *appsChevron() const { return m_appsChevron; }
 
 private:
+    // Opens the row's screen as a full page over the shell.
+    void push(QWidget *screen);
+
     VorezController &m_controller;
     SettingsGroup *m_group;
     AppIconStack *m_stack;

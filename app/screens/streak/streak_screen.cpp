@@ -5,6 +5,7 @@
 #include "models/minutes_text.h"
 #include "navigation/navigator.h"
 #include "platform/platform_caps.h"
+#include "screens/session_setup/select_apps_screen.h"
 #include "screens/streak/streak_calendar.h"
 #include "screens/streak/streak_parts.h"
 #include "state/vorez_controller.h"
@@ -460,12 +461,16 @@ void StreakScreen::refreshTimeLeft()
         m_timeLeft->setText(StreakCalendar::timeLeftText(Clock::now()));
 }
 
-// The desktop starts from the page that opened the streak; the phone's first step of a session
-// takes its place here once it exists.
+// The desktop starts from the page that opened the streak; the phone opens the first step of a
+// session over it, so the streak is still there when the user comes back.
 void StreakScreen::onStart()
 {
-    if (PlatformCaps::isDesktop())
+    if (PlatformCaps::isDesktop()) {
         closeSelf();
+        return;
+    }
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->pushRoute(RouteKind::page, new SelectAppsScreen(m_controller));
 }
 
 void StreakScreen::closeSelf()
