@@ -1,9 +1,9 @@
 // The whole road of a vorez session, end to end, on a private X display: the real program and the
-// test back end, registration and onboarding through the screens, the test's own program and one
-// website picked on the Home page, the session started, the program stopped and the website
-// refused through the address in the GNOME proxy setting. Screenshots of each step are saved in
-// out/screenshots/ for a person to look at. Last, the session page's mini timer as the window
-// manager sees it.
+// test back end, registration and onboarding through the screens, a look at the Schedule page's
+// limit screens, the test's own program and one website picked on the Home page, the session
+// started, the program stopped and the website refused through the address in the GNOME proxy
+// setting. Screenshots of each step are saved in out/screenshots/ for a person to look at. Last,
+// the session page's mini timer as the window manager sees it.
 #include "await.h"
 #include "journey_world.h"
 #include "x11_pointer.h"
@@ -40,6 +40,7 @@ protected:
 
     void registerAndVerify();
     void onboard();
+    void openLimitScreens();
     void pickProgramAndSite();
     void startSessionWithOwnProgramInFront();
     void expectOwnProgramStopped();
@@ -83,6 +84,31 @@ void VorezJourney::onboard()
     world.screenshot(QStringLiteral("05-onboarding-ready"));
     ui().click(QStringLiteral("Start focusing"));
     ASSERT_TRUE(shows(QStringLiteral("main_shell"))) << screen() << windows();
+}
+
+// The Schedule page's limits rows lead to their screens, and each screen's back arrow leads back.
+void VorezJourney::openLimitScreens()
+{
+    ASSERT_TRUE(ui().click(QStringLiteral("sidebar_item_schedule")).ok) << screen();
+    const struct
+    {
+        QString row;
+        QString shown;
+        QString shot;
+    } rows[] = {
+        {QStringLiteral("schedule_limits_pause"), QStringLiteral("A moment before you scroll"),
+            QStringLiteral("06a-pause-before-opening")},
+        {QStringLiteral("schedule_limits_daily"), QStringLiteral("Limit my computer time"),
+            QStringLiteral("06b-daily-limit")},
+    };
+    for (const auto &row : rows) {
+        ASSERT_TRUE(ui().click(row.row).ok) << screen();
+        ASSERT_TRUE(shows(row.shown)) << screen();
+        world.screenshot(row.shot);
+        ASSERT_TRUE(ui().click(QStringLiteral("limit_page_back")).ok) << screen();
+        ASSERT_TRUE(ui().waitUntilGone(row.shown)) << screen();
+    }
+    ASSERT_TRUE(ui().click(QStringLiteral("sidebar_item_home")).ok) << screen();
 }
 
 // The own program is in no category the grid suggests, so it is picked through the picker.
@@ -265,6 +291,9 @@ TEST_F(VorezJourney, FromRegistrationToABlockedProgramAndSite)
     if (HasFatalFailure())
         return;
     onboard();
+    if (HasFatalFailure())
+        return;
+    openLimitScreens();
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(shows(QStringLiteral("Start a vorez session"))) << screen();
