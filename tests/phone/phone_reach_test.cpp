@@ -132,6 +132,15 @@ TEST_F(PhoneReachTest, TheScheduleTabHasBothGroupsAndAChevronOnlyWhereARowLeads)
 TEST_F(PhoneReachTest, Screenshots)
 {
     showPhoneShell();
+    // A new user: the skill map's empty web and the invitation to set a schedule.
+    auto *invitation = find<NextVorezCard>(u"next_vorez_card"_s);
+    ASSERT_NE(invitation, nullptr);
+    EXPECT_EQ(invitation->title(), u"Set a vorez alarm"_s);
+    scrollAreaOf(invitation)->ensureWidgetVisible(invitation);
+    settle();
+    saveScreenshot(*navigator, u"phone_home_end_new_user_dark"_s);
+    scrollAreaOf(invitation)->verticalScrollBar()->setValue(0);
+
     VorezSchedule evening;
     evening.id = u"sched_evening"_s;
     evening.name = u"Evening reading"_s;
