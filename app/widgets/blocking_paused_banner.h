@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class ProtectionStatus;
+class QLabel;
 class VorezController;
 struct AppInfo;
 struct VorezSession;
@@ -19,8 +20,9 @@ QString sessionPausedAppsText(const VorezSession *session, const QList<AppInfo> 
 // The permission sheet in its paused wording for the session's apps, then a protection refresh.
 QCoro::Task<void> showBlockingPaused(QWidget *context, VorezController &controller);
 
-// The running-session pages' warning that blocking is paused. It re-evaluates whenever the
-// protection status notifies; while blocking is not paused it takes no space.
+// The running-session pages' warning that blocking is paused: a red card with a "Fix" button that
+// opens the paused permission sheet. It re-evaluates whenever the protection status notifies;
+// while blocking is not paused it is hidden and takes no space.
 class BlockingPausedBanner final : public QWidget
 {
     Q_OBJECT
@@ -28,10 +30,11 @@ class BlockingPausedBanner final : public QWidget
 public:
     explicit BlockingPausedBanner(VorezController &controller, QWidget *parent = nullptr);
 
-    QSize sizeHint() const override;
-
 private:
     void refresh();
+    void restyle();
 
     VorezController &m_controller;
+    QWidget *m_card;
+    QList<QLabel *> m_texts;
 };

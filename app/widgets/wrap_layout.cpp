@@ -36,6 +36,12 @@ QLayoutItem *WrapLayout::takeAt(int index)
     return item;
 }
 
+void WrapLayout::setCentred(bool centred)
+{
+    m_centred = centred;
+    invalidate();
+}
+
 void WrapLayout::moveWidget(QWidget *widget, int index)
 {
     const int from = indexOf(widget);
@@ -76,20 +82,30 @@ int WrapLayout::arrange(const QRect &rect, bool apply) const
     int x = room.x();
     int y = room.y();
     int runHeight = 0;
+    QList<std::pair<QLayoutItem *, QRect>> run;
+    // A run is placed once it is complete, when its width, and so its centring, is known.
+    const auto placeRun = [&] {
+        const int shift = m_centred && !run.isEmpty() ? (room.right() - run.last().second.right()) / 2 : 0;
+        for (const auto &[item, geometry] : run)
+            item->setGeometry(geometry.translated(shift, 0));
+        run.clear();
+    };
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
         const QSize size = item->sizeHint().boundedTo(QSize(qMax(0, room.width()), QWIDGETSIZE_MAX));
         if (x > room.x() && x + size.width() > room.x() + room.width()) {
+            placeRun();
             x = room.x();
             y += runHeight + m_verticalGap;
             runHeight = 0;
         }
         if (apply)
-            item->setGeometry(QRect(QPoint(x, y), size));
+            run.append({item, QRect(QPoint(x, y), size)});
         x += size.width() + m_horizontalGap;
         runHeight = qMax(runHeight, size.height());
     }
+    placeRun();
     const QMargins margins = contentsMargins();
     return y + runHeight - room.y() + margins.top() + margins.bottom();
 }

@@ -4,7 +4,7 @@
 #include <QList>
 
 // Lays its items out left to right at their preferred sizes and starts a new run when the next
-// one does not fit; the runs stack with the given gaps.
+// one does not fit; the runs stack with the given gaps. Runs start at the left, or sit centred.
 class WrapLayout final : public QLayout
 {
     Q_OBJECT
@@ -17,6 +17,7 @@ public:
     int count() const override { return static_cast<int>(m_items.size()); }
     QLayoutItem *itemAt(int index) const override;
     QLayoutItem *takeAt(int index) override;
+    void setCentred(bool centred);
     // Moves a widget already in the layout to the given place.
     void moveWidget(QWidget *widget, int index);
 
@@ -33,4 +34,5 @@ private:
     QList<QLayoutItem *> m_items;
     int m_horizontalGap;
     int m_verticalGap;
+    bool m_centred = false;
 };

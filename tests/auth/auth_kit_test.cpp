@@ -1,3 +1,5 @@
+#include "games/views/game_kit/game_fade.h"
+#include "screens/auth/password_strength_meter.h"
 #include "test_environment.h"
 #include "ui/app_colors.h"
 #include "widgets/auth/auth_code_boxes.h"
@@ -11,6 +13,7 @@
 #include "widgets/auth/resend_cooldown.h"
 #include "widgets/auth/step_bars.h"
 
+#include <functional>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -245,6 +248,47 @@ TEST_F(AuthKitTest, StepBarsColourStepsBeforeTheCurrent)
     EXPECT_EQ(first.barColor(1), AuthColors::emptyBorder());
     EXPECT_EQ(first.accessibleName(), u"Step 1 of 2"_s);
     EXPECT_EQ(first.sizeHint(), QSize(50, 5));
+}
+
+TEST_F(AuthKitTest, BoxesBarsAndMeterChangeOverTheirTimesOnTheClock)
+{
+    QWidget window;
+    auto *boxes = new AuthCodeBoxes(u"code"_s, u"6-digit email code"_s, &window);
+    auto *bars = new StepBars(1, 2, 22, &window);
+    auto *meter = new PasswordStrengthMeter(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    boxes->field()->setFocus();
+    clock->advance(1000);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        std::function<QColor()> shown;
+        QColor from;
+        QColor to;
+        int ms;
+    };
+    const QList<Case> cases{
+        {"a typed digit fills the active box", [&] { QTest::keyClick(boxes->field(), Qt::Key_1); },
+            [&] { return boxes->shownOutline(0); }, QColor::fromRgba(AuthColors::primary), AuthColors::fieldBorder(),
+            150},
+        {"the next step's bar turns blue", [&] { bars->setCurrent(2); }, [&] { return bars->shownBarColor(1); },
+            AuthColors::emptyBorder(), QColor::fromRgba(AuthColors::primary), 250},
+        {"a weak password colours the first segment", [&] { meter->setPassword(u"abcdefgh"_s); },
+            [&] { return meter->shownSegmentColor(0); }, AppColors::overlay(0.12), QColor::fromRgba(0xFFEF4444), 200},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.shown().rgba(), c.from.rgba());
+        c.change();
+        EXPECT_EQ(c.shown().rgba(), c.from.rgba()) << "the change starts where the look was";
+        clock->advance(c.ms / 2);
+        EXPECT_EQ(c.shown().rgba(), blendColor(c.from, c.to, 0.5).rgba());
+        clock->advance(c.ms - c.ms / 2);
+        EXPECT_EQ(c.shown().rgba(), c.to.rgba());
+    }
 }
 
 TEST_F(AuthKitTest, TextFieldSuggestionsAndCorrection)

@@ -9,7 +9,6 @@
 #include "widgets/notes/vault_tile_look.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QHelpEvent>
 #include <QImage>
 #include <QListView>
@@ -23,29 +22,6 @@ namespace {
 class NotesCardsTest : public NotesPageTest
 {
 protected:
-    QString importFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString staged = *notes->stagingDir() + u'/' + name;
-        notes_files::write(staged, bytes);
-        const ImportResult imported = awaitOk(notes->importFiles({IncomingFile{staged, name, {}}}, std::nullopt,
-            [](const VaultFile &, const IncomingFile &) -> QCoro::Task<DuplicateChoice> {
-                co_return DuplicateChoice::skip;
-            }));
-        EXPECT_EQ(imported.saved.size(), 1);
-        return imported.saved.isEmpty() ? QString() : imported.saved.first().id;
-    }
-
-    static QByteArray pngOf(QSize size, QColor color)
-    {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(color);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
-
     DeskNotesEntryModel &model() const { return *page->listPane()->model(); }
     QListView &list() const { return *page->listPane()->list(); }
 
@@ -64,7 +40,7 @@ TEST_F(NotesCardsTest, AnImageFileShowsItsPictureOnceDecodedAndOnlyItsRowRefresh
     showPage();
     // Hidden, the list paints only when grabbed, so the first request for a picture is ours.
     window->hide();
-    const QString photo = importFile(u"photo.png"_qs, pngOf({800, 400}, Qt::red));
+    const QString photo = importFile(u"photo.png"_qs, notes_files::pngOf({800, 400}, Qt::red));
     const QString broken = importFile(u"broken.png"_qs, "not a picture");
     const int photoRow = model().rowOf(photo);
     const int brokenRow = model().rowOf(broken);
@@ -111,6 +87,17 @@ TEST_F(NotesCardsTest, SessionAndParkedTagsShowTheirTooltips)
     }
     QToolTip::hideText();
     EXPECT_EQ(shown, (QStringList{u"From your 25-min session · Mar 3 · Thesis chapter"_qs, u"Parked thought"_qs}));
+}
+
+TEST_F(NotesCardsTest, AFolderNameWithAnAmpersandShowsAsWrittenAndPressesNothing)
+{
+    open();
+    const NoteFolder folder = this->folder(u"R&D"_qs);
+    showPage();
+    DeskNotesNavRow *row = page->folderPane()->folderRow(folder.id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(), u"R&D"_qs);
+    EXPECT_TRUE(row->shortcut().isEmpty()) << "Alt+D would press the row";
 }
 
 TEST_F(NotesCardsTest, FolderRowsShowTheFolderIconAndAccentAndFollowAChange)

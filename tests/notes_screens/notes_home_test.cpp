@@ -1,5 +1,6 @@
 #include "notes_home_fixture.h"
 
+#include "notes_files.h"
 #include "screens/notes/notes_home_screen.h"
 #include "widgets/notes/folder_strip.h"
 #include "widgets/notes/notes_empty_state.h"
@@ -180,6 +181,24 @@ TEST_F(NotesHomeScreenTest, OnlyVisibleCellsAreDrawnInBothLayouts)
     ASSERT_TRUE(waitUntil([&] { return notes->settings().viewMode == NotesViewMode::grid; }));
     reopen();
     EXPECT_EQ(notes->settings().viewMode, NotesViewMode::grid);
+}
+
+TEST_F(NotesHomeScreenTest, APictureDecodesAwayFromThePaintAndShowsOnceReady)
+{
+    open();
+    awaitOk(notes->updateSettings({.viewMode = NotesViewMode::list}));
+    showHome();
+    // Hidden, the list paints only when grabbed, so the first request for the picture is ours.
+    window->hide();
+    const QString photo = importFile(u"photo.png"_s, notes_files::pngOf({800, 400}, Qt::red));
+    settle();
+    const auto thumbnailCentre = [&] {
+        const QRect cell = list()->entryRect(photo);
+        return list()->viewport()->grab().toImage().pixelColor(QPoint(cell.left() + 12 + 22, cell.center().y()));
+    };
+    ASSERT_FALSE(list()->entryRect(photo).isNull());
+    EXPECT_NE(thumbnailCentre(), QColor(Qt::red)) << "the kind's icon shows while the picture decodes";
+    EXPECT_TRUE(waitUntil([&] { return thumbnailCentre() == QColor(Qt::red); }));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "phone_running_fixture.h"
 #include "screens/main_shell.h"
 #include "screens/session_setup/select_apps_screen.h"
+#include "screenshots.h"
 #include "services/native_platform_service.h"
 #include "ui/app_colors.h"
 #include "widgets/blocking_paused_banner.h"
@@ -212,6 +213,37 @@ TEST_F(PhonePermissionsTest, ThePausedFormNamesTheSessionsApps)
     tap(u"permission_primary"_s);
     awaitOrFail(std::move(showing));
     EXPECT_EQ(sheet(), nullptr);
+}
+
+TEST_F(PhonePermissionsTest, TheBannerTakesNoSpaceUntilPausedAndItsFixOpensThePausedForm)
+{
+    showPhoneShell();
+    startSession({phoneInstagram}, 30);
+    permissions(true, false);
+    ASSERT_TRUE(waitUntil([this] { return find(u"blocking_paused_banner_box"_s) != nullptr; }));
+    QWidget *box = find(u"blocking_paused_banner_box"_s);
+    waitForChange();
+    EXPECT_FALSE(box->isVisible()) << "blocking never counts as paused here";
+    EXPECT_EQ(box->height(), 0);
+
+    // The card as the paused state shows it.
+    box->show();
+    waitForChange();
+    QWidget *card = find(u"blocking_paused_banner"_s);
+    ASSERT_TRUE(card && card->isVisible());
+    QStringList lines;
+    for (const QLabel *label : card->findChildren<QLabel *>())
+        lines.append(label->text());
+    EXPECT_EQ(lines, (QStringList{u"Blocking is paused"_s, u"Display over other apps is off"_s}));
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        saveScreenshot(*card, u"blocking_paused_banner_"_s + (dark ? u"dark"_s : u"light"_s));
+    }
+    AppColors::setDark(true);
+    tap(u"blocking_paused_fix"_s);
+    ASSERT_TRUE(waitUntil([this] { return sheet() != nullptr; }));
+    EXPECT_EQ(text(u"permission_title"_s), u"Blocking is paused"_s);
+    EXPECT_EQ(text(u"permission_subtitle"_s), u"Instagram can be opened right now"_s);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <QByteArray>
+#include <QColor>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -17,5 +19,6 @@ bool exists(const QString &path);
 // Sets a file's or folder's modification time, in microseconds since the epoch, without following links.
 void setMtimeUs(const QString &path, qint64 us);
 QStringList list(const QString &dir); // sorted names, empty when missing
+QByteArray pngOf(QSize size, QColor color); // a picture of one colour
 
 } // namespace notes_files

@@ -60,6 +60,19 @@ NoteFolder NotesServiceTest::folder(const QString &name, const std::optional<QSt
     return awaitOk(notes->createFolder(name, {.parentId = parentId}));
 }
 
+QString NotesServiceTest::importFile(
+    const QString &name, const QByteArray &bytes, const std::optional<QString> &folderId)
+{
+    const QString staged = *notes->stagingDir() + u'/' + name;
+    notes_files::write(staged, bytes);
+    const ImportResult imported = awaitOk(notes->importFiles({IncomingFile{staged, name, {}}}, folderId,
+        [](const VaultFile &, const IncomingFile &) -> QCoro::Task<DuplicateChoice> {
+            co_return DuplicateChoice::skip;
+        }));
+    EXPECT_EQ(imported.saved.size(), 1);
+    return imported.saved.isEmpty() ? QString() : imported.saved.first().id;
+}
+
 void NotesServiceTest::failWrites(int code, const QString &pathPart, NotesFileSystem::Operation operation)
 {
     NotesFileSystem::setFaultForTests([=](NotesFileSystem::Operation op, const QString &path) {

@@ -31,6 +31,9 @@ protected:
     void reopen();
     Note saved(const QString &title, const QString &body = {}, const std::optional<QString> &folderId = std::nullopt);
     NoteFolder folder(const QString &name, const std::optional<QString> &parentId = std::nullopt);
+    // Imports one file of these bytes into the folder (none: the top level); its id, or empty.
+    QString importFile(
+        const QString &name, const QByteArray &bytes, const std::optional<QString> &folderId = std::nullopt);
     // Fails writes (or the given operation) whose path contains the text with the code.
     void failWrites(int code, const QString &pathPart = {},
         NotesFileSystem::Operation operation = NotesFileSystem::Operation::write);

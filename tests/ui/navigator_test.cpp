@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -197,7 +198,7 @@ TEST_F(NavigatorTest, SheetGrowsWhenDraggedAndClosesWhenDraggedAway)
     auto *layer = qobject_cast<SheetLayer *>(navigator->topRoute()->layer());
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->sheetHeight(), 350);
-    EXPECT_EQ(content->geometry(), QRect(180, 350, 640, 350));
+    EXPECT_EQ(QRect(content->mapTo(navigator, QPoint()), content->size()), QRect(180, 350, 640, 350));
     layer->dragBy(-1000);
     layer->release();
     EXPECT_EQ(layer->sheetHeight(), 630) << "grows up to its largest height and stays";
@@ -206,6 +207,32 @@ TEST_F(NavigatorTest, SheetGrowsWhenDraggedAndClosesWhenDraggedAway)
     QTest::mouseMove(content, QPoint(100, 400));
     QTest::mouseRelease(content, Qt::LeftButton, {}, QPoint(100, 400));
     EXPECT_EQ(awaitOrFail(std::move(closed)), std::nullopt);
+}
+
+TEST_F(NavigatorTest, ASheetTallerThanItsLargestHeightScrollsAndFollowsTheFocus)
+{
+    auto *content = namedPage(QStringLiteral("tall"));
+    auto *column = new QVBoxLayout(content);
+    QList<QLineEdit *> fields;
+    for (int i = 0; i < 30; ++i) {
+        fields.append(new QLineEdit);
+        fields.last()->setFixedHeight(40);
+        column->addWidget(fields.last());
+    }
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    navigator->pushRoute(RouteKind::bottomSheet, content);
+    auto *layer = qobject_cast<SheetLayer *>(navigator->topRoute()->layer());
+    EXPECT_EQ(layer->sheetHeight(), 630) << "capped at its largest height";
+    EXPECT_GE(content->height(), 30 * 40) << "the rows keep their height instead of being squeezed";
+    const QRect sheet(navigator->width() / 2 - 320, 70, 640, 630);
+    const auto shown
+        = [&](QWidget *field) { return sheet.contains(QRect(field->mapTo(navigator, QPoint()), field->size())); };
+    EXPECT_FALSE(shown(fields.last()));
+    fields.last()->setFocus();
+    EXPECT_TRUE(shown(fields.last())) << "a field that takes the keyboard is scrolled into view";
+    fields.first()->setFocus();
+    EXPECT_TRUE(shown(fields.first()));
 }
 
 TEST_F(NavigatorTest, FixedSheetSnapsBackInsteadOfClosing)

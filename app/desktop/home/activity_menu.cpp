@@ -5,6 +5,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/button_text.h"
 #include "widgets/desk/desk.h"
 
 #include <cmath>
@@ -43,7 +44,7 @@ void ActivityButton::setActivityLabel(const QString &label)
     const QString shown = QStringLiteral("Activity: ") + label;
     if (shown == text())
         return;
-    setText(shown);
+    setLiteralText(this, shown);
     setAccessibleName(shown);
     updateGeometry();
     update();

@@ -5,6 +5,7 @@
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
 #include "widgets/app_icon.h"
+#include "widgets/button_text.h"
 #include "widgets/desk/desk.h"
 
 #include <QPainter>
@@ -59,7 +60,7 @@ void ProgramTile::setApp(const AppInfo &app)
     m_app = app;
     m_icon->setDescription({app.packageName, app.iconEmoji, appCategoryIcon(app.category), 28, 7});
     setChecked(app.isBlocked);
-    setText(app.name);
+    setLiteralText(this, app.name);
     setAccessibleName(spokenLabel(app));
     if (markChanged) {
         m_tint.stop();

@@ -10,6 +10,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/button_text.h"
 #include "widgets/desk/desk.h"
 #include "widgets/notes/folder_picker_sheet.h"
 #include "widgets/notes/notes_empty_state.h"
@@ -242,7 +243,7 @@ void DeskNotesListPane::refreshHeader()
     case NotesView::all:
         break;
     }
-    m_scope->setText(compact ? label + QStringLiteral("  ▾") : label);
+    m_scope->setText(literalButtonText(compact ? label + QStringLiteral("  ▾") : label));
     m_scope->setEnabled(compact);
     m_scope->setToolTip(compact ? QStringLiteral("Show folders") : QString());
     m_scope->setAccessibleName(compact ? label + QStringLiteral(". Show folders") : label);

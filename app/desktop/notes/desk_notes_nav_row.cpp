@@ -3,6 +3,7 @@
 #include "desktop/notes/desk_notes_texts.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
+#include "widgets/button_text.h"
 #include "widgets/notes/vault_tile_look.h"
 
 #include <QPainter>
@@ -10,7 +11,7 @@
 DeskNotesNavRow::DeskNotesNavRow(const QString &label, QWidget *parent)
     : QAbstractButton(parent)
 {
-    setText(label);
+    setLiteralText(this, label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(label);
@@ -24,7 +25,7 @@ void DeskNotesNavRow::setValues(const QString &icon, std::optional<QColor> iconC
         return;
     m_icon = icon;
     m_iconColor = iconColor;
-    setText(label);
+    setLiteralText(this, label);
     m_count = count;
     m_highlightCount = highlightCount;
     m_selected = selected;

@@ -2,6 +2,7 @@
 
 #include "desktop/schedule/desk_schedule_texts.h"
 #include "ui/app_colors.h"
+#include "widgets/button_text.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text.h"
 
@@ -22,7 +23,7 @@ void ScheduleAgendaRow::setOccurrence(const VorezSchedule &schedule, const QDate
     m_schedule = schedule;
     m_start = start;
     m_hue = hue;
-    setText(DeskScheduleTexts::nameOf(schedule));
+    setLiteralText(this, DeskScheduleTexts::nameOf(schedule));
     setAccessibleName(DeskScheduleTexts::occurrenceLabel(schedule, start));
     update();
 }

@@ -5,6 +5,7 @@
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
 #include "widgets/app_icon.h"
+#include "widgets/button_text.h"
 #include "widgets/desk/desk.h"
 
 #include <QPainter>
@@ -21,7 +22,7 @@ SelectAppRow::SelectAppRow(const AppInfo &app, QWidget *parent)
     , m_package(app.packageName)
 {
     setCheckable(true);
-    setText(app.name);
+    setLiteralText(this, app.name);
     setAccessibleName(app.name);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -2,6 +2,8 @@
 
 #include "auth_style.h"
 #include "digits_only.h"
+#include "games/views/game_kit/cell_look_fades.h"
+#include "ui/app_colors.h"
 #include "ui/fonts.h"
 
 #include <QEvent>
@@ -12,11 +14,13 @@
 
 namespace {
 constexpr double boxGap = 10;
+constexpr int boxChangeMs = 150;
 } // namespace
 
 AuthCodeBoxes::AuthCodeBoxes(const QString &fieldKey, const QString &semanticLabel, QWidget *parent)
     : QWidget(parent)
     , m_field(new QLineEdit(this))
+    , m_looks(new CellLookFades(boxChangeMs, this))
 {
     setFixedHeight(60);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -40,9 +44,11 @@ AuthCodeBoxes::AuthCodeBoxes(const QString &fieldKey, const QString &semanticLab
     m_field->installEventFilter(this);
     keepDigitsOnly(m_field, length);
     connect(m_field, &QLineEdit::textChanged, this, [this]() {
-        update();
+        restyle();
         Q_EMIT changed(code());
     });
+    connect(&AppColors::instance(), &AppColors::changed, this, &AuthCodeBoxes::restyle);
+    restyle();
 }
 
 QString AuthCodeBoxes::code() const
@@ -60,13 +66,38 @@ void AuthCodeBoxes::setHasError(bool hasError)
     if (m_hasError == hasError)
         return;
     m_hasError = hasError;
-    update();
+    restyle();
 }
 
 AuthCodeBoxes::Box AuthCodeBoxes::box(int index) const
 {
     const qsizetype typed = code().size();
     return Box{typed > index, !m_hasError && m_field->hasFocus() && index == typed};
+}
+
+QColor AuthCodeBoxes::shownOutline(int index) const
+{
+    return m_looks->shown(index).edge;
+}
+
+CellLook AuthCodeBoxes::lookOf(int index) const
+{
+    const Box state = box(index);
+    if (m_hasError)
+        return {AuthColors::withAlpha(0xFFEF4444, 0.08), AuthColors::errorBorder(), {}, {}};
+    if (state.active)
+        return {AuthColors::fieldFill(), QColor::fromRgba(AuthColors::primary), {},
+            AuthColors::withAlpha(AuthColors::primary, 0.22)};
+    return {AuthColors::fieldFill(), state.filled ? AuthColors::fieldBorder() : AuthColors::emptyBorder(), {}, {}};
+}
+
+void AuthCodeBoxes::restyle()
+{
+    QList<CellLook> looks;
+    for (int i = 0; i < length; ++i)
+        looks.append(lookOf(i));
+    m_looks->setLooks(looks);
+    update();
 }
 
 void AuthCodeBoxes::resizeEvent(QResizeEvent *event)
@@ -78,7 +109,7 @@ void AuthCodeBoxes::resizeEvent(QResizeEvent *event)
 bool AuthCodeBoxes::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        update();
+        restyle();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -91,24 +122,17 @@ void AuthCodeBoxes::paintEvent(QPaintEvent *)
     painter.setFont(Fonts::text(26, 700));
     for (int i = 0; i < length; ++i) {
         const Box state = box(i);
+        const CellLook look = m_looks->shown(i);
         const QRectF cell(i * (boxWidth + boxGap), 0, boxWidth, height());
         QPainterPath shape;
         shape.addRoundedRect(cell.adjusted(1, 1, -1, -1), 14, 14);
-        QColor fill = AuthColors::fieldFill();
-        QPen outline(AuthColors::emptyBorder(), 1);
-        if (m_hasError) {
-            fill = AuthColors::withAlpha(0xFFEF4444, 0.08);
-            outline = QPen(AuthColors::errorBorder(), 1.5);
-        } else if (state.active) {
-            outline = QPen(QColor::fromRgba(AuthColors::primary), 1.5);
+        if (look.glow.isValid() && look.glow.alpha() > 0) {
             QPainterPath glow;
             glow.addRoundedRect(cell.adjusted(-3, -3, 3, 3), 16, 16);
-            painter.fillPath(glow, AuthColors::withAlpha(AuthColors::primary, 0.22));
-        } else if (state.filled) {
-            outline = QPen(AuthColors::fieldBorder(), 1);
+            painter.fillPath(glow, look.glow);
         }
-        painter.fillPath(shape, fill);
-        painter.setPen(outline);
+        painter.fillPath(shape, look.fill);
+        painter.setPen(QPen(look.edge, m_hasError || state.active ? 1.5 : 1));
         painter.drawPath(shape);
         if (state.filled) {
             painter.setPen(AuthColors::titleColor());

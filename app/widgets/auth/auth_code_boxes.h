@@ -2,10 +2,13 @@
 
 #include <QWidget>
 
+class CellLookFades;
 class QLineEdit;
+struct CellLook;
 
 // Six code boxes drawn over one see-through field that takes typing, paste and autofill. The
 // field keeps digits only: other characters are dropped as they arrive and the text stops at six.
+// A box's outline, fill and glow change over 150 ms on the engine's clock.
 class AuthCodeBoxes final : public QWidget
 {
     Q_OBJECT
@@ -27,6 +30,8 @@ public:
         bool active = false;
     };
     Box box(int index) const;
+    // The outline box `index` shows now, partway through a change.
+    QColor shownOutline(int index) const;
 
     QSize sizeHint() const override { return QSize(6 * 48 + 50, 60); }
 
@@ -40,6 +45,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    CellLook lookOf(int index) const;
+    void restyle();
+
     QLineEdit *m_field;
+    CellLookFades *m_looks;
     bool m_hasError = false;
 };

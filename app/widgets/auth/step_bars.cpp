@@ -1,6 +1,7 @@
 #include "step_bars.h"
 
 #include "auth_style.h"
+#include "games/views/game_kit/cell_look_fades.h"
 #include "ui/app_colors.h"
 
 #include <QPainter>
@@ -9,6 +10,7 @@
 namespace {
 constexpr int barHeight = 5;
 constexpr int barGap = 6;
+constexpr int barChangeMs = 250;
 } // namespace
 
 StepBars::StepBars(int current, int total, int barWidth, QWidget *parent)
@@ -16,16 +18,27 @@ StepBars::StepBars(int current, int total, int barWidth, QWidget *parent)
     , m_current(current)
     , m_total(total)
     , m_barWidth(barWidth)
+    , m_looks(new CellLookFades(barChangeMs, this))
 {
     setFixedSize(sizeHint());
     setCurrent(current);
+    connect(&AppColors::instance(), &AppColors::changed, this, [this] { setCurrent(m_current); });
 }
 
 void StepBars::setCurrent(int current)
 {
     m_current = current;
     setAccessibleName(QStringLiteral("Step %1 of %2").arg(current).arg(m_total));
+    QList<CellLook> looks;
+    for (int i = 0; i < m_total; ++i)
+        looks.append({barColor(i), {}, {}, {}});
+    m_looks->setLooks(looks);
     update();
+}
+
+QColor StepBars::shownBarColor(int index) const
+{
+    return m_looks->shown(index).fill;
 }
 
 QColor StepBars::barColor(int index) const
@@ -45,6 +58,6 @@ void StepBars::paintEvent(QPaintEvent *)
     for (int i = 0; i < m_total; ++i) {
         QPainterPath bar;
         bar.addRoundedRect(QRectF(i * (m_barWidth + barGap), 0, m_barWidth, barHeight), 3, 3);
-        painter.fillPath(bar, barColor(i));
+        painter.fillPath(bar, shownBarColor(i));
     }
 }

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
-// Bars side by side: those before the current step blue, the rest grey.
+class CellLookFades;
+
+// Bars side by side: those before the current step blue, the rest grey. A bar changes colour over
+// 250 ms on the engine's clock.
 class StepBars final : public QWidget
 {
     Q_OBJECT
@@ -12,7 +15,8 @@ public:
 
     void setCurrent(int current);
     int current() const { return m_current; }
-    QColor barColor(int index) const;
+    QColor barColor(int index) const; // the colour the bar heads for
+    QColor shownBarColor(int index) const;
 
     QSize sizeHint() const override;
 
@@ -23,4 +27,5 @@ private:
     int m_current;
     int m_total;
     int m_barWidth;
+    CellLookFades *m_looks;
 };

@@ -1,6 +1,5 @@
 #include "widgets/notes/file_tile.h"
 
-#include "services/notes/notes_service.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
@@ -50,14 +49,6 @@ qreal drawFileTileText(QPainter &painter, const QString &text, const QRectF &are
 }
 
 } // namespace
-
-QImage FileThumbnail::load(const NotesService &notes, const VaultFile &file)
-{
-    if (file.kind != VaultFileKind::image)
-        return {};
-    const std::optional<QString> path = notes.fileOnDisk(file);
-    return path ? decode(*path) : QImage();
-}
 
 QImage FileThumbnail::decode(const QString &path)
 {

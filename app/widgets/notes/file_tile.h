@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QWidget>
 
-class NotesService;
 class QPainter;
 
 // The picture of a stored file: the picture itself for an image whose stored copy decodes, else
@@ -16,9 +15,8 @@ class FileThumbnail final
 public:
     FileThumbnail() = delete;
 
-    // Decoded at 200 pixels wide, whatever the stored picture's size; null when there is none.
-    static QImage load(const NotesService &notes, const VaultFile &file);
-    // The decoding part of load, for a worker thread: it touches nothing but the file.
+    // The stored picture decoded at 200 pixels wide, whatever its size; null when it does not
+    // decode. For a worker thread: it touches nothing but the file.
     static QImage decode(const QString &path);
     static void paint(QPainter &painter, const QRectF &box, const VaultFile &file, const QImage &picture);
 };

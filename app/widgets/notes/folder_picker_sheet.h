@@ -6,6 +6,9 @@
 #include <QWidget>
 
 class NotesService;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 // Where the picked items go; no folder id means the top level.
 struct FolderChoice
@@ -14,7 +17,8 @@ struct FolderChoice
 };
 
 // The bottom sheet in which the user picks where notes, files or a folder go. It lists the live
-// folders, subfolders indented under their parents, and marks where the items are now.
+// folders, subfolders indented under their parents, and marks where the items are now. Its last
+// row makes a new top-level folder on the spot, which is then the choice.
 class FolderPickerSheet final : public QWidget
 {
     Q_OBJECT
@@ -35,5 +39,20 @@ protected:
 
 private:
     void addRow(const QString &key, const QString &label, std::optional<QString> folderId, bool current, bool indent);
+    QWidget *buildNewFolderField();
+    void startCreating();
+    void showNameError();
+    QCoro::Task<void> create();
+    bool isOpen() const;
     static QCoro::Task<std::optional<FolderChoice>> present(QWidget *context, FolderPickerSheet *sheet);
+
+    NotesService &m_notes;
+    QPushButton *m_newRow = nullptr;
+    QWidget *m_newField = nullptr;
+    QLineEdit *m_newName = nullptr;
+    QPushButton *m_create = nullptr;
+    QLabel *m_nameError = nullptr;
+    bool m_busy = false;
+    bool m_touched = false; // the name has been checked once, so its message shows
+    std::optional<QString> m_error; // the message of a create that failed
 };

@@ -3,6 +3,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/glyph_icon.h"
 #include "widgets/wrap_layout.h"
 
 #include <QLabel>
@@ -46,8 +47,10 @@ NotesEmptyState::NotesEmptyState(char16_t icon, const QString &title, const QStr
     column->setSpacing(6);
     column->addWidget(m_title);
     column->addWidget(m_message);
-    column->addSpacing(14);
-    new WrapLayout(8, 8, m_actions);
+    // The chips' gap is their row's own margin, so no gap is left when there are none.
+    auto *chips = new WrapLayout(8, 8, m_actions);
+    chips->setContentsMargins(0, 20 - column->spacing(), 0, 0);
+    chips->setCentred(true);
     column->addWidget(m_actions);
     setContent(icon, title, message, actions);
 }
@@ -65,6 +68,8 @@ void NotesEmptyState::setContent(
         chip->setObjectName(QStringLiteral("notes_empty_action"));
         chip->setAccessibleName(action.label);
         chip->setFont(Fonts::text(13, 700));
+        chip->setIcon(glyphIcon(action.icon, 18, m_accent));
+        chip->setIconSize(QSize(18, 18));
         chip->setCursor(Qt::PointingHandCursor);
         chip->setStyleSheet(
             QStringLiteral("QPushButton { border: 1px solid %1; background: %2; color: %3; "

@@ -4,6 +4,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "widgets/notes/file_tile.h"
+#include "widgets/notes/file_tile_thumbnails.h"
 #include "widgets/notes/note_card.h"
 #include "widgets/notes/notes_card_metrics.h"
 
@@ -35,11 +36,14 @@ void NotesSectionHeader::paint(QPainter &painter, const QRectF &row, const QStri
 VaultEntrySlivers::VaultEntrySlivers(NotesService &notes, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_notes(notes)
+    , m_thumbnails(new FileThumbnails(notes, this))
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(40);
+    // Any cell may show the picture that is ready; repainting the visible band is cheap.
+    connect(m_thumbnails, &FileThumbnails::ready, viewport(), qOverload<>(&QWidget::update));
     for (int compact = 0; compact < 2; ++compact) {
         m_noteStamp[compact] = std::make_unique<NoteCard>(compact == 1);
         m_fileStamp[compact] = std::make_unique<FileTile>(compact == 1);
@@ -199,17 +203,6 @@ std::optional<QString> VaultEntrySlivers::folderNameOf(const VaultEntry &entry) 
     return folder ? std::optional<QString>(folder->name) : std::nullopt;
 }
 
-QImage VaultEntrySlivers::thumbnailFor(const VaultFile &file)
-{
-    if (file.kind != VaultFileKind::image)
-        return {};
-    const QString key = file.id + QLatin1Char('@') + QString::number(file.updatedAt);
-    auto it = m_thumbnails.constFind(key);
-    if (it == m_thumbnails.constEnd())
-        it = m_thumbnails.insert(key, FileThumbnail::load(m_notes, file));
-    return *it;
-}
-
 void VaultEntrySlivers::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
@@ -237,7 +230,7 @@ void VaultEntrySlivers::paintEvent(QPaintEvent *event)
             stamp = card;
         } else {
             FileTile *tile = m_fileStamp[compact].get();
-            tile->setFile(entry.file(), folderNameOf(entry), thumbnailFor(entry.file()));
+            tile->setFile(entry.file(), folderNameOf(entry), m_thumbnails->picture(entry.file()));
             tile->setSelected(selected);
             stamp = tile;
         }

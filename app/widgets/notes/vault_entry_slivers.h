@@ -5,11 +5,10 @@
 
 #include <memory>
 #include <QAbstractScrollArea>
-#include <QHash>
-#include <QImage>
 #include <QList>
 #include <QSet>
 
+class FileThumbnails;
 class FileTile;
 class NoteCard;
 class NotesService;
@@ -28,7 +27,8 @@ public:
 // One scrolling column: a leading part (banners, search, chips, folders) and then the notes and
 // files as a grid or a list, pinned ones first under "Pinned" and "Others". Cells have fixed
 // heights, so only the visible ones are ever drawn; each draws as a NoteCard or a FileTile. A
-// right click is the long press.
+// right click is the long press. Pictures of image files decode on a worker thread; a cell shows
+// its kind's icon until its picture is ready.
 class VaultEntrySlivers final : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -73,7 +73,6 @@ private:
     void placeSections(const QList<int> &indexes, qreal &y, qreal width);
     void placeChildren();
     int cellAt(const QPoint &viewportPos) const;
-    QImage thumbnailFor(const VaultFile &file);
     std::optional<QString> folderNameOf(const VaultEntry &entry) const;
 
     NotesService &m_notes;
@@ -88,7 +87,7 @@ private:
     qreal m_leadingHeight = 0;
     qreal m_contentHeight = 0;
     QStringList m_painted;
-    QHash<QString, QImage> m_thumbnails;
+    FileThumbnails *m_thumbnails;
     std::unique_ptr<NoteCard> m_noteStamp[2];
     std::unique_ptr<FileTile> m_fileStamp[2];
 };

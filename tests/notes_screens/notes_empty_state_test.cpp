@@ -1,0 +1,78 @@
+#include "test_environment.h"
+#include "ui/app_colors.h"
+#include "widgets/notes/notes_empty_state.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPixmap>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class NotesEmptyStateTest : public TestEnvironment
+{
+protected:
+    void TearDown() override
+    {
+        AppColors::setDark(true);
+        TestEnvironment::TearDown();
+    }
+
+    // Laid out at a phone's width, as a list's empty space shows it.
+    static void layOut(NotesEmptyState &state)
+    {
+        state.resize(360, state.heightForWidth(360));
+        state.show();
+        QCoreApplication::processEvents();
+    }
+    static bool holdsColour(const QIcon &icon, QRgb colour)
+    {
+        // The glyph's solid inside, in the icon's sharp form.
+        const QImage image = icon.pixmap(36, 36).toImage();
+        const QColor wanted = QColor::fromRgba(colour);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor seen = image.pixelColor(x, y);
+                if (seen.alpha() == 255 && std::abs(seen.red() - wanted.red()) <= 2
+                    && std::abs(seen.green() - wanted.green()) <= 2 && std::abs(seen.blue() - wanted.blue()) <= 2)
+                    return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(NotesEmptyStateTest, WithoutActionsTheMessageEndsTheStateWithItsOwnPadding)
+{
+    NotesEmptyState state(0xe26c, u"Nothing here yet"_s, u"Notes you write show here."_s);
+    layOut(state);
+    const QLabel *message = state.findChild<QLabel *>(u"notes_empty_message"_s);
+    EXPECT_EQ(state.height(), message->geometry().bottom() + 1 + 28) << "no gap is kept for chips";
+    EXPECT_TRUE(state.findChildren<QAbstractButton *>().isEmpty());
+}
+
+TEST_F(NotesEmptyStateTest, ChipsCarryTheirIconsInTheAccentTwentyBelowTheMessage)
+{
+    int pressed = 0;
+    NotesEmptyState state(0xe26c, u"Nothing here yet"_s, u"Notes you write show here."_s,
+        {{0xe145, u"New note"_s, [&pressed] { ++pressed; }}, {0xe2cc, u"New folder"_s, {}}});
+    layOut(state);
+    const QList<QAbstractButton *> chips = state.findChildren<QAbstractButton *>(u"notes_empty_action"_s);
+    ASSERT_EQ(chips.size(), 2);
+    const QLabel *message = state.findChild<QLabel *>(u"notes_empty_message"_s);
+    for (QAbstractButton *chip : chips) {
+        EXPECT_TRUE(holdsColour(chip->icon(), 0xFF0066FF)) << chip->text().toStdString();
+        EXPECT_EQ(chip->mapTo(&state, QPoint()).y(), message->geometry().bottom() + 1 + 20);
+    }
+    const int left = chips.first()->mapTo(&state, QPoint()).x();
+    const int right = state.width() - (chips.last()->mapTo(&state, QPoint()).x() + chips.last()->width());
+    EXPECT_LE(std::abs(left - right), 1) << "the chips' row is centred";
+    chips.first()->click();
+    EXPECT_EQ(pressed, 1);
+
+    NotesEmptyState amber(0xe26c, u"t"_s, u"m"_s, {{0xe145, u"Go"_s, {}}}, QColor::fromRgba(0xFFF59E0B));
+    EXPECT_TRUE(holdsColour(amber.findChild<QAbstractButton *>()->icon(), 0xFFF59E0B));
+}
+
+} // namespace
