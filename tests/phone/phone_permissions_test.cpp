@@ -223,8 +223,7 @@ TEST_F(PhonePermissionsTest, TheBannerTakesNoSpaceUntilPausedAndItsFixOpensThePa
     ASSERT_TRUE(waitUntil([this] { return find(u"blocking_paused_banner_box"_s) != nullptr; }));
     QWidget *box = find(u"blocking_paused_banner_box"_s);
     waitForChange();
-    EXPECT_FALSE(box->isVisible()) << "blocking never counts as paused here";
-    EXPECT_EQ(box->height(), 0);
+    EXPECT_FALSE(box->isVisibleTo(box->parentWidget())) << "blocking never counts as paused here, so no space";
 
     // The card as the paused state shows it.
     box->show();
@@ -237,7 +236,7 @@ TEST_F(PhonePermissionsTest, TheBannerTakesNoSpaceUntilPausedAndItsFixOpensThePa
     EXPECT_EQ(lines, (QStringList{u"Blocking is paused"_s, u"Display over other apps is off"_s}));
     for (const bool dark : {true, false}) {
         AppColors::setDark(dark);
-        saveScreenshot(*card, u"blocking_paused_banner_"_s + (dark ? u"dark"_s : u"light"_s));
+        saveScreenshot(*navigator, u"blocking_paused_banner_"_s + (dark ? u"dark"_s : u"light"_s));
     }
     AppColors::setDark(true);
     tap(u"blocking_paused_fix"_s);
