@@ -10,6 +10,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/button_text.h"
 #include "widgets/glyph_button.h"
 #include "widgets/notes/folder_editor_sheet.h"
 #include "widgets/notes/folder_picker_sheet.h"
@@ -55,7 +56,7 @@ QPushButton *folderCrumb(const QString &text, bool current)
     auto *crumb = new QPushButton;
     crumb->setFlat(true);
     crumb->setFont(Fonts::text(13, current ? 800 : 600));
-    crumb->setText(QFontMetricsF(crumb->font()).elidedText(text, Qt::ElideRight, 180));
+    crumb->setText(literalButtonText(QFontMetricsF(crumb->font()).elidedText(text, Qt::ElideRight, 180)));
     crumb->setAccessibleName(text);
     crumb->setCursor(current ? Qt::ArrowCursor : Qt::PointingHandCursor);
     const QColor color = current ? AppColors::pick(0xFFFFFFFF, 0xFF0F172A) : QColor::fromRgba(0xFF0066FF);
