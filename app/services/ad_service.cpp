@@ -4,9 +4,9 @@
 #include "clock_timer.h"
 #include "debug_log.h"
 #include "platform/platform_caps.h"
+#include "signal_wait.h"
 #include "value_notifier.h"
 
-#include <QCoroSignal>
 #include <stdexcept>
 
 namespace {
@@ -136,8 +136,8 @@ QCoro::Task<std::optional<bool>> AdService::watchRewardedAd()
     limit.setSingleShot(true);
     QObject::connect(&limit, &ClockTimer::timeout, &watch->settled, [settle] { settle(false); });
     limit.start(rewardedTimeLimitMs);
-    auto settling = qCoro(&watch->settled, &ValueNotifierBase::changed);
-    co_await std::move(settling);
+    SignalWait settling(&watch->settled, &ValueNotifierBase::changed);
+    co_await settling;
     co_return watch->result;
 }
 

@@ -1,8 +1,8 @@
 #include "services/http_sender.h"
 
 #include "services/api_transport_error.h"
+#include "signal_wait.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -21,8 +21,11 @@ QCoro::Task<HttpResponse> HttpSender::send(QNetworkAccessManager *manager, QByte
     QPointer<QNetworkReply> reply = body.isEmpty() && method != "POST" && method != "PUT"
         ? manager->sendCustomRequest(request, method)
         : manager->sendCustomRequest(request, method, body);
-    auto finished = qCoro(reply.data()).waitForFinished(timeLimit);
-    const bool inTime = co_await finished;
+    bool inTime = reply->isFinished();
+    if (!inTime) {
+        SignalWait finished(reply.data(), &QNetworkReply::finished, timeLimit);
+        inTime = co_await finished;
+    }
     if (!reply)
         throw ApiTransportError("The request was dropped");
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(

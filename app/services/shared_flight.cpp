@@ -1,6 +1,6 @@
 #include "services/shared_flight.h"
 
-#include <QCoro/QCoroSignal>
+#include "signal_wait.h"
 
 std::shared_ptr<SharedFlight> SharedFlight::start(Operation operation)
 {
@@ -24,7 +24,7 @@ QCoro::Task<void> SharedFlight::run(std::shared_ptr<SharedFlight> self, Operatio
 QCoro::Task<bool> SharedFlight::wait(std::shared_ptr<SharedFlight> flight)
 {
     if (!flight->m_done) {
-        auto done = qCoro(flight.get(), &SharedFlight::finished);
+        SignalWait done(flight.get(), &SharedFlight::finished);
         co_await done;
     }
     if (flight->m_error)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "signal_wait.h"
+
 #include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
-#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QTimer>
@@ -52,7 +53,7 @@ QCoro::Task<std::optional<T>> withinTimeLimit(QCoro::Task<T> task, std::chrono::
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, &state->signal, &TimeLimitSignal::settled);
         timer.start(limit);
-        auto settled = qCoro(&state->signal, &TimeLimitSignal::settled);
+        SignalWait settled(&state->signal, &TimeLimitSignal::settled);
         co_await settled;
     }
     if (state->error)

@@ -2,14 +2,14 @@
 
 #include "clock_timer.h"
 
-#include <QCoro/QCoroSignal>
+#include "signal_wait.h"
 
 QCoro::Task<void> clockWait(int ms)
 {
     ClockTimer timer;
     timer.setSingleShot(true);
     timer.setInterval(ms);
-    auto fired = qCoro(&timer, &ClockTimer::timeout);
+    SignalWait fired(&timer, &ClockTimer::timeout);
     timer.start();
     co_await fired;
 }

@@ -8,6 +8,7 @@
 #include "services/notes/notes_service.h"
 #include "services/storage_service.h"
 #include "services/vorez_schedule_service.h"
+#include "signal_wait.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
@@ -15,8 +16,8 @@
 #include <array>
 #include <chrono>
 #include <exception>
-#include <QCoro/QCoroTimer>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -120,8 +121,11 @@ QCoro::Task<void> VorezController::linkBackendAccount(QString provider, QString 
     const QPointer<VorezController> self(this);
     for (std::size_t attempt = 0; attempt <= linkRetryWaits.size(); ++attempt) {
         if (attempt > 0) {
-            auto waiting = QCoro::sleepFor(linkRetryWaits[attempt - 1]);
-            co_await waiting;
+            QTimer timer;
+            timer.setSingleShot(true);
+            SignalWait waited(&timer, &QTimer::timeout);
+            timer.start(linkRetryWaits[attempt - 1]);
+            co_await waited;
         }
         // A sign-out or another account during the wait ends the link.
         if (!self || signedInAccount() != profile.id)

@@ -3,8 +3,8 @@
 #include "debug_log.h"
 #include "security/credential_cipher.h"
 #include "security/secure_random.h"
+#include "signal_wait.h"
 
-#include <QCoro/QCoroSignal>
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -63,8 +63,8 @@ QCoro::Task<std::optional<QByteArray>> SecretServiceKey::fetch(bool create)
         [client = m_client, create, token = stop.get_token()] { return fetchOnWorker(*client, create, token); });
     QFutureWatcher<Answer> watcher;
     watcher.setFuture(future);
-    auto finished = qCoro(&watcher, &QFutureWatcherBase::finished, m_timeLimit);
-    const auto answered = co_await finished;
+    SignalWait finished(&watcher, &QFutureWatcherBase::finished, m_timeLimit);
+    const bool answered = co_await finished;
     if (!self)
         co_return std::nullopt;
     if (!answered) {

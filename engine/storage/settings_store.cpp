@@ -3,11 +3,11 @@
 #include "app_paths.h"
 #include "clock.h"
 #include "debug_log.h"
+#include "signal_wait.h"
 #include "storage/atomic_file.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -167,9 +167,8 @@ QCoro::Task<bool> SettingsStore::persist()
 QCoro::Task<bool> SettingsStore::writeAfter(quint64 change)
 {
     while (m_writing) {
-        // Built in its own statement: g++ 12 can destroy a temporary awaitable twice.
-        auto finished = qCoro(this, &SettingsStore::writeFinished);
-        co_await std::move(finished);
+        SignalWait finished(this, &SettingsStore::writeFinished);
+        co_await finished;
     }
     // A write that started after this change already carried it.
     if (m_writtenCount >= change)

@@ -1,10 +1,11 @@
 #include "services/notes/serial_queue.h"
 
 #include "notes_await.h"
+#include "signal_wait.h"
 
 #include <gtest/gtest.h>
-#include <QCoro/QCoroTimer>
 #include <QStringList>
+#include <QTimer>
 #include <stdexcept>
 
 namespace {
@@ -16,8 +17,9 @@ std::function<QCoro::Task<int>()> job(QStringList &log, int value, bool fail = f
         log.append(QStringLiteral("start %1").arg(value));
         QTimer timer;
         timer.setSingleShot(true);
+        SignalWait fired(&timer, &QTimer::timeout);
         timer.start(value == 1 ? 5 : 0);
-        co_await timer;
+        co_await fired;
         log.append(QStringLiteral("end %1").arg(value));
         if (fail)
             throw std::runtime_error("job failed");

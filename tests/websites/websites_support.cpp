@@ -1,7 +1,8 @@
 #include "websites_support.h"
 
-#include <QCoro/QCoroProcess>
-#include <QCoro/QCoroSignal>
+#include "signal_wait.h"
+
+#include <chrono>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTcpSocket>
@@ -10,13 +11,13 @@
 QCoro::Task<ToolResult> runTool(QString program, QStringList arguments, QByteArray input)
 {
     QProcess process;
-    auto started = qCoro(process).start(program, arguments);
-    if (!co_await std::move(started))
+    process.start(program, arguments);
+    if (!process.waitForStarted(20'000))
         co_return ToolResult{};
+    SignalWait finished(&process, &QProcess::finished, std::chrono::seconds(20));
     process.write(input);
     process.closeWriteChannel();
-    auto finished = qCoro(process).waitForFinished(20'000);
-    if (!co_await std::move(finished))
+    if (!co_await finished)
         co_return ToolResult{};
     co_return ToolResult{process.exitCode(), process.readAllStandardOutput()};
 }

@@ -2,8 +2,8 @@
 
 #include "debug_log.h"
 
+#include "signal_wait.h"
 #include <exception>
-#include <QCoro/QCoroSignal>
 #include <QPointer>
 
 StepQueue::StepQueue(QString errorPrefix, QObject *parent)
@@ -16,8 +16,8 @@ QCoro::Task<void> StepQueue::run(Step step)
     const QPointer<StepQueue> self(this); // its owner may be gone when a step ends
     const quint64 ticket = m_nextTicket++;
     while (ticket != m_serving) {
-        auto turn = qCoro(this, &StepQueue::advanced);
-        co_await std::move(turn);
+        SignalWait turn(this, &StepQueue::advanced);
+        co_await turn;
     }
     try {
         auto running = step();

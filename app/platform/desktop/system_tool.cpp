@@ -1,6 +1,8 @@
 #include "platform/desktop/system_tool.h"
 
-#include <QCoro/QCoroProcess>
+#include "signal_wait.h"
+
+#include <chrono>
 #include <QProcess>
 
 QCoro::Task<std::optional<system_tool::Result>> system_tool::run(QString program, QStringList arguments)
@@ -12,8 +14,8 @@ QCoro::Task<std::optional<system_tool::Result>> system_tool::run(QString program
     process.start(program, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(startLimitMs))
         co_return std::nullopt;
-    auto finished = qCoro(process).waitForFinished(timeLimitMs);
-    if (!co_await std::move(finished) || process.exitStatus() != QProcess::NormalExit) {
+    SignalWait finished(&process, &QProcess::finished, std::chrono::milliseconds(timeLimitMs));
+    if (!co_await finished || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
         process.waitForFinished(1000);
         co_return std::nullopt;

@@ -1,6 +1,6 @@
 #include "services/notes/notes_ready_latch.h"
 
-#include <QCoro/QCoroSignal>
+#include "signal_wait.h"
 
 void NotesReadyLatch::complete()
 {
@@ -14,6 +14,6 @@ QCoro::Task<void> NotesReadyLatch::wait()
 {
     if (m_done)
         co_return;
-    auto signal = qCoro(this, &NotesReadyLatch::done);
+    SignalWait signal(this, &NotesReadyLatch::done);
     co_await signal;
 }

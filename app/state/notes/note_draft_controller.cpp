@@ -9,8 +9,7 @@
 #include "services/notes/notes_service.h"
 #include "services/notes/notes_state_error.h"
 #include "services/notes/notes_storage_full_exception.h"
-
-#include <QCoro/QCoroSignal>
+#include "signal_wait.h"
 
 namespace {
 
@@ -67,9 +66,8 @@ QCoro::Task<void> NoteDraftController::flush()
     for (const auto &attempt : running) {
         if (attempt->done)
             continue;
-        // Built in its own statement: g++ 12 can destroy a temporary awaitable twice.
-        auto finished = qCoro(attempt.get(), &DraftSaveAttempt::finished);
-        co_await std::move(finished);
+        SignalWait finished(attempt.get(), &DraftSaveAttempt::finished);
+        co_await finished;
     }
 }
 
