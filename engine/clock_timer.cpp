@@ -31,6 +31,11 @@ void ClockTimer::setSingleShot(bool singleShot)
     m_timer->setSingleShot(singleShot);
 }
 
+void ClockTimer::setTimerType(Qt::TimerType type)
+{
+    m_type = type;
+}
+
 bool ClockTimer::isActive() const
 {
     return m_manual ? ManualClockTimers::isArmed(*this) : m_timer->isActive();
@@ -53,7 +58,7 @@ void ClockTimer::start()
         ManualClockTimers::arm(*this, *manual);
         return;
     }
-    m_timer->setTimerType(m_interval < 1000 ? Qt::PreciseTimer : Qt::CoarseTimer);
+    m_timer->setTimerType(m_type);
     m_timer->start(m_interval);
 }
 

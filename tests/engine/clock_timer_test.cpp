@@ -3,8 +3,10 @@
 #include "clock_timer.h"
 #include "local_time_zone.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <string>
@@ -229,14 +231,45 @@ TEST(ClockTimerSystemClock, FiresThroughTheEventLoop)
     EXPECT_TRUE(waitUntil([&] { return fired; }));
     EXPECT_FALSE(timer.isActive());
 
-    // Reaction times are measured below one second.
+    // Precise whatever the interval, unless a timer that measures no one asks otherwise.
     const auto *backing = timer.findChild<QTimer *>();
     ASSERT_NE(backing, nullptr);
-    for (const auto &[interval, type] : {std::pair{999, Qt::PreciseTimer}, {1000, Qt::CoarseTimer}}) {
-        timer.start(interval);
-        EXPECT_EQ(backing->timerType(), type) << interval;
-    }
+    timer.start(60'000);
+    EXPECT_EQ(backing->timerType(), Qt::PreciseTimer);
+    timer.setTimerType(Qt::CoarseTimer);
+    timer.start(60'000);
+    EXPECT_EQ(backing->timerType(), Qt::CoarseTimer);
     timer.stop();
+}
+
+// An answer window of over a second never closes early. A coarse timer rounds its due time to a
+// boundary and can fire up to 5 % early, depending on when it starts: windows started 20 ms apart
+// cover the boundaries. Only early firing fails; a busy machine may fire late.
+TEST(ClockTimerSystemClock, ALongWindowNeverClosesEarly)
+{
+    constexpr int windowMs = 1200;
+    constexpr int windows = 10;
+    std::vector<std::unique_ptr<ClockTimer>> timers;
+    std::vector<QElapsedTimer> started(windows);
+    std::vector<qint64> closedAfter(windows, -1);
+    QTimer stagger;
+    stagger.setTimerType(Qt::PreciseTimer);
+    stagger.setInterval(20);
+    QObject::connect(&stagger, &QTimer::timeout, &stagger, [&] {
+        const std::size_t index = timers.size();
+        auto &timer = timers.emplace_back(std::make_unique<ClockTimer>());
+        timer->setSingleShot(true);
+        QObject::connect(timer.get(), &ClockTimer::timeout, timer.get(),
+            [&, index] { closedAfter[index] = started[index].elapsed(); });
+        started[index].start();
+        timer->start(windowMs);
+        if (timers.size() == windows)
+            stagger.stop();
+    });
+    stagger.start();
+    EXPECT_TRUE(waitUntil([&] { return std::ranges::count(closedAfter, -1) == 0; }));
+    for (int index = 0; index < windows; ++index)
+        EXPECT_GE(closedAfter[std::size_t(index)], windowMs) << "window " << index;
 }
 
 } // namespace

@@ -116,6 +116,7 @@ DailyLimitScreen::DailyLimitScreen(VorezController &controller, QWidget *parent)
             run(loadStatus());
     });
     connect(m_reload, &ClockTimer::timeout, this, [this] { run(loadStatus()); });
+    m_reload->setTimerType(Qt::CoarseTimer); // a wake-up shared with others is enough here
     m_reload->start(limitReloadMs);
     refresh();
     run(loadStatus());

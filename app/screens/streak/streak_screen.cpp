@@ -95,6 +95,7 @@ StreakScreen::StreakScreen(VorezController &controller, QWidget *parent)
     page->addWidget(plainScroll(centredColumn(column, 720, 0)));
 
     m_minuteTick->setInterval(60'000);
+    m_minuteTick->setTimerType(Qt::CoarseTimer); // a wake-up shared with others is enough here
     connect(m_minuteTick, &ClockTimer::timeout, this, &StreakScreen::refreshTimeLeft);
     connect(&m_controller, &ChangeNotifier::changed, this, &StreakScreen::refresh);
     connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
