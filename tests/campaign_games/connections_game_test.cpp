@@ -1,6 +1,7 @@
 #include "campaign_fixture.h"
 
 #include "await.h"
+#include "clock.h"
 #include "clock_timer.h"
 #include "games/views/connections/connections_game.h"
 #include "games/views/connections/connections_registration.h"
@@ -189,6 +190,9 @@ TEST_F(ConnectionsGameTest, ASolveIsSharedStoredAndShownOnASecondVisit)
     EXPECT_EQ(find(u"connections_row_0"_s)->property("group"), 2);
     EXPECT_EQ(textOf(u"connections_row_name_0"_s), u"BEE WORDS"_s);
     EXPECT_EQ(textOf(u"connections_row_words_0"_s), u"DRONE, WORKER, HIVE, HONEY"_s);
+    // Five seconds of play, then the user sets the clock back: the time played still counts.
+    clock->advance(5000);
+    clock->set(Clock::now().addSecs(-3600));
     guess(group(page, 1));
     // Over at once; the finished view follows the writes.
     EXPECT_TRUE(page->run().isOver());
@@ -209,6 +213,7 @@ TEST_F(ConnectionsGameTest, ASolveIsSharedStoredAndShownOnASecondVisit)
     EXPECT_EQ(history.last().score, 950);
     EXPECT_EQ(history.last().xpEarned, 73);
     EXPECT_EQ(history.last().gameCode, u"L10"_s);
+    EXPECT_EQ(history.last().meanReactionTimeMs, 5000 / 5);
     EXPECT_EQ(history.last().metrics.at("groupsSolved"), 4);
 
     press(u"connections_share"_s);

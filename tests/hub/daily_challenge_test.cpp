@@ -86,6 +86,8 @@ TEST_F(DailyChallengeTest, PlaysTheLineupAndRewardsOnce)
         EXPECT_EQ(game->contract.difficultyLevel(), plan.levels.value(plan.games[i]));
         EXPECT_EQ(game->contract.params().count, DailyChallengeScreen::countFor(plan.games[i]));
         play(scores[i], 0.5 + i * 0.1, i == 2 ? 0 : 300 + i);
+        if (i == 1) // the user sets the clock back: the duration still counts the time played
+            clock->set(Clock::now().addSecs(-3600));
     }
     drain();
     EXPECT_EQ(TestGame::made().size(), 4);

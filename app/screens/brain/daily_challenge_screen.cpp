@@ -245,7 +245,7 @@ void DailyChallengeScreen::start()
     if (m_started || m_plan.games.isEmpty())
         return;
     m_started = true;
-    m_startMs = Clock::nowMs();
+    m_startMs = Clock::monotonicMs();
     if (Navigator *navigator = Navigator::of(this)) {
         // During the games the back action asks first, like the close icon.
         if (Route *route = navigator->routeOf(this))
@@ -332,7 +332,7 @@ void DailyChallengeScreen::finishDailyChallenge()
         log.isDailyChallenge = !m_bonus;
         log.insight = CognitiveEngine::challengeInsight(m_results);
         log.metrics
-            = Json{{"gamesCompleted", m_results.size()}, {"durationSeconds", (Clock::nowMs() - m_startMs) / 1000},
+            = Json{{"gamesCompleted", m_results.size()}, {"durationSeconds", (Clock::monotonicMs() - m_startMs) / 1000},
                 {"priorityDomain", json::str(label(m_plan.priorityDomain).toLower())}, {"subGames", subGames}};
         guarded(postChallengeLog(QPointer<VorezController>(&m_controller), std::move(log)),
             QStringLiteral("[DailyChallenge] log error: "));

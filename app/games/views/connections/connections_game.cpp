@@ -253,7 +253,7 @@ void ConnectionsGame::loadDailyState()
         m_alreadyPlayed = true;
         m_shareText = store.getString(shareTextKey).value_or(QString());
     }
-    m_startMs = Clock::nowMs();
+    m_startMs = Clock::monotonicMs();
     m_loading = false;
     refresh();
 }
@@ -362,7 +362,8 @@ QCoro::Task<void> ConnectionsGame::finish()
     m_run.end();
     const QString share = m_run.shareText();
     const QString key = m_run.key();
-    guarded(awaitConnectionsRecording(m_controller.recordCognitiveGameResult(m_run.result(Clock::nowMs() - m_startMs))),
+    guarded(awaitConnectionsRecording(
+                m_controller.recordCognitiveGameResult(m_run.result(Clock::monotonicMs() - m_startMs))),
         u"[Connections] record error: "_s);
     refresh();
     const QPointer<ConnectionsGame> self(this);
