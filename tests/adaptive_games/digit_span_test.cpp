@@ -134,6 +134,23 @@ TEST_F(DigitSpanTest, OkJudgesOnlyAnEntryAndAWrongAnswerRepeatsTheSpan)
     EXPECT_EQ(script->remaining(), 0);
 }
 
+TEST_F(DigitSpanTest, ADigitDeletedWhileTheAutomaticSubmitWaitsIsJudgedShort)
+{
+    DigitSpanGame *game = openGame(params(1), {1, 2, 3});
+    DigitSpanRun &run = game->run();
+    advance(displayMs(1, 3));
+    for (int digit : {1, 2, 3})
+        pressOn(u"digit_span_key_%1"_s.arg(digit));
+    advance(DigitSpanRun::autoSubmitMs - 1);
+    pressOn(u"digit_span_key_DEL"_s);
+    EXPECT_EQ(run.phase(), Phase::input);
+    advance(1);
+    EXPECT_EQ(run.phase(), Phase::feedback);
+    EXPECT_EQ(run.entry(), (QList<int>{1, 2}));
+    EXPECT_EQ(run.strikes(), 1);
+    EXPECT_EQ(textOf(u"digit_span_banner"_s), u"Incorrect. Sequence was 123"_s);
+}
+
 TEST_F(DigitSpanTest, APerfectRunLevelsUpAndPlayAgainKeepsTheLevel)
 {
     DigitSpanGame *game = openGame(params(), digits(3 + 4 + 5 + 6 + 7));

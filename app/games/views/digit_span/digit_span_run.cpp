@@ -112,9 +112,8 @@ void DigitSpanRun::deleteDigit()
 {
     if (m_phase != Phase::input || m_entry.isEmpty())
         return;
+    // An automatic submit already due still comes, and judges the shorter entry.
     m_entry.removeLast();
-    // A full entry that loses a digit is no longer due for its automatic submit.
-    m_timer.stop();
     Q_EMIT changed();
 }
 
