@@ -2,9 +2,10 @@
 #include "storage/settings_store.h"
 #include "websites_support.h"
 
+#include <algorithm>
 #include <memory>
-#include <QCoro/QCoroSignal>
 #include <QTcpSocket>
+#include <QtEndian>
 #include <QWebSocket>
 
 using namespace Qt::StringLiterals;
@@ -176,6 +177,67 @@ TEST_F(ExtensionBridgeTest, FramesAreCappedAndLoggedSafely)
     EXPECT_FALSE(line.contains(u'\n'));
     EXPECT_TRUE(line.startsWith(u"[ExtensionBridge] blocked in the browser: evil.test[WebsiteBlocker] forged"_s));
     EXPECT_LE(line.size(), 42 + 256);
+}
+
+TEST_F(ExtensionBridgeTest, AMessageOverTheLimitIsRefusedFromItsHeader)
+{
+    QTcpSocket raw;
+    QByteArray received;
+    QObject::connect(&raw, &QTcpSocket::readyRead, &raw, [&] { received += raw.readAll(); });
+    raw.connectToHost(QHostAddress::LocalHost, *bridge().port());
+    raw.write("GET /stellwick HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nOrigin: "
+        + goodOrigin.toLatin1() + "\r\n\r\n");
+    ASSERT_TRUE(waitUntil([&] { return received.contains("\r\n\r\n"); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(received.startsWith("HTTP/1.1 101"));
+    received.clear();
+
+    // A masked text frame that announces 64 MiB and brings a few bytes: the bridge answers before
+    // the rest could arrive, with "message too big".
+    QByteArray frame("\x81\xFF", 2);
+    frame += QByteArray(8, '\0');
+    qToBigEndian<quint64>(quint64(64) << 20, frame.data() + 2);
+    frame += QByteArray(4, '\0') + "{\"type\":\"hello\"";
+    raw.write(frame);
+    ASSERT_TRUE(waitUntil([&] { return received.size() >= 4; }, std::chrono::seconds(5)));
+    EXPECT_EQ(quint8(received[0]), 0x88); // a close frame
+    EXPECT_EQ(qFromBigEndian<quint16>(received.constData() + 2), 1009);
+    EXPECT_TRUE(waitUntil([] { return !bridge().connected(); }));
+}
+
+TEST_F(ExtensionBridgeTest, ClosedConnectionsAreFreed)
+{
+    const auto liveSockets
+        = [] { return bridge().findChildren<QWebSocket *>().size() + bridge().findChildren<QTcpSocket *>().size(); };
+    const qsizetype before = liveSockets();
+    qsizetype most = before;
+    // 1,000 connections, twenty at a time, then refused upgrades.
+    for (int round = 0; round < 50; ++round) {
+        std::vector<std::unique_ptr<QWebSocket>> clients;
+        for (int i = 0; i < 20; ++i) {
+            auto &client = clients.emplace_back(std::make_unique<QWebSocket>(goodOrigin));
+            client->open(QUrl(u"ws://127.0.0.1:%1/stellwick"_s.arg(*bridge().port())));
+        }
+        const auto all = [&](QAbstractSocket::SocketState state) {
+            return std::ranges::all_of(clients, [state](const auto &client) { return client->state() == state; });
+        };
+        ASSERT_TRUE(waitUntil([&] { return all(QAbstractSocket::ConnectedState); })) << "round " << round;
+        most = std::max(most, liveSockets());
+        // Half end with the closing handshake, half drop the connection.
+        for (std::size_t i = 0; i < clients.size(); ++i)
+            i % 2 ? clients[i]->close() : clients[i]->abort();
+        ASSERT_TRUE(waitUntil([&] { return all(QAbstractSocket::UnconnectedState); })) << "round " << round;
+    }
+    // Upgrades the WebSocket server turns down after the gate let them through.
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray answer = exchange(*bridge().port(),
+            "GET /stellwick HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 99\r\nOrigin: "
+                + goodOrigin.toLatin1() + "\r\n\r\n");
+        ASSERT_FALSE(answer.startsWith("HTTP/1.1 101")) << answer.toStdString();
+    }
+    EXPECT_GE(most, before + 20);
+    EXPECT_TRUE(waitUntil([&] { return liveSockets() == before; })) << liveSockets() << " live";
 }
 
 TEST_F(ExtensionBridgeTest, UserIdLivesWhileASocketIsOpen)

@@ -239,6 +239,8 @@ QCoro::Task<void> ExtensionBridge::setSites(QStringList sites)
 void ExtensionBridge::accept(QWebSocket *socket)
 {
     socket->setParent(this);
+    socket->setMaxAllowedIncomingMessageSize(maxMessageBytes);
+    socket->setMaxAllowedIncomingFrameSize(maxMessageBytes);
     m_sockets.append(socket);
     connect(
         socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString &text) { read(socket, text); });

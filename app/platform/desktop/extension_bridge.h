@@ -31,6 +31,10 @@ public:
     static constexpr quint16 firstPort = 47615;
     static constexpr quint16 lastPort = 47619;
     static constexpr qsizetype maxFrameChars = 16'384;
+    // What Qt may hold of one incoming message: UTF-8 takes at most three bytes for each UTF-16
+    // character, so a message within the character rule always fits, and a larger one is refused
+    // from its frame header instead of being held whole first.
+    static constexpr quint64 maxMessageBytes = 3 * quint64(maxFrameChars);
     static const QStringList defaultSites;
 
     static ExtensionBridge &instance();
