@@ -59,14 +59,16 @@ protected:
     {
         return SettingsStore::instance().getString(WebsiteBlocker::savedSettingKey);
     }
-    // The product finds the tool through PATH: a failing one first in PATH makes every run fail.
-    void breakGsettings()
+    // The product finds the tool through PATH: a failing one first in PATH makes every read and
+    // write fail (it still lists the schema's keys, so the blocker keeps the setting's owner).
+    void breakGsettings(
+        const QByteArray &script = "#!/bin/sh\n[ \"$1\" = list-keys ] && exec /usr/bin/gsettings \"$@\"\nexit 1\n")
     {
         const QString bin = QDir(tempDir()).filePath(u"bin"_s);
         QDir().mkpath(bin);
         QFile tool(bin + u"/gsettings"_s);
         ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-        tool.write("#!/bin/sh\nexit 1\n");
+        tool.write(script);
         tool.close();
         tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", (bin + u':' + m_path).toUtf8());
@@ -239,6 +241,25 @@ TEST(GnomeDesktopCheck, OnlyDesktopsThatFollowTheGnomeSetting)
         {"X-Cinnamon", true}, {"Pantheon", true}, {"Budgie:GNOME", true}, {"KDE", false}, {"XFCE", false}, {"", false}};
     for (const auto &[desktop, follows] : cases)
         EXPECT_EQ(GnomeProxy::followsGnomeSetting(QString::fromLatin1(desktop)), follows) << desktop;
+}
+
+TEST_F(GnomeTakeOverTest, TheToolIsAskedForTheSchemaOnlyWhenTheBlockerStarts)
+{
+    // A tool without the schema, which notes each run.
+    const QString runs = QDir(tempDir()).filePath(u"runs"_s);
+    breakGsettings("#!/bin/sh\necho \"$@\" >> '" + runs.toUtf8() + "'\nexit 1\n");
+    PlatformCaps::forceFormForTests(DesktopOs::linux);
+    std::unique_ptr<SystemProxy> proxy = SystemProxy::forPlatform();
+    EXPECT_TRUE(proxy);
+    EXPECT_FALSE(QFile::exists(runs)); // made on the start-up path: no process
+
+    WebsiteBlocker::resetForTests(std::move(proxy));
+    awaitOrFail(blocker().start());
+    QFile ran(runs);
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ran.readAll(), "list-keys org.gnome.system.proxy\n");
+    block({u"example.com"_s});
+    EXPECT_EQ(blocker().unavailableReason(), u"This computer's proxy setting can't be changed by Stellwick."_s);
 }
 
 TEST_F(GnomeTakeOverTest, OtherDesktopsHaveNoProxyAccess)

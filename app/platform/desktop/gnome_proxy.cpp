@@ -2,8 +2,6 @@
 
 #include "platform/desktop/system_tool.h"
 
-#include <QProcess>
-
 namespace {
 
 const QString tool = QStringLiteral("gsettings");
@@ -21,18 +19,11 @@ bool GnomeProxy::followsGnomeSetting(const QString &currentDesktop)
     return false;
 }
 
-bool GnomeProxy::isAvailable()
+QCoro::Task<bool> GnomeProxy::isUsable() const
 {
-    if (!followsGnomeSetting(qEnvironmentVariable("XDG_CURRENT_DESKTOP")))
-        return false;
-    QProcess process;
-    process.start(tool, {QStringLiteral("list-keys"), schema}, QIODevice::ReadOnly);
-    if (!process.waitForFinished(system_tool::timeLimitMs)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    auto run = system_tool::run(tool, {QStringLiteral("list-keys"), schema});
+    const std::optional<system_tool::Result> result = co_await std::move(run);
+    co_return result && result->exitCode == 0;
 }
 
 QString GnomeProxy::quoted(const QString &text)

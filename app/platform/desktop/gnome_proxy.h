@@ -10,14 +10,15 @@ public:
     static inline const QString schema = QStringLiteral("org.gnome.system.proxy");
 
     // Only these desktops follow the GNOME setting; elsewhere writing it would block nothing.
-    // Read from XDG_CURRENT_DESKTOP, and the tool must know the schema.
-    static bool isAvailable();
+    // Read from XDG_CURRENT_DESKTOP.
     static bool followsGnomeSetting(const QString &currentDesktop);
 
     // GVariant text of a string, and back.
     static QString quoted(const QString &text);
     static QString unquoted(const QString &text);
 
+    // The tool must know the schema.
+    QCoro::Task<bool> isUsable() const override;
     QCoro::Task<std::optional<Json>> read() const override;
     std::optional<QString> pacOf(const Json &setting) const override;
     bool refusesTakeOver(const Json &setting) const override;

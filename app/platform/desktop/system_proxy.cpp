@@ -11,11 +11,16 @@ std::unique_ptr<SystemProxy> SystemProxy::forPlatform()
     const std::optional<DesktopOs> os = PlatformCaps::desktopOs();
     if (os == DesktopOs::windows)
         return std::make_unique<WindowsProxy>();
-    if (os == DesktopOs::linux && GnomeProxy::isAvailable())
+    if (os == DesktopOs::linux && GnomeProxy::followsGnomeSetting(qEnvironmentVariable("XDG_CURRENT_DESKTOP")))
         return std::make_unique<GnomeProxy>();
     if (os == DesktopOs::macos)
         return std::make_unique<MacProxy>();
     return nullptr;
+}
+
+QCoro::Task<bool> SystemProxy::isUsable() const
+{
+    co_return true;
 }
 
 std::optional<QString> SystemProxy::chainOf(const Json &) const

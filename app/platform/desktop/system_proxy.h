@@ -15,8 +15,13 @@ class SystemProxy
 public:
     virtual ~SystemProxy() = default;
 
-    // None in the phone form and where the setting cannot be changed to any effect.
+    // None in the phone form and where the setting cannot be changed to any effect. Runs no
+    // process: it is made on the start-up path.
     static std::unique_ptr<SystemProxy> forPlatform();
+
+    // Whether the setting can be changed here after all, asked once before the first use; a tool
+    // that must be asked is asked off the start-up path.
+    virtual QCoro::Task<bool> isUsable() const;
 
     virtual QCoro::Task<std::optional<Json>> read() const = 0;
     // The auto-config address the setting uses, if any.

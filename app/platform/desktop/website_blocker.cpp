@@ -107,6 +107,15 @@ QCoro::Task<void> WebsiteBlocker::start()
 {
     if (m_server)
         co_return;
+    if (m_proxy) {
+        const QPointer<WebsiteBlocker> self(this);
+        auto asking = m_proxy->isUsable();
+        const bool usable = co_await std::move(asking);
+        if (!self || m_server)
+            co_return;
+        if (!usable)
+            m_proxy.reset();
+    }
     if (!bind()) {
         setUnavailable(noPortText);
         co_return;
