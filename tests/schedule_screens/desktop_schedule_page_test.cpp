@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +70,14 @@ TEST_F(DesktopSchedulePageTest, EmptyPageShowsTheEmptyStateAndTheSideCards)
     EXPECT_TRUE(shown(u"schedule_new_empty"_s));
     EXPECT_TRUE(shown(u"schedule_limits_card"_s));
     EXPECT_TRUE(shown(u"schedule_startup_card"_s));
+    // The text has the height of all its lines at the width it is given, wide or narrow.
+    for (const int width : {1280, 760}) {
+        navigator->resize(width, 1000);
+        settle();
+        auto *text = page->findChild<QLabel *>(u"schedule_empty_text"_s);
+        EXPECT_LE(text->width(), 420) << width;
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << width;
+    }
 }
 
 TEST_F(DesktopSchedulePageTest, OneScheduleOnTheWeekAndInTheList)
@@ -186,6 +195,35 @@ TEST_F(DesktopSchedulePageTest, MinuteTickRepaintsOnlyTheNowLine)
     settle();
     EXPECT_FALSE(block->segment().on());
     EXPECT_GT(counter.paints, 0);
+}
+
+// A window running now: the now marker lies over its block, and the block's tip comes after 400 ms
+// of rest.
+TEST_F(DesktopSchedulePageTest, NowMarkerOverBlocksAndTipsAfterARest)
+{
+    showPage();
+    VorezSchedule early = morningDeepWork();
+    early.start = QTime(8, 0);
+    early.end = QTime(9, 0);
+    add(early);
+    DeskScheduleBlock *block = mondayBlock();
+    ASSERT_NE(block, nullptr);
+    QWidget *marker = find(u"schedule_now_marker"_s);
+    ASSERT_TRUE(marker->isVisibleTo(page));
+    const QImage grid = page->grid()->grab().toImage();
+    const QPoint onBar(block->geometry().center().x(), marker->geometry().center().y());
+    ASSERT_TRUE(block->geometry().contains(onBar));
+    EXPECT_EQ(grid.pixelColor(onBar).rgb(), QColor::fromRgba(0xFFF87171).rgb());
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), block->mapToGlobal(QPointF(10, 10)));
+    QCoreApplication::sendEvent(block, &enter);
+    clock->advance(399);
+    EXPECT_FALSE(QToolTip::isVisible());
+    clock->advance(1);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), u"Morning Deep Work\n8:00 AM \u2013 9:00 AM"_s);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(block, &leave);
 }
 
 TEST_F(DesktopSchedulePageTest, SaveAsTemplateJoinsTheNewScheduleMenu)

@@ -64,7 +64,7 @@ TEST_F(SchedulePageScreenshots, WideAndNarrowInBothThemes)
     }
 }
 
-// The editor sheet, the app picker over it and the template picker, in both themes.
+// The empty page, the editor sheet, the app picker over it and the template picker, in both themes.
 TEST_F(SchedulePageScreenshots, EditorAndItsPickersInBothThemes)
 {
     for (const bool dark : {true, false}) {
@@ -73,6 +73,7 @@ TEST_F(SchedulePageScreenshots, EditorAndItsPickersInBothThemes)
         showPage(1000, 900);
         // As the program's root gives it.
         navigator->setPalette(AppTheme::current().palette());
+        saveScreenshot(*navigator, u"schedule_page_empty_"_s + theme);
         guarded(ScheduleEditorSheet::show(page, controller(), true, morningDeepWork()), {});
         settle();
         auto *editor = navigator->findChild<ScheduleEditorSheet *>();

@@ -4,9 +4,11 @@
 #include "desktop/schedule/desk_schedule_geometry.h"
 #include "desktop/schedule/desk_schedule_texts.h"
 #include "desktop/schedule/schedule_day_header.h"
+#include "desktop/schedule/schedule_now_marker.h"
 #include "ui/app_colors.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text.h"
+#include "widgets/hover_tool_tip.h"
 #include "widgets/shown_widgets.h"
 
 #include <cmath>
@@ -16,37 +18,15 @@
 namespace {
 
 constexpr int gridBodyTop = DeskScheduleWeekGrid::headerHeight + DeskScheduleWeekGrid::headerGap;
-
-QColor nowMarkerColor()
-{
-    return AppColors::pick(0xFFF87171, 0xFFEF4444);
-}
-
-// The dot on today's column where the present minute lies.
-class ScheduleNowDot final : public QWidget
-{
-public:
-    explicit ScheduleNowDot(QWidget *parent)
-        : QWidget(parent)
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(nowMarkerColor());
-        painter.drawEllipse(QRectF(rect()));
-    }
-};
+constexpr int blockToolTipDelayMs = 400;
 
 } // namespace
 
 DeskScheduleWeekGrid::DeskScheduleWeekGrid(std::function<void(const VorezSchedule &)> onOpen, QWidget *parent)
     : QWidget(parent)
     , m_onOpen(std::move(onOpen))
-    , m_nowDot(new ScheduleNowDot(this))
+    , m_nowMarker(new ScheduleNowMarker(this))
+    , m_blockTips(new HoverToolTip(blockToolTipDelayMs, this))
 {
     setObjectName(QStringLiteral("schedule_week_grid"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -54,10 +34,8 @@ DeskScheduleWeekGrid::DeskScheduleWeekGrid(std::function<void(const VorezSchedul
     setSizePolicy(policy);
     for (int i = 0; i < 7; ++i)
         m_headers.append(new ScheduleDayHeader(this));
-    m_nowDot->setObjectName(QStringLiteral("schedule_now_marker"));
-    m_nowDot->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_nowDot->resize(10, 10);
-    m_nowDot->hide();
+    m_nowMarker->setObjectName(QStringLiteral("schedule_now_marker"));
+    m_nowMarker->hide();
 }
 
 void DeskScheduleWeekGrid::setWeek(const QList<VorezSchedule> &schedules, const QDate &weekStart, const QDateTime &now,
@@ -65,11 +43,10 @@ void DeskScheduleWeekGrid::setWeek(const QList<VorezSchedule> &schedules, const 
 {
     const int oldHour = m_firstHour;
     const bool dark = AppColors::isDark();
-    // The turn of a minute most often moves only the now line: then the grid repaints the bands of
-    // the old and the new line rather than every block.
+    // The turn of a minute most often moves only the now marker, which repaints what it leaves and
+    // what it covers: the grid itself and the blocks away from it are not painted again.
     const bool sameWeek = m_weekStart.isValid() && weekStart == m_weekStart && dark == m_dark && hues == m_hues
         && schedules == m_schedules;
-    const QRect oldNowBand = nowLineBand();
     m_schedules = schedules;
     m_weekStart = weekStart;
     m_now = now;
@@ -79,6 +56,7 @@ void DeskScheduleWeekGrid::setWeek(const QList<VorezSchedule> &schedules, const 
     const QList<DeskScheduleSegment> segments = DeskScheduleGeometry::segments(schedules, weekStart, m_firstHour);
     while (m_blocks.size() < segments.size()) {
         auto *block = new DeskScheduleBlock(this);
+        m_blockTips->watch(block);
         connect(block, &QAbstractButton::clicked, this, [this, block] {
             if (m_onOpen)
                 m_onOpen(block->segment().schedule);
@@ -98,12 +76,8 @@ void DeskScheduleWeekGrid::setWeek(const QList<VorezSchedule> &schedules, const 
     if (oldHour != m_firstHour)
         updateGeometry();
     place();
-    if (sameWeek) {
-        update(oldNowBand);
-        update(nowLineBand());
-    } else {
+    if (!sameWeek)
         update();
-    }
 }
 
 int DeskScheduleWeekGrid::gridHeight() const
@@ -132,15 +106,6 @@ int DeskScheduleWeekGrid::todayIndex() const
     return index >= 0 && index < 7 ? int(index) : -1;
 }
 
-QRect DeskScheduleWeekGrid::nowLineBand() const
-{
-    if (m_nowDot->isHidden() || !m_now.isValid())
-        return {};
-    const double y
-        = gridBodyTop + DeskScheduleGeometry::yOf(m_now.time().hour() * 60 + m_now.time().minute(), m_firstHour);
-    return {0, int(std::floor(y)) - 2, width(), 5};
-}
-
 void DeskScheduleWeekGrid::resizeEvent(QResizeEvent *)
 {
     place();
@@ -163,20 +128,21 @@ void DeskScheduleWeekGrid::place()
     const int today = todayIndex();
     const int minute = m_now.time().hour() * 60 + m_now.time().minute();
     const bool marker = today >= 0 && minute >= m_firstHour * 60;
-    m_nowDot->setVisible(marker);
+    m_nowMarker->setVisible(marker);
     if (marker) {
         const double y = gridBodyTop + DeskScheduleGeometry::yOf(minute, m_firstHour);
-        m_nowDot->move(int(std::round(DeskScheduleGeometry::xOf(today, column) - 5)), int(std::round(y - 5)));
-        m_nowDot->setAccessibleName(
+        m_nowMarker->setGeometry(
+            0, int(std::round(y)) - ScheduleNowMarker::bandHeight / 2, width(), ScheduleNowMarker::bandHeight);
+        m_nowMarker->setToday(DeskScheduleGeometry::xOf(today, column), column);
+        m_nowMarker->setAccessibleName(
             QStringLiteral("Now, ") + VorezSchedule::formatTime(QTime(m_now.time().hour(), m_now.time().minute())));
-        m_nowDot->raise();
+        m_nowMarker->raise();
     }
 }
 
 void DeskScheduleWeekGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const double column = DeskScheduleGeometry::columnWidth(width());
     const int hours = 24 - m_firstHour;
     // The hour lines lie on whole pixel rows: plain fills draw the same rows as antialiased
     // strokes, at a fraction of the cost on a grid that repaints with every block.
@@ -208,14 +174,4 @@ void DeskScheduleWeekGrid::paintEvent(QPaintEvent *)
         const QStaticText &label = m_hourLabels.at(i);
         painter.drawStaticText(QPointF(48 - label.size().width(), top + (14 - labelHeight) / 2.0), label);
     }
-    if (m_nowDot->isHidden())
-        return;
-    const int today = todayIndex();
-    const double y
-        = gridBodyTop + DeskScheduleGeometry::yOf(m_now.time().hour() * 60 + m_now.time().minute(), m_firstHour);
-    const double x = DeskScheduleGeometry::xOf(today, column);
-    QColor faint = nowMarkerColor();
-    faint.setAlphaF(0.35F);
-    painter.fillRect(QRectF(DeskScheduleGeometry::gutter, y - 0.5, width() - DeskScheduleGeometry::gutter, 1), faint);
-    painter.fillRect(QRectF(x, y - 1, column, 2), nowMarkerColor());
 }

@@ -11,7 +11,9 @@
 #include <QWidget>
 
 class DeskScheduleBlock;
+class HoverToolTip;
 class ScheduleDayHeader;
+class ScheduleNowMarker;
 
 // The week as seven day columns with one block per piece of a window, hour lines and the now
 // marker. It keeps its widgets and places them again at each setWeek.
@@ -43,8 +45,6 @@ protected:
 private:
     void place();
     int todayIndex() const;
-    // The band the now line covers, empty while it is not shown.
-    QRect nowLineBand() const;
 
     std::function<void(const VorezSchedule &)> m_onOpen;
     QList<VorezSchedule> m_schedules;
@@ -55,7 +55,8 @@ private:
     int m_firstHour = 6;
     QList<ScheduleDayHeader *> m_headers;
     QList<DeskScheduleBlock *> m_blocks;
-    QWidget *m_nowDot;
+    ScheduleNowMarker *m_nowMarker;
+    HoverToolTip *m_blockTips;
     // The hour labels, laid out once per first hour rather than at each paint.
     QList<QStaticText> m_hourLabels;
     int m_labelsFirstHour = -1;

@@ -215,10 +215,17 @@ QWidget *DesktopSchedulePage::buildEmptyState()
     auto *text = new DeskTextLabel(u"Pick a time and days, and a vorez session starts by itself, like an alarm. Your "
                                    u"week shows up here."_s,
         Fonts::text(14), &Desk::mutedText);
+    text->setObjectName(u"schedule_empty_text"_s);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     text->setMaximumWidth(420);
-    column->addWidget(text, 0, Qt::AlignHCenter);
+    // Between stretches the text takes the width there is up to its own and the height of its lines
+    // at that width; aligned in the column it would keep its narrow hint and cut its lines.
+    auto *centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(text, 100);
+    centred->addStretch(1);
+    column->addLayout(centred);
     column->addWidget(newScheduleButton(u"schedule_new_empty"_s), 0, Qt::AlignHCenter);
     auto *card = new DeskCard(body);
     card->setObjectName(u"schedule_empty_state"_s);
