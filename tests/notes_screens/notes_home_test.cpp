@@ -128,6 +128,19 @@ TEST_F(NotesHomeScreenTest, AFilterRequestFromTheShellEndsASearch)
     EXPECT_TRUE(find<QLineEdit>(u"notes-search"_s)->text().isEmpty());
 }
 
+TEST_F(NotesHomeScreenTest, TappingTheChosenChipKeepsItChosen)
+{
+    open();
+    showHome();
+    auto *parked = find<QAbstractButton>(u"notes-filter-parked"_s);
+    for (int tap = 0; tap < 2; ++tap) {
+        click(parked);
+        EXPECT_EQ(home->filter(), NotesFilter::parked) << tap;
+        EXPECT_TRUE(parked->isChecked()) << tap;
+        EXPECT_FALSE(find<QAbstractButton>(u"notes-filter-all"_s)->isChecked()) << tap;
+    }
+}
+
 TEST_F(NotesHomeScreenTest, UnreadableNotesBannerStaysClosedOnceClosed)
 {
     open();

@@ -136,6 +136,15 @@ TEST_F(PickersTest, TimeArrowsStepAndWrap)
     QTest::keyClick(dialog.meridiemField(), Qt::Key_P);
     QTest::keyClick(dialog.meridiemField(), Qt::Key_X);
     EXPECT_EQ(dialog.time(), QTime(21, 5));
+
+    // A click on AM/PM switches it each time; a click on the hour only takes the keys.
+    QTest::mouseClick(dialog.meridiemField(), Qt::LeftButton);
+    EXPECT_EQ(dialog.time(), QTime(9, 5));
+    EXPECT_EQ(shownTime(dialog), u"9:05 AM"_s);
+    QTest::mouseClick(dialog.meridiemField(), Qt::LeftButton);
+    EXPECT_EQ(dialog.time(), QTime(21, 5));
+    QTest::mouseClick(dialog.hourField(), Qt::LeftButton);
+    EXPECT_EQ(dialog.time(), QTime(21, 5));
 }
 
 TEST_F(PickersTest, TimeStepsThenOkCancelOrEscape)

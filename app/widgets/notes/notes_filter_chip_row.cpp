@@ -35,6 +35,9 @@ public:
     }
 
 protected:
+    // The chip shows the filter the screen is on; a tap, on the chosen chip too, only reports it.
+    void nextCheckState() override { }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);

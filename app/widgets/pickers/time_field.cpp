@@ -5,6 +5,7 @@
 #include "widgets/desk/desk.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -69,6 +70,22 @@ void TimeField::keyPressEvent(QKeyEvent *event)
     } else {
         QWidget::keyPressEvent(event);
         return;
+    }
+    event->accept();
+}
+
+void TimeField::mousePressEvent(QMouseEvent *event)
+{
+    // The press takes the focus, as the focus policy says; the release inside is the click.
+    QWidget::mousePressEvent(event);
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void TimeField::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        m_entry.clear();
+        Q_EMIT clicked();
     }
     event->accept();
 }

@@ -4,7 +4,8 @@
 
 // One field of a time (hour, minute or AM/PM): a box showing its text that reports what the keys
 // ask for and leaves the time to the dialog. Up and Down step it; with a digit range, typed digits
-// build a number of at most two digits, the first typed replacing what was shown.
+// build a number of at most two digits, the first typed replacing what was shown. A click reports
+// itself, for a field whose value a click changes.
 class TimeField final : public QWidget
 {
     Q_OBJECT
@@ -23,10 +24,13 @@ Q_SIGNALS:
     void numberTyped(int value);
     void letterTyped(QChar letter);
     void submitRequested();
+    void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 

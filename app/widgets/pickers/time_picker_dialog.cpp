@@ -48,6 +48,7 @@ TimePickerDialog::TimePickerDialog(QTime initial, QWidget *parent)
         [this](int delta) { setTime(QTime(m_time.hour(), (m_time.minute() + 60 + delta) % 60)); });
     connect(m_minute, &TimeField::numberTyped, this, [this](int minute) { setTime(QTime(m_time.hour(), minute)); });
     connect(m_meridiem, &TimeField::stepRequested, this, [this] { setPm(m_time.hour() < 12); });
+    connect(m_meridiem, &TimeField::clicked, this, [this] { setPm(m_time.hour() < 12); });
     connect(m_meridiem, &TimeField::letterTyped, this, [this](QChar letter) {
         if (letter.toUpper() == u'A' || letter.toUpper() == u'P')
             setPm(letter.toUpper() == u'P');
