@@ -254,7 +254,9 @@ TEST_F(GnomeTakeOverTest, TheToolIsAskedForTheSchemaOnlyWhenTheBlockerStarts)
     EXPECT_FALSE(QFile::exists(runs)); // made on the start-up path: no process
 
     WebsiteBlocker::resetForTests(std::move(proxy));
-    awaitOrFail(blocker().start());
+    QCoro::Task<void> starting = blocker().start();
+    EXPECT_FALSE(QFile::exists(runs)); // nor in the call that start-up makes before the window
+    awaitOrFail(std::move(starting));
     QFile ran(runs);
     ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
     EXPECT_EQ(ran.readAll(), "list-keys org.gnome.system.proxy\n");

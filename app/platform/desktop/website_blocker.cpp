@@ -5,6 +5,7 @@
 #include "debug_log.h"
 #include "platform/desktop/pac_script.h"
 #include "platform/desktop/proxy_connection.h"
+#include "signal_wait.h"
 #include "storage/settings_store.h"
 
 #include <exception>
@@ -109,6 +110,14 @@ QCoro::Task<void> WebsiteBlocker::start()
         co_return;
     if (m_proxy) {
         const QPointer<WebsiteBlocker> self(this);
+        // Asked on a later turn of the event loop, as start-up shows the window first.
+        QTimer turn;
+        turn.setSingleShot(true);
+        SignalWait later(&turn, &QTimer::timeout);
+        turn.start(0);
+        co_await later;
+        if (!self || m_server)
+            co_return;
         auto asking = m_proxy->isUsable();
         const bool usable = co_await std::move(asking);
         if (!self || m_server)
