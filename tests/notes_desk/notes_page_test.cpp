@@ -291,6 +291,37 @@ TEST_F(NotesPageTest, TrashFromTheEditorOffersUndoOnlyWhenItWorked)
     EXPECT_FALSE(notes->noteById(note.id)->trashedAt);
 }
 
+// A note deleted for good elsewhere while open leaves the empty editor with its actions, and the
+// text that was being typed is never written back.
+TEST_F(NotesPageTest, ANoteDeletedForGoodElsewhereLeavesTheEmptyEditor)
+{
+    open();
+    const Note note = saved(u"Ideas"_qs, u"body"_qs);
+    showPage();
+    awaitOrFail(page->select(note.id));
+    settle();
+    ASSERT_TRUE(editor());
+    QWidget *empty = find(u"desk_notes_empty_editor"_qs);
+    EXPECT_FALSE(empty->isVisibleTo(page));
+    find(u"desk-note-body"_qs)->setFocus();
+    typeText(u" more"_qs);
+
+    awaitOrFail(notes->deleteForever({note.id}));
+    settle();
+    EXPECT_FALSE(editor());
+    EXPECT_TRUE(empty->isVisibleTo(page));
+    EXPECT_EQ(empty->findChild<NotesEmptyState *>()->title(), u"No note open"_qs);
+    clock->advance(5000);
+    settle();
+    EXPECT_FALSE(notes->noteById(note.id));
+
+    // Its actions still start a note.
+    page->newNote(NoteKind::text);
+    settle();
+    ASSERT_TRUE(editor());
+    EXPECT_FALSE(empty->isVisibleTo(page));
+}
+
 TEST_F(NotesPageTest, ChecklistKeysAndPastes)
 {
     open();

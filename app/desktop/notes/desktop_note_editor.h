@@ -42,6 +42,8 @@ public:
     void focusTitle();
     // The note as the editor holds it now: stored metadata, this editor's text.
     Note compose() const;
+    // Its note was in the store and has been deleted for good since.
+    bool gone() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -62,7 +64,6 @@ private:
     void refreshMeta();
     std::optional<Note> meta() const;
     bool readOnly() const;
-    bool gone() const;
     bool blocksLeaving() const;
     void finishOnDispose();
     void leave(); // gives up the note: no more edits or saves

@@ -215,6 +215,7 @@ void DesktopNotesPage::buildReady()
     m_editorPane->setAccessibleName(QStringLiteral("Editor"));
 
     m_emptyEditor = new QWidget;
+    m_emptyEditor->setObjectName(QStringLiteral("desk_notes_empty_editor"));
     m_editorPane->addWidget(m_emptyEditor);
     auto *emptyColumn = new QVBoxLayout(m_emptyEditor);
     emptyColumn->addStretch(1);
@@ -433,8 +434,10 @@ QList<VaultEntry> DesktopNotesPage::entries() const
 
 void DesktopNotesPage::refreshEditorPane()
 {
-    const bool showsNote
-        = m_openId && (m_notes.noteById(*m_openId) || (m_draftNote && m_draftNote->id == *m_openId) || m_editor);
+    // A note deleted for good elsewhere leaves the empty editor, not its stale one; a new note's
+    // draft keeps its editor until it has been stored.
+    const bool draftOpen = m_openId && m_draftNote && m_draftNote->id == *m_openId && !(m_editor && m_editor->gone());
+    const bool showsNote = m_openId && (m_notes.noteById(*m_openId) || draftOpen);
     if (!showsNote && m_editor) {
         m_editor->deleteLater();
         m_editor = nullptr;
