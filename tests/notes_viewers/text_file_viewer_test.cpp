@@ -2,6 +2,7 @@
 #include "screens/file_viewer/text_chunk_list.h"
 #include "screens/file_viewer/text_file_viewer_screen.h"
 #include "services/notes/notes_file_error.h"
+#include "services/notes/notes_file_system.h"
 #include "services/notes/text_file_read.h"
 #include "widgets/clamped_text.h"
 #include "widgets/desk/desk.h"
@@ -152,6 +153,23 @@ TEST_F(TextViewerTest, TheLimitIsExactAndHeldByTheHandleThatReads)
     viewer = openText(replaced);
     ASSERT_TRUE(viewer);
     EXPECT_EQ(viewer->state(), TextFileViewerScreen::State::failed);
+    EXPECT_EQ(message()->title(), u"This file couldn't be read"_qs);
+    EXPECT_TRUE(message()->findChild<QWidget *>(u"file_viewer_open_elsewhere"_qs));
+}
+
+TEST_F(TextViewerTest, AFileWhoseLookUpFailsCouldNotBeRead)
+{
+    // The file is there when the viewer is chosen; asking for its length then fails.
+    const VaultFile file = store(u"notes.txt"_qs, "text");
+    const QString path = diskPath(file);
+    NotesFileSystem::setFaultForTests([path](NotesFileSystem::Operation operation, const QString &at) {
+        return operation == NotesFileSystem::Operation::stat && at == path ? EIO : 0;
+    });
+    TextFileViewerScreen *viewer = openText(file);
+    NotesFileSystem::setFaultForTests({});
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->state(), TextFileViewerScreen::State::failed);
+    ASSERT_TRUE(message());
     EXPECT_EQ(message()->title(), u"This file couldn't be read"_qs);
     EXPECT_TRUE(message()->findChild<QWidget *>(u"file_viewer_open_elsewhere"_qs));
 }

@@ -70,7 +70,14 @@ TextFileViewerScreen::TextFileViewerScreen(NotesService &notes, VaultFile file, 
         showState(State::missing);
         return;
     }
-    const NotesFileStatus status = NotesFileSystem::status(*path);
+    // The file may change or become unreachable after the check above: a failed look-up is a file
+    // that cannot be read, never an error out of the page.
+    NotesFileStatus status;
+    try {
+        status = NotesFileSystem::status(*path);
+    } catch (...) {
+        debugLog(QStringLiteral("[TextFileViewer] read failed: ") + errorText(std::current_exception()));
+    }
     if (status.type != NotesFileType::regular) {
         showState(State::failed);
         return;

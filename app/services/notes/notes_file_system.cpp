@@ -150,6 +150,8 @@ bool NotesFileSystem::isStorageFull(const std::exception_ptr &error)
 
 NotesFileStatus NotesFileSystem::status(const QString &path)
 {
+    if (const int code = injectedFault(Operation::stat, path))
+        failWith("stat", path, code);
     struct stat info = {};
     if (::lstat(native(path).constData(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)

@@ -37,7 +37,7 @@ class NotesFileSystem final
 public:
     NotesFileSystem() = delete;
 
-    enum class Operation { write, rename, remove, syncDir };
+    enum class Operation { write, rename, remove, syncDir, stat };
     // Test seam: answers an errno to fail the operation on that path with, or 0 to let it run. A
     // failed folder sync is skipped, as syncDir ignores its failures.
     using Fault = std::function<int(Operation, const QString &path)>;
