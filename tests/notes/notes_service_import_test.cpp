@@ -148,6 +148,39 @@ TEST_F(NotesImportTest, NamesAndTargets)
     EXPECT_EQ(notes_files::read(*notes->fileOnDisk(result.saved[1])), "b");
 }
 
+TEST_F(NotesImportTest, NamesKeepNoMarksThatReorderThem)
+{
+    // With a right-to-left override, "report", U+202E, "fdp.txt" shows as "reporttxt.pdf".
+    const QList<char16_t> marks{
+        0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0x200E, 0x200F, 0x061C};
+    QList<IncomingFile> files;
+    for (const char16_t mark : marks)
+        files.append(stage(u"report"_qs + QChar(mark) + u"fdp.txt"_qs, QByteArray("text ") + QByteArray::number(mark)));
+    const ImportResult result = import(files);
+    ASSERT_EQ(result.saved.size(), marks.size());
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(int(marks[i]));
+        const VaultFile &file = result.saved[i];
+        EXPECT_EQ(
+            file.displayName, i == 0 ? u"reportfdp.txt"_qs : u"reportfdp ("_qs + QString::number(i + 1) + u").txt"_qs);
+        EXPECT_FALSE(file.storedName.contains(QChar(marks[i])));
+        EXPECT_EQ(file.kind, VaultFileKind::text);
+    }
+
+    // The duplicate question shows the name as it will be stored.
+    import({stage(u"\u202Ereport.txt"_qs, "text 8238")});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], std::make_pair(result.saved[4].displayName, u"report.txt"_qs));
+
+    // A record stored before shows without its marks and still finds its bytes.
+    Json record = result.saved[0].toJson();
+    record["displayName"] = "report\u202Efdp.txt";
+    record["storedName"] = "report\u202Efdp.txt";
+    const VaultFile older = VaultFile::fromJson(record);
+    EXPECT_EQ(older.displayName, u"reportfdp.txt"_qs);
+    EXPECT_EQ(older.storedName, u"report\u202Efdp.txt"_qs);
+}
+
 TEST_F(NotesImportTest, OnlyRegularFilesDirectlyInStagingAreTaken)
 {
     const QString outside = dataDir() + QStringLiteral("/secret.txt");

@@ -33,6 +33,9 @@ struct VaultFile
 
     // The display name's last extension, lower-cased; empty for ".hidden" or "name.".
     QString extension() const;
+    // The name without the marks that reorder the text around them (U+061C, U+200E, U+200F,
+    // U+202A to U+202E, U+2066 to U+2069): with them a name can show an extension not its own.
+    static QString withoutBidiControls(QString name);
 
     bool operator==(const VaultFile &) const = default;
 };

@@ -301,7 +301,7 @@ std::optional<VaultFile> NotesDiskLoader::rebuildFileRecord(const QString &folde
     }
     VaultFile file;
     file.id = id;
-    file.displayName = candidate;
+    file.displayName = VaultFile::withoutBidiControls(candidate);
     file.storedName = candidate;
     const qsizetype dot = candidate.lastIndexOf(u'.');
     const auto type = dot > 0 ? VaultFileTypes::forExtension(candidate.mid(dot + 1).toLower()) : std::nullopt;
