@@ -1,12 +1,17 @@
 #include "screens/file_viewer/file_viewer_message.h"
 #include "screens/file_viewer/image_pan_zoom_view.h"
 #include "screens/file_viewer/image_viewer_screen.h"
+#include "widgets/notes/file_tile.h"
+#include "widgets/notes/stored_picture.h"
 
 #include "viewer_fixture.h"
 
+#include <atomic>
 #include <QBuffer>
+#include <QDataStream>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTest>
@@ -29,6 +34,46 @@ QByteArray writtenImage(QSize size, const char *format)
 const QByteArray onePixelGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
                              "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
     43);
+
+quint32 pngCrc(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    out.writeRawData(type.constData(), int(type.size()));
+    out.writeRawData(data.constData(), int(data.size()));
+    out << pngCrc(type + data);
+    return chunk;
+}
+
+// A valid black picture of one bit a pixel; its rows are zeros, which pack to little.
+QByteArray monochromePng(int width, int height)
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << quint32(width) << quint32(height) << quint8(1) << quint8(0) << quint8(0) << quint8(0) << quint8(0);
+    const QByteArray rows(qsizetype(height) * (1 + (width + 7) / 8), '\0');
+    // qCompress puts the length first; a PNG holds the bare zlib stream.
+    const QByteArray packed = qCompress(rows, 1).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", packed)
+        + pngChunk("IEND", {});
+}
+
+// One pixel on a logical screen of 65535 × 65535, which the decoder paints the frame onto.
+const QByteArray wideScreenGif("GIF89a\xff\xff\xff\xff\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01\x00"
+                               "\x01\x00\x00\x02\x02\x44\x01\x00;",
+    35);
 
 class ImageViewerTest : public ViewerTest
 {
@@ -114,6 +159,39 @@ TEST_F(ImageViewerTest, UnreadableAndMissingPicturesGetTheirViews)
     EXPECT_FALSE(missing->findChild<QWidget *>(u"file_viewer_open_elsewhere"_qs));
     click(find(u"file_viewer_share"_qs));
     EXPECT_EQ(snackText(), u"This file is missing from the phone."_qs);
+}
+
+TEST_F(ImageViewerTest, PicturesTooLargeToDecodeSaySo)
+{
+    for (const auto &[name, bytes] :
+        {std::pair(u"scan.png"_qs, monochromePng(30000, 30000)), std::pair(u"screen.gif"_qs, wideScreenGif)}) {
+        SCOPED_TRACE(name.toStdString());
+        const VaultFile file = store(name, bytes);
+        EXPECT_TRUE(FileThumbnail::decode(diskPath(file)).isNull());
+        ImageViewerScreen *viewer = openImage(file);
+        ASSERT_TRUE(viewer);
+        EXPECT_TRUE(viewer->tooLarge());
+        auto *failure = viewer->findChild<FileViewerMessage *>();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->title(), u"This image is too large to show here"_qs);
+        EXPECT_EQ(
+            failure->message(), u"It has too many pixels for Stellwick to show. Another app may still open it."_qs);
+        EXPECT_TRUE(failure->findChild<QWidget *>(u"file_viewer_open_elsewhere"_qs));
+        navigator->pop();
+        settle();
+    }
+}
+
+TEST_F(ImageViewerTest, ADecodingNoLongerWantedStopsAtItsNextRead)
+{
+    const VaultFile file = store(u"wide.png"_qs, writtenImage({3000, 2000}, "PNG"));
+    std::atomic<bool> cancelled = false;
+    // Given up once the picture's header is read and its pixels are next.
+    const StoredPicture picture = StoredPicture::decode(
+        diskPath(file), [&cancelled](QImageReader &) { cancelled = true; }, &cancelled);
+    EXPECT_EQ(picture.outcome, StoredPicture::Outcome::cancelled);
+    EXPECT_TRUE(picture.image.isNull());
+    EXPECT_EQ(ImageViewerScreen::decode(diskPath(file), 500).outcome, StoredPicture::Outcome::decoded);
 }
 
 TEST_F(ImageViewerTest, DoubleClickZoomsOnThePointAndBack)

@@ -50,22 +50,31 @@ int ImageViewerScreen::decodeWidth(double logicalWidth, double devicePixelRatio)
     return qBound(minDecodeWidth, int(std::lround(logicalWidth * devicePixelRatio * 2)), maxDecodeWidth);
 }
 
-QImage ImageViewerScreen::decode(const QString &path, int maxWidth)
+ImageViewerScreen::~ImageViewerScreen()
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    if (stored.isValid() && !stored.isEmpty()) {
-        // A picture turned by its orientation tag is shown with its stored height as its width.
-        const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-        const int shownWidth = turned ? stored.height() : stored.width();
-        if (shownWidth > maxWidth) {
-            const double factor = double(maxWidth) / shownWidth;
-            reader.setScaledSize(QSize(qMax(1, int(std::lround(stored.width() * factor))),
-                qMax(1, int(std::lround(stored.height() * factor)))));
-        }
-    }
-    return reader.read();
+    m_cancelled->store(true);
+}
+
+StoredPicture ImageViewerScreen::decode(
+    const QString &path, int maxWidth, std::shared_ptr<const std::atomic<bool>> cancelled)
+{
+    return StoredPicture::decode(
+        path,
+        [maxWidth](QImageReader &reader) {
+            reader.setAutoTransform(true);
+            const QSize stored = reader.size();
+            if (!stored.isValid() || stored.isEmpty())
+                return;
+            // A picture turned by its orientation tag is shown with its stored height as its width.
+            const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+            const int shownWidth = turned ? stored.height() : stored.width();
+            if (shownWidth > maxWidth) {
+                const double factor = double(maxWidth) / shownWidth;
+                reader.setScaledSize(QSize(qMax(1, int(std::lround(stored.width() * factor))),
+                    qMax(1, int(std::lround(stored.height() * factor)))));
+            }
+        },
+        cancelled.get());
 }
 
 void ImageViewerScreen::showEvent(QShowEvent *event)
@@ -81,31 +90,36 @@ QCoro::Task<void> ImageViewerScreen::load(int width)
 {
     QPointer<ImageViewerScreen> self(this);
     m_decoding = true;
-    QImage image;
+    StoredPicture picture;
     try {
-        auto decoding = runInWorker(&ImageViewerScreen::decode, *m_path, width);
-        image = co_await std::move(decoding);
+        auto decoding = runInWorker(
+            &ImageViewerScreen::decode, *m_path, width, std::shared_ptr<const std::atomic<bool>>(m_cancelled));
+        picture = co_await std::move(decoding);
     } catch (...) { }
     if (!self)
         co_return;
     m_decoding = false;
-    if (image.isNull()) {
-        showFailure();
+    if (picture.image.isNull()) {
+        showFailure(picture.outcome);
         co_return;
     }
-    m_picture->setImage(std::move(image));
+    m_picture->setImage(std::move(picture.image));
     m_body->setCurrentWidget(m_picture);
 }
 
-void ImageViewerScreen::showFailure()
+void ImageViewerScreen::showFailure(StoredPicture::Outcome outcome)
 {
     if (m_failed)
         return;
     m_failed = true;
-    auto *failure
-        = new FileViewerMessage(FileViewerGlyph::brokenImage, QStringLiteral("This image can't be shown here"),
-            QStringLiteral("It may be damaged or in a format Stellwick can't read. Another app may still open it."),
-            {FileViewerMessage::openElsewhereButton(this, m_notes, m_file)}, QColor::fromRgba(Accent::amber));
+    m_tooLarge = outcome == StoredPicture::Outcome::tooLarge;
+    const QString title = m_tooLarge ? QStringLiteral("This image is too large to show here")
+                                     : QStringLiteral("This image can't be shown here");
+    const QString message = m_tooLarge
+        ? QStringLiteral("It has too many pixels for Stellwick to show. Another app may still open it.")
+        : QStringLiteral("It may be damaged or in a format Stellwick can't read. Another app may still open it.");
+    auto *failure = new FileViewerMessage(FileViewerGlyph::brokenImage, title, message,
+        {FileViewerMessage::openElsewhereButton(this, m_notes, m_file)}, QColor::fromRgba(Accent::amber));
     m_body->addWidget(failure);
     m_body->setCurrentWidget(failure);
 }

@@ -5,6 +5,7 @@
 #include "ui/material_icons.h"
 #include "widgets/notes/note_card.h"
 #include "widgets/notes/notes_card_metrics.h"
+#include "widgets/notes/stored_picture.h"
 #include "widgets/notes/vault_tile_look.h"
 
 #include <algorithm>
@@ -52,11 +53,17 @@ qreal drawFileTileText(QPainter &painter, const QString &text, const QRectF &are
 
 QImage FileThumbnail::decode(const QString &path)
 {
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isValid() && size.width() > 0)
-        reader.setScaledSize(QSize(200, std::max(1, size.height() * 200 / size.width())));
-    return reader.read();
+    return decodeCancellable(path, nullptr);
+}
+
+QImage FileThumbnail::decodeCancellable(const QString &path, const std::atomic<bool> *cancelled)
+{
+    const auto atThumbnailWidth = [](QImageReader &reader) {
+        const QSize size = reader.size();
+        if (size.isValid() && size.width() > 0)
+            reader.setScaledSize(QSize(200, std::max(1, int(qint64(size.height()) * 200 / size.width()))));
+    };
+    return StoredPicture::decode(path, atThumbnailWidth, cancelled).image;
 }
 
 void FileThumbnail::paint(QPainter &painter, const QRectF &box, const VaultFile &file, const QImage &picture)

@@ -2,6 +2,7 @@
 
 #include "models/notes/vault_file.h"
 
+#include <atomic>
 #include <optional>
 #include <QImage>
 #include <QWidget>
@@ -18,6 +19,8 @@ public:
     // The stored picture decoded at 200 pixels wide, whatever its size; null when it does not
     // decode. For a worker thread: it touches nothing but the file.
     static QImage decode(const QString &path);
+    // The same, ended early once `cancelled` (which may be null) is set from any thread.
+    static QImage decodeCancellable(const QString &path, const std::atomic<bool> *cancelled);
     static void paint(QPainter &painter, const QRectF &box, const VaultFile &file, const QImage &picture);
 };
 

@@ -35,7 +35,13 @@ FileThumbnails::FileThumbnails(const NotesService &notes, QObject *parent)
     : QObject(parent)
     , m_notes(notes)
     , m_pictures(thumbnailCacheKiB)
+    , m_cancelled(std::make_shared<std::atomic<bool>>(false))
 { }
+
+FileThumbnails::~FileThumbnails()
+{
+    m_cancelled->store(true);
+}
 
 QImage FileThumbnails::picture(const VaultFile &file)
 {
@@ -59,6 +65,7 @@ QImage FileThumbnails::picture(const VaultFile &file)
         m_pictures.insert(key, new QImage(decoded), std::max<qsizetype>(1, decoded.sizeInBytes() / 1024));
         Q_EMIT ready(id);
     });
-    watcher->setFuture(QtConcurrent::run(&thumbnailPool(), &FileThumbnail::decode, *path));
+    watcher->setFuture(QtConcurrent::run(&thumbnailPool(),
+        [path = *path, cancelled = m_cancelled] { return FileThumbnail::decodeCancellable(path, cancelled.get()); }));
     return {};
 }
