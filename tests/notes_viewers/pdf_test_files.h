@@ -20,6 +20,8 @@ QString makePdf(const QString &path, int pages, int wordsPerPage = 2);
 QString encrypted(const QString &source, const QString &userPassword, const QString &path);
 QString empty(const QString &path);
 QString truncated(const QString &source, const QString &path);
+// A well-formed file whose page tree lists itself as its only kid: PDFium never finishes opening it.
+QString selfListingPageTree(const QString &path);
 
 // How often pdftotext's output holds the word, in any case.
 int pdftotextCount(const QString &path);

@@ -3,6 +3,7 @@
 #include "screens/file_viewer/file_viewer_message.h"
 #include "screens/file_viewer/file_viewer_screen.h"
 #include "screens/file_viewer/pdf_document_view.h"
+#include "screens/file_viewer/pdf_open_probe.h"
 #include "screens/file_viewer/pdf_search_bar.h"
 #include "screens/file_viewer/pdf_text_searcher.h"
 #include "screens/file_viewer/pdf_viewer_screen.h"
@@ -15,6 +16,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QStyle>
 #include <QTest>
 
@@ -129,6 +131,7 @@ TEST_F(PdfViewerScreenTest, PasswordIsAskedAgainAfterAWrongOneAndAfterCancelThro
     ASSERT_TRUE(waitUntil([this] { return inDialog(u"pdf_password_field"_s); }));
     EXPECT_EQ(dialogText(u"pdf_password_message"_s), u"That password didn't work. Try again.");
     answerPassword(u"Secret"_s);
+    ASSERT_TRUE(waitUntil([this] { return inDialog(u"pdf_password_field"_s); }));
     EXPECT_EQ(dialogText(u"pdf_password_message"_s), u"That password didn't work. Try again.");
     inDialog<QAbstractButton>(u"pdf_password_cancel"_s)->click();
     settle();
@@ -264,6 +267,38 @@ TEST_F(PdfViewerScreenTest, SearchLabelFollowsTheSearch)
     EXPECT_TRUE(screen->searcher()->matches().isEmpty());
     EXPECT_EQ(field->text(), u"");
     EXPECT_EQ(PdfSearchBar::matchLabel(u"x"_s, nullptr), u"");
+}
+
+TEST_F(PdfViewerScreenTest, ADocumentThatNeverOpensLeavesTheWindowAnsweringAndFailsAtTheLimit)
+{
+    PdfViewerScreen *screen = openViewer(storePdf(selfListingPageTree(made(u"loop.pdf"_s)), u"loop.pdf"_s));
+    ASSERT_TRUE(screen);
+    // The document is being tried in a process of its own, which does not come back.
+    const auto *probe = screen->findChild<QProcess *>();
+    ASSERT_TRUE(probe);
+    ASSERT_TRUE(waitUntil([probe] { return probe->state() == QProcess::Running; }));
+    // Meanwhile the window answers: its bar, its menus, its events.
+    click(screen->findChild<QWidget *>(u"file_viewer_share"_s));
+    EXPECT_EQ(snackText(), u"Could not open the share menu.");
+    EXPECT_EQ(menuTexts(screen), (QStringList{u"Go to page"_s, u"Open in another app"_s, u"File info"_s}));
+    clock->advance(PdfOpenProbe::timeLimitMs - 1);
+    settle();
+    EXPECT_FALSE(screen->findChild<FileViewerMessage *>());
+    EXPECT_EQ(probe->state(), QProcess::Running);
+
+    clock->advance(1);
+    ASSERT_TRUE(waitUntil([screen] { return screen->findChild<FileViewerMessage *>(); }));
+    const auto *failure = screen->findChild<FileViewerMessage *>();
+    EXPECT_EQ(failure->title(), u"This PDF can't be shown here");
+    EXPECT_TRUE(failure->findChild<QWidget *>(u"file_viewer_open_elsewhere"_s));
+    EXPECT_FALSE(screen->pageCount());
+    EXPECT_TRUE(waitUntil([screen] { return !screen->findChild<QProcess *>(); }));
+    closeViewer();
+
+    // PDFium in the program was never held: the next document opens.
+    PdfViewerScreen *next = openViewer(storePdf(makePdf(made(u"plain.pdf"_s), 2), u"plain.pdf"_s));
+    ASSERT_TRUE(opened(next));
+    EXPECT_EQ(next->pageCount(), 2);
 }
 
 TEST_F(PdfViewerScreenTest, UnreadableAndMissingFilesGetTheirViews)

@@ -1,6 +1,8 @@
 #include "screens/file_viewer/pdf_document_view.h"
 
 #include "debug_log.h"
+#include "screens/file_viewer/pdf_open_probe.h"
+#include "services/notes/stored_file.h"
 #include "state/guarded_task.h"
 
 #include <algorithm>
@@ -49,37 +51,70 @@ PdfDocumentView::~PdfDocumentView()
     // The renderer's thread renders from the document: it stops before the document goes.
     m_renderer.reset();
     m_document.reset();
+    m_file.reset();
 }
 
 void PdfDocumentView::open()
 {
-    QTimer::singleShot(0, this, [this] { guarded(load(), QStringLiteral("[PdfViewer] open error: ")); });
+    QTimer::singleShot(0, this, [this] { startOpening(); });
 }
 
-QCoro::Task<void> PdfDocumentView::load()
+void PdfDocumentView::startOpening()
+{
+    try {
+        m_file = StoredFile::open(m_path);
+    } catch (const std::exception &error) {
+        debugLog(QStringLiteral("[PdfViewer] open error: ") + QString::fromStdString(error.what()));
+        fail(PdfOpenError::other);
+        return;
+    }
+    // Without a password first; the probe answers "password" while one is missing or wrong.
+    probe(std::nullopt);
+}
+
+void PdfDocumentView::probe(const std::optional<QString> &password)
+{
+    auto *probing = new PdfOpenProbe(m_file->handle(), password, this);
+    connect(probing, &PdfOpenProbe::answered, this, [this, probing, password](PdfOpenProbe::Answer answer) {
+        probing->deleteLater();
+        switch (answer) {
+        case PdfOpenProbe::Answer::ready:
+            load(password);
+            break;
+        case PdfOpenProbe::Answer::password:
+            guarded(askPassword(), QStringLiteral("[PdfViewer] open error: "));
+            break;
+        case PdfOpenProbe::Answer::failed:
+            fail(PdfOpenError::other);
+            break;
+        }
+    });
+}
+
+QCoro::Task<void> PdfDocumentView::askPassword()
 {
     QPointer<PdfDocumentView> self(this);
-    // Without a password first; the document answers IncorrectPassword while one is missing or wrong.
-    m_document->load(m_path);
-    while (m_document->error() == QPdfDocument::Error::IncorrectPassword) {
-        auto asked = m_askPassword();
-        const std::optional<QString> password = co_await std::move(asked);
-        if (!self)
-            co_return;
-        if (!password) {
-            m_document->setPassword(QString());
-            fail(PdfOpenError::password);
-            co_return;
-        }
-        m_document->setPassword(*password);
-        m_document->load(m_path);
+    auto asked = m_askPassword();
+    const std::optional<QString> password = co_await std::move(asked);
+    if (!self)
+        co_return;
+    if (!password) {
+        fail(PdfOpenError::password);
+        co_return;
     }
+    probe(password);
+}
+
+void PdfDocumentView::load(const std::optional<QString> &password)
+{
+    m_document->setPassword(password.value_or(QString()));
+    m_document->load(m_file.get());
     // The open document needs it no more: keep no copy of the password beyond this point.
     m_document->setPassword(QString());
     // A file without pages loads "without error" yet is not ready: judge by status and count.
     if (m_document->status() != QPdfDocument::Status::Ready || m_document->pageCount() < 1) {
         fail(PdfOpenError::other);
-        co_return;
+        return;
     }
     becomeReady();
 }

@@ -12,6 +12,7 @@
 
 class QPdfDocument;
 class QPdfPageRenderer;
+class StoredFile;
 
 // Why a document could not be shown: the password prompt was cancelled, or anything else.
 enum class PdfOpenError { password, other };
@@ -19,7 +20,9 @@ enum class PdfOpenError { password, other };
 // The PDF component: opens a document from a path (asking for its password while the document
 // reports a missing or wrong one), scrolls and zooms through its pages and paints the visible
 // ones, rendered off the UI thread by the document's own renderer. It is also the controller:
-// readiness, the page on screen and moves to a page.
+// readiness, the page on screen and moves to a page. The file is read through one handle, only
+// when it is a regular file and not a link, and it is opened here only once a probe process has
+// opened it within its time limit.
 class PdfDocumentView final : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -75,7 +78,11 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    QCoro::Task<void> load();
+    void startOpening();
+    // Probes the document with the password, then loads it, asks for a password or fails.
+    void probe(const std::optional<QString> &password);
+    QCoro::Task<void> askPassword();
+    void load(const std::optional<QString> &password);
     void fail(PdfOpenError error);
     void becomeReady();
     void relayout();
@@ -89,6 +96,7 @@ private:
     QString m_path;
     int m_initialPage;
     PasswordPrompt m_askPassword;
+    std::unique_ptr<StoredFile> m_file; // read by the document as long as it is open
     std::unique_ptr<QPdfDocument> m_document;
     std::unique_ptr<QPdfPageRenderer> m_renderer;
     QList<QSizeF> m_pointSizes;
