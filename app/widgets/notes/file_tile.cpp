@@ -51,12 +51,7 @@ qreal drawFileTileText(QPainter &painter, const QString &text, const QRectF &are
 
 } // namespace
 
-QImage FileThumbnail::decode(const QString &path)
-{
-    return decodeCancellable(path, nullptr);
-}
-
-QImage FileThumbnail::decodeCancellable(const QString &path, const std::atomic<bool> *cancelled)
+QImage FileThumbnail::decode(const QString &path, const std::atomic<bool> *cancelled)
 {
     const auto atThumbnailWidth = [](QImageReader &reader) {
         const QSize size = reader.size();

@@ -17,10 +17,9 @@ public:
     FileThumbnail() = delete;
 
     // The stored picture decoded at 200 pixels wide, whatever its size; null when it does not
-    // decode. For a worker thread: it touches nothing but the file.
-    static QImage decode(const QString &path);
-    // The same, ended early once `cancelled` (which may be null) is set from any thread.
-    static QImage decodeCancellable(const QString &path, const std::atomic<bool> *cancelled);
+    // decode. For a worker thread: it touches nothing but the file. Once `cancelled` is set, from
+    // any thread, the decoding ends early.
+    static QImage decode(const QString &path, const std::atomic<bool> *cancelled = nullptr);
     static void paint(QPainter &painter, const QRectF &box, const VaultFile &file, const QImage &picture);
 };
 

@@ -66,6 +66,6 @@ QImage FileThumbnails::picture(const VaultFile &file)
         Q_EMIT ready(id);
     });
     watcher->setFuture(QtConcurrent::run(&thumbnailPool(),
-        [path = *path, cancelled = m_cancelled] { return FileThumbnail::decodeCancellable(path, cancelled.get()); }));
+        [path = *path, cancelled = m_cancelled] { return FileThumbnail::decode(path, cancelled.get()); }));
     return {};
 }
