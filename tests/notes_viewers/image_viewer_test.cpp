@@ -4,11 +4,11 @@
 #include "widgets/notes/file_tile.h"
 #include "widgets/notes/stored_picture.h"
 
+#include "picture_test_files.h"
 #include "viewer_fixture.h"
 
 #include <atomic>
 #include <QBuffer>
-#include <QDataStream>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -34,46 +34,6 @@ QByteArray writtenImage(QSize size, const char *format)
 const QByteArray onePixelGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
                              "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
     43);
-
-quint32 pngCrc(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFF;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
-}
-
-QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
-{
-    QByteArray chunk;
-    QDataStream out(&chunk, QIODevice::WriteOnly);
-    out << quint32(data.size());
-    out.writeRawData(type.constData(), int(type.size()));
-    out.writeRawData(data.constData(), int(data.size()));
-    out << pngCrc(type + data);
-    return chunk;
-}
-
-// A valid black picture of one bit a pixel; its rows are zeros, which pack to little.
-QByteArray monochromePng(int width, int height)
-{
-    QByteArray header;
-    QDataStream out(&header, QIODevice::WriteOnly);
-    out << quint32(width) << quint32(height) << quint8(1) << quint8(0) << quint8(0) << quint8(0) << quint8(0);
-    const QByteArray rows(qsizetype(height) * (1 + (width + 7) / 8), '\0');
-    // qCompress puts the length first; a PNG holds the bare zlib stream.
-    const QByteArray packed = qCompress(rows, 1).mid(4);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", packed)
-        + pngChunk("IEND", {});
-}
-
-// One pixel on a logical screen of 65535 × 65535, which the decoder paints the frame onto.
-const QByteArray wideScreenGif("GIF89a\xff\xff\xff\xff\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01\x00"
-                               "\x01\x00\x00\x02\x02\x44\x01\x00;",
-    35);
 
 class ImageViewerTest : public ViewerTest
 {
@@ -163,8 +123,8 @@ TEST_F(ImageViewerTest, UnreadableAndMissingPicturesGetTheirViews)
 
 TEST_F(ImageViewerTest, PicturesTooLargeToDecodeSaySo)
 {
-    for (const auto &[name, bytes] :
-        {std::pair(u"scan.png"_qs, monochromePng(30000, 30000)), std::pair(u"screen.gif"_qs, wideScreenGif)}) {
+    for (const auto &[name, bytes] : {std::pair(u"scan.png"_qs, picture_test_files::monochromePng(30000, 30000)),
+             std::pair(u"screen.gif"_qs, picture_test_files::wideScreenGif())}) {
         SCOPED_TRACE(name.toStdString());
         const VaultFile file = store(name, bytes);
         EXPECT_TRUE(FileThumbnail::decode(diskPath(file)).isNull());

@@ -10,6 +10,7 @@
 #include "ui/app_theme.h"
 
 #include "pdf_test_files.h"
+#include "picture_test_files.h"
 #include "screenshots.h"
 #include "viewer_fixture.h"
 
@@ -107,6 +108,7 @@ TEST_F(ViewerScreenshots, EveryViewerAndFailureViewInBothThemes)
     const VaultFile cut = store(u"cut.pdf"_s, notes_files::read(truncated(plain, made(u"cut.pdf"_s))));
     const VaultFile photo = store(u"photo.png"_s, picture());
     const VaultFile notPicture = store(u"not really.png"_s, "just some text");
+    const VaultFile hugePicture = store(u"huge.gif"_s, picture_test_files::wideScreenGif());
     const VaultFile notesText = store(u"notes.txt"_s, prose);
     const VaultFile settingsJson = store(u"settings.json"_s, json);
     const VaultFile emptyText = store(u"empty.txt"_s, {});
@@ -163,6 +165,7 @@ TEST_F(ViewerScreenshots, EveryViewerAndFailureViewInBothThemes)
         shoot<ImageViewerScreen>(photo, u"file_viewer_image"_s,
             [](ImageViewerScreen *screen) { return !screen->picture()->image().isNull(); });
         shoot<ImageViewerScreen>(notPicture, u"file_viewer_image_damaged"_s, failureShown);
+        shoot<ImageViewerScreen>(hugePicture, u"file_viewer_image_too_large"_s, failureShown);
         shoot<ImageViewerScreen>(goneImage, u"file_viewer_image_missing"_s, failureShown);
 
         const auto textShown = [](TextFileViewerScreen *screen) {
