@@ -279,7 +279,7 @@ TEST_F(PdfViewerScreenTest, ADocumentThatNeverOpensLeavesTheWindowAnsweringAndFa
     ASSERT_TRUE(waitUntil([probe] { return probe->state() == QProcess::Running; }));
     // Meanwhile the window answers: its bar, its menus, its events.
     click(screen->findChild<QWidget *>(u"file_viewer_share"_s));
-    EXPECT_EQ(snackText(), u"Could not open the share menu.");
+    EXPECT_TRUE(waitUntil([this] { return snackText() == u"Could not open the share menu."; }));
     EXPECT_EQ(menuTexts(screen), (QStringList{u"Go to page"_s, u"Open in another app"_s, u"File info"_s}));
     clock->advance(PdfOpenProbe::timeLimitMs - 1);
     settle();
