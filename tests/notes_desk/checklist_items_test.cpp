@@ -5,6 +5,7 @@
 #include "widgets/notes/checklist_row.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <QApplication>
 #include <QCheckBox>
 #include <QSet>
@@ -158,7 +159,8 @@ TEST(ChecklistItems, CutNeverSplitsASurrogatePair)
 
 TEST(NoteConversion, LinesBecomeItemsWithTheirMarks)
 {
-    const auto items = NoteConversion::toChecklist(u"- milk\n\n[x] eggs\n[ ]bread"_qs, 99);
+    const auto converted = NoteConversion::toChecklist(u"- milk\n\n[x] eggs\n[ ]bread"_qs, 99);
+    const auto *items = std::get_if<QList<ChecklistItem>>(&converted);
     ASSERT_TRUE(items);
     ASSERT_EQ(items->size(), 3);
     EXPECT_EQ((*items)[0].text, u"milk"_qs);
@@ -167,16 +169,47 @@ TEST(NoteConversion, LinesBecomeItemsWithTheirMarks)
     EXPECT_TRUE((*items)[2].checked);
     EXPECT_EQ((*items)[2].checkedAt, 99);
     EXPECT_FALSE((*items)[0].checked || (*items)[1].checked);
-
-    QStringList lines;
-    for (int line = 0; line < 501; ++line)
-        lines.append(u"line"_qs);
-    EXPECT_FALSE(NoteConversion::toChecklist(lines.join(u'\n'), 0));
-    lines.removeLast();
-    EXPECT_TRUE(NoteConversion::toChecklist(lines.join(u"\n\n"_qs), 0));
-    EXPECT_EQ(NoteConversion::toChecklist(QString(), 0)->size(), 0);
-
     EXPECT_EQ(NoteConversion::toText(*items, u"  kept  "_qs), u"milk\nbread\neggs\n\nkept"_qs);
+    EXPECT_TRUE(std::get<QList<ChecklistItem>>(NoteConversion::toChecklist(QString(), 0)).isEmpty());
+}
+
+// A conversion keeps every character of the body or leaves it as it is.
+TEST(NoteConversion, LimitsRefuseInsteadOfCutting)
+{
+    using Refusal = NoteConversion::Refusal;
+    const QString full(ChecklistItems::maxTextLength, u'a');
+    const QString face = u"\U0001F600"_qs;
+    QStringList many(501, u"line"_qs);
+    struct Case
+    {
+        QString body;
+        std::optional<Refusal> refusal;
+    };
+    const QList<Case> cases{
+        {full, std::nullopt},
+        {u"  - "_qs + full + u"  "_qs, std::nullopt}, // the mark and the outer spaces are not text
+        {u"[x] "_qs + full, std::nullopt},
+        {full + u'a', Refusal::lineTooLong},
+        {u"short\n"_qs + full.left(full.size() - 1) + face, Refusal::lineTooLong},
+        {u"- "_qs + full + u'a', Refusal::lineTooLong},
+        {many.join(u'\n'), Refusal::tooManyLines},
+        {many.mid(1).join(u"\n\n"_qs), std::nullopt},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.body.left(12).toStdString() + " of " + std::to_string(each.body.size()));
+        const auto converted = NoteConversion::toChecklist(each.body, 0);
+        if (each.refusal) {
+            ASSERT_TRUE(std::holds_alternative<Refusal>(converted));
+            EXPECT_EQ(std::get<Refusal>(converted), *each.refusal);
+            continue;
+        }
+        const auto *items = std::get_if<QList<ChecklistItem>>(&converted);
+        ASSERT_TRUE(items);
+        qsizetype kept = 0;
+        for (const ChecklistItem &item : *items)
+            kept += item.text.size();
+        EXPECT_EQ(kept, items->size() == 1 ? full.size() : 500 * 4);
+    }
 }
 
 } // namespace

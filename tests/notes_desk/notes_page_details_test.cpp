@@ -78,6 +78,23 @@ TEST_F(NotesPageTest, ConvertingATextNoteReadsItsMarks)
     EXPECT_TRUE(stored.body.isEmpty());
 }
 
+TEST_F(NotesPageTest, ConvertingKeepsEveryCharacterOrRefuses)
+{
+    open();
+    const QString paragraph = u"- short\n"_qs + QString(5001, u'w');
+    const Note note = saved(u"Essay"_qs, paragraph);
+    showPage();
+    awaitOrFail(page->select(note.id));
+    QTest::mouseClick(find(u"desk_note_convert"_qs), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return snackText() == u"This note has a line too long for a checklist (up to 5,000 characters)."_qs; }));
+    EXPECT_FALSE(find<ChecklistEditor>(u"checklist_editor"_qs));
+    flushEditor();
+    reopen();
+    EXPECT_EQ(notes->noteById(note.id)->kind, NoteKind::text);
+    EXPECT_EQ(notes->noteById(note.id)->body, paragraph);
+}
+
 TEST_F(NotesPageTest, DeleteCheckedOffersUndoAndTheCapIsAnnounced)
 {
     open();

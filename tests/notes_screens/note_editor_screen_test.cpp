@@ -254,6 +254,19 @@ TEST_F(NoteEditorScreenTest, TextAndChecklistConvertByTheLineRules)
     EXPECT_FALSE(top<ChecklistEditor>(u"note_editor_checklist"_s));
     closeEditor();
 
+    // A line longer than an item holds refuses too: nothing of it is cut away.
+    const QString paragraph = u"one line\n"_s + QString(6000, u'w');
+    const Note tooLong = saved(u"Long"_s, paragraph);
+    openEditor(tooLong.id);
+    chooseMenu(u"note_menu_convert"_s);
+    EXPECT_EQ(snackText(), u"This note has a line too long for a checklist (up to 5,000 characters)."_s);
+    EXPECT_FALSE(top<ChecklistEditor>(u"note_editor_checklist"_s));
+    EXPECT_EQ(body()->toPlainText(), paragraph);
+    closeEditor();
+    reopen();
+    EXPECT_EQ(notes->noteById(tooLong.id)->kind, NoteKind::text);
+    EXPECT_EQ(notes->noteById(tooLong.id)->body, paragraph);
+
     // A checklist turns into text without its ticks, its old body after a blank line.
     Note checklist = notes->newDraft({.title = u"Trip"_s, .body = u"  old notes "_s, .kind = NoteKind::checklist});
     checklist.items = {ChecklistItem::create(u"pack"_s), ChecklistItem::create(u" tickets "_s)};

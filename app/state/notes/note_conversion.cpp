@@ -7,7 +7,7 @@
 
 namespace NoteConversion {
 
-std::optional<QList<ChecklistItem>> toChecklist(const QString &body, qint64 nowMs)
+std::variant<QList<ChecklistItem>, Refusal> toChecklist(const QString &body, qint64 nowMs)
 {
     static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\n|\r"));
     static const QRegularExpression checkMark(QStringLiteral("^\\[([ xX])\\]\\s*"));
@@ -18,7 +18,7 @@ std::optional<QList<ChecklistItem>> toChecklist(const QString &body, qint64 nowM
             lines.append(line.trimmed());
     }
     if (lines.size() > ChecklistItems::maxItems)
-        return std::nullopt;
+        return Refusal::tooManyLines;
     QList<ChecklistItem> unchecked;
     QList<ChecklistItem> checked;
     for (const QString &line : lines) {
@@ -33,7 +33,8 @@ std::optional<QList<ChecklistItem>> toChecklist(const QString &body, qint64 nowM
         } else {
             item.text = line;
         }
-        item.text = ChecklistItems::cut(item.text, ChecklistItems::maxTextLength);
+        if (item.text.size() > ChecklistItems::maxTextLength)
+            return Refusal::lineTooLong;
         (item.checked ? checked : unchecked).append(item);
     }
     return unchecked + checked;

@@ -95,12 +95,16 @@ QCoro::Task<std::optional<Note>> NoteEditorActions::duplicate(
 std::optional<QList<ChecklistItem>> NoteEditorActions::checklistFrom(
     const QString &body, const std::function<void(const QString &)> &say)
 {
-    const std::optional<QList<ChecklistItem>> items = NoteConversion::toChecklist(body, Clock::nowMs());
-    if (!items) {
-        say(QStringLiteral("This note has too many lines for a checklist (up to 500)."));
+    const std::variant<QList<ChecklistItem>, NoteConversion::Refusal> converted
+        = NoteConversion::toChecklist(body, Clock::nowMs());
+    if (const auto *refusal = std::get_if<NoteConversion::Refusal>(&converted)) {
+        say(*refusal == NoteConversion::Refusal::tooManyLines
+                ? QStringLiteral("This note has too many lines for a checklist (up to 500).")
+                : QStringLiteral("This note has a line too long for a checklist (up to 5,000 characters)."));
         return std::nullopt;
     }
-    return items->isEmpty() ? QList<ChecklistItem>{ChecklistItem::create()} : *items;
+    const auto &items = std::get<QList<ChecklistItem>>(converted);
+    return items.isEmpty() ? QList<ChecklistItem>{ChecklistItem::create()} : items;
 }
 
 std::optional<QString> NoteEditorActions::textFrom(

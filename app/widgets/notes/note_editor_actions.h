@@ -76,7 +76,7 @@ public:
         QObject *editor, NotesService &notes, NoteDraftController &draft, QString id);
 
     // The items a text note's body turns into, or one empty item for a body without lines;
-    // none, with the refusal said, over the checklist's item limit.
+    // none, with the refusal said, over the checklist's item or item length limit.
     static std::optional<QList<ChecklistItem>> checklistFrom(
         const QString &body, const std::function<void(const QString &)> &say);
     // The text a checklist turns into; none, with the refusal said, over the body's limit.
