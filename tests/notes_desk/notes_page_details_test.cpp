@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -57,6 +58,33 @@ TEST_F(NotesPageTest, CtrlSSavesAtOnceEvenWithoutAChange)
     EXPECT_EQ(states, (std::vector{DraftSaveState::saving, DraftSaveState::saved}));
     EXPECT_EQ(QFileInfo(notePath(note.id)).lastModified().toMSecsSinceEpoch(), writtenAt);
     EXPECT_EQ(notes->noteById(note.id)->updatedAt, note.updatedAt);
+}
+
+// No-break spaces are the note's own characters: the editor neither reloads a note holding them
+// at every change in the store (the caret would jump) nor rewrites them when it saves.
+TEST_F(NotesPageTest, NoBreakSpacesStayAsStored)
+{
+    open();
+    const QString title = u"Room\u00a0101"_qs;
+    const Note note = saved(title, u"10\u00a0km\nthen 5\u00a0km"_qs);
+    Note other = saved(u"Other"_qs);
+    showPage();
+    awaitOrFail(page->select(note.id));
+    auto *body = find<QPlainTextEdit>(u"desk-note-body"_qs);
+    body->setFocus();
+    QTextCursor caret = body->textCursor();
+    caret.setPosition(4);
+    body->setTextCursor(caret);
+
+    other.body = u"a change elsewhere in the store"_qs;
+    awaitOk(notes->saveNote(other));
+    settle();
+    EXPECT_EQ(body->textCursor().position(), 4);
+
+    typeText(u"!"_qs);
+    flushEditor();
+    EXPECT_EQ(notes->noteById(note.id)->body, u"10\u00a0k!m\nthen 5\u00a0km"_qs);
+    EXPECT_EQ(notes->noteById(note.id)->title, title);
 }
 
 TEST_F(NotesPageTest, ConvertingATextNoteReadsItsMarks)

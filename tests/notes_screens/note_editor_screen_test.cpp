@@ -6,6 +6,7 @@
 #include "screens/notes/notes_archive_screen.h"
 #include "state/notes/note_draft_controller.h"
 #include "widgets/notes/checklist_editor.h"
+#include "widgets/notes/checklist_item_field.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -281,6 +282,38 @@ TEST_F(NoteEditorScreenTest, TextAndChecklistConvertByTheLineRules)
     EXPECT_EQ(converted.kind, NoteKind::text);
     EXPECT_EQ(converted.body, u"pack\ntickets\n\nold notes"_s);
     EXPECT_TRUE(converted.items.isEmpty());
+}
+
+// No-break spaces are the note's own characters: saving an edit keeps them in the title, the
+// body and a checklist item.
+TEST_F(NoteEditorScreenTest, NoBreakSpacesStayAsStored)
+{
+    open();
+    const QString title = u"Room\u00a0101"_s;
+    const Note text = saved(title, u"10\u00a0km"_s);
+    openEditor(text.id);
+    body()->setFocus();
+    body()->moveCursor(QTextCursor::End);
+    typeText(u" run"_s);
+    autosave();
+    EXPECT_EQ(notes->noteById(text.id)->body, u"10\u00a0km run"_s);
+    EXPECT_EQ(notes->noteById(text.id)->title, title);
+    closeEditor();
+
+    Note list = notes->newDraft({.title = title, .kind = NoteKind::checklist});
+    list.items = {ChecklistItem::create(u"5\u00a0kg"_s)};
+    awaitOk(notes->saveNote(list));
+    openEditor(list.id);
+    auto *item = top<ChecklistItemField>(QString());
+    ASSERT_TRUE(item);
+    item->setFocus();
+    item->moveCursor(QTextCursor::End);
+    typeText(u" flour"_s);
+    autosave();
+    ASSERT_EQ(notes->noteById(list.id)->items.size(), 1);
+    EXPECT_EQ(notes->noteById(list.id)->items.first().text, u"5\u00a0kg flour"_s);
+    EXPECT_EQ(notes->noteById(list.id)->title, title);
+    closeEditor();
 }
 
 TEST_F(NoteEditorScreenTest, MetadataChangesStoreADraftAtOnceAndSharingEndsWithItsFailure)

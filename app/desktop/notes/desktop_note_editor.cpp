@@ -138,7 +138,7 @@ void DesktopNoteEditor::apply(const Note &note)
     const QString body = note.kind == NoteKind::text ? note.body : QString();
     if (m_title->text() != m_lastTitle)
         m_title->setText(m_lastTitle);
-    if (m_body->toPlainText() != body)
+    if (NoteEditing::fieldText(m_body) != body)
         m_body->setPlainText(body);
     m_loading = false;
 }
@@ -184,7 +184,7 @@ Note DesktopNoteEditor::compose() const
         note.createdAt = stored->createdAt;
         note.updatedAt = stored->updatedAt;
     }
-    NoteEditing::takeFields(note, m_title->text(), m_body->toPlainText(), m_items);
+    NoteEditing::takeFields(note, m_title->text(), NoteEditing::fieldText(m_body), m_items);
     return note;
 }
 

@@ -201,7 +201,7 @@ void DesktopNoteEditor::convert()
 void DesktopNoteEditor::toChecklist()
 {
     const std::optional<QList<ChecklistItem>> items = NoteEditorActions::checklistFrom(
-        m_body->toPlainText(), [this](const QString &text) { NotesFeedback::show(parentWidget(), text); });
+        NoteEditing::fieldText(m_body), [this](const QString &text) { NotesFeedback::show(parentWidget(), text); });
     if (!items)
         return;
     m_body->clearFocus();

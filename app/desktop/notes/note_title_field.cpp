@@ -1,6 +1,7 @@
 #include "desktop/notes/note_title_field.h"
 
 #include "state/notes/checklist_items.h"
+#include "widgets/notes/note_editing.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -23,9 +24,14 @@ NoteTitleField::NoteTitleField(std::function<void()> onEnter, QWidget *parent)
     connect(this, &QPlainTextEdit::textChanged, this, &NoteTitleField::keepWithinLimit);
 }
 
+QString NoteTitleField::text() const
+{
+    return NoteEditing::fieldText(this);
+}
+
 void NoteTitleField::setText(const QString &text)
 {
-    if (toPlainText() != text)
+    if (this->text() != text)
         setPlainText(text);
 }
 
@@ -55,7 +61,7 @@ void NoteTitleField::insertFromMimeData(const QMimeData *source)
 
 void NoteTitleField::keepWithinLimit()
 {
-    const QString text = toPlainText();
+    const QString text = this->text();
     if (text.size() <= maxLength)
         return;
     {

@@ -14,7 +14,7 @@ public:
 
     explicit NoteTitleField(std::function<void()> onEnter, QWidget *parent = nullptr);
 
-    QString text() const { return toPlainText(); }
+    QString text() const;
     void setText(const QString &text);
 
     QSize sizeHint() const override;

@@ -333,7 +333,7 @@ void NoteEditorScreen::buildContent()
 Note NoteEditorScreen::compose() const
 {
     Note note = m_note.value_or(Note{});
-    NoteEditing::takeFields(note, m_title->text(), m_body->toPlainText(), m_items);
+    NoteEditing::takeFields(note, m_title->text(), NoteEditing::fieldText(m_body), m_items);
     return note;
 }
 

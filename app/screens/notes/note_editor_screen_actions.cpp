@@ -288,8 +288,8 @@ void NoteEditorScreen::convert()
 
 void NoteEditorScreen::toChecklist()
 {
-    const std::optional<QList<ChecklistItem>> items
-        = NoteEditorActions::checklistFrom(m_body->toPlainText(), [this](const QString &text) { snack(text); });
+    const std::optional<QList<ChecklistItem>> items = NoteEditorActions::checklistFrom(
+        NoteEditing::fieldText(m_body), [this](const QString &text) { snack(text); });
     if (!items)
         return;
     m_body->clearFocus();

@@ -201,7 +201,7 @@ Note QuickNoteSheet::compose()
     }
     Note note = *m_draftNote;
     note.title = m_title->text().trimmed();
-    note.body = trimmedEnd(m_body->toPlainText());
+    note.body = trimmedEnd(NoteEditing::fieldText(m_body));
     return note;
 }
 

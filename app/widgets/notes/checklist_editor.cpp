@@ -6,6 +6,7 @@
 #include "ui/material_icons.h"
 #include "widgets/notes/checklist_item_field.h"
 #include "widgets/notes/checklist_row.h"
+#include "widgets/notes/note_editing.h"
 #include "widgets/notes/notes_feedback.h"
 
 #include <QLabel>
@@ -130,7 +131,7 @@ void ChecklistEditor::onText(const QString &id, const QString &text)
     const ChecklistItems::Split split = m_items.applyText(id, text);
     if (split.focusId || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
         sync();
-    } else if (ChecklistRow *row = m_rows.value(id); row && (tooLong || row->field()->toPlainText() != text)) {
+    } else if (ChecklistRow *row = m_rows.value(id); row && (tooLong || NoteEditing::fieldText(row->field()) != text)) {
         // A paste, or typing past the limit: the field shows what the item holds.
         row->display(m_items.items()[m_items.indexOf(id)], m_readOnly);
     }

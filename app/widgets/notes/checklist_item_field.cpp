@@ -1,6 +1,7 @@
 #include "widgets/notes/checklist_item_field.h"
 
 #include "state/notes/checklist_items.h"
+#include "widgets/notes/note_editing.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -43,7 +44,7 @@ void ChecklistItemField::insertFromMimeData(const QMimeData *source)
     if (!source || !source->hasText() || isReadOnly())
         return;
     QTextCursor cursor = textCursor();
-    const QString current = toPlainText();
+    const QString current = NoteEditing::fieldText(this);
     const int start = cursor.selectionStart();
     const int end = cursor.selectionEnd();
     const int room = ChecklistItems::maxTextLength - int(current.size()) + (end - start);

@@ -4,6 +4,7 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/notes/checklist_item_field.h"
+#include "widgets/notes/note_editing.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -49,7 +50,7 @@ ChecklistRow::ChecklistRow(const QString &id, QWidget *parent)
     });
     connect(m_field, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_loading)
-            Q_EMIT textEdited(m_field->toPlainText());
+            Q_EMIT textEdited(NoteEditing::fieldText(m_field));
     });
     connect(m_field, &ChecklistItemField::enterPressed, this, &ChecklistRow::enterPressed);
     connect(m_field, &ChecklistItemField::pasted, this, &ChecklistRow::pasted);
@@ -65,7 +66,7 @@ void ChecklistRow::display(const ChecklistItem &item, bool readOnly)
     if (m_check->isChecked() != item.checked)
         m_check->setChecked(item.checked);
     m_check->setEnabled(!readOnly);
-    if (m_field->toPlainText() != item.text) {
+    if (NoteEditing::fieldText(m_field) != item.text) {
         m_field->setPlainText(item.text);
         m_field->moveCursor(QTextCursor::End);
     }

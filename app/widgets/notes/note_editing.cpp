@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -36,9 +37,27 @@ QList<ChecklistItem> NoteEditing::itemsToEdit(const Note &note)
     return note.items.isEmpty() ? QList<ChecklistItem>{ChecklistItem::create()} : note.items;
 }
 
+QString NoteEditing::fieldText(const QPlainTextEdit *field)
+{
+    QString text = field->document()->toRawText();
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xfdd0: // a frame's start and end marks
+        case 0xfdd1:
+            c = u'\n';
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
 QString NoteEditing::keepBodyWithinLimit(QPlainTextEdit *body)
 {
-    QString text = body->toPlainText();
+    QString text = fieldText(body);
     if (text.size() <= NotesService::maxBodyLength)
         return text;
     text = ChecklistItems::cut(text, NotesService::maxBodyLength);

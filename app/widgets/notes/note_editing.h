@@ -28,6 +28,11 @@ bool isTooLong(const std::exception_ptr &error);
 // none for a text note.
 QList<ChecklistItem> itemsToEdit(const Note &note);
 
+// The text a note's field holds, character for character. Qt's plain-text read turns no-break
+// spaces into plain ones, so a stored note holding them would never equal the editor's copy: the
+// editor would reload it on every change in the store, and the next save would rewrite them.
+QString fieldText(const QPlainTextEdit *field);
+
 // The body's text, first cut back to the store's limit in the field itself when typing or a paste
 // went past it, as a field with a limit would; the cut raises no change of its own.
 QString keepBodyWithinLimit(QPlainTextEdit *body);
