@@ -3,6 +3,8 @@
 #include "screens/notes/notes_home_screen.h"
 #include "ui/app_colors.h"
 
+#include <cerrno>
+#include <QAbstractButton>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +75,29 @@ TEST_F(NotesHomeArchiveTrashTest, TheMenuOpensTheArchiveAndTheTrashWhichCountsWh
     reopen();
     EXPECT_FALSE(notes->noteById(tickets.id)->trashedAt);
     EXPECT_EQ(notes->noteById(tickets.id)->folderId, std::nullopt);
+}
+
+// A write that fails after its screen has closed still tells the user, over whatever is shown:
+// the "Moved to Trash" confirmation must not stand for a note that was not moved.
+TEST_F(NotesHomeArchiveTrashTest, AFailureAfterTheArchiveClosedReplacesItsConfirmation)
+{
+    open();
+    const Note kept = saved(u"Old plans"_s);
+    awaitOk(notes->setArchived({kept.id}, true));
+    showHome();
+    openFromMenu(u"notes_menu_archive"_s);
+    ASSERT_TRUE(onTop(u"archive-"_s + kept.id));
+
+    failWrites(ENOSPC);
+    // Pressed and left in one turn of the loop: the write's failure can only come afterwards.
+    auto *trash = onTop(u"archive-"_s + kept.id)->findChild<QAbstractButton *>(u"archive_trash"_s);
+    ASSERT_TRUE(trash);
+    trash->click();
+    navigator->pop();
+    EXPECT_EQ(snackText(), u"Moved to Trash"_s);
+    EXPECT_TRUE(waitUntil([&] {
+        return snackText() == u"Your phone is out of space. Free some space and try again."_s;
+    })) << snackText().toStdString();
 }
 
 } // namespace

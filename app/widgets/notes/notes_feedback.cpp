@@ -14,12 +14,17 @@
 
 namespace {
 
-QCoro::Task<void> showNotesBar(QPointer<QWidget> host, SnackBar bar, std::function<void()> onAction)
+// The navigator that shows the host's bars; a message that outlives its screen is given the
+// navigator itself.
+Navigator *navigatorOf(QWidget *host)
 {
-    // A message that outlives its screen is given the navigator itself.
-    Navigator *navigator = qobject_cast<Navigator *>(host.data());
-    if (!navigator && host)
-        navigator = Navigator::of(host);
+    if (auto *navigator = qobject_cast<Navigator *>(host))
+        return navigator;
+    return host ? Navigator::of(host) : nullptr;
+}
+
+QCoro::Task<void> showNotesBar(QPointer<Navigator> navigator, SnackBar bar, std::function<void()> onAction)
+{
     if (!navigator)
         co_return;
     navigator->hideCurrentSnackBar();
@@ -29,13 +34,13 @@ QCoro::Task<void> showNotesBar(QPointer<QWidget> host, SnackBar bar, std::functi
         onAction();
 }
 
-QCoro::Task<void> watchNotesOperation(QPointer<QWidget> host, QCoro::Task<void> operation)
+QCoro::Task<void> watchNotesOperation(QPointer<Navigator> navigator, QCoro::Task<void> operation)
 {
     try {
         co_await std::move(operation);
     } catch (...) {
         const QString message = NotesFeedback::messageFor(std::current_exception());
-        QTimer::singleShot(0, [host, message] { NotesFeedback::show(host, message); });
+        QTimer::singleShot(0, [navigator, message] { NotesFeedback::show(navigator, message); });
     }
 }
 
@@ -50,12 +55,14 @@ void NotesFeedback::show(QWidget *host, const QString &message, std::function<vo
 
 void NotesFeedback::showBar(QWidget *host, SnackBar bar, std::function<void()> onAction)
 {
-    showNotesBar(host, std::move(bar), std::move(onAction));
+    showNotesBar(navigatorOf(host), std::move(bar), std::move(onAction));
 }
 
 void NotesFeedback::run(QWidget *host, QCoro::Task<void> operation)
 {
-    watchNotesOperation(host, std::move(operation));
+    // Taken now: the failure may come after the screen that started the operation has closed,
+    // and it must still reach the user over whatever is shown by then.
+    watchNotesOperation(navigatorOf(host), std::move(operation));
 }
 
 QString NotesFeedback::messageFor(const std::exception_ptr &error)

@@ -20,9 +20,9 @@ public:
     static void show(QWidget *host, const QString &message, std::function<void()> onUndo = {});
     // Replaces the bar on show with this one; onAction runs when its action is pressed.
     static void showBar(QWidget *host, SnackBar bar, std::function<void()> onAction = {});
-    // Lets an operation already started run to its end; a failure shows messageFor's text. The
-    // failure arrives on a later turn of the loop, so a caller's own confirmation shown right
-    // after this call never covers it.
+    // Lets an operation already started run to its end; a failure shows messageFor's text, on the
+    // host's navigator even when the host has closed by then. The failure arrives on a later turn
+    // of the loop, so a caller's own confirmation shown right after this call never covers it.
     static void run(QWidget *host, QCoro::Task<void> operation);
     static QString messageFor(const std::exception_ptr &error);
 };
