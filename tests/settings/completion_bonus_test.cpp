@@ -133,4 +133,23 @@ TEST_F(CompletionBonusTest, AClaimEndingAfterTheScreenClosedChangesNothingOnIt)
     delete area;
 }
 
+TEST_F(CompletionBonusTest, AVideoWatchedAfterTheScreenClosedIsStillClaimed)
+{
+    startSignedIn(true);
+    const int before = controller().stats().totalXp;
+    client->rewarded = FakeAdsClient::Rewarded::hold;
+    CompletionBonusArea *area = showBonus();
+    card(area)->click();
+    navigator->removeRoute(route);
+    settleAll();
+    ASSERT_TRUE(client->heldEarn);
+
+    client->heldEarn({10, u"xp"_s});
+    client->heldDismiss();
+    ASSERT_TRUE(waitUntil([&] { return controller().stats().totalXp == before + 20; }));
+    EXPECT_EQ(backend->requestsTo(u"/api/interceptions/reward"_s).size(), 1);
+    settleAll();
+    EXPECT_EQ(navigator->currentSnackBarText(), QString());
+}
+
 } // namespace

@@ -18,6 +18,7 @@ public:
     int formsShown = 0;
     // The callbacks of a held rewarded ad.
     std::function<void()> heldDismiss;
+    std::function<void(AdReward)> heldEarn;
 
     bool hasInterstitial() const override { return true; }
     void showInterstitial(std::function<void()> onDismissed, std::function<void()>) override
@@ -44,6 +45,7 @@ public:
             break;
         case Rewarded::hold:
             heldDismiss = std::move(onDismissed);
+            heldEarn = std::move(onEarned);
             break;
         }
     }

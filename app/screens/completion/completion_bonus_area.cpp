@@ -114,34 +114,37 @@ void CompletionBonusArea::claim()
             self->refresh();
             self->notice(u"No video is available right now. Try again later."_s, false);
         },
-        [self, earned](AdReward) {
+        [self, earned, controller = &m_controller](AdReward) {
             *earned = true;
-            if (self)
-                guarded(self->claimBonus(), u"[Completion] bonus: "_s);
+            // The video was watched: the claim goes out even when the screen closed meanwhile.
+            guarded(claimBonus(*controller, self), u"[Completion] bonus: "_s);
         });
 }
 
-QCoro::Task<void> CompletionBonusArea::claimBonus()
+QCoro::Task<void> CompletionBonusArea::claimBonus(VorezController &controller, QPointer<CompletionBonusArea> self)
 {
-    const QPointer<CompletionBonusArea> self(this);
     std::optional<int> granted;
     try {
-        auto claiming = m_controller.claimDoubleXpBonus();
+        auto claiming = controller.claimDoubleXpBonus();
         granted = co_await std::move(claiming);
     } catch (...) {
         if (self) {
-            m_claiming = false;
-            refresh();
+            self->m_claiming = false;
+            self->refresh();
         }
         throw;
     }
-    if (!self || !isShown())
-        co_return;
+    if (self && self->isShown())
+        self->showGrant(granted);
+}
+
+void CompletionBonusArea::showGrant(std::optional<int> granted)
+{
     m_claiming = false;
     if (!granted) {
         refresh();
         notice(u"Could not reach the server. Try again in a moment."_s, false);
-        co_return;
+        return;
     }
     m_claimed = true;
     m_bonusXp = std::max(0, *granted);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 class QAbstractButton;
@@ -8,8 +10,8 @@ class QLabel;
 class VorezController;
 
 // The phone form's bonus on the completion screen: a card that trades a watched video for this
-// session's XP once more, then the line saying what was added. One claim runs at a time; a claim
-// that ends after the screen closed changes nothing on it.
+// session's XP once more, then the line saying what was added. One claim runs at a time; a
+// watched video is claimed even when the screen closes first, and then changes nothing on it.
 class CompletionBonusArea final : public QWidget
 {
     Q_OBJECT
@@ -22,7 +24,9 @@ public:
     void claim();
 
 private:
-    QCoro::Task<void> claimBonus();
+    // Asks for the bonus once the video was watched, then shows the answer if the area is still shown.
+    static QCoro::Task<void> claimBonus(VorezController &controller, QPointer<CompletionBonusArea> self);
+    void showGrant(std::optional<int> granted);
     void refresh();
     void notice(const QString &text, bool success);
     bool isShown() const;
