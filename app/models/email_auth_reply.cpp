@@ -1,5 +1,7 @@
 #include "models/email_auth_reply.h"
 
+#include "models/saturating.h"
+
 std::optional<Json> EmailAuthReply::user() const
 {
     const Json *value = json::member(body, "user");
@@ -14,7 +16,7 @@ std::optional<int> EmailAuthReply::retryAfter() const
         const Json *value = json::member(body, key);
         if (!value || !value->is_number())
             continue;
-        return int(value->get<double>());
+        return saturating::truncated<int>(value->get<double>());
     }
     return std::nullopt;
 }

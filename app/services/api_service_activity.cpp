@@ -1,6 +1,7 @@
 // The activity endpoints of ApiService: sessions, progress, brain training, blocked attempts,
 // rewards, XP and rules.
 #include "debug_log.h"
+#include "models/record_json.h"
 #include "platform/platform_caps.h"
 #include "services/api_service.h"
 #include "services/sync_queue_service.h"
@@ -174,7 +175,7 @@ QCoro::Task<std::optional<int>> ApiService::logBrainTrainingForXp(BrainTrainingL
         if (response.statusCode != 201)
             co_return std::nullopt;
         const Json reply = replyObject(response);
-        co_return int(json::readOptInt(reply, "xpGained").value_or(log.xpEarned.value_or(0)));
+        co_return record::saturatedInt(json::readOptInt(reply, "xpGained").value_or(log.xpEarned.value_or(0)));
     } catch (const std::exception &error) {
         logActivityFailure("logBrainTraining", error);
     }
@@ -238,7 +239,7 @@ QCoro::Task<std::optional<int>> ApiService::claimDoubleXp()
         const HttpResponse response = co_await sending;
         if (response.statusCode != 200 && response.statusCode != 201)
             co_return std::nullopt;
-        co_return int(json::readInt(replyObject(response), "xpGranted", 0));
+        co_return record::saturatedInt(json::readInt(replyObject(response), "xpGranted", 0));
     } catch (const std::exception &error) {
         logActivityFailure("claimDoubleXp", error);
         co_return std::nullopt;

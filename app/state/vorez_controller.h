@@ -288,6 +288,8 @@ private:
     void followClockChange();
     QCoro::Task<VorezSession> correctForClockChange(VorezSession session);
     QCoro::Task<void> onSessionExpired();
+    // Removes the stored session only while it is still the one that ended.
+    QCoro::Task<void> forgetEndedSession(QString endedId);
     QCoro::Task<void> revokeSessionCredit(VorezSession session);
     QCoro::Task<void> refreshStreakFromServer();
     // Stores the held session without awaiting (a running session is stored after every change).

@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "debug_log.h"
 #include "models/brain_training_log.h"
+#include "models/saturating.h"
 #include "services/api_service.h"
 #include "services/shared_flight.h"
 #include "services/storage_service.h"
@@ -48,8 +49,8 @@ QCoro::Task<int> VorezController::recordCognitiveGameResult(
         if (m_resultsDuringRestore)
             m_resultsDuringRestore->append(CognitiveEngine::Record{adjustLevel, result});
     }
-    m_stats.totalChallengesSolved += 1;
-    m_stats.totalXp += xp;
+    m_stats.totalChallengesSolved = saturating::add(m_stats.totalChallengesSolved, 1);
+    m_stats.totalXp = saturating::add(m_stats.totalXp, xp);
     if (m_activeSession) {
         m_activeSession->challengesSolved += 1;
         auto storingSession = storage().saveActiveSession(*m_activeSession);
@@ -102,8 +103,8 @@ QCoro::Task<int> VorezController::recordCognitiveGameResult(
 QCoro::Task<void> VorezController::recordQuizResult(int xp)
 {
     const QPointer<VorezController> alive(this);
-    m_stats.totalChallengesSolved += 1;
-    m_stats.totalXp += xp;
+    m_stats.totalChallengesSolved = saturating::add(m_stats.totalChallengesSolved, 1);
+    m_stats.totalXp = saturating::add(m_stats.totalXp, xp);
     if (m_activeSession) {
         m_activeSession->challengesSolved += 1;
         auto storingSession = storage().saveActiveSession(*m_activeSession);

@@ -1,5 +1,6 @@
 #include "clock.h"
 #include "debug_log.h"
+#include "models/saturating.h"
 #include "platform/platform_caps.h"
 #include "services/api_service.h"
 #include "services/firestore_service.h"
@@ -23,9 +24,10 @@ constexpr int emergencyExitXp = 50;
 constexpr int maxAddedApps = 999;
 constexpr std::array streakMilestones{3, 7, 14, 30, 60, 100};
 
+// The minutes come from the store, so the product saturates instead of overflowing.
 int xpFor(int minutes)
 {
-    return 2 * minutes + 10;
+    return saturating::add(saturating::add(minutes, minutes), 10);
 }
 
 int creditedMinutes(const VorezSession &session)
@@ -269,10 +271,10 @@ QCoro::Task<void> VorezController::onSessionExpired()
     session.status = SessionStatus::completed;
 
     const int credited = creditedMinutes(session);
-    m_stats.totalSessions += 1;
+    m_stats.totalSessions = saturating::add(m_stats.totalSessions, 1);
     if (session.backendSessionId) {
-        m_stats.totalVorezMinutes += credited;
-        m_stats.totalXp += xpFor(credited);
+        m_stats.totalVorezMinutes = saturating::add(m_stats.totalVorezMinutes, credited);
+        m_stats.totalXp = saturating::add(m_stats.totalXp, xpFor(credited));
     }
     m_stats.sessionHistory.prepend(historyRecord(session, session.durationMinutes, true));
 
@@ -282,8 +284,10 @@ QCoro::Task<void> VorezController::onSessionExpired()
 
     auto storingStats = storage().saveStats(m_stats);
     co_await storingStats;
-    auto clearing = storage().clearActiveSession();
-    co_await clearing;
+    if (!self)
+        co_return;
+    auto forgetting = forgetEndedSession(session.id);
+    co_await forgetting;
     if (!self)
         co_return;
 
@@ -324,12 +328,23 @@ QCoro::Task<void> VorezController::onSessionExpired()
     notifyListeners();
 }
 
+QCoro::Task<void> VorezController::forgetEndedSession(QString endedId)
+{
+    // A session started while the end was being stored (a schedule window, a quick start) holds
+    // the key by now, and a crash or restart must not forget it.
+    const std::optional<VorezSession> stored = storage().getActiveSession();
+    if (m_activeSession || (stored && stored->id != endedId))
+        co_return;
+    auto clearing = storage().clearActiveSession();
+    co_await clearing;
+}
+
 QCoro::Task<void> VorezController::revokeSessionCredit(VorezSession session)
 {
     const int credited = creditedMinutes(session);
-    m_stats.totalVorezMinutes = std::max(0, m_stats.totalVorezMinutes - credited);
-    m_stats.totalSessions = std::max(0, m_stats.totalSessions - 1);
-    m_stats.totalXp = std::max(0, m_stats.totalXp - xpFor(credited));
+    m_stats.totalVorezMinutes = std::max(0, saturating::sub(m_stats.totalVorezMinutes, credited));
+    m_stats.totalSessions = std::max(0, saturating::sub(m_stats.totalSessions, 1));
+    m_stats.totalXp = std::max(0, saturating::sub(m_stats.totalXp, xpFor(credited)));
     for (SessionRecord &record : m_stats.sessionHistory) {
         if (record.id == session.id)
             record.completed = false;
@@ -371,7 +386,7 @@ QCoro::Task<void> VorezController::emergencyExitSession()
     const std::optional<QString> backendId = session.backendSessionId;
 
     native().clearNativeSession(false);
-    m_stats.totalXp = std::max(0, m_stats.totalXp - emergencyExitXp);
+    m_stats.totalXp = std::max(0, saturating::sub(m_stats.totalXp, emergencyExitXp));
     m_stats.streakDays = 0;
     // A session shorter than a minute would make the bounds cross.
     const int elapsedMinutes = int((Clock::nowMs() - session.startedAt) / sessionMinuteMs);
@@ -382,8 +397,10 @@ QCoro::Task<void> VorezController::emergencyExitSession()
     notifyListeners();
     auto storingStats = storage().saveStats(m_stats);
     co_await storingStats;
-    auto clearing = storage().clearActiveSession();
-    co_await clearing;
+    if (!self)
+        co_return;
+    auto forgetting = forgetEndedSession(session.id);
+    co_await forgetting;
     if (!self || !backendId)
         co_return;
 

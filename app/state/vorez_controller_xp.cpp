@@ -1,4 +1,5 @@
 #include "models/record_json.h"
+#include "models/saturating.h"
 #include "services/api_service.h"
 #include "services/storage_service.h"
 #include "state/vorez_controller.h"
@@ -81,7 +82,7 @@ QCoro::Task<std::optional<int>> VorezController::claimDoubleXpBonus()
     const std::optional<int> granted = co_await claiming;
     // Totals reset by a sign-out in the meantime belong to nobody's grant.
     if (self && granted && *granted > 0 && signedInAccount() == account) {
-        m_stats.totalXp += *granted;
+        m_stats.totalXp = saturating::add(m_stats.totalXp, *granted);
         auto storing = storage().saveStats(m_stats);
         co_await storing;
         if (self)
@@ -128,7 +129,8 @@ QCoro::Task<void> VorezController::reconcileXp(int localXp, std::optional<int> s
 {
     if (!serverXp || *serverXp >= localXp)
         co_return;
-    m_stats.totalXp = std::max(0, m_stats.totalXp - (localXp - *serverXp));
+    const int withheld = saturating::sub(localXp, *serverXp);
+    m_stats.totalXp = std::max(0, saturating::sub(m_stats.totalXp, withheld));
     auto storing = storage().saveStats(m_stats);
     co_await storing;
 }

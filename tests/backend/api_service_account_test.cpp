@@ -4,6 +4,8 @@
 #include "services/api_service.h"
 #include "storage/settings_store.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -115,6 +117,16 @@ TEST_F(AccountEndpoints, EmailRepliesAreHandedBackAsTheyCame)
     EXPECT_EQ(awaitOrFail(api.sendSignupCode(QStringLiteral("a@b.c"), QStringLiteral("x"))).retryAfter(), 10);
     backend->script("POST", QStringLiteral("/api/auth/email-code/send"), {429, Json{{"resendInSeconds", 42}}});
     EXPECT_EQ(awaitOrFail(api.sendSignupCode(QStringLiteral("a@b.c"), QStringLiteral("x"))).retryAfter(), 42);
+
+    // A wait beyond an int stops at its limit instead of overflowing the conversion.
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    for (const auto &[sent, read] : {std::pair{Json(1e300), most}, {Json(-1e300), least}, {Json(4294967296.5), most},
+             {Json(9223372036854775807LL), most}, {Json(-2147483649.0), least}, {Json(59.9), 59}}) {
+        SCOPED_TRACE(sent.dump());
+        backend->script("POST", QStringLiteral("/api/auth/email-code/send"), {429, Json{{"retryAfter", sent}}});
+        EXPECT_EQ(awaitOrFail(api.sendSignupCode(QStringLiteral("a@b.c"), QStringLiteral("x"))).retryAfter(), read);
+    }
 }
 
 TEST_F(AccountEndpoints, FetchMeOnboardingAndDeletion)

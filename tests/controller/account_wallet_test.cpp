@@ -1,8 +1,11 @@
 #include "account_fixture.h"
 
 #include "await.h"
+#include "models/cognitive_game_result.h"
 #include "services/storage_service.h"
 #include "state/vorez_controller.h"
+
+#include <limits>
 
 namespace {
 
@@ -72,6 +75,39 @@ TEST_F(AccountWalletTest, VideoAndDoubleXpRewards)
     backend->script("POST", QStringLiteral("/api/xp/ad-reward"), {.status = 500});
     EXPECT_EQ(awaitOrFail(controller().claimVideoXp()), std::nullopt);
     EXPECT_EQ(controller().stats().totalXp, 130);
+}
+
+// XP from the back end is added and taken back at the limits of an int, never past them.
+TEST_F(AccountWalletTest, ExtremeGrantsStopAtTheLimits)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    adoptAccount();
+    backend->script("GET", walletPath, {.body = Json{{"lifetime", most - 5}}});
+    awaitOrFail(controller().refreshXpWallet());
+    ASSERT_EQ(controller().stats().totalXp, most - 5);
+
+    const QString rewardPath = QStringLiteral("/api/interceptions/reward");
+    struct Grant
+    {
+        Json sent;
+        int answered;
+    };
+    for (const Grant &grant : {Grant{20, 20}, Grant{Json(1'000'000'000'000LL), most}}) {
+        SCOPED_TRACE(grant.sent.dump());
+        backend->script("POST", rewardPath, {.body = Json{{"xpGranted", grant.sent}}});
+        EXPECT_EQ(awaitOrFail(controller().claimDoubleXpBonus()), grant.answered);
+        EXPECT_EQ(controller().stats().totalXp, most);
+        EXPECT_EQ(StorageService::instance().getStats().totalXp, most);
+    }
+
+    // A game's XP on a full total, then a log reply granting the least int: the whole
+    // difference is taken back, down to 0 (the account's own total is not read back meanwhile).
+    backend->script("GET", QStringLiteral("/api/auth/me"), {.status = 500});
+    backend->script("POST", QStringLiteral("/api/brain/log"), {201, Json{{"xpGained", least}}});
+    awaitOrFail(controller().recordCognitiveGameResult(
+        CognitiveGameResult{.gameType = CognitiveGameType::stroop, .xpEarned = 10}, false, false));
+    EXPECT_EQ(controller().stats().totalXp, 0);
 }
 
 TEST_F(AccountWalletTest, AReplyAfterSignOutChangesNothing)

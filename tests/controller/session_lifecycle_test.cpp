@@ -4,6 +4,9 @@
 #include "services/storage_service.h"
 #include "state/vorez_controller.h"
 
+#include <limits>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -206,6 +209,93 @@ TEST_F(SessionLifecycle, EmergencyExitRecordsElapsedMinutesAndTakesXp)
         EXPECT_FALSE(StorageService::instance().getActiveSession().has_value());
         drain();
     }
+}
+
+// The end of a session writes the stats before it removes the stored session; a session started
+// in that gap (a schedule window, a quick start) keeps its stored copy.
+TEST_F(SessionLifecycle, ASessionStartedWhileAnotherEndsStaysStored)
+{
+    for (const bool expiry : {true, false}) {
+        SCOPED_TRACE(expiry ? "expiry" : "emergency exit");
+        makeUnreachable();
+        start(25, VorezMode::normal);
+        clock->advance(expiry ? controller().activeSession()->expiresAt - clock->nowMs() : oneMinute);
+        std::optional<QCoro::Task<void>> exiting;
+        if (expiry)
+            controller().tickSessionForTests();
+        else
+            exiting = controller().emergencyExitSession();
+        ASSERT_FALSE(controller().activeSession().has_value());
+        start(10, VorezMode::normal);
+        if (exiting)
+            awaitOrFail(std::move(*exiting));
+        drain();
+
+        ASSERT_TRUE(controller().activeSession().has_value());
+        const std::optional<VorezSession> stored = StorageService::instance().getActiveSession();
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->id, controller().activeSession()->id);
+        EXPECT_EQ(stored->durationMinutes, 10);
+        awaitOrFail(controller().emergencyExitSession());
+        EXPECT_FALSE(StorageService::instance().getActiveSession().has_value());
+        drain();
+    }
+}
+
+// Minutes and XP from the store count up and down to the limits of an int, never past them.
+TEST_F(SessionLifecycle, ExtremeStoredNumbersStopAtTheLimits)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    signIn();
+    backend->script("GET", u"/api/auth/me"_s, ScriptedReply{500, Json{{"error", "down"}}});
+    awaitOrFail(StorageService::instance().init());
+    ProgressStats stats;
+    stats.totalXp = most - 5;
+    stats.totalVorezMinutes = most - 5;
+    awaitOrFail(StorageService::instance().saveStats(stats));
+    VorezSession stored;
+    stored.id = u"sess_1"_s;
+    stored.startedAt = clock->nowMs();
+    stored.expiresAt = stored.startedAt + 25 * oneMinute;
+    stored.durationMinutes = 25;
+    stored.creditMinutes = most;
+    stored.backendSessionId = u"b-1"_s;
+    stored.status = SessionStatus::active;
+    awaitOrFail(StorageService::instance().saveActiveSession(stored));
+    VorezController::resetForTests();
+    awaitOrFail(controller().init());
+    drain();
+    ASSERT_TRUE(controller().activeSession().has_value());
+
+    expire();
+    EXPECT_EQ(controller().stats().totalVorezMinutes, most);
+    EXPECT_EQ(controller().stats().totalXp, most);
+    EXPECT_EQ(lastBody(backend->requestsTo(u"/api/sessions/complete"_s)).value("xpEarned", 0), most);
+
+    // Taken back from the limit, the credit leaves nothing; an exit takes nothing below 0.
+    backend->script("POST", u"/api/sessions/complete"_s, ScriptedReply{200, Json{{"credited", false}}});
+    stored.id = u"sess_2"_s;
+    stored.startedAt = clock->nowMs();
+    stored.expiresAt = stored.startedAt + 25 * oneMinute;
+    awaitOrFail(StorageService::instance().saveActiveSession(stored));
+    VorezController::resetForTests();
+    awaitOrFail(controller().init());
+    drain();
+    expire();
+    EXPECT_EQ(controller().stats().totalVorezMinutes, 0);
+    EXPECT_EQ(controller().stats().totalXp, 0);
+
+    stats = controller().stats();
+    stats.totalXp = least;
+    awaitOrFail(StorageService::instance().saveStats(stats));
+    VorezController::resetForTests();
+    awaitOrFail(controller().init());
+    drain();
+    start(25, VorezMode::normal);
+    awaitOrFail(controller().emergencyExitSession());
+    EXPECT_EQ(controller().stats().totalXp, 0);
+    drain();
 }
 
 TEST_F(SessionLifecycle, AddingProgramsKeepsEachProgramsOwnEnd)
