@@ -1,4 +1,5 @@
 #include "debug_log.h"
+#include "models/record_json.h"
 #include "services/api_service.h"
 #include "services/firestore_service.h"
 #include "services/storage_service.h"
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <exception>
 #include <QPointer>
+#include <string_view>
 
 namespace {
 
@@ -89,14 +91,19 @@ QCoro::Task<void> VorezController::submitOnboardingToBackend(QString age, QStrin
     if (!self || !serverUser || !serverUser->is_object() || !m_user || signedInAccount() != account)
         co_return;
     const UserProfile server = UserProfile::fromJson(*serverUser);
-    m_user->name = server.name;
-    m_user->age = server.age;
-    m_user->improvements = server.improvements;
-    m_user->isOnboarded = server.isOnboarded;
-    m_user->streakDays = server.streakDays;
-    m_user->totalVorezMin = server.totalVorezMin;
-    m_user->totalXp = server.totalXp;
-    m_user->xpSpent = server.xpSpent;
+    // A field the reply leaves out (or sends as null) keeps the stored value.
+    const auto take = [this, serverUser, &server](std::string_view key, auto UserProfile::*field) {
+        if (record::present(*serverUser, key))
+            (*m_user).*field = server.*field;
+    };
+    take("name", &UserProfile::name);
+    take("age", &UserProfile::age);
+    take("improvements", &UserProfile::improvements);
+    take("isOnboarded", &UserProfile::isOnboarded);
+    take("streakDays", &UserProfile::streakDays);
+    take("totalVorezMin", &UserProfile::totalVorezMin);
+    take("totalXp", &UserProfile::totalXp);
+    take("xpSpent", &UserProfile::xpSpent);
     auto storing = storage().saveUserProfile(m_user->toJson());
     co_await storing;
     if (self)

@@ -50,6 +50,29 @@ TEST_F(AccountOnboardingTest, TheServersRecordWins)
     EXPECT_EQ(sent.first().json(), (Json{{"name", "Ada"}, {"age", "35-44"}, {"improvements", Json::array()}}));
 }
 
+TEST_F(AccountOnboardingTest, FieldsTheReplyLeavesOutKeepTheStoredValues)
+{
+    adoptAccount();
+    const int xp = controller().user()->totalXp;
+    backend->script("POST", onboardingPath,
+        {.body = Json{{"user", Json{{"name", "Ada Lovelace"}, {"age", nullptr}, {"streakDays", 3}}}}});
+
+    awaitOrFail(
+        controller().submit3StepOnboarding(QStringLiteral("25-34"), {QStringLiteral("Focus")}, QStringLiteral("Ada")));
+    drain();
+
+    const UserProfile user = *controller().user();
+    EXPECT_EQ(user.name, QStringLiteral("Ada Lovelace"));
+    EXPECT_EQ(user.streakDays, 3);
+    EXPECT_EQ(user.age, QStringLiteral("25-34"));
+    EXPECT_EQ(user.improvements, QStringList{QStringLiteral("Focus")});
+    EXPECT_TRUE(user.isOnboarded);
+    EXPECT_EQ(user.totalXp, xp);
+    const Json stored = storedDocument()["saved_user_profile"];
+    EXPECT_EQ(stored["age"], "25-34");
+    EXPECT_EQ(stored["isOnboarded"], true);
+}
+
 TEST_F(AccountOnboardingTest, CompletingAfterSignOutStillStoresTheFlag)
 {
     adoptAccount();
