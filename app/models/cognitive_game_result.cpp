@@ -1,6 +1,9 @@
 #include "models/cognitive_game_result.h"
 
 #include "models/cognitive_json.h"
+#include "models/saturating.h"
+
+#include <cmath>
 
 using cognitive_json::truncatedInt;
 
@@ -49,4 +52,14 @@ Json CognitiveGameResult::toJson() const
     out["metrics"] = metrics;
     out["completedAt"] = json::str(completedAt.toIsoString());
     return out;
+}
+
+int CognitiveGameResult::accuracyPercent() const
+{
+    // The accuracy is a share of trials, so a product a hair under a whole number is the error of
+    // the floating-point product, not a fraction to drop: 29 of 50 gives 57.99999999999999.
+    // No share of fewer than a million trials lies that close to a whole percent without being one.
+    const double percent = accuracy * 100;
+    const double whole = std::round(percent);
+    return saturating::truncated<int>(std::abs(percent - whole) < 1e-6 ? whole : percent);
 }

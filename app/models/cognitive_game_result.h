@@ -26,5 +26,8 @@ struct CognitiveGameResult
     static CognitiveGameResult fromJson(const Json &value);
     Json toJson() const;
 
+    // The accuracy as a whole percentage, the fraction dropped: 0.666 reads 66.
+    int accuracyPercent() const;
+
     bool operator==(const CognitiveGameResult &) const = default;
 };

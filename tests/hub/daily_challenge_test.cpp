@@ -85,7 +85,8 @@ TEST_F(DailyChallengeTest, PlaysTheLineupAndRewardsOnce)
         EXPECT_TRUE(game->contract.params().embedded);
         EXPECT_EQ(game->contract.difficultyLevel(), plan.levels.value(plan.games[i]));
         EXPECT_EQ(game->contract.params().count, DailyChallengeScreen::countFor(plan.games[i]));
-        play(scores[i], 0.5 + i * 0.1, i == 2 ? 0 : 300 + i);
+        // The third game's accuracy of 29 in 50 is a hair under 58 % in floating point.
+        play(scores[i], i == 2 ? 29.0 / 50 : 0.5 + i * 0.1, i == 2 ? 0 : 300 + i);
         if (i == 1) // the user sets the clock back: the duration still counts the time played
             clock->set(Clock::now().addSecs(-3600));
     }
@@ -103,7 +104,7 @@ TEST_F(DailyChallengeTest, PlaysTheLineupAndRewardsOnce)
     EXPECT_EQ(find<StarRow>(u"daily_summary_stars"_s)->filled(), 3);
     EXPECT_EQ(textOf(u"daily_reward"_s), u"+%1 XP EARNED"_s.arg(gamesXp + 100));
     EXPECT_EQ(textOf(u"daily_result_level_0"_s), u"Lvl 4 → 5  Level up!"_s);
-    EXPECT_EQ(textOf(u"daily_result_measure_2"_s), u"70%"_s);
+    EXPECT_EQ(textOf(u"daily_result_measure_2"_s), u"58%"_s);
     EXPECT_EQ(textOf(u"daily_result_measure_1"_s), u"301ms"_s);
     EXPECT_EQ(textOf(u"daily_result_points_3"_s), u"+640 pts"_s);
     const std::optional<int> index = controller().cognitiveEngine().trainingIndexAt();
@@ -124,7 +125,7 @@ TEST_F(DailyChallengeTest, PlaysTheLineupAndRewardsOnce)
     const Json &log = logs.first();
     EXPECT_EQ(log.at("gameType"), "daily_challenge_5min");
     EXPECT_EQ(log.at("score"), 2760);
-    EXPECT_DOUBLE_EQ(log.at("accuracy").get<double>(), 0.65);
+    EXPECT_DOUBLE_EQ(log.at("accuracy").get<double>(), (0.5 + 0.6 + 29.0 / 50 + 0.8) / 4);
     EXPECT_EQ(log.at("reactionTimeMs"), 226);
     double levels = 0;
     for (Game game : plan.games)

@@ -5,6 +5,7 @@
 #include "games/views/game_kit/level_intro_card.h"
 #include "state/vorez_controller.h"
 
+#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +65,17 @@ TEST_F(ResultSheetTest, TilesShowAccuracyDownwardsAndTheLevelWithoutReactionTime
     EXPECT_EQ(valueOf(*timed, u"game_result_speed_value"_s), u"312 ms"_s);
     EXPECT_EQ(timed->findChild<QWidget *>(u"game_result_level"_s), nullptr);
     EXPECT_EQ(timed->findChild<StarRow *>(u"game_result_stars"_s)->filled(), 3);
+}
+
+// The fraction is dropped, but not a whole percent that the floating-point product falls a hair
+// short of: 29 of 50 is 58%, not 57%.
+TEST_F(ResultSheetTest, AccuracyDropsOnlyItsFraction)
+{
+    for (auto [accuracy, percent] : {std::pair{29.0 / 50, 58}, {0.57, 57}, {0.29, 29}, {0.07, 7}, {0.666, 66},
+             {2.0 / 3, 66}, {0.999999, 99}, {1.0, 100}, {0.0, 0}, {std::nan(""), 0}})
+        EXPECT_EQ(CognitiveGameResult{.accuracy = accuracy}.accuracyPercent(), percent) << accuracy;
+    start();
+    EXPECT_EQ(valueOf(*sheet(29.0 / 50, 0), u"game_result_accuracy_value"_s), u"58%"_s);
 }
 
 TEST(LevelIntroCardTest, HeadingBossBadgeRulesAndBest)

@@ -86,9 +86,8 @@ DailyChallengeSummary::DailyChallengeSummary(const CognitiveEngine &engine, Cont
         level->setObjectName(QStringLiteral("daily_result_level_%1").arg(i));
         lines->addWidget(level);
         row->addLayout(lines, 1);
-        auto *measure = gameLabel(result.meanReactionTimeMs < 1
-                ? QStringLiteral("%1%").arg(static_cast<int>(result.accuracy * 100))
-                : QStringLiteral("%1ms").arg(result.meanReactionTimeMs),
+        auto *measure = gameLabel(result.meanReactionTimeMs < 1 ? QStringLiteral("%1%").arg(result.accuracyPercent())
+                                                                : QStringLiteral("%1ms").arg(result.meanReactionTimeMs),
             Fonts::text(13, 600), gameMutedColor());
         measure->setObjectName(QStringLiteral("daily_result_measure_%1").arg(i));
         row->addWidget(measure);

@@ -123,7 +123,7 @@ GameResultSheet::GameResultSheet(const VorezController &controller, const Cognit
     auto *tiles = new QHBoxLayout;
     tiles->setSpacing(10);
     tiles->addWidget(sheetMetricTile(QStringLiteral("game_result_accuracy"), GameGlyphs::gpsFixed,
-        QString::number(static_cast<int>(result.accuracy * 100)) + QLatin1Char('%'), QStringLiteral("Accuracy")));
+        QString::number(result.accuracyPercent()) + QLatin1Char('%'), QStringLiteral("Accuracy")));
     if (result.meanReactionTimeMs < 1)
         tiles->addWidget(sheetMetricTile(QStringLiteral("game_result_level"), GameGlyphs::stars,
             QStringLiteral("Lvl %1").arg(result.difficultyLevel), QStringLiteral("Level")));
