@@ -215,6 +215,8 @@ TEST_F(SessionLifecycle, EmergencyExitRecordsElapsedMinutesAndTakesXp)
 // in that gap (a schedule window, a quick start) keeps its stored copy.
 TEST_F(SessionLifecycle, ASessionStartedWhileAnotherEndsStaysStored)
 {
+    // Stored in the settings file, whose writes take a turn of the loop.
+    awaitOrFail(StorageService::instance().init());
     for (const bool expiry : {true, false}) {
         SCOPED_TRACE(expiry ? "expiry" : "emergency exit");
         makeUnreachable();

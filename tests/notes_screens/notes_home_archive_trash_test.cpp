@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -92,8 +94,11 @@ TEST_F(NotesHomeArchiveTrashTest, AFailureAfterTheArchiveClosedReplacesItsConfir
     // Pressed and left in one turn of the loop: the write's failure can only come afterwards.
     auto *trash = onTop(u"archive-"_s + kept.id)->findChild<QAbstractButton *>(u"archive_trash"_s);
     ASSERT_TRUE(trash);
+    const QPointer<QWidget> archive(navigator->topRoute()->content());
     trash->click();
     navigator->pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(archive.isNull());
     EXPECT_EQ(snackText(), u"Moved to Trash"_s);
     EXPECT_TRUE(waitUntil([&] {
         return snackText() == u"Your phone is out of space. Free some space and try again."_s;

@@ -8,6 +8,7 @@
 #include "state/vorez_controller.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -140,8 +141,10 @@ TEST_F(CompletionBonusTest, AVideoWatchedAfterTheScreenClosedIsStillClaimed)
     client->rewarded = FakeAdsClient::Rewarded::hold;
     CompletionBonusArea *area = showBonus();
     card(area)->click();
+    const QPointer<CompletionBonusArea> watched(area);
     navigator->removeRoute(route);
-    settleAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(watched.isNull());
     ASSERT_TRUE(client->heldEarn);
 
     client->heldEarn({10, u"xp"_s});
