@@ -194,7 +194,7 @@ TEST_F(ProgressViewsTest, ChartDrawsBarsAtLeastTwoHighAndOffersAStartWhenEmpty)
     chart.setValues({0, 600, 0, 0, 0, 1, 0}, now);
     EXPECT_FALSE(start->isVisible());
     EXPECT_DOUBLE_EQ(chart.barRect(5).height(), 2);
-    EXPECT_DOUBLE_EQ(chart.barRect(5).bottom(), WeekChartLayout::areaHeight);
+    EXPECT_DOUBLE_EQ(chart.barRect(5).bottom(), WeekChartLayout::areaTop + WeekChartLayout::areaHeight);
     EXPECT_DOUBLE_EQ(chart.barRect(1).width(), 28);
 
     QTest::mouseMove(&chart, chart.columnRect(1).center().toPoint());

@@ -103,7 +103,7 @@ QRectF VorezWeekChart::columnRect(int column) const
 {
     const double left = WeekChartLayout::tickColumn + WeekChartLayout::tickGap;
     const double share = (width() - left) / std::max<qsizetype>(1, m_layout.columns.size());
-    return QRectF(left + column * share, 0, share, WeekChartLayout::areaHeight);
+    return QRectF(left + column * share, WeekChartLayout::areaTop, share, WeekChartLayout::areaHeight);
 }
 
 QRectF VorezWeekChart::barRect(int column) const
@@ -111,12 +111,12 @@ QRectF VorezWeekChart::barRect(int column) const
     const QRectF area = columnRect(column);
     const double barWidth = m_layout.barWidth(width());
     const double height = m_layout.columns.at(column).barHeight;
-    return QRectF(area.center().x() - barWidth / 2, WeekChartLayout::areaHeight - height, barWidth, height);
+    return QRectF(area.center().x() - barWidth / 2, area.bottom() - height, barWidth, height);
 }
 
 QSize VorezWeekChart::sizeHint() const
 {
-    return QSize(480, int(WeekChartLayout::areaHeight + chartDayGap + chartDayLine));
+    return QSize(480, int(WeekChartLayout::areaTop + WeekChartLayout::areaHeight + chartDayGap + chartDayLine));
 }
 
 QSize VorezWeekChart::minimumSizeHint() const
@@ -132,13 +132,16 @@ void VorezWeekChart::resizeEvent(QResizeEvent *)
 void VorezWeekChart::placeEmpty()
 {
     const double left = WeekChartLayout::tickColumn + WeekChartLayout::tickGap;
-    m_empty->setGeometry(int(left), 0, std::max(0, width() - int(left)), int(WeekChartLayout::areaHeight));
+    m_empty->setGeometry(
+        int(left), int(WeekChartLayout::areaTop), std::max(0, width() - int(left)), int(WeekChartLayout::areaHeight));
 }
 
 void VorezWeekChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Below: the chart area's own coordinates, its top at 0.
+    painter.translate(0, WeekChartLayout::areaTop);
     const double area = WeekChartLayout::areaHeight;
     const double plotLeft = WeekChartLayout::tickColumn + WeekChartLayout::tickGap;
     const ChartScale &scale = m_layout.scale;
@@ -164,10 +167,10 @@ void VorezWeekChart::paintEvent(QPaintEvent *)
 
     for (int i = 0; i < m_layout.columns.size(); ++i) {
         const WeekChartLayout::Column &column = m_layout.columns.at(i);
-        const QRectF room = columnRect(i);
+        const QRectF room = columnRect(i).translated(0, -WeekChartLayout::areaTop);
         if (m_hovered == i)
             painter.fillPath(topRounded(room, 8), AppColors::overlay(0.05));
-        const QRectF bar = barRect(i);
+        const QRectF bar = barRect(i).translated(0, -WeekChartLayout::areaTop);
         if (bar.height() > 0)
             painter.fillPath(topRounded(bar, 4), QColor::fromRgba(chartBarColor));
         if (column.showsValue) {

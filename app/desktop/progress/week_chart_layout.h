@@ -15,6 +15,8 @@ struct WeekChartLayout
     static constexpr double tickColumn = 32;
     static constexpr double tickGap = 8;
     static constexpr double areaHeight = 230;
+    // Room above the chart area for the half of the top tick's label that rises above its line.
+    static constexpr double areaTop = 8;
 
     struct Column
     {
