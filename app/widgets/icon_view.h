@@ -3,7 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
-// One icon of the Material icon font, in a square of its size.
+// One icon of the Material icon font, in a square of its size: filled, or outlined where the font
+// has only the filled glyph.
 class IconView final : public QWidget
 {
     Q_OBJECT
@@ -14,6 +15,9 @@ public:
     char16_t icon() const { return m_icon; }
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
+    // Draws only the glyph's contours, as a thin line.
+    void setOutlined(bool outlined);
+    bool isOutlined() const { return m_outlined; }
 
     QSize sizeHint() const override;
 
@@ -24,4 +28,5 @@ private:
     char16_t m_icon;
     double m_size;
     QColor m_color;
+    bool m_outlined = false;
 };

@@ -3,8 +3,13 @@
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/game_kit/game_result_sheet.h"
 #include "games/views/game_kit/level_intro_card.h"
+#include "screenshots.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
+#include "ui/material_icons.h"
+#include "widgets/icon_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -98,6 +103,18 @@ TEST(LevelIntroCardTest, HeadingBossBadgeRulesAndBest)
     EXPECT_NE(boss->findChild<QWidget *>(u"level_intro_boss"_s), nullptr);
     EXPECT_EQ(boss->findChild<QLabel *>(u"level_intro_new_title"_s)->text(), u"NEW RULE"_s);
     EXPECT_EQ(boss->findChild<QLabel *>(u"level_intro_best"_s)->text(), u"Your best: 2 stars"_s);
+    // The best line's trophy is the outlined one; the boss badge keeps its filled trophy.
+    const QList<IconView *> icons = boss->findChildren<IconView *>();
+    const auto trophies = std::count_if(icons.begin(), icons.end(),
+        [](const IconView *icon) { return icon->icon() == MaterialIcons::emojiEvents && icon->isOutlined(); });
+    EXPECT_EQ(trophies, 1);
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        const auto shown = card(20, {u"Colours swap"_s}, u"Your best: 2 stars"_s);
+        shown->resize(360, shown->sizeHint().height());
+        saveScreenshot(*shown, dark ? u"level_intro_dark"_s : u"level_intro_light"_s);
+    }
+    AppColors::setDark(true);
     boss->findChild<QAbstractButton *>(u"level_intro_start"_s)->click();
     EXPECT_EQ(started, 1);
 

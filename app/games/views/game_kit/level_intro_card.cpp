@@ -103,9 +103,11 @@ LevelIntroCard::LevelIntroCard(Content content, QWidget *parent)
         column->addWidget(panel);
     }
 
-    const auto addLine = [column](char16_t icon, const QString &text, const QColor &iconColor) {
+    const auto addLine = [column](char16_t icon, const QString &text, const QColor &iconColor, bool outlined = false) {
         auto *row = new QHBoxLayout;
-        row->addWidget(new IconView(icon, 18, iconColor), 0, Qt::AlignTop);
+        auto *iconView = new IconView(icon, 18, iconColor);
+        iconView->setOutlined(outlined);
+        row->addWidget(iconView, 0, Qt::AlignTop);
         auto *label = gameLabel(text, Fonts::text(13.5), gameTextColor());
         label->setWordWrap(true);
         row->addWidget(label, 1);
@@ -115,7 +117,7 @@ LevelIntroCard::LevelIntroCard(Content content, QWidget *parent)
     for (const LevelIntroLine &line : std::as_const(content.lines))
         addLine(line.icon, line.text, gameMutedColor());
     if (content.best)
-        addLine(MaterialIcons::emojiEvents, *content.best, QColor::fromRgba(gameGold))
+        addLine(MaterialIcons::emojiEvents, *content.best, QColor::fromRgba(gameGold), true)
             ->setObjectName(QStringLiteral("level_intro_best"));
 
     auto *start = new IntroStartButton(content.accent, std::move(content.onStart));
