@@ -6,7 +6,9 @@
 #include "desktop/notes/desk_notes_list_pane.h"
 #include "desktop/notes/desktop_note_editor.h"
 #include "notes_files.h"
+#include "screenshots.h"
 #include "state/notes/note_draft_controller.h"
+#include "ui/app_colors.h"
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/notes_notice_banner.h"
 
@@ -146,6 +148,13 @@ TEST_F(NotesPageTest, AFullDiskKeepsTheNoteUntilItIsWritten)
     EXPECT_EQ(labelText(u"note_save_problem"_qs),
         u"Not saved: this computer is out of space. Free up some space; Stellwick tries again when you keep typing."_qs);
     EXPECT_EQ(find<NotesNoticeBanner>(u"desk_notes_full_banner"_qs)->isVisible(), true);
+    EXPECT_TRUE(find(u"note_save_problem_icon"_qs)->isVisible());
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        settle();
+        saveScreenshot(*window, dark ? u"notes_desk_save_problem_dark"_qs : u"notes_desk_save_problem_light"_qs);
+    }
+    AppColors::setDark(true);
 
     // Switching notes tries once more, then asks.
     page->select(second.id);

@@ -8,6 +8,7 @@
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
 #include "widgets/desk/desk.h"
+#include "widgets/icon_view.h"
 #include "widgets/notes/note_editing.h"
 
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 NoteEditorFooter::NoteEditorFooter(const NoteDraftController &draft, QWidget *parent)
     : QWidget(parent)
     , m_draft(draft)
+    , m_problemBox(new QWidget)
     , m_problem(NoteEditing::plainLabel(QStringLiteral("note_save_problem"), Fonts::text(13, 600)))
     , m_status(NoteEditing::plainLabel(QStringLiteral("note_save_status"), Fonts::text(13, 500)))
     , m_statusIcon(NoteEditing::plainLabel(QStringLiteral("note_save_icon"), Fonts::icons(16)))
@@ -26,12 +28,20 @@ NoteEditorFooter::NoteEditorFooter(const NoteDraftController &draft, QWidget *pa
 {
     setObjectName(QStringLiteral("note_editor_footer"));
     m_problem->setWordWrap(true);
-    m_problem->setContentsMargins(12, 10, 12, 10);
-    m_problem->setAutoFillBackground(true);
+    // The red-tinted box: its error icon, then the text.
+    m_problemBox->setObjectName(QStringLiteral("note_save_problem_box"));
+    m_problemBox->setAutoFillBackground(true);
+    auto *problemRow = new QHBoxLayout(m_problemBox);
+    problemRow->setContentsMargins(12, 10, 12, 10);
+    problemRow->setSpacing(10);
+    auto *problemIcon = new IconView(0xe000, 18, QColor::fromRgba(0xFFEF4444)); // error
+    problemIcon->setObjectName(QStringLiteral("note_save_problem_icon"));
+    problemRow->addWidget(problemIcon, 0, Qt::AlignTop);
+    problemRow->addWidget(m_problem, 1);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(36, 10, 36, 10);
     column->setSpacing(8);
-    column->addWidget(m_problem);
+    column->addWidget(m_problemBox);
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
     row->addWidget(m_statusIcon);
@@ -56,13 +66,13 @@ void NoteEditorFooter::refresh(bool stored, int bodyLength, int words, bool isTe
     m_problem->setText(NoteEditing::saveProblem(m_draft,
         QStringLiteral("Not saved: this computer is out of space. Free up some space; Stellwick tries again when you "
                        "keep typing.")));
-    QPalette problem = m_problem->palette();
+    QPalette problem = m_problemBox->palette();
     QColor wash = red;
     wash.setAlphaF(0.12);
     problem.setColor(QPalette::Window, wash);
-    problem.setColor(QPalette::WindowText, red);
-    m_problem->setPalette(problem);
-    m_problem->setVisible(failed);
+    m_problemBox->setPalette(problem);
+    NoteEditing::setTextColor(m_problem, red);
+    m_problemBox->setVisible(failed);
 
     QString status;
     char16_t icon = 0;

@@ -22,6 +22,7 @@ protected:
 
 private:
     const NoteDraftController &m_draft;
+    QWidget *m_problemBox;
     QLabel *m_problem;
     QLabel *m_status;
     QLabel *m_statusIcon;
