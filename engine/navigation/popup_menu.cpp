@@ -6,7 +6,9 @@
 #include "ui/material_icons.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -86,8 +88,12 @@ public:
 
     QSize sizeHint() const override
     {
-        const int textWidth = std::max(QFontMetrics(rowFont(isChecked())).horizontalAdvance(text()),
-            m_subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont()).horizontalAdvance(m_subtitle));
+        // Whole pixels rounded up: a text rounded down to its width would be cut with an ellipsis.
+        const auto advance = [](const QFont &font, const QString &text) {
+            return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+        };
+        const int textWidth = std::max(
+            advance(rowFont(isChecked()), text()), m_subtitle.isEmpty() ? 0 : advance(subtitleFont(), m_subtitle));
         return {contentLeft() + textWidth + (m_withChecks ? checkColumn : inset), height()};
     }
 

@@ -7,10 +7,12 @@
 #include "ui/app_colors.h"
 
 #include <cerrno>
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QListView>
 #include <QPainter>
+#include <QTest>
 
 namespace {
 
@@ -98,6 +100,13 @@ TEST_F(NotesPageScreenshotsTest, PanesDrawerChecklistAndFullDiskInBothThemes)
         awaitOrFail(page->select(checklist.id));
         settle();
         shoot(u"checklist"_qs);
+
+        QTest::mouseClick(find(u"desk_notes_sort"_qs), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(waitUntil([&] { return find(u"desk_notes_sort_menu"_qs) != nullptr; }));
+        shoot(u"sort_menu"_qs);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
 
         failWrites(ENOSPC);
         Note changed = *notes->noteById(checklist.id);
