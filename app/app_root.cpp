@@ -1,6 +1,7 @@
 #include "app_root.h"
 
 #include "debug_log.h"
+#include "desktop/desktop_file_hands.h"
 #include "desktop/desktop_startup.h"
 #include "desktop/shell_reads.h"
 #include "games/views/adaptive_games/adaptive_games.h"
@@ -13,6 +14,7 @@
 #include "navigation/account_removed_notice.h"
 #include "navigation/startup_step.h"
 #include "platform/clock_format.h"
+#include "platform/phone_notes_stand_in.h"
 #include "platform/platform_caps.h"
 #include "screens/main_shell.h"
 #include "screens/onboarding/onboarding_screen.h"
@@ -69,6 +71,9 @@ QCoro::Task<void> buildAppRoot(QWidget *window, QStringList arguments)
     }();
     Q_UNUSED(hooked);
 
+    // This machine has no phone platform: the phone form's file services are the desktop's own.
+    if (!PlatformCaps::isDesktop())
+        PhoneNotesStandIn::install(DesktopFileHandsKit::make());
     VorezController &controller = VorezController::instance();
     VorezOnboardingHost::install();
     OnboardingScreen::setShellFactory([] { return new MainShell(VorezController::instance()); });

@@ -21,8 +21,9 @@ if [ "$backend_url" = "http://127.0.0.1:${backend_port}/api" ]; then
 fi
 
 if [ -z "${DISPLAY:-}" ]; then
-  echo "No display: starting under Xvfb (screen :$((90 + $$ % 9)))."
-  xvfb-run -a -s "-screen 0 1440x900x24" "$app" "$@"
+  # xvfb-run -a picks a free display itself, so the display is named from inside, once chosen.
+  xvfb-run -a -s "-screen 0 1440x900x24" \
+    sh -c 'echo "No display: running under Xvfb on display $DISPLAY."; exec "$0" "$@"' "$app" "$@"
 else
   "$app" "$@"
 fi

@@ -231,6 +231,16 @@ QString TestBackend::newToken(const User &user)
     return token;
 }
 
+Json TestBackend::signedInReply(User &user)
+{
+    if (!user.firebaseUid)
+        user.firebaseUid = QStringLiteral("cid_") + SecureRandom::hexId(12);
+    const QString customToken = QStringLiteral("ctk_") + SecureRandom::hexId(16);
+    m_customTokens.insert(customToken, user.id);
+    return Json{
+        {"token", json::str(newToken(user))}, {"user", userJson(user)}, {"firebaseToken", json::str(customToken)}};
+}
+
 std::optional<TestBackend::Reply> TestBackend::tooSoon(const std::map<QString, Code> &codes, const QString &email) const
 {
     const auto found = codes.find(email.toLower());

@@ -133,6 +133,7 @@ private:
         qint64 issuedMs = 0;
         int wrongAttempts = 0;
     };
+    // An identity of the identity service: a Google one, or one signed in with a custom token.
     struct GoogleIdentity
     {
         QString uid;
@@ -160,6 +161,9 @@ private:
     Json walletJson(const User &user) const;
     void addXpHistory(User &user, const char *kind, const QString &item, int amount);
     QString newToken(const User &user);
+    // The reply of a successful e-mail sign-in: a session, the user and a custom token with which
+    // the phone form signs in to the identity service as that user.
+    Json signedInReply(User &user);
     std::optional<Code> issueCode(std::map<QString, Code> &codes, const QString &email, const char *purpose);
     std::optional<Reply> tooSoon(const std::map<QString, Code> &codes, const QString &email) const;
     std::optional<Reply> checkCode(std::map<QString, Code> &codes, const QString &email, const QString &code);
@@ -187,6 +191,7 @@ private:
     Reply saveRule(const BackendRequest &request, User &user);
     Reply deleteRule(const BackendRequest &request, User &user);
     Reply token(const BackendRequest &request);
+    Reply customTokenSignIn(const BackendRequest &request);
 
     quint16 m_port = 0;
     QList<BackendRequest> m_requests;
@@ -194,7 +199,8 @@ private:
     QList<std::shared_ptr<QHttpServerResponder>> m_unanswered;
     std::map<QString, User> m_users; // by id
     QMap<QString, QString> m_tokens; // bearer token -> user id
-    QMap<QString, QString> m_idTokens; // Google ID token -> uid
+    QMap<QString, QString> m_idTokens; // identity ID token -> uid
+    QMap<QString, QString> m_customTokens; // unused custom token -> user id
     std::map<QString, GoogleIdentity> m_google; // by uid
     std::map<QString, Code> m_signupCodes; // by e-mail
     std::map<QString, Code> m_resetCodes;

@@ -99,6 +99,7 @@ QList<TestBackend::RouteEntry> TestBackend::routes()
         {"POST", QStringLiteral("/api/rules"), true, [](B &b, R r, User *u) { return b.saveRule(r, *u); }},
         {"DELETE", QStringLiteral("/api/rules/*"), true, [](B &b, R r, User *u) { return b.deleteRule(r, *u); }},
         {"POST", QStringLiteral("/v1/token"), false, [](B &b, R r, User *) { return b.token(r); }},
+        {"POST", QStringLiteral("/v1/custom-token"), false, [](B &b, R r, User *) { return b.customTokenSignIn(r); }},
     };
 }
 
@@ -168,7 +169,7 @@ TestBackend::Reply TestBackend::login(const BackendRequest &request)
         return {403,
             Json{{"error", "Confirm your e-mail address first."}, {"code", "EMAIL_NOT_VERIFIED"},
                 {"email", json::str(user->email)}}};
-    return {200, Json{{"token", json::str(newToken(*user))}, {"user", userJson(*user)}}};
+    return {200, signedInReply(*user)};
 }
 
 TestBackend::Reply TestBackend::sendSignupCode(const BackendRequest &request)
@@ -195,7 +196,7 @@ TestBackend::Reply TestBackend::verifySignupCode(const BackendRequest &request)
         return *refused;
     m_signupCodes.erase(user->email.toLower());
     user->verified = true;
-    return {200, Json{{"token", json::str(newToken(*user))}, {"user", userJson(*user)}}};
+    return {200, signedInReply(*user)};
 }
 
 TestBackend::Reply TestBackend::sendResetCode(const BackendRequest &request)
@@ -410,4 +411,19 @@ TestBackend::Reply TestBackend::token(const BackendRequest &request)
                 {"refresh_token", json::str(identity.refreshToken)}, {"expires_in", "3600"}}};
     }
     return refusal(QStringLiteral("INVALID_REFRESH_TOKEN"));
+}
+
+// The identity service's sign-in with a custom token that an e-mail sign-in handed out: each token
+// signs in once, as the identity linked to that account.
+TestBackend::Reply TestBackend::customTokenSignIn(const BackendRequest &request)
+{
+    const QString userId = m_customTokens.take(field(request.json(), "token"));
+    const User *user = userById(userId);
+    if (!user || user->deleted || !user->firebaseUid)
+        return Reply{400, Json{{"error", {{"code", 400}, {"message", "INVALID_CUSTOM_TOKEN"}}}}};
+    const QString idToken = QStringLiteral("idt_") + SecureRandom::hexId(16);
+    m_idTokens.insert(idToken, *user->firebaseUid);
+    return {200,
+        Json{{"id_token", json::str(idToken)}, {"user_id", json::str(*user->firebaseUid)},
+            {"email", json::str(user->email)}, {"display_name", json::str(user->name)}}};
 }

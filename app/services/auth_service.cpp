@@ -7,11 +7,13 @@
 #include "platform/not_configured_cloud_identity.h"
 #include "platform/not_configured_google_sign_in_client.h"
 #include "platform/platform_caps.h"
+#include "platform/stand_in_cloud_identity.h"
 #include "services/account_deletion_exception.h"
 #include "services/account_host.h"
 #include "services/api_exception.h"
 #include "services/api_service.h"
 #include "services/auth_texts.h"
+#include "services/backend_build_settings.h"
 #include "services/email_auth_exception.h"
 #include "services/email_verification_required.h"
 #include "services/firestore_service.h"
@@ -41,9 +43,16 @@ EmailAuthException EmailAuthException::from(const EmailAuthReply &reply)
 
 AuthService &AuthService::instance()
 {
-    if (!authSlot())
-        authSlot().reset(new AuthService(
-            std::make_unique<NotConfiguredCloudIdentity>(), std::make_unique<NotConfiguredGoogleSignInClient>()));
+    if (!authSlot()) {
+        // This machine has no phone platform: the phone form signs in to a stand-in identity that
+        // the build's identity host answers.
+        std::unique_ptr<CloudIdentity> identity;
+        if (PlatformCaps::hasFirebase())
+            identity = std::make_unique<StandInCloudIdentity>(backend_build_settings::tokenHost());
+        else
+            identity = std::make_unique<NotConfiguredCloudIdentity>();
+        authSlot().reset(new AuthService(std::move(identity), std::make_unique<NotConfiguredGoogleSignInClient>()));
+    }
     return *authSlot();
 }
 

@@ -2,7 +2,9 @@
 
 #include "clock.h"
 #include "debug_log.h"
+#include "platform/local_cloud_document_store.h"
 #include "platform/not_configured_cloud_document_store.h"
+#include "platform/platform_caps.h"
 #include "services/time_limited.h"
 
 namespace {
@@ -46,9 +48,15 @@ bool presentField(const std::optional<QString> &value)
 
 FirestoreService &FirestoreService::instance()
 {
-    if (!firestoreSlot())
-        firestoreSlot().reset(
-            new FirestoreService(std::make_unique<NotConfiguredCloudDocumentStore>(), std::chrono::seconds(4)));
+    if (!firestoreSlot()) {
+        // This machine has no phone platform: the phone form keeps its documents for the run.
+        std::unique_ptr<CloudDocumentStore> store;
+        if (PlatformCaps::hasFirebase())
+            store = std::make_unique<LocalCloudDocumentStore>();
+        else
+            store = std::make_unique<NotConfiguredCloudDocumentStore>();
+        firestoreSlot().reset(new FirestoreService(std::move(store), std::chrono::seconds(4)));
+    }
     return *firestoreSlot();
 }
 

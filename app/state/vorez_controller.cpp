@@ -138,7 +138,7 @@ QCoro::Task<void> VorezController::init()
         co_return;
 
     runStep([this] {
-        if (m_user && notesEnabled())
+        if (m_user)
             openNotes();
     });
     runStep([this] {

@@ -259,7 +259,6 @@ private:
     void syncNative(); // session push, not awaited by anyone
     QCoro::Task<void> validateAccountOnStartup();
     QCoro::Task<void> openNotes(); // never fails
-    bool notesEnabled() const;
     QCoro::Task<void> applyServerUser(Json serverUser);
     QCoro::Task<void> refreshEssentialApps();
     void pushRulesToNative();

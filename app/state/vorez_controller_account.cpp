@@ -63,11 +63,6 @@ std::optional<QString> VorezController::signedInAccount() const
     return m_user ? std::optional<QString>(m_user->id) : std::nullopt;
 }
 
-bool VorezController::notesEnabled() const
-{
-    return !PlatformCaps::underTest();
-}
-
 QCoro::Task<void> VorezController::loginWithServerAccount(UserProfile profile, Json serverUser)
 {
     const QPointer<VorezController> self(this);
@@ -102,8 +97,7 @@ QCoro::Task<void> VorezController::adoptProfile(UserProfile profile)
     co_await storingKey;
     if (!self)
         co_return;
-    if (notesEnabled())
-        openNotes();
+    openNotes();
     m_stats.totalVorezMinutes = profile.totalVorezMin;
     m_stats.streakDays = profile.streakDays;
     m_stats.totalXp = profile.totalXp;
@@ -373,7 +367,7 @@ QCoro::Task<void> VorezController::openNotes()
 
 QCoro::Task<void> VorezController::ensureNotesOpen()
 {
-    if (!m_user || !notesEnabled())
+    if (!m_user)
         co_return;
     const NotesStatus status = m_notes->status();
     if (status != NotesStatus::closed && status != NotesStatus::error)

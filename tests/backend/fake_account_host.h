@@ -14,9 +14,10 @@ public:
         calls.append(QStringLiteral("loginWithServerAccount"));
         co_return;
     }
-    QCoro::Task<void> loginWithFirebaseUser(QString provider, QString, UserProfile profile) override
+    QCoro::Task<void> loginWithFirebaseUser(QString provider, QString idToken, UserProfile profile) override
     {
         m_user = profile;
+        lastIdToken = idToken;
         calls.append(QStringLiteral("loginWithFirebaseUser ") + provider);
         co_return;
     }
@@ -35,6 +36,7 @@ public:
     std::optional<UserProfile> user() const override { return m_user; }
 
     QStringList calls;
+    QString lastIdToken; // of the last cloud-identity sign-in
 
 private:
     std::optional<UserProfile> m_user;

@@ -1,5 +1,6 @@
 #include "await.h"
 #include "in_memory_document_store.h"
+#include "models/instant_text.h"
 #include "platform/not_configured_cloud_document_store.h"
 #include "services/firestore_service.h"
 #include "test_environment.h"
@@ -38,7 +39,8 @@ TEST_F(Firestore, NewUsersAreNamedFromWhatIsKnown)
     EXPECT_EQ(sync(u"kit.smith@example.com"_s, std::nullopt).name, u"kit.smith"_s);
     const Json &document = store->documents.at(u"users/uid1"_s);
     EXPECT_EQ(json::readString(document, "authProvider"), u"email"_s);
-    EXPECT_EQ(document["createdAt"], CloudDocumentStore::serverTimestamp());
+    // The store's time is written in its place, and reads back as the profile's creation time.
+    EXPECT_TRUE(parseInstantText(json::readString(document, "createdAt")).has_value()) << document.dump();
     store->documents.clear();
     const UserProfile phoneOnly = sync(std::nullopt, std::nullopt, u"+15551234"_s);
     EXPECT_EQ(phoneOnly.name, u"User"_s);

@@ -1,49 +1,36 @@
 #pragma once
 
-#include "platform/cloud_document_store.h"
+#include "platform/local_cloud_document_store.h"
 
-#include <map>
+#include <stdexcept>
 
-// The phone form's document store for tests: documents in memory; reachable can be turned off,
-// and a hung store never answers.
-class InMemoryDocumentStore final : public CloudDocumentStore
+// The phone form's document store for tests: the program's own store in memory, whose documents a
+// test reads and writes directly and whose reach can be turned off.
+class InMemoryDocumentStore final : public LocalCloudDocumentStore
 {
 public:
     QCoro::Task<std::optional<Json>> get(QString path) override
     {
         check();
-        const auto found = documents.find(path);
-        co_return found == documents.end() ? std::nullopt : std::optional<Json>(found->second);
+        co_return co_await LocalCloudDocumentStore::get(path);
     }
     QCoro::Task<void> set(QString path, Json data, bool merge) override
     {
         check();
-        Json &document = documents[path];
-        if (!merge || !document.is_object())
-            document = Json::object();
-        for (const auto &item : data.items())
-            document[item.key()] = item.value();
-        co_return;
+        co_await LocalCloudDocumentStore::set(path, data, merge);
     }
     QCoro::Task<QStringList> list(QString collectionPath) override
     {
         check();
-        QStringList ids;
-        const QString prefix = collectionPath + QLatin1Char('/');
-        for (const auto &[path, document] : documents) {
-            if (path.startsWith(prefix) && !path.mid(prefix.size()).contains(QLatin1Char('/')))
-                ids.append(path.mid(prefix.size()));
-        }
-        co_return ids;
+        co_return co_await LocalCloudDocumentStore::list(collectionPath);
     }
     QCoro::Task<void> remove(QString path) override
     {
         check();
-        documents.erase(path);
-        co_return;
+        co_await LocalCloudDocumentStore::remove(path);
     }
 
-    std::map<QString, Json> documents;
+    std::map<QString, Json> &documents = stored();
     bool reachable = true;
 
 private:

@@ -11,6 +11,9 @@
 //   check <selector>           a click on the checkable control of its row
 //   type <selector> <text>     key presses of the text
 //   key <selector> <key>       one key, named as QKeySequence names it ("Return", "Escape")
+//   rect <selector>            its place in its window: "x y width height"
+//   clickat <x> <y>            a left click on whatever the main window shows at that point of it,
+//                              for views that paint their items instead of holding widgets
 //   fire <name>                the timeout of the timer with this objectName, as if it were due,
 //                              so a test never waits out a long delay
 //   shot <path>                a PNG of the main window
@@ -115,6 +118,23 @@ private:
         return error(u"no timer named "_s + name);
     }
 
+    QString clickAt(QPoint point)
+    {
+        QWidget *window = widgetLookup::mainWindow();
+        QWidget *target = window ? window->childAt(point) : nullptr;
+        if (!target)
+            return error(u"nothing at %1,%2"_s.arg(point.x()).arg(point.y()));
+        const QPoint local = target->mapFrom(window, point);
+        QMetaObject::invokeMethod(
+            this,
+            [target = QPointer<QWidget>(target), local] {
+                if (target)
+                    QTest::mouseClick(target, Qt::LeftButton, {}, local);
+            },
+            Qt::QueuedConnection);
+        return ok(widgetLookup::describe(target));
+    }
+
     QString run(const QStringList &fields)
     {
         const QString command = fields.value(0);
@@ -135,6 +155,8 @@ private:
 
         if (command == u"fire")
             return fire(fields.value(1));
+        if (command == u"clickat")
+            return clickAt(QPoint(fields.value(1).toInt(), fields.value(2).toInt()));
 
         QWidget *widget = widgetLookup::find(fields.value(1));
         if (!widget)
@@ -143,6 +165,10 @@ private:
             return ok(widgetLookup::describe(widget));
         if (command == u"text")
             return ok(textOf(widget));
+        if (command == u"rect") {
+            const QRect place(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+            return ok(u"%1 %2 %3 %4"_s.arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height()));
+        }
         if (command == u"click")
             return later(widget, [](QWidget *target) { QTest::mouseClick(target, Qt::LeftButton); });
         if (command == u"check") {

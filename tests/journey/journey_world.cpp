@@ -1,13 +1,11 @@
 #include "journey_world.h"
 
 #include "await.h"
-#include "services/backend_build_settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QUrl>
 
 using namespace std::chrono_literals;
 
@@ -33,7 +31,8 @@ QByteArray menuEntry(const QString &name, const QString &exec, const QString &wi
 
 } // namespace
 
-JourneyWorld::JourneyWorld()
+JourneyWorld::JourneyWorld(QString name)
+    : m_name(std::move(name))
 {
     QStringList missing;
     for (const char *tool : {"xterm", "xdotool", "gsettings", "curl", "openbox"}) {
@@ -50,13 +49,13 @@ JourneyWorld::JourneyWorld()
         m_problem = QStringLiteral("no temporary folder");
     if (!m_problem.isEmpty())
         return;
-    for (const char *dir : {"home", "config", "run", "share/applications", "bin"})
+    for (const char *dir : {"home", "config", "run", "share/applications", "bin", "files"})
         QDir(root()).mkpath(QString::fromLatin1(dir));
     QFile::setPermissions(root() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Pictures of an earlier run would mix with this one's.
     QDir pictures(screenshotDir);
     pictures.mkpath(QStringLiteral("."));
-    for (const QString &old : pictures.entryList({QStringLiteral("journey-*")}, QDir::Files))
+    for (const QString &old : pictures.entryList({m_name + QStringLiteral("-*")}, QDir::Files))
         pictures.remove(old);
     writeMenu();
 }
@@ -67,7 +66,7 @@ JourneyWorld::~JourneyWorld()
     end(m_program);
     end(m_backend);
     if (!m_root.path().isEmpty())
-        writeFile(screenshotDir + QStringLiteral("/journey-program.log"), programLog().toUtf8());
+        writeFile(screenshotDir + u'/' + m_name + QStringLiteral("-program.log"), programLog().toUtf8());
 }
 
 void JourneyWorld::end(QProcess &process)
@@ -122,25 +121,23 @@ QProcessEnvironment JourneyWorld::desktopEnvironment() const
     return env;
 }
 
-int JourneyWorld::backendPort()
-{
-    return QUrl(backend_build_settings::baseUrl()).port();
-}
-
 QString JourneyWorld::startBackend()
 {
-    const int port = backendPort();
     m_backend.setProcessChannelMode(QProcess::MergedChannels);
     QObject::connect(&m_backend, &QProcess::readyRead, &m_backend, [this] { m_backendOutput += m_backend.readAll(); });
     m_backend.start(
-        QStringLiteral(APP_OUT_DIR "/stellwick_test_backend"), {QStringLiteral("--port"), QString::number(port)});
-    const bool listening = waitUntil(
-        [&] { return m_backendOutput.contains("listening on") || m_backend.state() == QProcess::NotRunning; });
-    if (listening && m_backend.state() == QProcess::Running)
+        QStringLiteral(APP_OUT_DIR "/stellwick_test_backend"), {QStringLiteral("--port"), QStringLiteral("0")});
+    const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/api"));
+    QRegularExpressionMatch match;
+    waitUntil([&] {
+        match = listening.match(QString::fromUtf8(m_backendOutput));
+        return match.hasMatch() || m_backend.state() == QProcess::NotRunning;
+    });
+    if (match.hasMatch() && m_backend.state() == QProcess::Running) {
+        m_backendPort = match.captured(1).toInt();
         return {};
-    return QStringLiteral("the test back end did not start on port %1 (is it taken?): %2")
-        .arg(port)
-        .arg(QString::fromUtf8(m_backendOutput));
+    }
+    return QStringLiteral("the test back end did not start: ") + QString::fromUtf8(m_backendOutput);
 }
 
 std::optional<QString> JourneyWorld::emailCode(const QString &email) const
@@ -152,10 +149,15 @@ std::optional<QString> JourneyWorld::emailCode(const QString &email) const
     return code.isEmpty() ? std::nullopt : std::optional(code);
 }
 
-QString JourneyWorld::startProgram()
+QString JourneyWorld::startProgram(Form form)
 {
     QProcessEnvironment env = desktopEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (form == Form::phone)
+        env.insert(QStringLiteral("UI_TEST"), QStringLiteral("1"));
+    const QString host = QStringLiteral("http://127.0.0.1:%1").arg(m_backendPort);
+    env.insert(QStringLiteral("STELLWICK_BACKEND_URL"), host + QStringLiteral("/api"));
+    env.insert(QStringLiteral("STELLWICK_TOKEN_HOST"), host);
     const QString socket = root() + QStringLiteral("/driver.socket");
     env.insert(QStringLiteral("STELLWICK_UI_DRIVER"), socket);
     // The sanitizer's runtime must come first among the loaded libraries.
@@ -231,8 +233,7 @@ JourneyWorld::Fetch JourneyWorld::curl(const QStringList &arguments) const
 
 void JourneyWorld::screenshot(const QString &name)
 {
-    m_driver.send(
-        {QStringLiteral("screen"), screenshotDir + QStringLiteral("/journey-") + name + QStringLiteral(".png")});
+    m_driver.send({QStringLiteral("screen"), screenshotDir + u'/' + m_name + u'-' + name + QStringLiteral(".png")});
 }
 
 QString JourneyWorld::programLog() const

@@ -20,7 +20,13 @@ public:
     static inline const QString programName = QStringLiteral("Journey Pad");
     static inline const QString programExe = QStringLiteral("journeypad");
 
-    JourneyWorld();
+    enum class Form {
+        desktop,
+        phone, // the program started with UI_TEST set
+    };
+
+    // Screenshots and the program's log are saved under the name given.
+    explicit JourneyWorld(QString name = QStringLiteral("journey"));
     ~JourneyWorld();
     JourneyWorld(const JourneyWorld &) = delete;
     JourneyWorld &operator=(const JourneyWorld &) = delete;
@@ -28,15 +34,18 @@ public:
     // Empty when the world is ready, else what is missing.
     QString problem() const { return m_problem; }
     QString display() const { return m_x.display(); }
+    // A folder for the test's own files, outside the program's data.
+    QString filesDir() const { return root() + QStringLiteral("/files"); }
 
-    // The test back end on the port the program's build talks to; empty text on success.
+    // The test back end on a free port, which the program is then pointed at; empty text on
+    // success. The build's own port may be held by a program a person is trying.
     QString startBackend();
-    static int backendPort();
+    int backendPort() const { return m_backendPort; }
     // The last e-mail code the back end issued for this address.
     std::optional<QString> emailCode(const QString &email) const;
 
     // The program with the driver loaded; empty text on success.
-    QString startProgram();
+    QString startProgram(Form form = Form::desktop);
     UiDriverClient &driver() { return m_driver; }
     QProcess &program() { return m_program; }
     // Ends the program (the quit signal) and waits for it; its exit code, or none if it hung.
@@ -59,7 +68,7 @@ public:
     // Runs curl with these arguments (no proxy from the environment, 10 s at most).
     Fetch curl(const QStringList &arguments) const;
 
-    // Saves a picture of the whole screen as journey-<name>.png for a person to look at.
+    // Saves a picture of the whole screen as <world name>-<name>.png for a person to look at.
     void screenshot(const QString &name);
     // The program's debug log and console output, saved beside the screenshots at the end.
     QString programLog() const;
@@ -70,11 +79,13 @@ private:
     QProcessEnvironment desktopEnvironment() const;
     static void end(QProcess &process);
 
+    QString m_name;
     XvfbServer m_x{true};
     QTemporaryDir m_root;
     QString m_problem;
     QProcess m_backend;
     QByteArray m_backendOutput;
+    int m_backendPort = 0;
     QProcess m_program;
     QByteArray m_programOutput;
     QProcess m_ownProgram;

@@ -1,6 +1,9 @@
 #include "notes_home_fixture.h"
 
+#include "pdf_test_files.h"
+#include "platform/phone_notes_stand_in.h"
 #include "screens/notes/notes_home_screen.h"
+#include "ui/app_colors.h"
 #include "widgets/notes/import_files_flow.h"
 #include "widgets/notes/notes_notice_banner.h"
 
@@ -23,6 +26,11 @@ protected:
         notes_files::write(downloads + u"/lecture.pdf"_s, "%PDF-1.4 lecture");
         notes_files::write(downloads + u"/a.txt"_s, "first");
         notes_files::write(downloads + u"/b.txt"_s, "second");
+    }
+    void TearDown() override
+    {
+        PhoneNotesStandIn::resetForTests();
+        NotesHomeTest::TearDown();
     }
     void pickerGives(const QStringList &names)
     {
@@ -137,6 +145,31 @@ TEST_F(NotesHomeImportTest, WithoutAPickerTheImportEndsSilently)
     startImport();
     settle();
     EXPECT_EQ(snackText(), QString());
+}
+
+// The program's own answerer of the notes channel, with a chooser that picks a real PDF as a person
+// would in the file dialog: the tab then shows it, in both themes.
+TEST_F(NotesHomeImportTest, APdfChosenThroughTheStandInShowsOnTheTab)
+{
+    const QString pdf = pdf_test_files::makePdf(downloads + u"/Reading list.pdf"_s, 2);
+    PhoneNotesStandIn::install(
+        {[pdf](std::function<void(std::optional<QStringList>)> chosen) { chosen(QStringList{pdf}); },
+            [](const QString &) { return false; }, [](const QString &, const QStringList &) { return false; }});
+    open();
+    saved(u"Trip plan"_s, u"Pack the tent and the map"_s);
+    showHome();
+    startImport();
+    ASSERT_TRUE(waitUntil([&] { return snackText() == u"Saved 1 file"_s; }));
+    EXPECT_EQ(storedNames(), QStringList{u"Reading list.pdf"_s});
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        window.reset();
+        settle();
+        showHome();
+        settle();
+        saveScreenshot(*window, u"notes_home_imported_pdf_"_s + (dark ? u"dark"_s : u"light"_s));
+    }
+    AppColors::setDark(true);
 }
 
 } // namespace

@@ -28,9 +28,9 @@ TEST_F(NotesHomeShellTest, ThePhoneNotesTabIsTheNotesHomeAndFollowsTheShellsFilt
     ASSERT_TRUE(page);
     auto *home = page->findChild<NotesHomeScreen *>();
     ASSERT_TRUE(home);
-    // The phone form under test leaves the store to the test.
-    EXPECT_EQ(home->findChild<QWidget *>(u"notes_home_status"_s)->isVisibleTo(home), true);
-    awaitOrFail(controller().notes().openAccount(u"user@example.com"_s));
+    // The phone form opens the signed-in account's store by itself, as the desktop does.
+    EXPECT_TRUE(waitUntil([&] { return controller().notes().status() == NotesStatus::ready; }))
+        << "the notes store did not open";
     EXPECT_TRUE(home->findChild<QWidget *>(u"notes_home_list"_s)->isVisibleTo(home));
     auto *filter = shell->findChild<NotesFilterRequest *>(u"shell_notes_filter"_s);
     ASSERT_TRUE(filter);

@@ -5,6 +5,7 @@
 #include "widgets/notes/folder_strip.h"
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/notes_notice_banner.h"
+#include "widgets/notes/notes_opening_wait.h"
 #include "widgets/notes/vault_entry_slivers.h"
 
 #include <QAbstractButton>
@@ -172,6 +173,30 @@ TEST_F(NotesHomeScreenTest, StatusMessagesUntilTheStoreIsReady)
     EXPECT_FALSE(status->isVisibleTo(home));
     EXPECT_EQ(find<NotesEmptyState>(u"notes_home_empty"_s)->title(), u"Nothing here yet"_s);
     EXPECT_TRUE(find(u"notes_create"_s)->isVisibleTo(home));
+}
+
+// A store nobody opens says it could not be opened once the wait runs out; opening it later
+// still shows the notes, and a store closed again gets a new wait.
+TEST_F(NotesHomeScreenTest, AStoreThatStaysClosedSaysSoAfterTheWait)
+{
+    showHome();
+    auto *status = find<NotesEmptyState>(u"notes_home_status"_s);
+    clock->advance(NotesOpeningWait::waitMs - 1);
+    settle();
+    EXPECT_EQ(status->title(), u"Opening your notes"_s);
+    clock->advance(1);
+    settle();
+    EXPECT_EQ(status->title(), u"Your notes couldn't be opened"_s);
+    EXPECT_EQ(status->message(), u"Nothing has been deleted. Try again, or restart the app."_s);
+    open();
+    settle();
+    EXPECT_FALSE(status->isVisibleTo(home));
+    awaitOk(notes->close());
+    settle();
+    EXPECT_EQ(status->title(), u"Opening your notes"_s);
+    clock->advance(NotesOpeningWait::waitMs);
+    settle();
+    EXPECT_EQ(status->title(), u"Your notes couldn't be opened"_s);
 }
 
 TEST_F(NotesHomeScreenTest, OnlyVisibleCellsAreDrawnInBothLayouts)

@@ -103,8 +103,8 @@ TEST_F(PhoneBlockScreenTest, BackClosesWithoutAReportAndTheShellClearsTheEvent)
 TEST_F(PhoneBlockScreenTest, EachWayOutReportsItsWordAndLeavesToItsPlace)
 {
     MainShell *shell = showPhoneShell();
-    // Writing it down opens the quick note, which waits for the notes store: the phone form opens
-    // none by itself.
+    // Writing it down opens the quick note, which waits for the notes store: nobody is signed in
+    // here, so the test opens one itself.
     awaitOrFail(controller().notes().openAccount(u"u1"_s));
     startSession({phoneInstagram}, 60);
     struct WayOut

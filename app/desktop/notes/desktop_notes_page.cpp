@@ -21,6 +21,7 @@
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/notes_notice_banner.h"
+#include "widgets/notes/notes_opening_wait.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -111,8 +112,10 @@ DesktopNotesPage::DesktopNotesPage(NotesService &notes, NotesFilterRequest &filt
     : QWidget(parent)
     , m_notes(notes)
     , m_debounce(new ClockTimer(this))
+    , m_openingWait(new NotesOpeningWait(this))
 {
     setObjectName(QStringLiteral("desktop_notes_page"));
+    connect(m_openingWait, &NotesOpeningWait::runOut, this, [this] { refresh(false); });
     m_debounce->setSingleShot(true);
     m_debounce->setInterval(searchDebounceMs);
     connect(m_debounce, &ClockTimer::timeout, this, &DesktopNotesPage::applyQuery);
@@ -318,8 +321,13 @@ void DesktopNotesPage::refresh(bool storeChanged)
 
 void DesktopNotesPage::refreshStatus()
 {
+    m_openingWait->follow(m_notes.status());
     switch (m_notes.status()) {
     case NotesStatus::closed:
+        if (m_openingWait->ranOut()) {
+            showOpenFailure();
+            return;
+        }
         statusBody()->setContent(MaterialIcons::stickyNote, QStringLiteral("Opening your notes"),
             QStringLiteral("Your notes will appear here in a moment."));
         m_body->setCurrentWidget(m_status);
@@ -332,22 +340,26 @@ void DesktopNotesPage::refreshStatus()
             QStringLiteral("Notes can't be opened on this computer right now."));
         m_body->setCurrentWidget(m_status);
         return;
-    case NotesStatus::error: {
-        QList<NotesEmptyAction> actions;
-        if (const std::optional<QString> key = m_notes.accountKey()) {
-            NotesService *notes = &m_notes;
-            actions.append({0xe5d5, QStringLiteral("Try again"),
-                [this, notes, key] { NotesFeedback::run(this, notes->openAccount(*key)); }});
-        }
-        statusBody()->setContent(0xe000, QStringLiteral("Your notes couldn't be opened"),
-            QStringLiteral("Nothing has been deleted. Try again, or restart Stellwick."), actions);
-        m_body->setCurrentWidget(m_status);
+    case NotesStatus::error:
+        showOpenFailure();
         return;
-    }
     case NotesStatus::ready:
         m_body->setCurrentWidget(m_ready);
         return;
     }
+}
+
+void DesktopNotesPage::showOpenFailure()
+{
+    QList<NotesEmptyAction> actions;
+    if (const std::optional<QString> key = m_notes.accountKey()) {
+        NotesService *notes = &m_notes;
+        actions.append({0xe5d5, QStringLiteral("Try again"),
+            [this, notes, key] { NotesFeedback::run(this, notes->openAccount(*key)); }});
+    }
+    statusBody()->setContent(0xe000, QStringLiteral("Your notes couldn't be opened"),
+        QStringLiteral("Nothing has been deleted. Try again, or restart Stellwick."), actions);
+    m_body->setCurrentWidget(m_status);
 }
 
 void DesktopNotesPage::refreshBanners()

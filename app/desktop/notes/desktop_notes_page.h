@@ -16,6 +16,7 @@ class DesktopNoteEditor;
 class NotesEmptyState;
 class NotesFilterRequest;
 class NotesNoticeBanner;
+class NotesOpeningWait;
 class NotesService;
 class QStackedWidget;
 
@@ -82,6 +83,7 @@ private:
     // Counts that only the store can change are taken again only when it has changed.
     void refresh(bool storeChanged = false);
     void refreshStatus();
+    void showOpenFailure();
     void refreshBanners();
     void refreshEditorPane();
     void placePanes();
@@ -99,6 +101,7 @@ private:
     QString m_searchText;
     QString m_query;
     ClockTimer *m_debounce;
+    NotesOpeningWait *m_openingWait;
     std::optional<QString> m_openId;
     std::optional<Note> m_draftNote;
     bool m_foldersOpen = false;

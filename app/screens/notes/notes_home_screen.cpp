@@ -23,6 +23,7 @@
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/notes_filter_chip_row.h"
 #include "widgets/notes/notes_notice_banner.h"
+#include "widgets/notes/notes_opening_wait.h"
 #include "widgets/notes/notes_view_toggle.h"
 #include "widgets/notes/vault_entry_slivers.h"
 
@@ -70,8 +71,10 @@ NotesHomeScreen::NotesHomeScreen(NotesService &notes, NotesFilterRequest &filter
     , m_selection(new NotesSelection(this, notes))
     , m_filter(filterRequests.last().value())
     , m_debounce(new ClockTimer(this))
+    , m_openingWait(new NotesOpeningWait(this))
 {
     setObjectName(QStringLiteral("notes_home"));
+    connect(m_openingWait, &NotesOpeningWait::runOut, this, &NotesHomeScreen::refresh);
     m_debounce->setSingleShot(true);
     m_debounce->setInterval(200);
     connect(m_debounce, &ClockTimer::timeout, this, &NotesHomeScreen::runSearch);
@@ -192,6 +195,7 @@ QWidget *NotesHomeScreen::buildLeading()
 void NotesHomeScreen::refresh()
 {
     const bool ready = m_notes.status() == NotesStatus::ready;
+    m_openingWait->follow(m_notes.status());
     m_viewToggle->refresh();
     m_menuButton->setVisible(ready);
     if (!ready) {
@@ -253,6 +257,10 @@ void NotesHomeScreen::refreshStatus()
         m_body->setCurrentWidget(m_loading);
         break;
     case NotesStatus::closed:
+        if (m_openingWait->ranOut()) {
+            showOpenFailure();
+            break;
+        }
         m_status->setContent(MaterialIcons::stickyNote, QStringLiteral("Opening your notes"),
             QStringLiteral("Your notes will appear here in a moment."));
         break;
@@ -260,19 +268,23 @@ void NotesHomeScreen::refreshStatus()
         m_status->setContent(homeSdWarningGlyph, QStringLiteral("Notes aren't available"),
             QStringLiteral("Notes can't be opened on this device right now."));
         break;
-    case NotesStatus::error: {
-        QList<NotesEmptyAction> actions;
-        if (const std::optional<QString> key = m_notes.accountKey()) {
-            actions.append({homeRefreshGlyph, QStringLiteral("Try again"),
-                [this, key = *key] { NotesFeedback::run(this, m_notes.openAccount(key)); }});
-        }
-        m_status->setContent(homeErrorGlyph, QStringLiteral("Your notes couldn't be opened"),
-            QStringLiteral("Nothing has been deleted. Try again, or restart the app."), actions);
+    case NotesStatus::error:
+        showOpenFailure();
         break;
-    }
     case NotesStatus::ready:
         break;
     }
+}
+
+void NotesHomeScreen::showOpenFailure()
+{
+    QList<NotesEmptyAction> actions;
+    if (const std::optional<QString> key = m_notes.accountKey()) {
+        actions.append({homeRefreshGlyph, QStringLiteral("Try again"),
+            [this, key = *key] { NotesFeedback::run(this, m_notes.openAccount(key)); }});
+    }
+    m_status->setContent(homeErrorGlyph, QStringLiteral("Your notes couldn't be opened"),
+        QStringLiteral("Nothing has been deleted. Try again, or restart the app."), actions);
 }
 
 void NotesHomeScreen::refreshEmptyState(bool searching)

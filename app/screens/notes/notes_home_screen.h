@@ -16,6 +16,7 @@ class NotesEmptyState;
 class NotesFilterChipRow;
 class NotesFilterRequest;
 class NotesNoticeBanner;
+class NotesOpeningWait;
 class NotesSelection;
 class NotesService;
 class NotesViewToggle;
@@ -45,6 +46,7 @@ private:
     QWidget *buildLeading();
     void refresh();
     void refreshStatus();
+    void showOpenFailure();
     void refreshEmptyState(bool searching);
     void onSearchChanged();
     void runSearch();
@@ -60,6 +62,7 @@ private:
     QString m_query;
     bool m_unreadDismissed = false;
     ClockTimer *m_debounce;
+    NotesOpeningWait *m_openingWait;
 
     QWidget *m_header;
     NotesBrowseFrame *m_frame;

@@ -9,7 +9,8 @@
 #include <QStringList>
 
 // Client of the notes channel, through which the vault asks the platform to pick, open and share
-// files. The desktop host does not answer the channel: those calls fail and are caught here.
+// files. In the desktop form nothing answers the channel: those calls fail and are caught here. In
+// the phone form PhoneNotesStandIn answers it.
 class VaultPlatform final
 {
 public:

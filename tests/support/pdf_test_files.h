@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// Real PDF files for the viewer tests, written as a few lines of PDF and rebuilt by qpdf, and the
+// Real PDF files for the viewer and journey tests, written as a few lines of PDF and rebuilt by qpdf, and the
 // poppler tools' own answers about them.
 namespace pdf_test_files {
 

@@ -1,0 +1,121 @@
+// The phone form's e-mail sign-in on this machine: the account service over the program's own
+// stand-ins of the phone platform (the cloud identity answered by the stand-in back end's identity
+// host, the document store in memory), against the stand-in back end over loopback.
+#include "await_error.h"
+#include "backend_fixture.h"
+#include "fake_account_host.h"
+#include "in_memory_document_store.h"
+#include "models/firebase_identity.h"
+#include "platform/not_configured_cloud_document_store.h"
+#include "platform/not_configured_google_sign_in_client.h"
+#include "platform/platform_caps.h"
+#include "platform/stand_in_cloud_identity.h"
+#include "services/api_service.h"
+#include "services/auth_service.h"
+#include "services/email_auth_exception.h"
+#include "services/email_verification_required.h"
+#include "services/firestore_service.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString standInAddress = u"phone.user@example.com"_s;
+const QString standInPassword = u"pw123456"_s;
+
+class StandInPhoneAuth : public BackendFixture
+{
+protected:
+    void SetUp() override
+    {
+        BackendFixture::SetUp();
+        PlatformCaps::forceFormForTests(std::nullopt);
+        auto ownedStore = std::make_unique<InMemoryDocumentStore>();
+        store = ownedStore.get();
+        FirestoreService::resetForTests(std::move(ownedStore), std::chrono::milliseconds(500));
+        AuthService::resetForTests(std::make_unique<StandInCloudIdentity>(backend->rootUrl(), std::chrono::seconds(5)),
+            std::make_unique<NotConfiguredGoogleSignInClient>());
+        AuthService::instance().setAccountHost(&host);
+    }
+    void TearDown() override
+    {
+        AuthService::resetForTests();
+        FirestoreService::resetForTests(std::make_unique<NotConfiguredCloudDocumentStore>(), std::chrono::seconds(4));
+        PlatformCaps::forceFormForTests(DesktopOs::linux);
+        BackendFixture::TearDown();
+    }
+
+    static AuthService &auth() { return AuthService::instance(); }
+
+    // The back-end link the state object makes after a cloud-identity sign-in.
+    Json linkBackend()
+    {
+        const UserProfile profile = host.user().value();
+        return awaitOrFail(ApiService::instance().firebaseLogin(FirebaseIdentity{
+            u"email"_s, profile.id, host.lastIdToken, profile.email, profile.name, std::nullopt, std::nullopt}));
+    }
+
+    FakeAccountHost host;
+    InMemoryDocumentStore *store = nullptr;
+};
+
+TEST_F(StandInPhoneAuth, RegistrationCodeAndSignInReachTheSameAccount)
+{
+    expectThrow<EmailVerificationRequired>(auth().registerWithEmailPassword(standInAddress, u"Ada"_s, standInPassword));
+    const QString code = backend->lastCode(standInAddress).value();
+    const EmailCodeCheckResult checked = awaitOrFail(auth().verifyEmailCode(standInAddress, standInPassword, code));
+    ASSERT_EQ(checked.status, EmailCodeCheckStatus::verified) << checked.error.value_or(QString()).toStdString();
+    EXPECT_EQ(host.calls, QStringList{u"loginWithFirebaseUser email"_s});
+    const QString uid = auth().firebaseUidOrNull().value();
+    EXPECT_EQ(host.user()->id, uid);
+    EXPECT_EQ(host.user()->name, u"Ada"_s);
+    EXPECT_EQ(host.user()->email, standInAddress);
+    EXPECT_FALSE(host.user()->isOnboarded);
+    // The identity's token links the e-mail account itself, not a new one.
+    const Json linked = linkBackend();
+    EXPECT_EQ(json::readString(linked["user"], "email"), standInAddress) << linked.dump();
+    const std::size_t accounts = backend->requestsTo(u"/api/auth/firebase-login"_s).size();
+    EXPECT_EQ(accounts, 1u);
+
+    // Onboarded, signed out, and in again with the standInPassword: the document store remembers.
+    awaitOrFail(FirestoreService::instance().updateOnboarding(u"25-34"_s, {u"vorez"_s}, u"Ada"_s, uid));
+    awaitOrFail(auth().signOutProviders());
+    EXPECT_FALSE(auth().hasFirebaseSession());
+    const UserProfile again = awaitOrFail(auth().signInWithEmailPassword(standInAddress, standInPassword));
+    EXPECT_EQ(again.id, uid);
+    EXPECT_TRUE(again.isOnboarded);
+    EXPECT_EQ(json::readString(linkBackend()["user"], "email"), standInAddress);
+    // Nothing secret reaches the log.
+    for (const QString &line : logLines()) {
+        EXPECT_FALSE(line.contains(standInPassword)) << line.toStdString();
+        EXPECT_FALSE(line.contains(host.lastIdToken)) << line.toStdString();
+    }
+}
+
+TEST_F(StandInPhoneAuth, RefusalsReadAsTheScreensExpect)
+{
+    backend->addVerifiedUser(standInAddress, standInPassword, u"Ada"_s);
+    // A custom token the identity host does not know (spent, or never issued) is "something wrong".
+    backend->script("POST", u"/v1/custom-token"_s, {400, Json{{"error", {{"message", "INVALID_CUSTOM_TOKEN"}}}}});
+    EXPECT_EQ(expectThrow<EmailAuthException>(auth().signInWithEmailPassword(standInAddress, standInPassword)).message,
+        u"Something went wrong. Please try again."_s);
+    EXPECT_TRUE(logged(u"[AuthService] signInWithCustomToken error: invalid-custom-token"_s));
+    // An identity host that does not answer reads as no connection.
+    backend->script("POST", u"/v1/custom-token"_s, {.noAnswer = true});
+    AuthService::resetForTests(
+        std::make_unique<StandInCloudIdentity>(backend->rootUrl(), std::chrono::milliseconds(300)),
+        std::make_unique<NotConfiguredGoogleSignInClient>());
+    AuthService::instance().setAccountHost(&host);
+    EXPECT_EQ(expectThrow<EmailAuthException>(auth().signInWithEmailPassword(standInAddress, standInPassword)).message,
+        u"No internet connection. Please check your network and try again."_s);
+    EXPECT_TRUE(host.calls.isEmpty());
+
+    // Google and phone numbers are not offered by the stand-in: each says so in the screens' words.
+    QString phoneError;
+    awaitOrFail(auth().sendPhoneOtp(
+        u"+15551234567"_s, std::nullopt, {{}, {}, {}, [&](QString message) { phoneError = message; }}));
+    ASSERT_TRUE(waitUntil([&] { return !phoneError.isEmpty(); }));
+    EXPECT_EQ(phoneError, u"Phone sign-in is unavailable right now. Please use Google or email sign-in."_s);
+}
+
+} // namespace
