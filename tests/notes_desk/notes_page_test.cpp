@@ -11,6 +11,7 @@
 #include "ui/app_colors.h"
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/notes_notice_banner.h"
+#include "widgets/notes/notes_opening_wait.h"
 
 #include <cerrno>
 #include <QAbstractButton>
@@ -36,6 +37,22 @@ TEST_F(NotesPageTest, StatusBodiesAndSubtitleFollowTheStore)
     saved(u"Two"_qs);
     EXPECT_EQ(labelText(u"desk_page_subtitle"_qs), u"2 items · kept on this PC only"_qs);
     EXPECT_EQ(page->listPane()->model()->rowCount(), 2);
+}
+
+TEST_F(NotesPageTest, AStoreNobodyOpensSaysSoOnceTheWaitRunsOut)
+{
+    showPage();
+    auto *status = find<NotesEmptyState>(u"desk_notes_status"_qs);
+    clock->advance(NotesOpeningWait::waitMs - 1);
+    settle();
+    EXPECT_EQ(status->title(), u"Opening your notes"_qs);
+    clock->advance(1);
+    settle();
+    EXPECT_EQ(status->title(), u"Your notes couldn't be opened"_qs);
+    EXPECT_EQ(status->message(), u"Nothing has been deleted. Try again, or restart Stellwick."_qs);
+    open();
+    settle();
+    EXPECT_EQ(labelText(u"desk_page_subtitle"_qs), u"0 items · kept on this PC only"_qs);
 }
 
 TEST_F(NotesPageTest, AStoreThatFailedOffersTryAgainWithItsKey)
