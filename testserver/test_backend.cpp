@@ -231,10 +231,8 @@ QString TestBackend::newToken(const User &user)
     return token;
 }
 
-Json TestBackend::signedInReply(User &user)
+Json TestBackend::signedInReply(const User &user)
 {
-    if (!user.firebaseUid)
-        user.firebaseUid = QStringLiteral("cid_") + SecureRandom::hexId(12);
     const QString customToken = QStringLiteral("ctk_") + SecureRandom::hexId(16);
     m_customTokens.insert(customToken, user.id);
     return Json{

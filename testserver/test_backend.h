@@ -163,7 +163,7 @@ private:
     QString newToken(const User &user);
     // The reply of a successful e-mail sign-in: a session, the user and a custom token with which
     // the phone form signs in to the identity service as that user.
-    Json signedInReply(User &user);
+    Json signedInReply(const User &user);
     std::optional<Code> issueCode(std::map<QString, Code> &codes, const QString &email, const char *purpose);
     std::optional<Reply> tooSoon(const std::map<QString, Code> &codes, const QString &email) const;
     std::optional<Reply> checkCode(std::map<QString, Code> &codes, const QString &email, const QString &code);

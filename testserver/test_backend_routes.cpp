@@ -418,9 +418,12 @@ TestBackend::Reply TestBackend::token(const BackendRequest &request)
 TestBackend::Reply TestBackend::customTokenSignIn(const BackendRequest &request)
 {
     const QString userId = m_customTokens.take(field(request.json(), "token"));
-    const User *user = userById(userId);
-    if (!user || user->deleted || !user->firebaseUid)
+    User *user = userById(userId);
+    if (!user || user->deleted)
         return Reply{400, Json{{"error", {{"code", 400}, {"message", "INVALID_CUSTOM_TOKEN"}}}}};
+    // The account has an identity from its first sign-in with a custom token on.
+    if (!user->firebaseUid)
+        user->firebaseUid = QStringLiteral("cid_") + SecureRandom::hexId(12);
     const QString idToken = QStringLiteral("idt_") + SecureRandom::hexId(16);
     m_idTokens.insert(idToken, *user->firebaseUid);
     return {200,
