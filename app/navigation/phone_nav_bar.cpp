@@ -30,7 +30,7 @@ constexpr QSize highlight{56, 32};
 
 QColor greyed()
 {
-    return AppColors::pick(0xFF64748B, 0xFF94A3B8);
+    return AppColors::pick(0xFF64748B, 0xFF64748B);
 }
 
 // One item: the icon on a rounded highlight when selected, above its label.

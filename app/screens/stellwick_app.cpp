@@ -38,6 +38,7 @@ StellwickApp::StellwickApp(VorezController &controller, QWidget *parent)
     } else {
         outer->addWidget(m_navigator);
     }
+    AppTheme::followInApplication();
     connect(&m_controller, &ChangeNotifier::changed, this, &StellwickApp::refresh);
     refresh();
 }
@@ -51,9 +52,7 @@ void StellwickApp::applyTheme()
     if (m_dark && isVisible())
         ThemeFade::over(this);
     m_dark = dark;
-    const AppTheme &theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-    setPalette(theme.palette());
-    setFont(theme.font());
+    setFont((dark ? AppTheme::darkTheme() : AppTheme::lightTheme()).font());
     update();
 }
 

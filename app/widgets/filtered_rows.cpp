@@ -1,6 +1,7 @@
 #include "widgets/filtered_rows.h"
 
 #include "ui/fonts.h"
+#include "ui/themed_color.h"
 #include "widgets/desk/desk.h"
 
 #include <QLabel>
@@ -29,9 +30,7 @@ FilteredRows::FilteredRows(const QString &emptyText, QWidget *parent)
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setFont(Fonts::text(14));
-    QPalette palette = m_empty->palette();
-    palette.setColor(QPalette::WindowText, Desk::mutedText());
-    m_empty->setPalette(palette);
+    ThemedColor::follow(m_empty, QPalette::WindowText, &Desk::mutedText);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/accent.h"
 #include "widgets/auth/open_legal_url.h"
 #include "widgets/blocking/sheet_parts.h"
@@ -175,7 +176,7 @@ public:
         hintLayout->setContentsMargins(0, 0, 0, 0);
         hintLayout->setSpacing(6);
         hintLayout->addWidget(new IconView(MaterialIcons::chevronRight, 18, QColor::fromRgba(Accent::sky)));
-        auto *hintText = setupLabel(hint, Fonts::text(13, 600), [] { return QColor::fromRgba(Accent::sky); });
+        auto *hintText = setupLabel(hint, Fonts::text(13, 600), [] { return AppColors::ink(Accent::sky); });
         hintText->setObjectName(key + u"_hint"_s);
         hintLayout->addWidget(hintText, 1);
         column->addWidget(m_hintRow);
@@ -186,8 +187,8 @@ public:
         m_on = on;
         m_active = active;
         m_chip->setText(on ? u"On"_s : !active ? u"Up next"_s : u"Needed"_s);
-        const QColor chipColor = on ? QColor::fromRgba(Accent::green)
-            : active                ? QColor::fromRgba(Accent::sky)
+        const QColor chipColor = on ? AppColors::ink(Accent::green)
+            : active                ? AppColors::ink(Accent::sky)
                                     : QColor::fromRgba(setupGrey);
         m_chip->setStyleSheet(u"QLabel { color: %1; padding: 2px 8px; }"_s.arg(chipColor.name()));
         m_hintRow->setVisible(active);
@@ -307,7 +308,8 @@ PermissionSetupSheet::PermissionSetupSheet(
     privacy->setFlat(true);
     privacy->setCursor(Qt::PointingHandCursor);
     privacy->setFont(Fonts::text(13, 700));
-    privacy->setStyleSheet(u"QPushButton { color: #38BDF8; border: none; padding: 0; text-align: left; }"_s);
+    privacy->setStyleSheet(u"QPushButton { border: none; padding: 0; text-align: left; }"_s);
+    ThemedColor::follow(privacy, QPalette::ButtonText, [] { return AppColors::ink(Accent::sky); });
     connect(privacy, &QPushButton::clicked, this,
         [this] { guarded(openLegalUrl(this, legalAddress(u"/privacy"_s)), u"[Permissions] "_s); });
     bodyColumn->addWidget(privacy, 0, Qt::AlignLeft);

@@ -3,6 +3,9 @@
 #include "app_colors.h"
 #include "fonts.h"
 
+#include <QApplication>
+#include <utility>
+
 namespace {
 constexpr QRgb white = 0xFFFFFFFF;
 constexpr QRgb black = 0xFF000000;
@@ -58,4 +61,15 @@ QFont AppTheme::font() const
 QFont AppTheme::appBarTitleFont() const
 {
     return Fonts::text(18, 700);
+}
+
+void AppTheme::followInApplication()
+{
+    static bool following = false;
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
+    QApplication::setPalette(current().palette());
+    if (std::exchange(following, true))
+        return;
+    QObject::connect(
+        &AppColors::instance(), &AppColors::changed, qApp, [] { QApplication::setPalette(current().palette()); });
 }

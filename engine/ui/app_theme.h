@@ -27,6 +27,11 @@ struct AppTheme
 
     // The widget palette and text face of the theme, for QApplication or a root widget.
     QPalette palette() const;
+    // Keeps the application's palette on the theme AppColors picks, now and after each change, and
+    // lets widgets with a style sheet take their colours from it as others do: by default Qt gives
+    // such a widget, at its first show, a copy of the palette it had then, so it kept the platform's
+    // colours or those of the theme it was first shown in.
+    static void followInApplication();
     QFont font() const;
     // The app bar's title: 18 bold in the foreground colour.
     QFont appBarTitleFont() const;

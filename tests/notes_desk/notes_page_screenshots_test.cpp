@@ -75,6 +75,18 @@ protected:
         saveScreenshot(*window, u"notes_desk_"_qs + name + (AppColors::isDark() ? u"_dark"_qs : u"_light"_qs));
     }
 
+    // Photographs the page in the theme in force, then again once the theme has changed under it.
+    void shootInBothThemes(const QString &name)
+    {
+        const bool dark = AppColors::isDark();
+        shoot(name);
+        AppColors::setDark(!dark);
+        settle();
+        shoot(name + u"_switched"_qs);
+        AppColors::setDark(dark);
+        settle();
+    }
+
     Note checklist;
 };
 
@@ -119,6 +131,38 @@ TEST_F(NotesPageScreenshotsTest, PanesDrawerChecklistAndFullDiskInBothThemes)
         // The banner stays until a later write succeeds.
         awaitOk(notes->saveNote(changed));
         EXPECT_FALSE(find(u"desk_notes_full_banner"_qs)->isVisible());
+        window.reset();
+        settle();
+    }
+    AppColors::setDark(true);
+}
+
+// Opened in either theme and then switched to the other: the empty editor, the "Move to" sheet and
+// a note just turned into a checklist.
+TEST_F(NotesPageScreenshotsTest, EmptyEditorMoveSheetAndNewChecklistInBothThemes)
+{
+    open();
+    const NoteFolder course = folder(u"Physics"_qs);
+    folder(u"Week 1"_qs, course.id);
+    for (const bool dark : {true, false}) {
+        const Note note = saved(u"Shop"_qs, u"- milk\n[x] eggs\n[ ]bread"_qs, course.id);
+        AppColors::setDark(dark);
+        showPage(1200);
+        shootInBothThemes(u"no_note_open"_qs);
+
+        awaitOrFail(page->select(note.id));
+        settle();
+        QTest::mouseClick(find(u"desk_note_folder"_qs), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return inDialog(u"folder-picker-none"_qs) != nullptr; }));
+        settle();
+        shootInBothThemes(u"move_to_sheet"_qs);
+        navigator->pop();
+        settle();
+
+        QTest::mouseClick(find(u"desk_note_convert"_qs), Qt::LeftButton);
+        settle();
+        shootInBothThemes(u"converted_checklist"_qs);
+        flushEditor();
         window.reset();
         settle();
     }

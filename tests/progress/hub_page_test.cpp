@@ -271,6 +271,21 @@ TEST_F(HubPageTest, ScreenshotsOfTheProgressView)
     saveScreenshot(*navigator, u"progress_view_full_light"_s);
 }
 
+// The Games view opened in either theme, then switched to the other while open.
+TEST_F(HubPageTest, ScreenshotsOfTheGamesView)
+{
+    startSignedIn();
+    for (const bool dark : {true, false}) {
+        awaitOrFail(controller().toggleDarkMode(dark));
+        showPage();
+        const QString first = dark ? u"_dark"_s : u"_light"_s;
+        const QString second = dark ? u"_light"_s : u"_dark"_s;
+        saveScreenshot(*navigator, u"games_view"_s + first);
+        awaitOrFail(controller().toggleDarkMode(!dark));
+        saveScreenshot(*navigator, u"games_view_switched"_s + second);
+    }
+}
+
 TEST_F(HubPageTest, ScreenshotsOfTheEmptyProgressView)
 {
     startSignedIn();

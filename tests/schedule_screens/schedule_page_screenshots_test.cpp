@@ -8,14 +8,11 @@
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
-#include "ui/app_theme.h"
 #include "widgets/schedule_editor/app_multi_picker_sheet.h"
 #include "widgets/schedule_editor/schedule_editor_sheet.h"
 #include "widgets/toggle_switch.h"
 
 #include <QAbstractButton>
-
-#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -52,27 +49,27 @@ TEST_F(SchedulePageScreenshots, WideAndNarrowInBothThemes)
     add(morning);
     add(sunset);
     add(lunch);
-    const QString folder = QStringLiteral(APP_OUT_DIR "/screenshots");
-    QDir().mkpath(folder);
     for (const bool dark : {true, false}) {
         AppColors::setDark(dark);
         for (const auto &[width, label] : {std::pair{1320, u"wide"_s}, std::pair{760, u"narrow"_s}}) {
             showPage(width, 1100);
-            const QString name = u"schedule_page_%1_%2.png"_s.arg(label, dark ? u"dark"_s : u"light"_s);
-            EXPECT_TRUE(navigator->grab().save(folder + u'/' + name)) << name.toStdString();
+            saveScreenshot(*navigator, u"schedule_page_%1_%2"_s.arg(label, dark ? u"dark"_s : u"light"_s));
         }
+        // The theme changes under the open page.
+        AppColors::setDark(!dark);
+        settle();
+        saveScreenshot(*navigator, u"schedule_page_switched_%1"_s.arg(dark ? u"light"_s : u"dark"_s));
     }
 }
 
-// The empty page, the editor sheet, the app picker over it and the template picker, in both themes.
+// The empty page, the editor sheet, the app picker over it and the template picker, in both themes;
+// the editor also after the theme changed under it.
 TEST_F(SchedulePageScreenshots, EditorAndItsPickersInBothThemes)
 {
     for (const bool dark : {true, false}) {
         AppColors::setDark(dark);
         const QString theme = dark ? u"dark"_s : u"light"_s;
         showPage(1000, 900);
-        // As the program's root gives it.
-        navigator->setPalette(AppTheme::current().palette());
         saveScreenshot(*navigator, u"schedule_page_empty_"_s + theme);
         guarded(ScheduleEditorSheet::show(page, controller(), true, morningDeepWork()), {});
         settle();
@@ -81,6 +78,12 @@ TEST_F(SchedulePageScreenshots, EditorAndItsPickersInBothThemes)
         editor->findChild<ToggleSwitch *>(u"schedule_editor_distraction"_s)->setChecked(false);
         settle();
         saveScreenshot(*navigator, u"schedule_editor_"_s + theme);
+        // The theme changes under the open editor.
+        AppColors::setDark(!dark);
+        settle();
+        saveScreenshot(*navigator, u"schedule_editor_switched_"_s + (dark ? u"light"_s : u"dark"_s));
+        AppColors::setDark(dark);
+        settle();
         editor->findChild<QAbstractButton *>(u"schedule_editor_choose_apps"_s)->click();
         settle();
         saveScreenshot(*navigator, u"schedule_app_picker_"_s + theme);

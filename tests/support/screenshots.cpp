@@ -1,5 +1,7 @@
 #include "screenshots.h"
 
+#include "text_contrast.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QPixmap>
@@ -11,4 +13,5 @@ void saveScreenshot(QWidget &widget, const QString &name)
     const QString folder = QStringLiteral(APP_OUT_DIR "/screenshots");
     QDir().mkpath(folder);
     EXPECT_TRUE(widget.grab().save(folder + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
+    expectReadableTexts(widget, name);
 }

@@ -12,6 +12,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/desk/desk.h"
 #include "widgets/notes/folder_editor_sheet.h"
 #include "widgets/notes/folder_picker_sheet.h"
@@ -85,9 +86,7 @@ DeskNotesFolderPane::DeskNotesFolderPane(DesktopNotesPage &page, QWidget *parent
     auto *heading = new QLabel(QStringLiteral("Folders"));
     heading->setFont(Fonts::text(12, 600));
     heading->setContentsMargins(10, 14, 0, 6);
-    QPalette palette = heading->palette();
-    palette.setColor(QPalette::WindowText, Desk::mutedText());
-    heading->setPalette(palette);
+    ThemedColor::follow(heading, QPalette::WindowText, &Desk::mutedText);
     column->addWidget(heading);
 
     auto *scroll = new QScrollArea;

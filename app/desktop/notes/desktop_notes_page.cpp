@@ -14,6 +14,7 @@
 #include "state/guarded_task.h"
 #include "ui/app_colors.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_page.h"
 #include "widgets/desk/desk_page_header.h"
@@ -56,9 +57,7 @@ QWidget *paneDivider(QWidget *parent)
 {
     auto *line = new QWidget(parent);
     line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Desk::hairline());
-    line->setPalette(palette);
+    ThemedColor::follow(line, QPalette::Window, &Desk::hairline);
     return line;
 }
 

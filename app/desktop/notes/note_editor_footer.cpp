@@ -51,6 +51,7 @@ NoteEditorFooter::NoteEditorFooter(const NoteDraftController &draft, QWidget *pa
     row->addSpacing(14);
     row->addWidget(m_words);
     column->addLayout(row);
+    NoteEditing::setTextColor(m_words, &Desk::mutedText);
 }
 
 QString NoteEditorFooter::statusText() const
@@ -97,19 +98,19 @@ void NoteEditorFooter::refresh(bool stored, int bodyLength, int words, bool isTe
     }
     m_status->setText(status);
     m_status->setAccessibleName(status);
-    const QColor statusColor
-        = failed ? red : (icon == MaterialIcons::checkCircle ? QColor::fromRgba(Accent::green) : Desk::mutedText());
-    NoteEditing::setTextColor(m_status, failed ? red : Desk::mutedText());
+    NoteEditing::setTextColor(m_status, [failed, red] { return failed ? red : Desk::mutedText(); });
     m_statusIcon->setText(icon ? QString(QChar(icon)) : QString());
     m_statusIcon->setVisible(icon != 0);
-    NoteEditing::setTextColor(m_statusIcon, statusColor);
+    NoteEditing::setTextColor(m_statusIcon, [failed, red, done = icon == MaterialIcons::checkCircle] {
+        return failed ? red : (done ? QColor::fromRgba(Accent::green) : Desk::mutedText());
+    });
 
     const QString characters = isText ? DeskNotesTexts::characterCount(bodyLength) : QString();
     NoteEditing::setFittedText(m_characters, characters);
     m_characters->setVisible(!characters.isEmpty());
-    NoteEditing::setTextColor(m_characters, bodyLength >= NotesService::maxBodyLength ? red : Desk::amberText());
+    NoteEditing::setTextColor(m_characters,
+        [red, full = bodyLength >= NotesService::maxBodyLength] { return full ? red : Desk::amberText(); });
     NoteEditing::setFittedText(m_words, DeskNotesTexts::wordCount(words));
-    NoteEditing::setTextColor(m_words, Desk::mutedText());
 }
 
 void NoteEditorFooter::paintEvent(QPaintEvent *)

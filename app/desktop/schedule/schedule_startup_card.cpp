@@ -7,6 +7,7 @@
 #include "platform/platform_caps.h"
 #include "state/guarded_task.h"
 #include "ui/app_colors.h"
+#include "ui/themed_color.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text.h"
 #include "widgets/toggle_switch.h"
@@ -121,9 +122,7 @@ QCoro::Task<void> ScheduleStartupCard::write(bool enabled)
 void ScheduleStartupCard::refresh()
 {
     m_text->setText(text());
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::WindowText, Desk::mutedText());
-    m_text->setPalette(palette);
+    ThemedColor::follow(m_text, QPalette::WindowText, &Desk::mutedText);
     QPalette titlePalette = m_title->palette();
     titlePalette.setColor(QPalette::WindowText, Desk::text());
     m_title->setPalette(titlePalette);

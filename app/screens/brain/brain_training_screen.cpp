@@ -12,6 +12,7 @@
 #include "services/cognitive_engine.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/centred_scroll.h"
@@ -54,10 +55,10 @@ BrainTrainingScreen::BrainTrainingScreen(VorezController &controller, bool embed
     layout->addWidget(buildFeatureRow());
 
     auto *header = new QHBoxLayout;
-    header->addWidget(gameLabel(QStringLiteral("All Games"), Fonts::text(18, 800), gameTextColor()));
+    header->addWidget(gameLabel(QStringLiteral("All Games"), Fonts::text(18, 800), gameTextColor));
     header->addStretch();
     auto *count = gameLabel(
-        QStringLiteral("%1 games").arg(BrainCatalog::entries().size()), Fonts::text(13, 600), gameMutedColor());
+        QStringLiteral("%1 games").arg(BrainCatalog::entries().size()), Fonts::text(13, 600), gameMutedColor);
     count->setObjectName(QStringLiteral("brain_games_count"));
     header->addWidget(count);
     layout->addLayout(header);
@@ -87,13 +88,13 @@ QWidget *BrainTrainingScreen::buildDailyCard()
     auto *top = new QHBoxLayout;
     top->setSpacing(6);
     top->addWidget(new IconView(MaterialIcons::bolt, 14, QColor::fromRgba(0xFFA5B4FC)));
-    m_badge = gameLabel(QString(), Fonts::text(11, 800, 0.6), QColor::fromRgba(0xFFA5B4FC));
+    m_badge = gameLabel(QString(), Fonts::text(11, 800, 0.6), [] { return AppColors::ink(0xFFA5B4FC); });
     m_badge->setObjectName(QStringLiteral("daily_badge"));
     top->addWidget(m_badge, 1);
     top->addWidget(new IconView(MaterialIcons::localFireDepartment, 22, QColor::fromRgba(0xFFF97316)));
     column->addLayout(top);
-    column->addWidget(gameLabel(QStringLiteral("Daily Cognitive Challenge"), Fonts::text(21, 800), gameTextColor()));
-    m_description = gameLabel(QString(), Fonts::text(13.5), gameMutedColor());
+    column->addWidget(gameLabel(QStringLiteral("Daily Cognitive Challenge"), Fonts::text(21, 800), gameTextColor));
+    m_description = gameLabel(QString(), Fonts::text(13.5), gameMutedColor);
     m_description->setObjectName(QStringLiteral("daily_description"));
     m_description->setWordWrap(true);
     column->addWidget(m_description);
@@ -149,8 +150,8 @@ QWidget *BrainTrainingScreen::buildFeatureRow()
         top->addWidget(new IconView(feature.icon, 22, accent));
         column->addLayout(top);
         column->addStretch();
-        column->addWidget(gameLabel(QString::fromUtf16(feature.title), Fonts::text(16, 800), gameTextColor()));
-        auto *subtitle = gameLabel(QString::fromUtf16(feature.subtitle), Fonts::text(12.5), gameMutedColor());
+        column->addWidget(gameLabel(QString::fromUtf16(feature.title), Fonts::text(16, 800), gameTextColor));
+        auto *subtitle = gameLabel(QString::fromUtf16(feature.subtitle), Fonts::text(12.5), gameMutedColor);
         subtitle->setWordWrap(true);
         subtitle->setMaximumHeight(QFontMetrics(subtitle->font()).lineSpacing() * 2);
         column->addWidget(subtitle);
@@ -189,9 +190,10 @@ QWidget *BrainTrainingScreen::buildCatalogCard(int index)
     chip->setObjectName(QStringLiteral("game_chip_") + code(entry.game));
     m_levelChips.append(chip);
     lines->addWidget(chip);
-    lines->addWidget(gameLabel(displayName(entry.game), Fonts::text(16, 700), gameTextColor()));
-    lines->addWidget(gameLabel(QString::fromUtf16(entry.tag), Fonts::text(11, 700, 0.5), accent));
-    auto *description = gameLabel(QString::fromUtf16(entry.description), Fonts::text(12.5), gameMutedColor());
+    lines->addWidget(gameLabel(displayName(entry.game), Fonts::text(16, 700), gameTextColor));
+    lines->addWidget(gameLabel(QString::fromUtf16(entry.tag), Fonts::text(11, 700, 0.5),
+        [accent = entry.accent] { return AppColors::ink(accent); }));
+    auto *description = gameLabel(QString::fromUtf16(entry.description), Fonts::text(12.5), gameMutedColor);
     description->setWordWrap(true);
     description->setMaximumHeight(QFontMetrics(description->font()).lineSpacing() * 2);
     lines->addWidget(description);

@@ -7,6 +7,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/icon_view.h"
@@ -233,7 +234,7 @@ QWidget *StellwickFeedScreen::buildCompletedCard(int page)
     const FeedGame &game = gameAt(page);
     const CognitiveGameResult &result = m_results[page];
     const QColor accent = QColor::fromRgba(game.accent);
-    const auto accentColor = [accent] { return accent; };
+    const auto accentColor = [rgba = game.accent] { return AppColors::ink(rgba); };
     auto *card = new QWidget;
     card->setObjectName(u"feed_result_card"_s);
     auto *column = new QVBoxLayout(card);
@@ -256,8 +257,9 @@ QWidget *StellwickFeedScreen::buildCompletedCard(int page)
     again->setObjectName(u"feed_play_again"_s);
     again->setCursor(Qt::PointingHandCursor);
     again->setFont(Fonts::text(15, 700));
-    again->setStyleSheet(u"QPushButton { color: %1; border: 1.5px solid %1; border-radius: 14px; padding: 10px 22px; "
+    again->setStyleSheet(u"QPushButton { border: 1.5px solid %1; border-radius: 14px; padding: 10px 22px; "
                          u"background: transparent; }"_s.arg(accent.name()));
+    ThemedColor::follow(again, QPalette::ButtonText, accentColor);
     connect(again, &QPushButton::clicked, this, &StellwickFeedScreen::playAgain);
     auto *againRow = new QHBoxLayout;
     againRow->addStretch(1);

@@ -278,7 +278,7 @@ void HomeScreen::refresh()
 
     m_workoutStatus->setText(m_workoutDone ? u"Done today · bonus round in Train"_s : u"Not done yet · +100 XP"_s);
     QPalette palette = m_workoutStatus->palette();
-    palette.setColor(QPalette::WindowText, m_workoutDone ? homeGreen() : homeAmber());
+    palette.setColor(QPalette::WindowText, m_workoutDone ? homeGreen() : AppColors::ink(homeAmber().rgba()));
     m_workoutStatus->setPalette(palette);
     m_workoutButton->setText(m_workoutDone ? u"Train"_s : u"Start"_s);
 

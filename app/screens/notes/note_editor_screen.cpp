@@ -412,7 +412,7 @@ void NoteEditorScreen::refreshFooter()
     m_redo->setVisible(history);
     const std::optional<Note> storedNote = m_notes.noteById(m_note->id);
     m_edited = storedNote ? DeskNotesTexts::editedLabel(storedNote->updatedAt) : QStringLiteral("New note");
-    NoteEditing::setTextColor(m_info, AppColors::pick(0xFF94A3B8, 0xFF64748B));
+    NoteEditing::setTextColor(m_info, [] { return AppColors::pick(0xFF94A3B8, 0xFF64748B); });
     refreshCounts();
     QString saveText;
     if (state == DraftSaveState::saving)
@@ -422,8 +422,8 @@ void NoteEditorScreen::refreshFooter()
     else if (failed)
         saveText = QStringLiteral("Not saved");
     m_saveState->setText(saveText);
-    NoteEditing::setTextColor(
-        m_saveState, failed ? QColor::fromRgba(Accent::red) : AppColors::pick(0xFF94A3B8, 0xFF64748B));
+    NoteEditing::setTextColor(m_saveState,
+        [failed] { return failed ? QColor::fromRgba(Accent::red) : AppColors::pick(0xFF94A3B8, 0xFF64748B); });
 }
 
 void NoteEditorScreen::refreshCounts()

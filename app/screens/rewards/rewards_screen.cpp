@@ -13,6 +13,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/auth/auth_back_button.h"
 #include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
@@ -50,7 +51,7 @@ const QString emergencyPassId = u"emergency_pass"_s;
 
 QColor rewardsAmber()
 {
-    return QColor::fromRgba(0xFFFBBF24);
+    return AppColors::ink(0xFFFBBF24);
 }
 
 QColor rewardsSky()
@@ -91,9 +92,11 @@ QWidget *rewardsStatusPill(const QString &key, const QString &text, bool owned)
     pill->setMaximumWidth(150);
     pill->setWordWrap(true);
     pill->setFont(Fonts::text(11, 700));
-    pill->setStyleSheet(owned
-            ? u"color: #10B981; background: rgba(16,185,129,36); border-radius: 10px; padding: 4px 10px;"_s
-            : u"color: #94A3B8; background: rgba(148,163,184,36); border-radius: 10px; padding: 4px 10px;"_s);
+    // The pill's colour on its own faint tint; as text it takes the colour's readable ink.
+    const QRgb tone = owned ? 0xFF10B981 : 0xFF94A3B8;
+    pill->setStyleSheet(u"background: rgba(%1,%2,%3,36); border-radius: 10px; padding: 4px 10px;"_s.arg(
+        QString::number(qRed(tone)), QString::number(qGreen(tone)), QString::number(qBlue(tone))));
+    ThemedColor::follow(pill, QPalette::WindowText, [tone] { return AppColors::ink(tone); });
     return pill;
 }
 

@@ -75,7 +75,7 @@ StreakMilestoneSheet::StreakMilestoneSheet(int milestoneDays, std::function<void
     column->setSpacing(12);
     column->addSpacing(4); // the drag handle is painted here
     column->addWidget(new MilestoneBadge(milestoneDays), 0, Qt::AlignHCenter);
-    auto *kicker = new DeskTextLabel(u"NEW BADGE"_s, Fonts::text(13, 700, 1), &StreakTone::amber);
+    auto *kicker = new DeskTextLabel(u"NEW BADGE"_s, Fonts::text(13, 700, 1), &StreakTone::amberText);
     kicker->setAlignment(Qt::AlignCenter);
     column->addWidget(kicker);
     QFont titleFont = AuthText::title();

@@ -13,6 +13,10 @@ QColor amber()
 {
     return QColor::fromRgba(0xFFF59E0B);
 }
+QColor amberText()
+{
+    return AppColors::ink(0xFFF59E0B);
+}
 QColor blue()
 {
     return QColor::fromRgba(0xFF0066FF);

@@ -9,6 +9,8 @@
 
 namespace StreakTone {
 QColor amber();
+// The amber for text, readable on the theme's page.
+QColor amberText();
 QColor blue();
 QColor green();
 QColor grey();

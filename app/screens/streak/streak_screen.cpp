@@ -148,7 +148,7 @@ QWidget *StreakScreen::buildHero()
     titleRow->addWidget(m_statusIcon);
     m_statusTitle = streakLabel(u"streak_status_title"_s, 16, 700, &Desk::text);
     titleRow->addWidget(m_statusTitle, 1);
-    m_timeLeft = streakLabel(u"streak_time_left"_s, 13, 700, &StreakTone::amber);
+    m_timeLeft = streakLabel(u"streak_time_left"_s, 13, 700, &StreakTone::amberText);
     m_timeLeft->setWordWrap(false);
     titleRow->addWidget(m_timeLeft);
     box->addLayout(titleRow);

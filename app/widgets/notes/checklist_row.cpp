@@ -1,8 +1,10 @@
 #include "widgets/notes/checklist_row.h"
 
 #include "models/notes/checklist_item.h"
+#include "ui/app_theme.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/notes/checklist_item_field.h"
 #include "widgets/notes/note_editing.h"
 
@@ -75,9 +77,9 @@ void ChecklistRow::display(const ChecklistItem &item, bool readOnly)
     QFont font = Fonts::text(15);
     font.setStrikeOut(item.checked);
     m_field->setFont(font);
-    QPalette palette = m_field->palette();
-    palette.setColor(
-        QPalette::Text, item.checked ? palette.color(QPalette::PlaceholderText) : palette.color(QPalette::WindowText));
-    m_field->setPalette(palette);
+    // A checked item reads in the muted colour; both follow the theme.
+    ThemedColor::follow(m_field, QPalette::Text, [checked = item.checked] {
+        return AppTheme::current().palette().color(checked ? QPalette::PlaceholderText : QPalette::WindowText);
+    });
     m_loading = false;
 }

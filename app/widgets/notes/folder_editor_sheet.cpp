@@ -7,6 +7,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/desk/desk.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/notes_sheet_frame.h"
@@ -102,9 +103,7 @@ QLabel *folderSectionLabel(const QString &text)
 {
     auto *label = new QLabel(text.toUpper());
     label->setFont(Fonts::text(11, 800, 1.1));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Desk::mutedText());
-    label->setPalette(palette);
+    ThemedColor::follow(label, QPalette::WindowText, &Desk::mutedText);
     return label;
 }
 

@@ -8,6 +8,7 @@
 #include "widgets/notes/notes_confirm_dialog.h"
 
 #include "ui/fonts.h"
+#include "ui/themed_color.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -132,9 +133,12 @@ QLabel *NoteEditing::plainLabel(const QString &key, const QFont &font)
 
 void NoteEditing::setTextColor(QLabel *label, const QColor &color)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    ThemedColor::fix(label, QPalette::WindowText, color);
+}
+
+void NoteEditing::setTextColor(QLabel *label, std::function<QColor()> color)
+{
+    ThemedColor::follow(label, QPalette::WindowText, std::move(color));
 }
 
 void NoteEditing::setFittedText(QLabel *label, const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "models/notes/note.h"
 
 #include <exception>
@@ -58,6 +60,8 @@ void dropChecklist(ChecklistEditor *&checklist, QWidget *textContent, const QLis
 // A label of the editors that shows its text as typed, never as markup.
 QLabel *plainLabel(const QString &key, const QFont &font);
 void setTextColor(QLabel *label, const QColor &color);
+// A colour asked again at each change of theme.
+void setTextColor(QLabel *label, std::function<QColor()> color);
 // For a one-line count that changes as the user types: the label is held at its text's size, so a
 // new text of the same size lays nothing out again; only a longer or shorter one does.
 void setFittedText(QLabel *label, const QString &text);

@@ -3,6 +3,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/glyph_icon.h"
 #include "widgets/wrap_layout.h"
 
@@ -15,17 +16,24 @@ namespace {
 
 constexpr int emptyStateCircle = 72;
 
-QLabel *emptyStateLabel(const QFont &font, const QColor &color)
+QLabel *emptyStateLabel(const QFont &font, std::function<QColor()> color)
 {
     auto *label = new QLabel;
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    ThemedColor::follow(label, QPalette::WindowText, std::move(color));
     return label;
+}
+
+void styleActionChip(QPushButton *chip)
+{
+    chip->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; background: %2; color: %3; "
+                       "border-radius: 17px; padding: 7px 14px; }")
+            .arg(AppColors::pick(0xFF1E293B, 0xFFE2E8F0).name(), AppColors::pick(0xFF0F172A, 0xFFFFFFFF).name(),
+                AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
 }
 
 } // namespace
@@ -35,8 +43,8 @@ NotesEmptyState::NotesEmptyState(char16_t icon, const QString &title, const QStr
     : QWidget(parent)
     , m_icon(icon)
     , m_accent(accent.value_or(QColor::fromRgba(0xFF0066FF)))
-    , m_title(emptyStateLabel(Fonts::text(17, 800), AppColors::pick(0xFFFFFFFF, 0xFF0F172A)))
-    , m_message(emptyStateLabel(Fonts::text(13.5), AppColors::pick(0xFF94A3B8, 0xFF64748B)))
+    , m_title(emptyStateLabel(Fonts::text(17, 800), [] { return AppColors::pick(0xFFFFFFFF, 0xFF0F172A); }))
+    , m_message(emptyStateLabel(Fonts::text(13.5), [] { return AppColors::pick(0xFF94A3B8, 0xFF64748B); }))
     , m_actions(new QWidget)
 {
     setObjectName(QStringLiteral("notes_empty_state"));
@@ -53,6 +61,10 @@ NotesEmptyState::NotesEmptyState(char16_t icon, const QString &title, const QStr
     chips->setCentred(true);
     column->addWidget(m_actions);
     setContent(icon, title, message, actions);
+    connect(&AppColors::instance(), &AppColors::changed, this, [this] {
+        for (auto *chip : m_actions->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+            styleActionChip(chip);
+    });
 }
 
 void NotesEmptyState::setContent(
@@ -71,11 +83,7 @@ void NotesEmptyState::setContent(
         chip->setIcon(glyphIcon(action.icon, 18, m_accent));
         chip->setIconSize(QSize(18, 18));
         chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(
-            QStringLiteral("QPushButton { border: 1px solid %1; background: %2; color: %3; "
-                           "border-radius: 17px; padding: 7px 14px; }")
-                .arg(AppColors::pick(0xFF1E293B, 0xFFE2E8F0).name(), AppColors::pick(0xFF0F172A, 0xFFFFFFFF).name(),
-                    AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
+        styleActionChip(chip);
         connect(chip, &QPushButton::clicked, this, [run = action.onPressed] {
             if (run)
                 run();

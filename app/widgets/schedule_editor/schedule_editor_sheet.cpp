@@ -24,6 +24,7 @@
 #include "widgets/toggle_switch.h"
 
 #include "clock.h"
+#include "ui/themed_color.h"
 
 #include <algorithm>
 #include <QComboBox>
@@ -53,9 +54,7 @@ QLabel *sectionLabel(const QString &text)
     auto *label = new QLabel(text.toUpper());
     QFont font = Fonts::text(11, 700, 1.5);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Desk::mutedText());
-    label->setPalette(palette);
+    ThemedColor::follow(label, QPalette::WindowText, &Desk::mutedText);
     return label;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/wrap_layout.h"
@@ -217,9 +218,7 @@ void DesktopWebsitesTiles::refresh()
                                : QStringLiteral("Blocked in every browser during your sessions."));
     m_subtitle->refreshColor();
     m_why->setVisible(reason.has_value());
-    QPalette palette = m_empty->palette();
-    palette.setColor(QPalette::WindowText, Desk::mutedText());
-    m_empty->setPalette(palette);
+    ThemedColor::follow(m_empty, QPalette::WindowText, &Desk::mutedText);
     QPalette field = m_input->palette();
     field.setColor(QPalette::Base, websitesFill());
     field.setColor(QPalette::Text, Desk::text());

@@ -23,7 +23,7 @@ QWidget *adaptiveTopBar(QWidget *game, const QString &keyPrefix, bool embedded, 
     }
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(gameLabel(title, Fonts::text(15, 800, 1.2), titleColor, bar));
+    titles->addWidget(gameLabel(title, Fonts::text(15, 800, 1.2), accentInk(titleColor), bar));
     status->setObjectName(keyPrefix + QStringLiteral("_status"));
     titles->addWidget(status);
     row->addLayout(titles, 1);

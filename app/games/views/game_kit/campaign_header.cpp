@@ -28,7 +28,7 @@ CampaignHeader campaignHeader(const QString &keyPrefix, const QString &code, con
     }
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
-    QLabel *title = gameLabel(code, Fonts::text(12, 800, 0.8), accent, header.bar);
+    QLabel *title = gameLabel(code, Fonts::text(12, 800, 0.8), accentInk(accent), header.bar);
     title->setObjectName(keyPrefix + QStringLiteral("_title"));
     lines->addWidget(title);
     header.subtitle = gameLabel(QString(), Fonts::text(16, 700), gameTextColor(), header.bar);

@@ -4,35 +4,71 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 
 #include <cmath>
 #include <QFontMetricsF>
 #include <QPainter>
 
-QLabel *gameLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
+namespace {
+
+QLabel *bareGameLabel(const QString &text, const QFont &font, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
+    // Inside a button a child takes the button's text role unless it names its own.
+    label->setForegroundRole(QPalette::WindowText);
+    return label;
+}
+
+} // namespace
+
+QLabel *gameLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
+{
+    QLabel *label = bareGameLabel(text, font, parent);
     setGameLabelColor(label, color);
     return label;
 }
 
-QLabel *keyedGameLabel(const QString &key, const QFont &font, const QColor &color, bool wrap)
+QLabel *gameLabel(const QString &text, const QFont &font, GameInk color, QWidget *parent)
 {
-    QLabel *label = gameLabel(QString(), font, color);
+    QLabel *label = bareGameLabel(text, font, parent);
+    setGameLabelColor(label, color);
+    return label;
+}
+
+namespace {
+
+QLabel *keyed(QLabel *label, const QString &key, bool wrap)
+{
     label->setObjectName(key);
     label->setWordWrap(wrap);
     return label;
 }
 
+} // namespace
+
+QLabel *keyedGameLabel(const QString &key, const QFont &font, const QColor &color, bool wrap)
+{
+    return keyed(gameLabel(QString(), font, color), key, wrap);
+}
+
+QLabel *keyedGameLabel(const QString &key, const QFont &font, GameInk color, bool wrap)
+{
+    return keyed(gameLabel(QString(), font, std::move(color)), key, wrap);
+}
+
 void setGameLabelColor(QLabel *label, const QColor &color)
 {
-    // Inside a button a child takes the button's text role unless it names its own.
     label->setForegroundRole(QPalette::WindowText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    ThemedColor::fix(label, QPalette::WindowText, color);
+}
+
+void setGameLabelColor(QLabel *label, GameInk color)
+{
+    label->setForegroundRole(QPalette::WindowText);
+    ThemedColor::follow(label, QPalette::WindowText, color);
 }
 
 StarRow::StarRow(int count, double size, QWidget *parent)
@@ -75,6 +111,7 @@ GameChip::GameChip(const QString &text, QColor color, char16_t icon, double font
     , m_fontSize(fontSize)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
 }
 
 void GameChip::set(const QString &text, QColor color, char16_t icon)
@@ -102,14 +139,20 @@ void GameChip::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    const QColor ink = AppColors::ink(m_color.rgba());
     double x = 10;
     if (m_icon) {
-        MaterialIcons::paint(painter, QRectF(x, 0, m_fontSize + 2, height()), m_icon, m_fontSize + 2, m_color);
+        MaterialIcons::paint(painter, QRectF(x, 0, m_fontSize + 2, height()), m_icon, m_fontSize + 2, ink);
         x += m_fontSize + 6;
     }
     painter.setFont(Fonts::text(m_fontSize, 700));
-    painter.setPen(m_color);
+    painter.setPen(ink);
     painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+}
+
+GameInk accentInk(const QColor &accent)
+{
+    return [accent] { return AppColors::ink(accent); };
 }
 
 QColor gameTextColor()

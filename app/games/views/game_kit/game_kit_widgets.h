@@ -1,15 +1,26 @@
 #pragma once
 
+#include <functional>
 #include <QColor>
 #include <QFont>
 #include <QLabel>
 #include <QWidget>
 
-// Plain text in a fixed colour: every text of the brain-training views that is not an input.
+// A colour asked again at each change of theme (gameTextColor, gameMutedColor, an accent's ink).
+using GameInk = std::function<QColor()>;
+
+// Plain text in a fixed colour, or in one that follows the theme: every text of the brain-training
+// views that is not an input.
 QLabel *gameLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr);
+QLabel *gameLabel(const QString &text, const QFont &font, GameInk color, QWidget *parent = nullptr);
 void setGameLabelColor(QLabel *label, const QColor &color);
+void setGameLabelColor(QLabel *label, GameInk color);
 // A game label found by its key; long texts wrap when `wrap` is set.
 QLabel *keyedGameLabel(const QString &key, const QFont &font, const QColor &color, bool wrap = false);
+QLabel *keyedGameLabel(const QString &key, const QFont &font, GameInk color, bool wrap = false);
+
+// An accent for text, readable on the page of the theme in force (AppColors::ink).
+GameInk accentInk(const QColor &accent);
 
 // The main text colour of the brain-training views.
 QColor gameTextColor();
@@ -39,10 +50,12 @@ private:
     int m_filled = 0;
 };
 
-// A rounded chip: an optional icon and a text in one colour, on a tint of it.
+// A rounded chip: an optional icon and a text in one colour, on a tint of it; in the light theme
+// the text and icon take the colour's ink (AppColors::ink), so a pale accent still reads.
 class GameChip final : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text)
 
 public:
     GameChip(const QString &text, QColor color, char16_t icon = 0, double fontSize = 11, QWidget *parent = nullptr);

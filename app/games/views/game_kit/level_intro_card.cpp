@@ -64,7 +64,7 @@ LevelIntroCard::LevelIntroCard(Content content, QWidget *parent)
     column->setSpacing(12);
 
     auto *top = new QHBoxLayout;
-    auto *heading = gameLabel(LevelIntroCard::heading(content.level), Fonts::text(15, 800), content.accent);
+    auto *heading = gameLabel(LevelIntroCard::heading(content.level), Fonts::text(15, 800), accentInk(content.accent));
     heading->setObjectName(QStringLiteral("level_intro_heading"));
     top->addWidget(heading);
     if (content.isBoss) {

@@ -79,7 +79,7 @@ SartGame::SartGame(GameParams params, std::unique_ptr<LevelRandom> random, QWidg
     m_start->setObjectName(u"sart_start"_s);
     m_start->setMinimumSize(180, 56);
     m_start->setFont(Fonts::text(17, 800, 1));
-    m_start->setStyleSheet(u"QPushButton { background: #F472B6; color: white; border-radius: 14px; }"_s);
+    m_start->setStyleSheet(u"QPushButton { background: #DB2777; color: white; border-radius: 14px; }"_s);
     m_digit->setObjectName(u"sart_digit"_s);
     m_digit->setAlignment(Qt::AlignCenter);
     m_digit->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -92,8 +92,8 @@ SartGame::SartGame(GameParams params, std::unique_ptr<LevelRandom> random, QWidg
     cardLayout->addWidget(gameLabel(u"Tap for every number…"_s, Fonts::text(16, 700), AppColors::overlay(0.9), card), 0,
         Qt::AlignHCenter);
     cardLayout->addWidget(
-        gameLabel(u"EXCEPT 3. Don't tap on 3!"_s, Fonts::text(14, 700), QColor::fromRgba(sartWarning), card), 0,
-        Qt::AlignHCenter);
+        gameLabel(u"EXCEPT 3. Don't tap on 3!"_s, Fonts::text(14, 700), accentInk(QColor::fromRgba(sartWarning)), card),
+        0, Qt::AlignHCenter);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);

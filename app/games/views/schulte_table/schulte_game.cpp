@@ -55,7 +55,8 @@ SchulteGame::SchulteGame(GameParams params, std::unique_ptr<LevelRandom> random,
     m_sequence = keyedGameLabel(u"schulte_sequence"_s, Fonts::text(14, 700), text, true);
     m_sequence->setTextFormat(Qt::RichText);
     column->addWidget(m_sequence);
-    m_twists = keyedGameLabel(u"schulte_twists"_s, Fonts::text(13, 600), QColor::fromRgba(schulteGameCyan), true);
+    m_twists
+        = keyedGameLabel(u"schulte_twists"_s, Fonts::text(13, 600), accentInk(QColor::fromRgba(schulteGameCyan)), true);
     column->addWidget(m_twists);
 
     auto *play = new QWidget;
@@ -67,7 +68,8 @@ SchulteGame::SchulteGame(GameParams params, std::unique_ptr<LevelRandom> random,
     m_timeBar->setTextVisible(false);
     m_timeBar->setFixedHeight(6);
     playColumn->addWidget(m_timeBar);
-    m_next = keyedGameLabel(u"schulte_next"_s, Fonts::text(15, 800), QColor::fromRgba(schulteGameCyan), true);
+    m_next
+        = keyedGameLabel(u"schulte_next"_s, Fonts::text(15, 800), accentInk(QColor::fromRgba(schulteGameCyan)), true);
     playColumn->addWidget(m_next);
     m_grid = new SchulteGrid(*m_run);
     playColumn->addWidget(m_grid, 1);
@@ -117,7 +119,7 @@ void SchulteGame::refresh()
     const bool done = m_run->next() >= m_run->cellCount() || m_run->isFinished();
     const SchulteItem *next = done ? nullptr : &m_run->sequence().at(std::size_t(m_run->next()));
     m_next->setText(u"NEXT: "_s + (next ? next->label : u"-"_s));
-    setGameLabelColor(m_next, QColor::fromRgba(next && next->red ? schulteGameRed : schulteGameCyan));
+    setGameLabelColor(m_next, accentInk(QColor::fromRgba(next && next->red ? schulteGameRed : schulteGameCyan)));
 }
 
 LevelIntroCard::Content SchulteGame::introContent() const

@@ -133,7 +133,7 @@ StroopGame::StroopGame(GameParams params, std::unique_ptr<LevelRandom> random, Q
           },
           std::move(random), this))
     , m_progress(gameLabel({}, Fonts::text(13, 500), AppColors::overlay(0.6)))
-    , m_rule(gameLabel({}, Fonts::text(17, 800), QColor::fromRgba(stroopIndigo), this))
+    , m_rule(gameLabel({}, Fonts::text(17, 800), accentInk(QColor::fromRgba(stroopIndigo)), this))
     , m_ruleHint(gameLabel({}, Fonts::text(13, 500), AppColors::overlay(0.6), this))
     , m_ruleFade(new GameFade(ruleFadeMs, 1, this))
     , m_ruleFrom(QColor::fromRgba(stroopIndigo))
@@ -147,7 +147,7 @@ StroopGame::StroopGame(GameParams params, std::unique_ptr<LevelRandom> random, Q
     m_rule->setAlignment(Qt::AlignCenter);
     m_ruleHint->setAlignment(Qt::AlignCenter);
     connect(m_ruleFade, &GameFade::stepped, this,
-        [this](double t) { setGameLabelColor(m_rule, blendColor(m_ruleFrom, m_ruleTo, t)); });
+        [this](double t) { setGameLabelColor(m_rule, accentInk(blendColor(m_ruleFrom, m_ruleTo, t))); });
     m_bar->setObjectName(u"stroop_bar"_s);
     m_bar->setFixedHeight(6);
     m_grid->setSpacing(12);
@@ -223,7 +223,7 @@ void StroopGame::refresh()
 
     const QColor ink = QColor::fromRgba(stroopColors().at(trial.inkIndex).color);
     m_field->word()->setText(stroopColors().at(trial.wordIndex).label);
-    setGameLabelColor(m_field->word(), ink);
+    setGameLabelColor(m_field->word(), accentInk(ink));
     switch (run.feedback()) {
     case StroopRun::Feedback::none:
         m_field->setBorder(AppColors::overlay(0.12), 2, ink);
