@@ -4,6 +4,7 @@
 #include "services/notes/notes_service.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
+#include "ui/themed_color.h"
 #include "widgets/button_text.h"
 #include "widgets/desk/desk.h"
 #include "widgets/glyph_icon.h"
@@ -30,9 +31,9 @@ QPushButton *pickerRow(const QString &key, const QString &label, bool indent)
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
     row->setFont(Fonts::text(15, 700));
-    row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px %1px; border: none; color: %2; }")
-                           .arg(indent ? 40 : 8)
-                           .arg(AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
+    row->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; padding: 10px %1px; border: none; }").arg(indent ? 40 : 8));
+    ThemedColor::follow(row, QPalette::ButtonText, &Desk::text);
     return row;
 }
 
