@@ -3,6 +3,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/icon_view.h"
 
 #include <QHBoxLayout>
@@ -20,9 +21,7 @@ NotesNoticeBanner::NotesNoticeBanner(
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setFont(Fonts::text(13, 600));
-    QPalette palette = m_message->palette();
-    palette.setColor(QPalette::WindowText, AppColors::pick(0xFFFFFFFF, 0xFF0F172A));
-    m_message->setPalette(palette);
+    ThemedColor::follow(m_message, QPalette::WindowText, [] { return AppColors::pick(0xFFFFFFFF, 0xFF0F172A); });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, onDismiss ? 4 : 14, 12);
     row->setSpacing(10);

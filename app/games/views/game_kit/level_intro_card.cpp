@@ -37,7 +37,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_accent);
+        // White reads on the accent's ink, which in the light theme is its darker shade.
+        painter.setBrush(AppColors::ink(m_accent));
         painter.drawRoundedRect(QRectF(rect()), 14, 14);
         const QFont font = Fonts::text(16, 700);
         const double textWidth = QFontMetricsF(font).horizontalAdvance(text());
@@ -90,7 +91,7 @@ LevelIntroCard::LevelIntroCard(Content content, QWidget *parent)
         title->addWidget(new IconView(MaterialIcons::autoAwesome, 16, content.accent));
         auto *titleText
             = gameLabel(content.newRules.size() == 1 ? QStringLiteral("NEW RULE") : QStringLiteral("NEW RULES"),
-                Fonts::text(12, 800), content.accent);
+                Fonts::text(12, 800), accentInk(content.accent));
         titleText->setObjectName(QStringLiteral("level_intro_new_title"));
         title->addWidget(titleText);
         title->addStretch();
