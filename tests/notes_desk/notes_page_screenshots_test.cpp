@@ -169,4 +169,20 @@ TEST_F(NotesPageScreenshotsTest, EmptyEditorMoveSheetAndNewChecklistInBothThemes
     AppColors::setDark(true);
 }
 
+// An empty store in either theme and then switched to the other: the kind chips and the list's
+// empty state.
+TEST_F(NotesPageScreenshotsTest, AnEmptyStoreInBothThemes)
+{
+    open();
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        showPage(1200);
+        settle();
+        shootInBothThemes(u"empty"_qs);
+        window.reset();
+        settle();
+    }
+    AppColors::setDark(true);
+}
+
 } // namespace

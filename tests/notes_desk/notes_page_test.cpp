@@ -1,6 +1,7 @@
 #include "notes_page_fixture.h"
 
 #include "app_lifecycle.h"
+#include "desktop/notes/desk_notes_chip.h"
 #include "desktop/notes/desk_notes_entry_model.h"
 #include "desktop/notes/desk_notes_folder_pane.h"
 #include "desktop/notes/desk_notes_list_pane.h"
@@ -14,9 +15,11 @@
 #include "widgets/notes/notes_opening_wait.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -431,6 +434,53 @@ TEST_F(NotesPageTest, FilterRequestsPickTheView)
     filter->request(NotesFilter::checklists);
     EXPECT_EQ(page->view(), NotesView::all);
     EXPECT_EQ(page->kind(), NotesFilter::checklists);
+}
+
+TEST_F(NotesPageTest, KindChipsShowTheChosenKindWholeAndAClickChangesIt)
+{
+    open();
+    for (const int width : {1200, 900}) {
+        showPage(width);
+        const QWidget *pane = page->listPane();
+        for (const QString &label : {u"All"_qs, u"Notes"_qs, u"Checklists"_qs, u"Files"_qs}) {
+            const auto *chip = find<DeskNotesChip>(u"desk_notes_chip_"_qs + label.toLower());
+            ASSERT_NE(chip, nullptr) << label.toStdString();
+            EXPECT_TRUE(chip->isVisible());
+            EXPECT_EQ(chip->accessibleName(), label);
+            EXPECT_GE(chip->height(), 32);
+            EXPECT_GE(chip->width(), QFontMetrics(chip->font()).horizontalAdvance(label) + 24) << width;
+            EXPECT_LE(chip->mapTo(pane, QPoint(chip->width(), 0)).x(), pane->width()) << width;
+            EXPECT_EQ(chip->isSelected(), label == u"All"_qs);
+        }
+    }
+    page->setSearchText(u"word"_qs);
+    clock->advance(200);
+    auto *checklists = find<DeskNotesChip>(u"desk_notes_chip_checklists"_qs);
+    QTest::mouseClick(checklists, Qt::LeftButton);
+    EXPECT_EQ(page->kind(), NotesFilter::checklists);
+    EXPECT_EQ(page->query(), u"word"_qs);
+    EXPECT_TRUE(checklists->isSelected());
+    EXPECT_FALSE(find<DeskNotesChip>(u"desk_notes_chip_all"_qs)->isSelected());
+    // A click on the chosen chip keeps it chosen.
+    QTest::mouseClick(checklists, Qt::LeftButton);
+    EXPECT_EQ(page->kind(), NotesFilter::checklists);
+    EXPECT_TRUE(checklists->isSelected());
+}
+
+TEST_F(NotesPageTest, AnEmptyListShowsItsEmptyStateAtItsOwnHeightInTheMiddle)
+{
+    open();
+    showPage(1200);
+    settle();
+    const NotesEmptyState *empty = page->listPane()->emptyState();
+    ASSERT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->title(), u"Nothing here yet"_qs);
+    const QWidget *area = empty->parentWidget();
+    EXPECT_EQ(empty->height(), empty->heightForWidth(empty->width()));
+    EXPECT_LT(empty->height(), area->height());
+    const int above = empty->y();
+    const int below = area->height() - empty->geometry().bottom() - 1;
+    EXPECT_LE(std::abs(above - below), 1);
 }
 
 } // namespace

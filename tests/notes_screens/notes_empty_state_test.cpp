@@ -75,4 +75,20 @@ TEST_F(NotesEmptyStateTest, ChipsCarryTheirIconsInTheAccentTwentyBelowTheMessage
     EXPECT_TRUE(holdsColour(amber.findChild<QAbstractButton *>()->icon(), 0xFFF59E0B));
 }
 
+TEST_F(NotesEmptyStateTest, TextsAndChipsFollowAThemeChangeWhileShown)
+{
+    AppColors::setDark(true);
+    NotesEmptyState state(0xe26c, u"Nothing here yet"_s, u"Notes you write show here."_s, {{0xe145, u"Go"_s, {}}});
+    layOut(state);
+    const QLabel *title = state.findChild<QLabel *>(u"notes_empty_title"_s);
+    const QLabel *message = state.findChild<QLabel *>(u"notes_empty_message"_s);
+    const auto *chip = state.findChild<QAbstractButton *>(u"notes_empty_action"_s);
+    EXPECT_EQ(title->palette().color(QPalette::WindowText).rgba(), 0xFFFFFFFFU);
+    AppColors::setDark(false);
+    EXPECT_EQ(title->palette().color(QPalette::WindowText).rgba(), 0xFF0F172AU);
+    EXPECT_EQ(message->palette().color(QPalette::WindowText).rgba(), 0xFF64748BU);
+    EXPECT_TRUE(chip->styleSheet().contains(u"#ffffff"_s)) << chip->styleSheet().toStdString();
+    EXPECT_TRUE(chip->styleSheet().contains(u"#e2e8f0"_s));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "desktop/notes/desk_notes_list_pane.h"
 
+#include "desktop/notes/desk_notes_chip.h"
 #include "desktop/notes/desk_notes_entry_delegate.h"
 #include "desktop/notes/desk_notes_entry_model.h"
 #include "desktop/notes/desk_notes_texts.h"
@@ -16,7 +17,9 @@
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/notes_filter_chips.h"
+#include "widgets/wrap_layout.h"
 
+#include <array>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +27,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,6 +37,7 @@ namespace {
 enum class EntryAction { open, pin, move, archive, trash };
 
 constexpr char16_t checklistIcon = 0xe6b1;
+constexpr std::array kindFilters{NotesFilter::all, NotesFilter::notes, NotesFilter::checklists, NotesFilter::files};
 
 QToolButton *listIconButton(char16_t icon, const QString &tip, const QString &key)
 {
@@ -59,6 +64,27 @@ QString sortName(NotesSort sort)
         break;
     }
     return QStringLiteral("last edited");
+}
+
+// The empty state keeps its own height and sits in the middle of the column; a column too short
+// for it scrolls.
+QScrollArea *emptyPage(NotesEmptyState *empty)
+{
+    auto *inner = new QWidget;
+    auto *centre = new QVBoxLayout(inner);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addStretch(1);
+    centre->addWidget(empty);
+    centre->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("desk_notes_list_empty"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(inner);
+    scroll->viewport()->setAutoFillBackground(false);
+    inner->setAutoFillBackground(false);
+    return scroll;
 }
 
 } // namespace
@@ -119,21 +145,15 @@ DeskNotesListPane::DeskNotesListPane(DesktopNotesPage &page, QWidget *parent)
 
     auto *chips = new QWidget;
     chips->setAccessibleName(QStringLiteral("Filter"));
-    auto *chipRow = new QHBoxLayout(chips);
+    auto *chipRow = new WrapLayout(6, 6, chips);
     chipRow->setContentsMargins(0, 0, 10, 0);
-    chipRow->setSpacing(6);
-    for (NotesFilter filter : {NotesFilter::all, NotesFilter::notes, NotesFilter::checklists, NotesFilter::files}) {
-        auto *chip = new QPushButton(NotesFilterChips::labelOf(filter));
+    for (NotesFilter filter : kindFilters) {
+        auto *chip = new DeskNotesChip(NotesFilterChips::labelOf(filter));
         chip->setObjectName(QStringLiteral("desk_notes_chip_") + NotesFilterChips::labelOf(filter).toLower());
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
-        chip->setFont(Fonts::text(13, 600));
-        chip->setMinimumHeight(32);
-        connect(chip, &QPushButton::clicked, this, [this, filter] { m_page.setKind(filter); });
+        connect(chip, &DeskNotesChip::clicked, this, [this, filter] { m_page.setKind(filter); });
         chipRow->addWidget(chip);
         m_chips.append(chip);
     }
-    chipRow->addStretch(1);
     column->addWidget(chips);
     column->addSpacing(12);
 
@@ -174,7 +194,7 @@ DeskNotesListPane::DeskNotesListPane(DesktopNotesPage &page, QWidget *parent)
         entryMenu(m_model->entryAt(index.row()), at);
     });
     m_stack->addWidget(m_list);
-    m_stack->addWidget(m_empty);
+    m_stack->addWidget(emptyPage(m_empty));
     column->addWidget(m_stack, 1);
 }
 
@@ -205,11 +225,8 @@ void DeskNotesListPane::setCompact(bool compact)
 void DeskNotesListPane::refresh(const QList<VaultEntry> &entries)
 {
     refreshHeader();
-    for (int chip = 0; chip < m_chips.size(); ++chip) {
-        const NotesFilter filter
-            = std::array{NotesFilter::all, NotesFilter::notes, NotesFilter::checklists, NotesFilter::files}[chip];
-        m_chips[chip]->setChecked(filter == m_page.kind());
-    }
+    for (int chip = 0; chip < m_chips.size(); ++chip)
+        m_chips[chip]->setSelected(kindFilters[chip] == m_page.kind());
     const bool searching = !m_page.query().isEmpty();
     m_results->setText(DeskNotesTexts::resultLine(int(entries.size())));
     m_results->setVisible(searching);

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+class DeskNotesChip;
 class DeskNotesEntryModel;
 class DesktopNotesPage;
 class NotesEmptyState;
@@ -51,7 +52,7 @@ private:
     QPushButton *m_scope;
     QToolButton *m_sort;
     QLineEdit *m_search;
-    QList<QPushButton *> m_chips;
+    QList<DeskNotesChip *> m_chips;
     QLabel *m_results;
     QStackedWidget *m_stack;
     QListView *m_list;
