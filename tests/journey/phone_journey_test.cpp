@@ -4,7 +4,7 @@
 // the viewer, and a session started through the three setup pages. Screenshots of each step are
 // saved in out/screenshots/ as phone-journey-*.png for a person to look at.
 #include "await.h"
-#include "journey_world.h"
+#include "journey_test.h"
 #include "pdf_test_files.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +14,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString phoneEmail = QStringLiteral("phone.journey@example.com");
+const JourneyTest::Account phoneAccount{
+    QStringLiteral("Phone Tester"), QStringLiteral("phone.journey@example.com"), QStringLiteral("Phone-Pass-42")};
 
-class PhoneJourney : public ::testing::Test
+class PhoneJourney : public JourneyTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString(); }
+    PhoneJourney()
+        : JourneyTest(QStringLiteral("phone-journey"))
+    { }
 
-    UiDriverClient &ui() { return world.driver(); }
-    bool shows(const QString &selector, std::chrono::milliseconds deadline = 20s)
-    {
-        return ui().waitFor(selector, deadline);
-    }
-    std::string screen() { return ui().listing().toStdString() + '\n' + world.programLog().right(4000).toStdString(); }
     // The first visible widget whose description matches, captured by the pattern's first group.
     QString firstShown(const QString &pattern)
     {
@@ -34,49 +31,10 @@ protected:
         return match.hasMatch() ? match.captured(1) : QString();
     }
 
-    void registerOnPhone();
-    void onboardOnPhone();
     void importPdf(const QString &path);
     void openPdf();
     void startSessionThroughSetup();
-
-    JourneyWorld world{QStringLiteral("phone-journey")};
 };
-
-void PhoneJourney::registerOnPhone()
-{
-    ASSERT_TRUE(shows(QStringLiteral("Welcome back"), 60s)) << screen();
-    world.screenshot(QStringLiteral("01-sign-in"));
-    ASSERT_TRUE(ui().click(QStringLiteral("Create an account")).ok) << screen();
-    ASSERT_TRUE(shows(QStringLiteral("Create your account"))) << screen();
-    ui().type(QStringLiteral("auth_name"), QStringLiteral("Phone Tester"));
-    ui().type(QStringLiteral("auth_email"), phoneEmail);
-    ui().type(QStringLiteral("auth_password"), QStringLiteral("Phone-Pass-42"));
-    ASSERT_TRUE(ui().click(QStringLiteral("Create account")).ok) << screen();
-
-    ASSERT_TRUE(shows(QStringLiteral("Check your email"))) << screen();
-    std::optional<QString> code;
-    ASSERT_TRUE(waitUntil([&] { return (code = world.emailCode(phoneEmail)).has_value(); })) << "no code was issued";
-    world.screenshot(QStringLiteral("02-verification"));
-    // The sixth digit verifies: the phone form then signs in to the identity service with the
-    // back end's custom token.
-    ui().type(QStringLiteral("verify_email_code_field"), *code);
-}
-
-void PhoneJourney::onboardOnPhone()
-{
-    ASSERT_TRUE(shows(QStringLiteral("What should we call you?"), 30s)) << screen();
-    EXPECT_EQ(ui().text(QStringLiteral("onboarding_name")), QStringLiteral("Phone Tester"));
-    ui().click(QStringLiteral("Continue"));
-    ASSERT_TRUE(shows(QStringLiteral("How old are you?"))) << screen();
-    ui().click(QStringLiteral("Continue"));
-    ASSERT_TRUE(shows(QStringLiteral("What do you want to improve?"))) << screen();
-    ui().click(QStringLiteral("Continue · 2 selected"));
-    ASSERT_TRUE(shows(QStringLiteral("Start focusing"))) << screen();
-    ui().click(QStringLiteral("Start focusing"));
-    ASSERT_TRUE(shows(QStringLiteral("main_shell"))) << screen();
-    world.screenshot(QStringLiteral("03-home"));
-}
 
 // The create sheet's "Import file" asks the notes channel for files; in the phone form the program
 // answers it with a file dialog, which the test fills in as a person would.
@@ -84,13 +42,13 @@ void PhoneJourney::importPdf(const QString &path)
 {
     ASSERT_TRUE(ui().click(QStringLiteral("Notes")).ok) << screen();
     ASSERT_TRUE(shows(QStringLiteral("Nothing here yet"))) << "the notes store did not open\n" << screen();
-    world.screenshot(QStringLiteral("04-notes-empty"));
+    world.screenshot(QStringLiteral("07-notes-empty"));
     ASSERT_TRUE(ui().click(QStringLiteral("Create")).ok) << screen();
     ASSERT_TRUE(shows(QStringLiteral("create_import"))) << screen();
     ui().click(QStringLiteral("create_import"));
     ASSERT_TRUE(shows(QStringLiteral("import_file_dialog"))) << screen();
     ASSERT_TRUE(shows(QStringLiteral("fileNameEdit"))) << screen();
-    world.screenshot(QStringLiteral("05-file-dialog"));
+    world.screenshot(QStringLiteral("08-file-dialog"));
     ASSERT_TRUE(ui().type(QStringLiteral("fileNameEdit"), path).ok) << screen();
     ASSERT_TRUE(waitUntil([&] { return ui().text(QStringLiteral("fileNameEdit")) == path; })) << screen();
     ui().key(QStringLiteral("fileNameEdit"), QStringLiteral("Return"));
@@ -102,7 +60,7 @@ void PhoneJourney::importPdf(const QString &path)
 void PhoneJourney::openPdf()
 {
     ASSERT_TRUE(shows(QStringLiteral("notes_home_folders"))) << screen();
-    world.screenshot(QStringLiteral("06-notes-with-pdf"));
+    world.screenshot(QStringLiteral("09-notes-with-pdf"));
     const QStringList strip
         = ui().send({QStringLiteral("rect"), QStringLiteral("notes_home_folders")}).text.split(u' ');
     ASSERT_EQ(strip.size(), 4) << strip.join(u' ').toStdString();
@@ -112,7 +70,7 @@ void PhoneJourney::openPdf()
     ASSERT_TRUE(shows(QStringLiteral("pdf_document_view"))) << screen();
     EXPECT_EQ(ui().text(QStringLiteral("file_viewer_title")), QStringLiteral("journey.pdf"));
     EXPECT_FALSE(ui().waitFor(QStringLiteral("file_viewer_message"), 3s)) << "the viewer shows a failure\n" << screen();
-    world.screenshot(QStringLiteral("07-pdf-viewer"));
+    world.screenshot(QStringLiteral("10-pdf-viewer"));
     ui().click(QStringLiteral("file_viewer_back"));
     ASSERT_TRUE(ui().waitUntilGone(QStringLiteral("pdf_document_view"))) << screen();
 }
@@ -129,20 +87,20 @@ void PhoneJourney::startSessionThroughSetup()
     ASSERT_FALSE(app.isEmpty()) << screen();
     ASSERT_TRUE(ui().check(app).ok) << screen();
     ASSERT_TRUE(shows(QStringLiteral("1 app selected"))) << screen();
-    world.screenshot(QStringLiteral("08-select-apps"));
+    world.screenshot(QStringLiteral("11-select-apps"));
     ui().click(QStringLiteral("select_apps_next"));
 
     ASSERT_TRUE(shows(QStringLiteral("Vorez Duration"))) << screen();
     ui().click(QStringLiteral("duration_preset_15"));
     ASSERT_TRUE(shows(QStringLiteral("Continue with 15 min"))) << screen();
-    world.screenshot(QStringLiteral("09-duration"));
+    world.screenshot(QStringLiteral("12-duration"));
     ui().click(QStringLiteral("duration_continue"));
 
     ASSERT_TRUE(shows(QStringLiteral("confirmation_start"))) << screen();
-    world.screenshot(QStringLiteral("10-confirmation"));
+    world.screenshot(QStringLiteral("13-confirmation"));
     ui().click(QStringLiteral("confirmation_start"));
     ASSERT_TRUE(shows(QStringLiteral("active_vorez_screen"))) << "no running session\n" << screen();
-    world.screenshot(QStringLiteral("11-session-running"));
+    world.screenshot(QStringLiteral("14-session-running"));
 }
 
 TEST_F(PhoneJourney, FromRegistrationToAnImportedPdfAndARunningSession)
@@ -150,12 +108,13 @@ TEST_F(PhoneJourney, FromRegistrationToAnImportedPdfAndARunningSession)
     const QString pdf = pdf_test_files::makePdf(world.filesDir() + QStringLiteral("/journey.pdf"), 2);
     ASSERT_EQ(world.startBackend(), QString());
     ASSERT_EQ(world.startProgram(JourneyWorld::Form::phone), QString());
-    registerOnPhone();
+    registerAndVerify(phoneAccount);
     if (HasFatalFailure())
         return;
-    onboardOnPhone();
+    onboard(phoneAccount.name);
     if (HasFatalFailure())
         return;
+    world.screenshot(QStringLiteral("06-home"));
     importPdf(pdf);
     if (HasFatalFailure())
         return;

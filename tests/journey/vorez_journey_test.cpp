@@ -5,7 +5,7 @@
 // setting. Screenshots of each step are saved in out/screenshots/ for a person to look at. Last,
 // the session page's mini timer as the window manager sees it.
 #include "await.h"
-#include "journey_world.h"
+#include "journey_test.h"
 #include "x11_pointer.h"
 #include "x11_windows.h"
 
@@ -17,74 +17,31 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString email = QStringLiteral("journey@example.com");
+const JourneyTest::Account account{
+    QStringLiteral("Journey Tester"), QStringLiteral("journey@example.com"), QStringLiteral("Journey-Pass-42")};
 const QString site = QStringLiteral("blocked-journey.example");
 
-class VorezJourney : public ::testing::Test
+class VorezJourney : public JourneyTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString(); }
+    VorezJourney()
+        : JourneyTest(QStringLiteral("journey"))
+    { }
 
-    UiDriverClient &ui() { return world.driver(); }
-    bool shows(const QString &selector, std::chrono::milliseconds deadline = 20s)
-    {
-        return ui().waitFor(selector, deadline);
-    }
-    std::string screen() { return ui().listing().toStdString(); }
-    // The program's and the windows' state when an expectation about them fails.
+    // The windows' state when an expectation about them fails.
     std::string windows()
     {
         return "windows: " + x11WindowTitles(world.display()).join(QStringLiteral(", ")).toStdString() + "; active: "
             + x11ActiveWindowTitle(world.display()).toStdString() + '\n' + world.programLog().right(4000).toStdString();
     }
 
-    void registerAndVerify();
-    void onboard();
     void openLimitScreens();
     void pickProgramAndSite();
     void startSessionWithOwnProgramInFront();
     void expectOwnProgramStopped();
     void expectSiteRefusedThroughProxySetting();
     void useMiniTimer();
-
-    JourneyWorld world;
 };
-
-void VorezJourney::registerAndVerify()
-{
-    ASSERT_TRUE(shows(QStringLiteral("Welcome back"), 60s)) << screen() << windows();
-    world.screenshot(QStringLiteral("01-sign-in"));
-    ASSERT_TRUE(ui().click(QStringLiteral("Create an account")).ok) << screen();
-    ASSERT_TRUE(shows(QStringLiteral("Create your account"))) << screen();
-    ui().type(QStringLiteral("auth_name"), QStringLiteral("Journey Tester"));
-    ui().type(QStringLiteral("auth_email"), email);
-    ui().type(QStringLiteral("auth_password"), QStringLiteral("Journey-Pass-42"));
-    world.screenshot(QStringLiteral("02-registration"));
-    ASSERT_TRUE(ui().click(QStringLiteral("Create account")).ok) << screen();
-
-    ASSERT_TRUE(shows(QStringLiteral("Check your email"))) << screen() << windows();
-    std::optional<QString> code;
-    ASSERT_TRUE(waitUntil([&] { return (code = world.emailCode(email)).has_value(); })) << "no code was issued";
-    world.screenshot(QStringLiteral("03-verification"));
-    // The sixth digit verifies without a press of "Verify".
-    ui().type(QStringLiteral("verify_email_code_field"), *code);
-}
-
-void VorezJourney::onboard()
-{
-    ASSERT_TRUE(shows(QStringLiteral("What should we call you?"))) << screen() << windows();
-    EXPECT_EQ(ui().text(QStringLiteral("onboarding_name")), QStringLiteral("Journey Tester"));
-    world.screenshot(QStringLiteral("04-onboarding-name"));
-    ui().click(QStringLiteral("Continue"));
-    ASSERT_TRUE(shows(QStringLiteral("How old are you?"))) << screen();
-    ui().click(QStringLiteral("Continue"));
-    ASSERT_TRUE(shows(QStringLiteral("What do you want to improve?"))) << screen();
-    ui().click(QStringLiteral("Continue · 2 selected"));
-    ASSERT_TRUE(shows(QStringLiteral("Start focusing"))) << screen();
-    world.screenshot(QStringLiteral("05-onboarding-ready"));
-    ui().click(QStringLiteral("Start focusing"));
-    ASSERT_TRUE(shows(QStringLiteral("main_shell"))) << screen() << windows();
-}
 
 // The Schedule page's limits rows lead to their screens, and each screen's back arrow leads back.
 void VorezJourney::openLimitScreens()
@@ -287,10 +244,10 @@ TEST_F(VorezJourney, FromRegistrationToABlockedProgramAndSite)
 {
     ASSERT_EQ(world.startBackend(), QString());
     ASSERT_EQ(world.startProgram(), QString());
-    registerAndVerify();
+    registerAndVerify(account);
     if (HasFatalFailure())
         return;
-    onboard();
+    onboard(account.name);
     if (HasFatalFailure())
         return;
     openLimitScreens();
