@@ -10,11 +10,15 @@
 #include "platform/not_configured_google_sign_in_client.h"
 #include "platform/platform_caps.h"
 #include "platform/stand_in_cloud_identity.h"
+#include "security/credential_protection.h"
 #include "services/api_service.h"
 #include "services/auth_service.h"
 #include "services/email_auth_exception.h"
 #include "services/email_verification_required.h"
 #include "services/firestore_service.h"
+#include "storage/settings_store.h"
+
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -33,9 +37,7 @@ protected:
         auto ownedStore = std::make_unique<InMemoryDocumentStore>();
         store = ownedStore.get();
         FirestoreService::resetForTests(std::move(ownedStore), std::chrono::milliseconds(500));
-        AuthService::resetForTests(std::make_unique<StandInCloudIdentity>(backend->rootUrl(), std::chrono::seconds(5)),
-            std::make_unique<NotConfiguredGoogleSignInClient>());
-        AuthService::instance().setAccountHost(&host);
+        startServices();
     }
     void TearDown() override
     {
@@ -46,6 +48,26 @@ protected:
     }
 
     static AuthService &auth() { return AuthService::instance(); }
+
+    void startServices()
+    {
+        AuthService::resetForTests(std::make_unique<StandInCloudIdentity>(backend->rootUrl(), std::chrono::seconds(5)),
+            std::make_unique<NotConfiguredGoogleSignInClient>());
+        AuthService::instance().setAccountHost(&host);
+        ApiService::instance().setTokenRefresher(
+            [] { return AuthService::instance().refreshBackendSession(!ApiService::instance().token()); });
+    }
+
+    // The program starts again over the same data folder: every service is made anew, and the
+    // phone form loads no back-end token at start.
+    void restart()
+    {
+        AuthService::resetForTests();
+        ApiService::resetForTests(backend->baseUrl(), {std::chrono::milliseconds(800), std::chrono::milliseconds(800)});
+        SettingsStore::resetForTests();
+        CredentialProtection::resetForTests();
+        startServices();
+    }
 
     // The back-end link the state object makes after a cloud-identity sign-in.
     Json linkBackend()
@@ -116,6 +138,40 @@ TEST_F(StandInPhoneAuth, RefusalsReadAsTheScreensExpect)
         u"+15551234567"_s, std::nullopt, {{}, {}, {}, [&](QString message) { phoneError = message; }}));
     ASSERT_TRUE(waitUntil([&] { return !phoneError.isEmpty(); }));
     EXPECT_EQ(phoneError, u"Phone sign-in is unavailable right now. Please use Google or email sign-in."_s);
+}
+
+TEST_F(StandInPhoneAuth, SignedInUserOutlivesARestartUntilSignOut)
+{
+    backend->addVerifiedUser(standInAddress, standInPassword, u"Ada"_s);
+    const UserProfile signedIn = awaitOrFail(auth().signInWithEmailPassword(standInAddress, standInPassword));
+    const QString idToken = host.lastIdToken;
+    ASSERT_FALSE(idToken.isEmpty());
+
+    restart();
+    ASSERT_TRUE(auth().hasFirebaseSession());
+    EXPECT_EQ(auth().firebaseUidOrNull(), signedIn.id);
+    EXPECT_FALSE(ApiService::instance().token().has_value());
+    // The renewal the back-end client asks for on a 401 finds the kept identity.
+    EXPECT_TRUE(awaitOrFail(auth().refreshBackendSession(true)));
+    const MeResult me = awaitOrFail(ApiService::instance().fetchMe());
+    EXPECT_EQ(me.statusCode.value_or(0), 200);
+    ASSERT_TRUE(me.body.has_value());
+    EXPECT_EQ(json::readString((*me.body)["user"], "email"), standInAddress) << me.body->dump();
+    EXPECT_TRUE(ApiService::instance().token().has_value());
+    QFile settingsFile(SettingsStore::instance().filePath());
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    const QByteArray written = settingsFile.readAll();
+    EXPECT_TRUE(written.contains(StandInCloudIdentity::userKey.toUtf8()));
+    EXPECT_FALSE(written.contains(idToken.toUtf8()));
+    for (const QString &line : logLines())
+        EXPECT_FALSE(line.contains(idToken)) << line.toStdString();
+
+    awaitOrFail(auth().signOut());
+    EXPECT_FALSE(SettingsStore::instance().contains(StandInCloudIdentity::userKey));
+    EXPECT_FALSE(SettingsStore::instance().contains(StandInCloudIdentity::idTokenKey));
+    restart();
+    EXPECT_FALSE(auth().hasFirebaseSession());
+    EXPECT_FALSE(awaitOrFail(auth().refreshBackendSession(true)));
 }
 
 } // namespace
