@@ -1,9 +1,7 @@
 #include "await_error.h"
-#include "backend_fixture.h"
-#include "fake_account_host.h"
 #include "fake_cloud_identity.h"
 #include "in_memory_document_store.h"
-#include "platform/not_configured_cloud_document_store.h"
+#include "phone_form_auth_fixture.h"
 #include "platform/platform_caps.h"
 #include "services/api_service.h"
 #include "services/auth_service.h"
@@ -40,31 +38,20 @@ struct Reported
     }
 };
 
-class PhoneAuth : public BackendFixture
+class PhoneAuth : public PhoneFormAuthFixture
 {
 protected:
+    PhoneAuth()
+        : PhoneFormAuthFixture(std::chrono::milliseconds(200))
+    { }
     void SetUp() override
     {
-        BackendFixture::SetUp();
-        PlatformCaps::forceFormForTests(std::nullopt);
-        auto ownedStore = std::make_unique<InMemoryDocumentStore>();
-        store = ownedStore.get();
-        FirestoreService::resetForTests(std::move(ownedStore), std::chrono::milliseconds(200));
+        PhoneFormAuthFixture::SetUp();
         auto ownedIdentity = std::make_unique<FakeCloudIdentity>();
         identity = ownedIdentity.get();
         auto ownedGoogle = std::make_unique<FakeGoogleSignInClient>();
         google = ownedGoogle.get();
-        AuthService::resetForTests(std::move(ownedIdentity), std::move(ownedGoogle));
-        AuthService::instance().setAccountHost(&host);
-        ApiService::instance().setTokenRefresher(
-            [] { return AuthService::instance().refreshBackendSession(!ApiService::instance().token()); });
-    }
-    void TearDown() override
-    {
-        AuthService::resetForTests();
-        FirestoreService::resetForTests(std::make_unique<NotConfiguredCloudDocumentStore>(), std::chrono::seconds(4));
-        PlatformCaps::forceFormForTests(DesktopOs::linux);
-        BackendFixture::TearDown();
+        useAccountService(std::move(ownedIdentity), std::move(ownedGoogle));
     }
 
     static AuthService &auth() { return AuthService::instance(); }
@@ -100,8 +87,6 @@ protected:
         }
     }
 
-    FakeAccountHost host;
-    InMemoryDocumentStore *store = nullptr;
     FakeCloudIdentity *identity = nullptr;
     FakeGoogleSignInClient *google = nullptr;
 };

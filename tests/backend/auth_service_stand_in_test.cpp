@@ -2,11 +2,9 @@
 // stand-ins of the phone platform (the cloud identity answered by the stand-in back end's identity
 // host, the document store in memory), against the stand-in back end over loopback.
 #include "await_error.h"
-#include "backend_fixture.h"
-#include "fake_account_host.h"
 #include "in_memory_document_store.h"
 #include "models/firebase_identity.h"
-#include "platform/not_configured_cloud_document_store.h"
+#include "phone_form_auth_fixture.h"
 #include "platform/not_configured_google_sign_in_client.h"
 #include "platform/platform_caps.h"
 #include "platform/stand_in_cloud_identity.h"
@@ -27,35 +25,24 @@ namespace {
 const QString standInAddress = u"phone.user@example.com"_s;
 const QString standInPassword = u"pw123456"_s;
 
-class StandInPhoneAuth : public BackendFixture
+class StandInPhoneAuth : public PhoneFormAuthFixture
 {
 protected:
+    StandInPhoneAuth()
+        : PhoneFormAuthFixture(std::chrono::milliseconds(500))
+    { }
     void SetUp() override
     {
-        BackendFixture::SetUp();
-        PlatformCaps::forceFormForTests(std::nullopt);
-        auto ownedStore = std::make_unique<InMemoryDocumentStore>();
-        store = ownedStore.get();
-        FirestoreService::resetForTests(std::move(ownedStore), std::chrono::milliseconds(500));
+        PhoneFormAuthFixture::SetUp();
         startServices();
-    }
-    void TearDown() override
-    {
-        AuthService::resetForTests();
-        FirestoreService::resetForTests(std::make_unique<NotConfiguredCloudDocumentStore>(), std::chrono::seconds(4));
-        PlatformCaps::forceFormForTests(DesktopOs::linux);
-        BackendFixture::TearDown();
     }
 
     static AuthService &auth() { return AuthService::instance(); }
 
     void startServices()
     {
-        AuthService::resetForTests(std::make_unique<StandInCloudIdentity>(backend->rootUrl(), std::chrono::seconds(5)),
+        useAccountService(std::make_unique<StandInCloudIdentity>(backend->rootUrl(), std::chrono::seconds(5)),
             std::make_unique<NotConfiguredGoogleSignInClient>());
-        AuthService::instance().setAccountHost(&host);
-        ApiService::instance().setTokenRefresher(
-            [] { return AuthService::instance().refreshBackendSession(!ApiService::instance().token()); });
     }
 
     // The program starts again over the same data folder: every service is made anew, and the
@@ -76,9 +63,6 @@ protected:
         return awaitOrFail(ApiService::instance().firebaseLogin(FirebaseIdentity{
             u"email"_s, profile.id, host.lastIdToken, profile.email, profile.name, std::nullopt, std::nullopt}));
     }
-
-    FakeAccountHost host;
-    InMemoryDocumentStore *store = nullptr;
 };
 
 TEST_F(StandInPhoneAuth, RegistrationCodeAndSignInReachTheSameAccount)
