@@ -12,9 +12,14 @@
 #include "schedule_page_fixture.h"
 #include "services/vorez_schedule_service.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
+#include "widgets/desk/desk.h"
+#include "widgets/desk/desk_segmented.h"
 
 #include <algorithm>
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QToolTip>
@@ -22,6 +27,35 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// What a segment of the view toggle shows: its fill beside the text, and which of the two text
+// colours its label is drawn in.
+struct SegmentLook
+{
+    QColor fill;
+    bool strongText = false;
+    bool mutedText = false;
+};
+
+SegmentLook lookOf(const QImage &toggle, const QAbstractButton *segment)
+{
+    const QRect box = segment->geometry();
+    SegmentLook look{toggle.pixelColor(box.left() + 4, box.center().y())};
+    for (int y = box.top() + 4; y < box.bottom() - 4; ++y) {
+        for (int x = box.left() + 6; x < box.right() - 6; ++x) {
+            const QColor pixel = toggle.pixelColor(x, y);
+            look.strongText = look.strongText || pixel == Desk::text();
+            look.mutedText = look.mutedText || pixel == Desk::mutedText();
+        }
+    }
+    return look;
+}
+
+bool checkedForAssistiveTools(QAbstractButton *segment)
+{
+    const QAccessible::State state = QAccessible::queryAccessibleInterface(segment)->state();
+    return state.checkable && state.checked;
+}
 
 class DesktopSchedulePageTest : public SchedulePageFixture
 {
@@ -321,6 +355,13 @@ TEST_F(DesktopSchedulePageTest, WeeksAndViews)
     add(morningDeepWork());
     auto *title = page->findChild<QLabel *>(u"schedule_week_title"_s);
     EXPECT_FALSE(shown(u"schedule_this_week"_s));
+    for (const auto &[key, tip] : {std::pair{u"schedule_week_previous"_s, u"Previous week"_s},
+             std::pair{u"schedule_week_next"_s, u"Next week"_s}}) {
+        auto *button = page->findChild<QAbstractButton *>(key);
+        EXPECT_EQ(button->size(), QSize(34, 34));
+        EXPECT_EQ(button->toolTip(), tip);
+        EXPECT_EQ(button->accessibleName(), tip);
+    }
     page->findChild<QAbstractButton *>(u"schedule_week_previous"_s)->click();
     EXPECT_EQ(title->text(), u"24 February \u2013 2 March 2025"_s);
     EXPECT_TRUE(shown(u"schedule_this_week"_s));
@@ -341,6 +382,50 @@ TEST_F(DesktopSchedulePageTest, WeeksAndViews)
     Q_EMIT controller().changed();
     EXPECT_TRUE(page->listView());
     EXPECT_EQ(page->weekOffset(), 2);
+}
+
+TEST_F(DesktopSchedulePageTest, ViewToggleMarksTheChosenViewInBothThemes)
+{
+    showPage();
+    add(morningDeepWork());
+    auto *toggle = page->findChild<DeskSegmented *>(u"schedule_view_toggle"_s);
+    ASSERT_NE(toggle, nullptr);
+    QAccessibleInterface *group = QAccessible::queryAccessibleInterface(toggle);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), u"View"_s);
+    auto *week = page->findChild<QAbstractButton *>(u"schedule_view_week"_s);
+    auto *list = page->findChild<QAbstractButton *>(u"schedule_view_list"_s);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->role(), QAccessible::Button);
+    EXPECT_TRUE(checkedForAssistiveTools(week));
+    EXPECT_FALSE(checkedForAssistiveTools(list));
+
+    // Each click shows its view and marks its segment chosen; the theme changes under the open page
+    // and the toggle follows it.
+    for (const bool listView : {true, false}) {
+        QAbstractButton *chosen = listView ? list : week;
+        QAbstractButton *other = listView ? week : list;
+        QTest::mouseClick(chosen, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(page->listView(), listView);
+        EXPECT_EQ(page->agenda()->isVisibleTo(page), listView);
+        EXPECT_EQ(page->grid()->isVisibleTo(page), !listView);
+        EXPECT_TRUE(checkedForAssistiveTools(chosen)) << listView;
+        EXPECT_FALSE(checkedForAssistiveTools(other)) << listView;
+        for (const bool dark : {false, true}) {
+            AppColors::setDark(dark);
+            settle();
+            const QImage image = toggle->grab().toImage();
+            const QColor frame = image.pixelColor(2, image.height() / 2);
+            const SegmentLook chosenLook = lookOf(image, chosen);
+            const SegmentLook otherLook = lookOf(image, other);
+            SCOPED_TRACE(dark ? "dark" : "light");
+            EXPECT_EQ(frame, Desk::sunkenFill());
+            EXPECT_NE(chosenLook.fill, frame);
+            EXPECT_EQ(otherLook.fill, frame);
+            EXPECT_TRUE(chosenLook.strongText && !chosenLook.mutedText);
+            EXPECT_TRUE(otherLook.mutedText && !otherLook.strongText);
+        }
+    }
 }
 
 TEST_F(DesktopSchedulePageTest, LimitsCardFollowsTheController)

@@ -26,29 +26,35 @@ protected:
         AppColors::setDark(true);
         SchedulePageFixture::TearDown();
     }
+
+    // A morning, an overnight and a switched-off schedule.
+    static void addThreeSchedules()
+    {
+        VorezSchedule morning = morningDeepWork();
+        VorezSchedule sunset = morningDeepWork();
+        sunset.id = u"sched_sunset"_s;
+        sunset.name = u"Digital Sunset"_s;
+        sunset.start = QTime(22, 0);
+        sunset.end = QTime(7, 0);
+        sunset.repeat = ScheduleRepeat::daily;
+        sunset.createdAt = morning.createdAt.addSecs(60);
+        VorezSchedule lunch = morningDeepWork();
+        lunch.id = u"sched_lunch"_s;
+        lunch.name = u"Lunch Unplug"_s;
+        lunch.start = QTime(10, 30);
+        lunch.end = QTime(13, 30);
+        lunch.isEnabled = false;
+        lunch.createdAt = morning.createdAt.addSecs(120);
+        add(morning);
+        add(sunset);
+        add(lunch);
+    }
 };
 
 // Pictures of the page for a person to look at, wide and narrow, in both themes.
 TEST_F(SchedulePageScreenshots, WideAndNarrowInBothThemes)
 {
-    VorezSchedule morning = morningDeepWork();
-    VorezSchedule sunset = morningDeepWork();
-    sunset.id = u"sched_sunset"_s;
-    sunset.name = u"Digital Sunset"_s;
-    sunset.start = QTime(22, 0);
-    sunset.end = QTime(7, 0);
-    sunset.repeat = ScheduleRepeat::daily;
-    sunset.createdAt = morning.createdAt.addSecs(60);
-    VorezSchedule lunch = morningDeepWork();
-    lunch.id = u"sched_lunch"_s;
-    lunch.name = u"Lunch Unplug"_s;
-    lunch.start = QTime(10, 30);
-    lunch.end = QTime(13, 30);
-    lunch.isEnabled = false;
-    lunch.createdAt = morning.createdAt.addSecs(120);
-    add(morning);
-    add(sunset);
-    add(lunch);
+    addThreeSchedules();
     for (const bool dark : {true, false}) {
         AppColors::setDark(dark);
         for (const auto &[width, label] : {std::pair{1320, u"wide"_s}, std::pair{760, u"narrow"_s}}) {
@@ -59,6 +65,24 @@ TEST_F(SchedulePageScreenshots, WideAndNarrowInBothThemes)
         AppColors::setDark(!dark);
         settle();
         saveScreenshot(*navigator, u"schedule_page_switched_%1"_s.arg(dark ? u"light"_s : u"dark"_s));
+    }
+}
+
+// The calendar card's header in week and in list view, a week away from the present one so that
+// "This week" shows, in both themes.
+TEST_F(SchedulePageScreenshots, WeekAndListViewsInBothThemes)
+{
+    addThreeSchedules();
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        const QString theme = dark ? u"dark"_s : u"light"_s;
+        showPage(1320, 1100);
+        page->setWeekOffset(1);
+        for (const bool list : {false, true}) {
+            page->findChild<QAbstractButton *>(list ? u"schedule_view_list"_s : u"schedule_view_week"_s)->click();
+            settle();
+            saveScreenshot(*navigator, u"schedule_page_%1_%2"_s.arg(list ? u"list"_s : u"week"_s, theme));
+        }
     }
 }
 

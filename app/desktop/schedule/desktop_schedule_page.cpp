@@ -28,12 +28,13 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/desk/desk.h"
+#include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_card.h"
 #include "widgets/desk/desk_columns.h"
 #include "widgets/desk/desk_heading.h"
 #include "widgets/desk/desk_page.h"
 #include "widgets/desk/desk_primary_button.h"
-#include "widgets/desk/desk_text.h"
+#include "widgets/desk/desk_segmented.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/schedule_editor/schedule_editor_sheet.h"
 #include "widgets/shown_widgets.h"
@@ -42,7 +43,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -54,29 +54,14 @@ constexpr int scheduleSideWidth = 320;
 constexpr int blankChoice = -1;
 const QString scheduleNewMenuKey = u"schedule_new_menu"_s;
 
-QToolButton *weekNavButton(const QString &key, char16_t icon, const QString &tooltip)
+// A square outlined button holding only its icon, named by its tooltip.
+DeskButton *weekNavButton(const QString &key, char16_t icon, const QString &tooltip, std::function<void()> onPressed)
 {
-    auto *button = new QToolButton;
+    auto *button = new DeskButton(QString(), icon, std::move(onPressed), std::nullopt, std::nullopt, 34);
     button->setObjectName(key);
-    button->setText(QString(QChar(icon)));
-    button->setFont(Fonts::icons(20));
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setFixedSize(34, 34);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-QToolButton *viewSegment(const QString &key, const QString &label)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(key);
-    button->setText(label);
-    button->setAccessibleName(label);
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    button->setFont(deskButtonText(600, 13));
-    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
@@ -158,33 +143,24 @@ QWidget *DesktopSchedulePage::buildCalendarCard()
     column->setSpacing(16);
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    QToolButton *previous = weekNavButton(u"schedule_week_previous"_s, MaterialIcons::chevronLeft, u"Previous week"_s);
-    QToolButton *next = weekNavButton(u"schedule_week_next"_s, MaterialIcons::chevronRight, u"Next week"_s);
-    connect(previous, &QAbstractButton::clicked, this, [this] { setWeekOffset(m_weekOffset - 1); });
-    connect(next, &QAbstractButton::clicked, this, [this] { setWeekOffset(m_weekOffset + 1); });
+    DeskButton *previous = weekNavButton(u"schedule_week_previous"_s, MaterialIcons::chevronLeft, u"Previous week"_s,
+        [this] { setWeekOffset(m_weekOffset - 1); });
+    DeskButton *next = weekNavButton(u"schedule_week_next"_s, MaterialIcons::chevronRight, u"Next week"_s,
+        [this] { setWeekOffset(m_weekOffset + 1); });
     m_weekTitle = makeDeskHeading(QString(), 16);
     m_weekTitle->setObjectName(u"schedule_week_title"_s);
     auto *thisWeek = new TextActionButton(u"This week"_s);
     thisWeek->setObjectName(u"schedule_this_week"_s);
     connect(thisWeek, &QAbstractButton::clicked, this, [this] { setWeekOffset(0); });
     m_thisWeek = thisWeek;
-    auto *toggle = new QWidget;
-    toggle->setObjectName(u"schedule_view_toggle"_s);
-    toggle->setAccessibleName(u"View"_s);
-    auto *toggleRow = new QHBoxLayout(toggle);
-    toggleRow->setContentsMargins(0, 0, 0, 0);
-    toggleRow->setSpacing(2);
-    m_weekToggle = viewSegment(u"schedule_view_week"_s, u"Week"_s);
-    m_listToggle = viewSegment(u"schedule_view_list"_s, u"List"_s);
-    connect(m_weekToggle, &QAbstractButton::clicked, this, [this] { setListView(false); });
-    connect(m_listToggle, &QAbstractButton::clicked, this, [this] { setListView(true); });
-    toggleRow->addWidget(m_weekToggle);
-    toggleRow->addWidget(m_listToggle);
+    m_viewToggle = new DeskSegmented(u"View"_s, {u"Week"_s, u"List"_s},
+        {u"schedule_view_week"_s, u"schedule_view_list"_s}, [this](int segment) { setListView(segment == 1); });
+    m_viewToggle->setObjectName(u"schedule_view_toggle"_s);
     header->addWidget(previous);
     header->addWidget(next);
     header->addWidget(m_weekTitle, 1);
     header->addWidget(m_thisWeek);
-    header->addWidget(toggle);
+    header->addWidget(m_viewToggle);
     column->addLayout(header);
 
     const auto open = [this](const VorezSchedule &schedule) { openEditor(schedule, false); };
@@ -372,8 +348,7 @@ void DesktopSchedulePage::refresh()
     m_calendarCard->setAccessibleName(DeskScheduleTexts::weekLabel(weekStart));
     m_weekTitle->setText(DeskScheduleTexts::weekTitle(weekStart));
     m_thisWeek->setVisible(m_weekOffset != 0);
-    m_weekToggle->setChecked(!m_listView);
-    m_listToggle->setChecked(m_listView);
+    m_viewToggle->setSelected(m_listView ? 1 : 0);
     m_grid->setVisible(!m_listView);
     m_agenda->setVisible(m_listView);
     if (m_listView)

@@ -13,6 +13,7 @@
 class ClockTimer;
 class DeskScheduleAgenda;
 class DeskScheduleWeekGrid;
+class DeskSegmented;
 class QAbstractButton;
 class QLabel;
 class Route;
@@ -86,8 +87,7 @@ private:
     QWidget *m_emptyState = nullptr;
     QLabel *m_weekTitle = nullptr;
     QAbstractButton *m_thisWeek = nullptr;
-    QAbstractButton *m_weekToggle = nullptr;
-    QAbstractButton *m_listToggle = nullptr;
+    DeskSegmented *m_viewToggle = nullptr;
     DeskScheduleWeekGrid *m_grid = nullptr;
     DeskScheduleAgenda *m_agenda = nullptr;
     QWidget *m_listSection = nullptr;
