@@ -180,6 +180,26 @@ TEST_F(DesktopSchedulePageTest, MinuteTickRefreshesWithoutANotice)
     EXPECT_EQ(page->tiles().first()->statusText(), u"Running now \u00b7 until 11:00 AM"_s);
 }
 
+// A longer subtitle after a change of the schedules gets the room of all its lines, wide or narrow.
+TEST_F(DesktopSchedulePageTest, SubtitleKeepsItsLinesAfterAChange)
+{
+    for (const int width : {1280, 760}) {
+        showPage(width, 1000);
+        add(morningDeepWork());
+        VorezSchedule second = morningDeepWork();
+        second.id = u"sched_second"_s;
+        second.isEnabled = false;
+        add(second);
+        auto *label = page->findChild<QLabel *>(u"desk_page_subtitle"_s);
+        EXPECT_EQ(label->text(), u"Sessions start on their own. 1 of 2 schedules are on."_s);
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << width;
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << width;
+        awaitOrFail(controller().scheduleService().remove(u"sched_second"_s));
+        awaitOrFail(controller().scheduleService().remove(morningDeepWork().id));
+        settle();
+    }
+}
+
 // The page lays its lines out again only when their text or room changes: what a tile shows still
 // follows a new minute, a rename and a change of width.
 TEST_F(DesktopSchedulePageTest, ShownLinesFollowTheMinuteARenameAndTheWidth)

@@ -1,4 +1,5 @@
 #include "await.h"
+#include "models/daily_budget.h"
 #include "models/gated_app.h"
 #include "navigation/navigator.h"
 #include "navigation/route.h"
@@ -47,6 +48,11 @@ TEST_P(DesktopReachTest, LimitsRowsOpenTheirScreensAndBackReturnsToTheSchedulePa
     const bool dark = GetParam();
     startSignedIn(dark);
     awaitOrFail(controller().saveGatedApp({.packageName = u"firefox"_s, .appName = u"Firefox"_s}));
+    // A limit that is on, so the daily-limit screen shows its controls in the pictures.
+    DailyBudget budget;
+    budget.enabled = true;
+    budget.limitMinutes = 90;
+    awaitOrFail(controller().saveDailyBudget(budget));
     MainShell *shell = showShell();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(navigator.get()));
     QTest::mouseClick(find(u"sidebar_item_schedule"_s), Qt::LeftButton);

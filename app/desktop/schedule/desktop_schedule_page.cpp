@@ -33,6 +33,7 @@
 #include "widgets/desk/desk_columns.h"
 #include "widgets/desk/desk_heading.h"
 #include "widgets/desk/desk_page.h"
+#include "widgets/desk/desk_page_header.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_segmented.h"
 #include "widgets/desk/desk_text_label.h"
@@ -116,7 +117,7 @@ DesktopSchedulePage::DesktopSchedulePage(VorezController &controller, QWidget *p
 
     auto *page = new DeskPage(u"Schedule"_s, DeskScheduleTexts::pageSubtitle({}),
         {newScheduleButton(u"schedule_new_header"_s)}, new DeskColumns(main, side, scheduleSideWidth), true);
-    m_subtitle = page->findChild<QLabel *>(u"desk_page_subtitle"_s);
+    m_header = page->header();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -337,8 +338,8 @@ void DesktopSchedulePage::refresh()
         return;
     m_filledFrom = std::move(inputs);
     const QHash<QString, DeskScheduleHue> hues = DeskScheduleHue::assign(schedules);
-    if (m_subtitle)
-        m_subtitle->setText(DeskScheduleTexts::pageSubtitle(schedules));
+    // Through the header, which lays its title block out again for the new text.
+    m_header->setSubtitle(DeskScheduleTexts::pageSubtitle(schedules));
     const bool any = !schedules.isEmpty();
     m_calendarCard->setVisible(any);
     m_emptyState->setVisible(!any);

@@ -12,6 +12,7 @@
 
 class ClockTimer;
 class DeskScheduleAgenda;
+class DeskPageHeader;
 class DeskScheduleWeekGrid;
 class DeskSegmented;
 class QAbstractButton;
@@ -82,7 +83,7 @@ private:
     bool m_listView = false;
     ClockTimer *m_minuteTimer;
     QPointer<Route> m_openMenu;
-    QLabel *m_subtitle = nullptr;
+    DeskPageHeader *m_header = nullptr;
     QWidget *m_calendarCard = nullptr;
     QWidget *m_emptyState = nullptr;
     QLabel *m_weekTitle = nullptr;
