@@ -1,7 +1,9 @@
 #include "limits_fixture.h"
 #include "widgets/blocking/app_picker_sheet.h"
+#include "widgets/desk/desk.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -62,6 +64,25 @@ TEST_F(AppPickerSheetTest, EmptyListShowsNoAppsAndDismissingGivesNothing)
     EXPECT_TRUE(sheet->noAppsShown());
     navigator->maybePop();
     EXPECT_FALSE(awaitOrFail(std::move(*picked)));
+}
+
+// The search box stands out from the sheet and its text takes the theme in force, also when the
+// theme changes under the open sheet.
+TEST_F(AppPickerSheetTest, SearchBoxShowsInBothThemes)
+{
+    open({});
+    AppPickerSheet *sheet = openPicker({limitsProgram(u"Steam"_s, u"steam.exe"_s)});
+    ASSERT_TRUE(sheet);
+    QWidget *box = sheet->searchField()->parentWidget();
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        settle();
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QImage image = box->grab().toImage();
+        EXPECT_NE(image.pixelColor(0, image.height() / 2), Desk::pageBackground());
+        EXPECT_EQ(sheet->searchField()->palette().color(QPalette::Text), Desk::text());
+        EXPECT_EQ(sheet->searchField()->palette().color(QPalette::PlaceholderText), Desk::mutedText());
+    }
 }
 
 } // namespace

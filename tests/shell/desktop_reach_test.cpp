@@ -17,17 +17,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A row of a page, the screen it opens and that screen's title.
+// A row of a page, the screen it opens, that screen's title and its button that picks programs.
 struct DesktopWay
 {
     const char *row;
     const char *screen;
     const char *title;
+    const char *add;
 };
 
 const DesktopWay desktopWays[] = {
-    {"schedule_limits_pause", "open_pause_screen", "Pause before opening"},
-    {"schedule_limits_daily", "daily_limit_screen", "Daily limit"},
+    {"schedule_limits_pause", "open_pause_screen", "Pause before opening", "open_pause_add"},
+    {"schedule_limits_daily", "daily_limit_screen", "Daily limit", "daily_limit_add_allowed"},
 };
 
 // Each row of the Schedule page's limits card, clicked in the real shell, opens its screen as a
@@ -79,6 +80,14 @@ TEST_P(DesktopReachTest, LimitsRowsOpenTheirScreensAndBackReturnsToTheSchedulePa
         EXPECT_LE(std::abs(screen->x() - (page->width() - screen->x() - screen->width())), 1);
         saveScreenshot(*navigator,
             u"desktop_schedule_%1_%2"_s.arg(QString::fromLatin1(way.screen), dark ? u"dark"_s : u"light"_s));
+        // The program picker over the screen.
+        QTest::mouseClick(page->findChild<QAbstractButton *>(QString::fromLatin1(way.add)), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(navigator->routes().size(), 3);
+        saveScreenshot(*navigator,
+            u"desktop_schedule_%1_picker_%2"_s.arg(QString::fromLatin1(way.screen), dark ? u"dark"_s : u"light"_s));
+        navigator->pop();
+        settle();
 
         QTest::mouseClick(page->findChild<QAbstractButton *>(u"limit_page_back"_s), Qt::LeftButton);
         settle();

@@ -38,9 +38,10 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
+        // The fill alone matches the light page: the outline shows where to type.
+        painter.setPen(QPen(Desk::controlBorder(), 1));
         painter.setBrush(Desk::controlFill());
-        painter.drawRoundedRect(QRectF(rect()), 14, 14);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
     }
 };
 
@@ -58,10 +59,10 @@ QLineEdit *makeSheetSearchField(const QString &hint)
     field->setFrame(false);
     field->setFont(Fonts::text(15));
     field->setMinimumHeight(44);
-    QPalette palette = field->palette();
+    // Only the base is the field's own: text and hint keep following the application's palette,
+    // which follows the theme.
+    QPalette palette;
     palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, Desk::text());
-    palette.setColor(QPalette::PlaceholderText, Desk::mutedText());
     field->setPalette(palette);
     return field;
 }
