@@ -1,6 +1,7 @@
 #include "app_theme.h"
 
 #include "app_colors.h"
+#include "app_style.h"
 #include "fonts.h"
 
 #include <QApplication>
@@ -67,9 +68,11 @@ void AppTheme::followInApplication()
 {
     static bool following = false;
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
+    if (!std::exchange(following, true)) {
+        // The style comes first: setting one may put back a palette of its own.
+        QApplication::setStyle(new AppStyle);
+        QObject::connect(
+            &AppColors::instance(), &AppColors::changed, qApp, [] { QApplication::setPalette(current().palette()); });
+    }
     QApplication::setPalette(current().palette());
-    if (std::exchange(following, true))
-        return;
-    QObject::connect(
-        &AppColors::instance(), &AppColors::changed, qApp, [] { QApplication::setPalette(current().palette()); });
 }

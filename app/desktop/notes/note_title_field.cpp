@@ -13,7 +13,7 @@ NoteTitleField::NoteTitleField(std::function<void()> onEnter, QWidget *parent)
     : QPlainTextEdit(parent)
     , m_onEnter(std::move(onEnter))
 {
-    setFrameShape(QFrame::NoFrame);
+    NoteEditing::seeThrough(this);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);

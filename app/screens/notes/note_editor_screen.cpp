@@ -110,12 +110,10 @@ NoteEditorScreen::NoteEditorScreen(
     m_title->setObjectName(QStringLiteral("note-title"));
     m_title->setPlaceholderText(QStringLiteral("Title"));
     m_title->setFont(Fonts::text(22, 700));
-    m_title->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
     m_body->setObjectName(QStringLiteral("note-body"));
     m_body->setPlaceholderText(QStringLiteral("Note"));
-    m_body->setFrameShape(QFrame::NoFrame);
+    NoteEditing::seeThrough(m_body);
     m_body->setFont(Fonts::text(16));
-    m_body->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
     m_body->setMinimumHeight(3 * m_body->fontMetrics().lineSpacing() + 12);
     auto *tapArea = new QPushButton;
     tapArea->setObjectName(QStringLiteral("note_body_tap_area"));

@@ -122,6 +122,15 @@ void NoteEditing::dropChecklist(ChecklistEditor *&checklist, QWidget *textConten
     checklist = nullptr;
 }
 
+void NoteEditing::seeThrough(QPlainTextEdit *field)
+{
+    field->setFrameShape(QFrame::NoFrame);
+    field->viewport()->setAutoFillBackground(false);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    field->setPalette(palette);
+}
+
 QLabel *NoteEditing::plainLabel(const QString &key, const QFont &font)
 {
     auto *label = new QLabel;

@@ -57,6 +57,9 @@ QWidget *checklistHeader(const QList<QWidget *> &fields, const QMargins &margins
 // goes on the next turn of the loop.
 void dropChecklist(ChecklistEditor *&checklist, QWidget *textContent, const QList<QWidget *> &fields);
 
+// An editor's text field drawn without a box of its own: the page shows through, in either theme.
+void seeThrough(QPlainTextEdit *field);
+
 // A label of the editors that shows its text as typed, never as markup.
 QLabel *plainLabel(const QString &key, const QFont &font);
 void setTextColor(QLabel *label, const QColor &color);
