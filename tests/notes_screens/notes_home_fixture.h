@@ -7,6 +7,7 @@
 #include "navigation/route.h"
 #include "notes_service_fixture.h"
 #include "screens/notes/notes_filter_request.h"
+#include "screenshots.h"
 
 #include <functional>
 #include <memory>
@@ -41,8 +42,6 @@ protected:
     void typeSearch(const QString &text);
     void answer(std::function<void(const MethodCall &, MethodReply)> handler);
     static void settle();
-    // Saves the widget's picture as out/screenshots/<name>.png for a person to look at.
-    static void saveScreenshot(QWidget &widget, const QString &name);
 
     std::unique_ptr<LocalTimeZone> zone;
     std::unique_ptr<QWidget> window;

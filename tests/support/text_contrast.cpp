@@ -134,6 +134,10 @@ QList<FaintText> faintTexts(QWidget &root)
         const QRect box = boxInView(*area, root);
         if (box.width() < leastSide || box.height() < leastSide || !onTop(*area, root, box))
             continue;
+        // A widget scrolled nearly out of view, such as the next chip of a row at its edge, shows
+        // its padding there rather than its text.
+        if (box.width() * 3 < area->width() || box.height() * 3 < area->height())
+            continue;
         const QRect pixels(QRectF(QPointF(box.topLeft()) * ratio, QSizeF(box.size()) * ratio).toAlignedRect());
         FaintText found = measure(picture, pixels & picture.rect());
         if (found.ratio >= leastContrast)

@@ -5,8 +5,9 @@
 #include "screens/notes/notes_trash_row.h"
 #include "services/notes/notes_service.h"
 #include "state/guarded_task.h"
-#include "ui/app_colors.h"
 #include "ui/fonts.h"
+#include "ui/themed_color.h"
+#include "widgets/desk/desk.h"
 #include "widgets/notes/keyed_row_list.h"
 #include "widgets/notes/notes_confirm_dialog.h"
 #include "widgets/notes/notes_empty_state.h"
@@ -56,9 +57,7 @@ NotesTrashScreen::NotesTrashScreen(NotesService &service, QWidget *parent)
     auto *caption = new QLabel(QStringLiteral("Items are deleted for good after 30 days."));
     caption->setObjectName(QStringLiteral("trash_caption"));
     caption->setFont(Fonts::text(12.5));
-    QPalette captionPalette = caption->palette();
-    captionPalette.setColor(QPalette::WindowText, AppColors::pick(0xFF94A3B8, 0xFF64748B));
-    caption->setPalette(captionPalette);
+    ThemedColor::follow(caption, QPalette::WindowText, &Desk::mutedText);
     m_list = new KeyedRowList(10, caption);
     m_list->setObjectName(QStringLiteral("trash_list"));
     column->addWidget(m_list, 1);
