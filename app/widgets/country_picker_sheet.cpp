@@ -1,14 +1,12 @@
 #include "country_picker_sheet.h"
 
-#include "icon_view.h"
 #include "navigation/navigator.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
-#include "ui/material_icons.h"
 #include "widgets/filtered_rows.h"
+#include "widgets/search_field.h"
 
 #include <QAbstractButton>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -92,23 +90,6 @@ private:
     bool m_current;
 };
 
-// The rounded box around the search field.
-class SearchBox final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppColors::pick(0xFF1E293B, 0xFFF1F5F9));
-        painter.drawRoundedRect(QRectF(rect()), 14, 14);
-    }
-};
-
 // The drag handle at the top of the sheet.
 class DragHandle final : public QWidget
 {
@@ -142,7 +123,12 @@ QLabel *plainSheetLabel(const QString &text, const QFont &font, const QColor &co
 CountryPickerSheet::CountryPickerSheet(Country current, QWidget *parent)
     : QWidget(parent)
     , m_current(std::move(current))
-    , m_search(new QLineEdit)
+    , m_search(new SearchField(QStringLiteral("Search country or code"),
+          {.box = {.radius = 14, .outlined = false, .focusRing = false},
+              .height = 46,
+              .inset = 14,
+              .iconSize = 20,
+              .clearSize = 0}))
     , m_rows(new FilteredRows(QStringLiteral("No match")))
 {
     setObjectName(QStringLiteral("country_picker_sheet"));
@@ -158,25 +144,11 @@ CountryPickerSheet::CountryPickerSheet(Country current, QWidget *parent)
     title->setContentsMargins(20, 16, 20, 4);
     column->addWidget(title);
 
-    auto *box = new SearchBox;
-    auto *boxRow = new QHBoxLayout(box);
-    boxRow->setContentsMargins(14, 0, 14, 0);
-    boxRow->setSpacing(8);
-    boxRow->addWidget(new IconView(MaterialIcons::search, 20, sheetMutedText()));
     m_search->setObjectName(QStringLiteral("country_search"));
-    m_search->setPlaceholderText(QStringLiteral("Search country or code"));
-    m_search->setFrame(false);
     m_search->setFont(Fonts::text(15));
-    m_search->setMinimumHeight(46);
-    QPalette fieldPalette = m_search->palette();
-    fieldPalette.setColor(QPalette::Base, Qt::transparent);
-    fieldPalette.setColor(QPalette::Text, textColor());
-    fieldPalette.setColor(QPalette::PlaceholderText, sheetMutedText());
-    m_search->setPalette(fieldPalette);
-    boxRow->addWidget(m_search, 1);
     auto *boxMargin = new QVBoxLayout;
     boxMargin->setContentsMargins(20, 8, 20, 8);
-    boxMargin->addWidget(box);
+    boxMargin->addWidget(m_search);
     column->addLayout(boxMargin);
 
     for (const Country &country : Country::all())

@@ -11,6 +11,7 @@ GlyphButton::GlyphButton(char16_t glyph, const QString &tooltip, std::function<v
     : QAbstractButton(parent)
     , m_glyph(glyph)
     , m_size(size)
+    , m_glyphSize(size * 0.6)
     , m_color(color)
 {
     setToolTip(tooltip);
@@ -21,6 +22,12 @@ GlyphButton::GlyphButton(char16_t glyph, const QString &tooltip, std::function<v
         if (onPressed)
             onPressed();
     });
+}
+
+void GlyphButton::setGlyphSize(double size)
+{
+    m_glyphSize = size;
+    update();
 }
 
 void GlyphButton::paintEvent(QPaintEvent *)
@@ -35,5 +42,5 @@ void GlyphButton::paintEvent(QPaintEvent *)
     QColor color = m_color.value_or(Desk::text());
     if (!isEnabled())
         color.setAlphaF(0.3);
-    MaterialIcons::paint(painter, QRectF(rect()), m_glyph, m_size * 0.6, color);
+    MaterialIcons::paint(painter, QRectF(rect()), m_glyph, m_glyphSize, color);
 }

@@ -16,6 +16,8 @@ public:
         std::optional<QColor> color = std::nullopt, QWidget *parent = nullptr);
 
     QSize sizeHint() const override { return {m_size, m_size}; }
+    // The glyph is 60 % of the button's side unless set here.
+    void setGlyphSize(double size);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -23,5 +25,6 @@ protected:
 private:
     char16_t m_glyph;
     int m_size;
+    double m_glyphSize;
     std::optional<QColor> m_color;
 };

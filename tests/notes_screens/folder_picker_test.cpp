@@ -1,5 +1,6 @@
 #include "notes_home_fixture.h"
 
+#include "field_checks.h"
 #include "screens/notes/notes_home_screen.h"
 #include "ui/app_colors.h"
 #include "widgets/notes/folder_picker_sheet.h"
@@ -199,7 +200,13 @@ TEST_F(FolderPickerTest, Screenshots)
         startNewFolder();
         QTest::keyClicks(nameField(), u"work"_s);
         settle();
+        expectFieldInTheme(*window, *nameField(), "opened " + theme.toStdString());
         saveScreenshot(*window, u"folder_picker_new_folder_"_s + theme);
+        AppColors::setDark(!dark);
+        settle();
+        expectFieldInTheme(*window, *nameField(), "opened " + theme.toStdString() + ", then switched");
+        AppColors::setDark(dark);
+        settle();
         window.reset();
         settle();
     }

@@ -13,6 +13,7 @@
 #include "navigation/popup_menu.h"
 #include "platform/desktop/extension_bridge.h"
 #include "platform/desktop/website_blocker.h"
+#include "screenshots.h"
 #include "services/storage_service.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
@@ -297,6 +298,7 @@ TEST_F(HomePageTest, TilesAndPickerToggleThroughTheController)
     EXPECT_EQ(window->focusWidget(), picker->searchField());
     QTest::keyClicks(picker->searchField(), u"note"_s);
     ASSERT_EQ(picker->shownPrograms().size(), 1);
+    saveScreenshot(*window, u"program_picker_search"_s);
     picker->findChild<QAbstractButton *>(u"program_picker_check"_s)->click();
     waitForChange();
     EXPECT_TRUE(controller().apps().at(1).isBlocked);

@@ -2,6 +2,7 @@
 #include "clock.h"
 #include "navigator_window_fixture.h"
 #include "platform/clock_format.h"
+#include "screenshots.h"
 #include "ui/app_colors.h"
 #include "ui/material_icons.h"
 #include "widgets/country_picker_sheet.h"
@@ -84,6 +85,8 @@ TEST_F(SharedControlsTest, CountryPickerFiltersAndGivesTheTappedRow)
 
     QTest::keyClicks(sheet->searchField(), u" +49 "_s);
     ASSERT_EQ(sheet->shownCountries().size(), 1);
+    QCoreApplication::processEvents();
+    saveScreenshot(*window, u"country_picker_search"_s);
     auto *row = sheet->findChild<QAbstractButton *>(u"country_DE"_s);
     ASSERT_NE(row, nullptr);
     row->click();

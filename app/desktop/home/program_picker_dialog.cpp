@@ -4,13 +4,12 @@
 #include "navigation/navigator.h"
 #include "state/vorez_controller.h"
 #include "ui/fonts.h"
-#include "ui/material_icons.h"
 #include "widgets/app_icon.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_heading.h"
 #include "widgets/desk/desk_text_label.h"
-#include "widgets/glyph_icon.h"
+#include "widgets/search_field.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -71,7 +70,7 @@ ProgramPickerDialog::ProgramPickerDialog(
     : DialogSurface(520, parent)
     , m_controller(controller)
     , m_onToggle(std::move(onToggle))
-    , m_search(new QLineEdit)
+    , m_search(new SearchField(QStringLiteral("Search programs"), SearchField::deskLook()))
     , m_noMatch(new DeskTextLabel(QStringLiteral("No programs match."), Fonts::text(14), &Desk::mutedText))
     , m_rowsLayout(new QVBoxLayout)
     , m_scroll(new QScrollArea)
@@ -88,11 +87,6 @@ ProgramPickerDialog::ProgramPickerDialog(
     column->addWidget(intro);
 
     m_search->setObjectName(QStringLiteral("program_picker_search"));
-    m_search->setPlaceholderText(QStringLiteral("Search programs"));
-    m_search->setFont(Fonts::text(14));
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(glyphIcon(MaterialIcons::search, 18, Desk::mutedText()), QLineEdit::LeadingPosition);
-    m_search->setMinimumHeight(38);
     connect(m_search, &QLineEdit::textChanged, this, &ProgramPickerDialog::refresh);
     column->addWidget(m_search);
 

@@ -13,10 +13,12 @@
 #include "ui/material_icons.h"
 #include "widgets/button_text.h"
 #include "widgets/desk/desk.h"
+#include "widgets/glyph_button.h"
 #include "widgets/notes/folder_picker_sheet.h"
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/notes_filter_chips.h"
+#include "widgets/search_field.h"
 #include "widgets/wrap_layout.h"
 
 #include <array>
@@ -94,7 +96,7 @@ DeskNotesListPane::DeskNotesListPane(DesktopNotesPage &page, QWidget *parent)
     , m_page(page)
     , m_scope(new QPushButton)
     , m_sort(listIconButton(0xe164, QString(), QStringLiteral("desk_notes_sort")))
-    , m_search(new QLineEdit)
+    , m_search(new SearchField(QStringLiteral("Search notes  (Ctrl F)"), SearchField::deskLook()))
     , m_results(new QLabel)
     , m_stack(new QStackedWidget)
     , m_list(new QListView)
@@ -132,11 +134,10 @@ DeskNotesListPane::DeskNotesListPane(DesktopNotesPage &page, QWidget *parent)
     column->addSpacing(12);
 
     m_search->setObjectName(QStringLiteral("desk-notes-search"));
-    m_search->setPlaceholderText(QStringLiteral("Search notes  (Ctrl F)"));
-    m_search->setClearButtonEnabled(true);
-    m_search->setMinimumHeight(36);
+    m_search->clearButton()->setObjectName(QStringLiteral("desk_notes_search_clear"));
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_page.setSearchText(text); });
+    connect(m_search, &SearchField::cleared, this, [this] { m_page.clearSearch(); });
     auto *searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(0, 0, 10, 0);
     searchRow->addWidget(m_search);
@@ -196,6 +197,11 @@ DeskNotesListPane::DeskNotesListPane(DesktopNotesPage &page, QWidget *parent)
     m_stack->addWidget(m_list);
     m_stack->addWidget(emptyPage(m_empty));
     column->addWidget(m_stack, 1);
+}
+
+QLineEdit *DeskNotesListPane::searchField() const
+{
+    return m_search;
 }
 
 QString DeskNotesListPane::resultText() const

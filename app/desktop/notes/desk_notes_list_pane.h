@@ -15,6 +15,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
+class SearchField;
 class QToolButton;
 
 // The middle column of the Notes page: scope, sort and new-note buttons, the search field, the
@@ -29,7 +30,7 @@ public:
     void refresh(const QList<VaultEntry> &entries);
     // Narrow, with the folders in a drawer that the scope button opens.
     void setCompact(bool compact);
-    QLineEdit *searchField() const { return m_search; }
+    QLineEdit *searchField() const;
     QListView *list() const { return m_list; }
     DeskNotesEntryModel *model() const { return m_model; }
     QString resultText() const;
@@ -51,7 +52,7 @@ private:
     DesktopNotesPage &m_page;
     QPushButton *m_scope;
     QToolButton *m_sort;
-    QLineEdit *m_search;
+    SearchField *m_search;
     QList<DeskNotesChip *> m_chips;
     QLabel *m_results;
     QStackedWidget *m_stack;

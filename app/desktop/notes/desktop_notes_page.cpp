@@ -497,12 +497,11 @@ void DesktopNotesPage::showFolder(const QString &id)
 
 void DesktopNotesPage::resetSearch()
 {
+    // Emptied with its signals on, so its clear button goes; the debounce this restarts stops below.
+    if (m_list)
+        m_list->searchField()->clear();
     m_debounce->stop();
     m_searchText.clear();
-    if (m_list && !m_list->searchField()->text().isEmpty()) {
-        const QSignalBlocker quiet(m_list->searchField());
-        m_list->searchField()->clear();
-    }
     m_query.clear();
 }
 

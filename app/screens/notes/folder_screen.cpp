@@ -150,10 +150,12 @@ QWidget *FolderScreen::buildLeading()
     connect(m_subfolders, &FolderStrip::openRequested, this,
         [this](const QString &id) { FolderScreen::open(this, m_notes, id); });
     connect(m_subfolders, &FolderStrip::newRequested, this, [this] { createFolderFlow(this, m_notes, m_folderId); });
-    column->addWidget(m_subfolders);
-    m_stripGap = new QWidget;
-    m_stripGap->setFixedHeight(4);
-    column->addWidget(m_stripGap);
+    // The strip and the gap under it show and hide together.
+    m_stripBox = new QWidget;
+    auto *stripColumn = new QVBoxLayout(m_stripBox);
+    stripColumn->setContentsMargins(0, 0, 0, FolderStrip::gapBelow);
+    stripColumn->addWidget(m_subfolders);
+    column->addWidget(m_stripBox);
     return leading;
 }
 
@@ -181,8 +183,7 @@ void FolderScreen::refresh()
     m_viewToggle->refresh();
     refreshBreadcrumb(*folder);
     const bool subfoldersAllowed = m_notes.canHaveSubfolders(m_folderId);
-    m_subfolders->setVisible(subfoldersAllowed);
-    m_stripGap->setVisible(subfoldersAllowed);
+    m_stripBox->setVisible(subfoldersAllowed);
     if (subfoldersAllowed)
         m_subfolders->setFolders(m_notes.childrenOf(m_folderId));
     refreshEmptyState(subfoldersAllowed);

@@ -54,7 +54,7 @@ private:
     QWidget *m_crumbs;
     WrapLayout *m_crumbRow;
     FolderStrip *m_subfolders;
-    QWidget *m_stripGap;
+    QWidget *m_stripBox;
     VaultEntrySlivers *m_list;
     NotesEmptyState *m_empty;
     NotesBrowseFrame *m_frame;

@@ -26,6 +26,7 @@
 #include "widgets/notes/notes_opening_wait.h"
 #include "widgets/notes/notes_view_toggle.h"
 #include "widgets/notes/vault_entry_slivers.h"
+#include "widgets/search_field.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -55,13 +56,6 @@ constexpr char16_t homeFileGlyph = 0xe24d;
 constexpr char16_t homeParkingGlyph = 0xe54f;
 
 enum class HomeMenuItem { sortUpdated, sortCreated, sortTitle, archive, trash, storage };
-
-QWidget *homeGap(int height)
-{
-    auto *gap = new QWidget;
-    gap->setFixedHeight(height);
-    return gap;
-}
 
 } // namespace
 
@@ -150,26 +144,16 @@ QWidget *NotesHomeScreen::buildLeading()
     m_importBanner = new ImportProgressBanner(m_notes);
     column->addWidget(m_importBanner);
 
+    m_search = new SearchField(QStringLiteral("Search notes and files"), SearchField::phoneLook());
+    m_search->setObjectName(QStringLiteral("notes-search"));
+    m_search->clearButton()->setObjectName(QStringLiteral("notes_search_clear"));
+    connect(m_search, &QLineEdit::textEdited, this, &NotesHomeScreen::onSearchChanged);
+    connect(m_search, &SearchField::cleared, this, &NotesHomeScreen::clearSearch);
     auto *field = new QWidget;
     field->setObjectName(QStringLiteral("notes_search_box"));
     auto *fieldRow = new QHBoxLayout(field);
     fieldRow->setContentsMargins(16, 0, 16, 0);
-    fieldRow->setSpacing(6);
-    auto *icon = new QLabel(QString(QChar(MaterialIcons::search)));
-    icon->setFont(Fonts::icons(20));
-    icon->setStyleSheet(QStringLiteral("color: %1").arg(AppColors::pick(0xFF94A3B8, 0xFF64748B).name()));
-    fieldRow->addWidget(icon);
-    m_search = new QLineEdit;
-    m_search->setObjectName(QStringLiteral("notes-search"));
-    m_search->setPlaceholderText(QStringLiteral("Search notes and files"));
-    m_search->setFont(Fonts::text(14));
-    connect(m_search, &QLineEdit::textEdited, this, &NotesHomeScreen::onSearchChanged);
-    fieldRow->addWidget(m_search, 1);
-    m_clearSearch = new GlyphButton(
-        MaterialIcons::close, QStringLiteral("Clear search"), [this] { clearSearch(); }, 32);
-    m_clearSearch->setObjectName(QStringLiteral("notes_search_clear"));
-    m_clearSearch->hide();
-    fieldRow->addWidget(m_clearSearch);
+    fieldRow->addWidget(m_search);
     column->addWidget(field);
 
     m_resultCount = new QLabel;
@@ -178,17 +162,24 @@ QWidget *NotesHomeScreen::buildLeading()
     m_resultCount->setContentsMargins(20, 8, 20, 0);
     m_resultCount->setStyleSheet(QStringLiteral("color: %1").arg(AppColors::pick(0xFF94A3B8, 0xFF64748B).name()));
     column->addWidget(m_resultCount);
+
+    // The chips and the folder strip go away together while searching.
+    m_browse = new QWidget;
+    auto *browse = new QVBoxLayout(m_browse);
+    browse->setContentsMargins(0, 0, 0, 0);
+    browse->setSpacing(0);
     m_chips = new NotesFilterChipRow;
     connect(m_chips, &NotesFilterChipRow::filterChosen, this, &NotesHomeScreen::setFilter);
-    column->addWidget(m_chips);
-    m_browseGap = homeGap(4);
-    column->addWidget(m_browseGap);
+    browse->addWidget(m_chips);
+    browse->addSpacing(12);
     m_folders = new FolderStrip(m_notes, QStringLiteral("New folder"));
     m_folders->setObjectName(QStringLiteral("notes_home_folders"));
     connect(m_folders, &FolderStrip::openRequested, this,
         [this](const QString &folderId) { FolderScreen::open(this, m_notes, folderId); });
     connect(m_folders, &FolderStrip::newRequested, this, [this] { createFolderFlow(this, m_notes); });
-    column->addWidget(m_folders);
+    browse->addWidget(m_folders);
+    browse->addSpacing(FolderStrip::gapBelow);
+    column->addWidget(m_browse);
     return leading;
 }
 
@@ -225,10 +216,8 @@ void NotesHomeScreen::refresh()
                                               : QString(QString::number(entries.size()) + QStringLiteral(" results")))
                                .toUpper());
     m_resultCount->setAccessibleName(m_resultCount->text());
-    m_chips->setVisible(!searching);
+    m_browse->setVisible(!searching);
     m_chips->setSelected(m_filter);
-    m_browseGap->setVisible(!searching);
-    m_folders->setVisible(!searching);
     if (!searching)
         m_folders->setFolders(m_notes.childrenOf(std::nullopt));
     refreshEmptyState(searching);
@@ -336,7 +325,6 @@ void NotesHomeScreen::refreshEmptyState(bool searching)
 
 void NotesHomeScreen::onSearchChanged()
 {
-    m_clearSearch->setVisible(!m_search->text().isEmpty());
     m_debounce->start();
 }
 
@@ -355,7 +343,6 @@ void NotesHomeScreen::clearSearch()
     m_debounce->stop();
     m_search->clear();
     m_search->clearFocus();
-    m_clearSearch->hide();
     m_query.clear();
     m_selection->clear();
     refresh();
@@ -374,7 +361,6 @@ void NotesHomeScreen::onFilterRequest(NotesFilter filter)
 {
     m_debounce->stop();
     m_search->clear();
-    m_clearSearch->hide();
     m_filter = filter;
     m_query.clear();
     m_selection->clear();

@@ -21,8 +21,8 @@ class NotesSelection;
 class NotesService;
 class NotesViewToggle;
 class QLabel;
-class QLineEdit;
 class QStackedWidget;
+class SearchField;
 class VaultEntrySlivers;
 
 // The phone form's Notes tab: every live note, checklist and stored file, with search, the filter
@@ -75,11 +75,10 @@ private:
     NotesNoticeBanner *m_fullBanner;
     NotesNoticeBanner *m_unreadBanner;
     ImportProgressBanner *m_importBanner;
-    QLineEdit *m_search;
-    GlyphButton *m_clearSearch;
+    SearchField *m_search;
     QLabel *m_resultCount;
     NotesFilterChipRow *m_chips;
+    QWidget *m_browse;
     FolderStrip *m_folders;
-    QWidget *m_browseGap;
     NotesEmptyState *m_empty;
 };

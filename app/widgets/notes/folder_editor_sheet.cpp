@@ -11,6 +11,7 @@
 #include "widgets/desk/desk.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/notes_sheet_frame.h"
+#include "widgets/rounded_field.h"
 #include "widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
@@ -117,7 +118,7 @@ FolderEditorSheet::FolderEditorSheet(
     , m_parentId(m_folder ? m_folder->parentId : parentId)
     , m_iconKey(FolderIcons::normalize(m_folder ? m_folder->iconKey : QStringLiteral("folder")))
     , m_colorKey(NoteColors::normalize(m_folder ? m_folder->colorKey : QStringLiteral("default")))
-    , m_name(new QLineEdit(m_folder ? m_folder->name : QString()))
+    , m_name(new RoundedField)
     , m_error(new QLabel)
     , m_preview(new QLabel)
     , m_save(new QPushButton(m_folder ? QStringLiteral("Save") : QStringLiteral("Create folder")))
@@ -140,15 +141,17 @@ FolderEditorSheet::FolderEditorSheet(
         column->addWidget(inside);
     }
     auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(12);
     m_preview->setFixedSize(48, 48);
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setFont(Fonts::icons(26));
     nameRow->addWidget(m_preview);
     m_name->setObjectName(QStringLiteral("folder-name-field"));
+    m_name->setText(m_folder ? m_folder->name : QString());
     m_name->setPlaceholderText(QStringLiteral("Folder name"));
     m_name->setMaxLength(folderNameLimit);
     m_name->setFont(Fonts::text(16, 700));
-    m_name->setMinimumHeight(40);
+    m_name->setFixedHeight(48);
     nameRow->addWidget(m_name, 1);
     column->addLayout(nameRow);
     m_error->setObjectName(QStringLiteral("folder_editor_error"));

@@ -2,7 +2,6 @@
 
 #include "navigation/navigator.h"
 #include "services/notes/notes_service.h"
-#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/themed_color.h"
 #include "widgets/button_text.h"
@@ -10,6 +9,7 @@
 #include "widgets/glyph_icon.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/notes_sheet_frame.h"
+#include "widgets/rounded_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,22 +98,17 @@ QWidget *FolderPickerSheet::buildNewFolderField()
     column->setSpacing(6);
     auto *line = new QHBoxLayout;
     line->setSpacing(8);
-    m_newName = new QLineEdit;
+    m_newName = new RoundedField;
     m_newName->setObjectName(QStringLiteral("folder-picker-new-name"));
     m_newName->setPlaceholderText(QStringLiteral("Folder name"));
     m_newName->setMaxLength(pickerNameLimit);
     m_newName->setFont(Fonts::text(15, 600));
-    m_newName->setMinimumHeight(40);
-    m_newName->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; "
-                       "padding: 0 10px; } QLineEdit:focus { border-color: #0066FF; }")
-            .arg(AppColors::pick(0xFF0F172A, 0xFFFFFFFF).name(), AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name(),
-                AppColors::pick(0xFF334155, 0xFFCBD5E1).name()));
+    m_newName->setFixedHeight(44);
     line->addWidget(m_newName, 1);
     m_create = new QPushButton(QStringLiteral("Create"));
     m_create->setObjectName(QStringLiteral("folder-picker-create"));
     m_create->setFont(Fonts::text(14, 700));
-    m_create->setMinimumHeight(40);
+    m_create->setFixedHeight(44);
     m_create->setCursor(Qt::PointingHandCursor);
     m_create->setStyleSheet(QStringLiteral("QPushButton { background: #0066FF; color: white; border: none; "
                                            "border-radius: 12px; padding: 0 18px; }"

@@ -63,6 +63,9 @@ class FolderStrip final : public QScrollArea
 public:
     FolderStrip(NotesService &notes, const QString &newLabel, QWidget *parent = nullptr);
 
+    // What the screens leave between the strip and the entries under it.
+    static constexpr int gapBelow = 4;
+
     void setFolders(const QList<NoteFolder> &folders);
 
 Q_SIGNALS:

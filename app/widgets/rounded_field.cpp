@@ -1,0 +1,47 @@
+#include "widgets/rounded_field.h"
+
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "ui/themed_color.h"
+#include "widgets/desk/desk.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+RoundedField::RoundedField(RoundedFieldLook look, QWidget *parent)
+    : QLineEdit(parent)
+    , m_look(look)
+{
+    setFrame(false);
+    setFont(Fonts::text(14));
+    setTextMargins(12, 0, 12, 0);
+    // The box is painted here; Qt's own panel stays clear so no palette's base shows through.
+    ThemedColor::fix(this, QPalette::Base, Qt::transparent);
+    ThemedColor::follow(this, QPalette::Text, &Desk::text);
+    ThemedColor::follow(this, QPalette::PlaceholderText, &Desk::mutedText);
+    connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
+}
+
+QColor RoundedField::fill() const
+{
+    return m_look.outlined ? Desk::controlFill() : Desk::sunkenFill();
+}
+
+void RoundedField::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool ringed = m_look.focusRing && hasFocus();
+        const qreal border = ringed ? 1.5 : m_look.outlined ? 1 : 0;
+        const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+        QPainterPath shape;
+        shape.addRoundedRect(box, m_look.radius, m_look.radius);
+        painter.fillPath(shape, fill());
+        if (border > 0) {
+            painter.setPen(QPen(ringed ? Desk::primary() : Desk::controlBorder(), border));
+            painter.drawPath(shape);
+        }
+    }
+    QLineEdit::paintEvent(event);
+}
