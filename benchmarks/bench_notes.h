@@ -2,7 +2,9 @@
 
 // The notes the notes benchmarks measure: made from a fixed seed, and written straight to disk, as
 // saving them one by one through the store is not what is measured.
+#include "clock.h"
 #include "models/notes/note.h"
+#include "models/notes/notes_ids.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -37,6 +39,21 @@ inline Note note(QRandomGenerator &random, int i)
                 ChecklistItem{QStringLiteral("item_%1_%2").arg(i).arg(k), words(random, 3), k % 2 == 0, {}});
     }
     note.createdAt = 1'700'000'000'000 + i;
+    note.updatedAt = note.createdAt;
+    return note;
+}
+
+// A new text note of `length` characters in lines of twelve words, as long notes are typed.
+inline Note longNote(int length)
+{
+    QRandomGenerator random(7);
+    Note note;
+    note.id = NotesIds::next(QStringLiteral("note"));
+    note.title = QStringLiteral("A long one");
+    while (note.body.size() < length)
+        note.body += words(random, 12) + u'\n';
+    note.body.truncate(length);
+    note.createdAt = Clock::nowMs();
     note.updatedAt = note.createdAt;
     return note;
 }

@@ -10,7 +10,6 @@
 #include "bench_support.h"
 #include "clock.h"
 #include "desktop/notes/desktop_note_editor.h"
-#include "models/notes/notes_ids.h"
 #include "navigation/navigator.h"
 #include "screens/notes/note_editor_screen.h"
 #include "screens/notes/notes_filter_request.h"
@@ -142,16 +141,6 @@ void homeFigures(NotesService &notes, ManualClock &clock)
     std::fflush(stdout);
 }
 
-QString longBody()
-{
-    QRandomGenerator random(7);
-    QString body;
-    while (body.size() < editorNoteLength)
-        body += BenchNotes::words(random, 12) + u'\n';
-    body.truncate(editorNoteLength);
-    return body;
-}
-
 void typeLetter(QPlainTextEdit *field)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
@@ -189,12 +178,7 @@ double bareKeystrokes(const QString &text, const std::optional<QFont> &font)
 
 void editorFigures(NotesService &notes, ManualClock &clock)
 {
-    Note note;
-    note.id = NotesIds::next(QStringLiteral("note"));
-    note.title = QStringLiteral("A long one");
-    note.body = longBody();
-    note.createdAt = Clock::nowMs();
-    note.updatedAt = note.createdAt;
+    const Note note = BenchNotes::longNote(editorNoteLength);
     runUntilDone(notes.saveNote(note));
 
     QWidget window;

@@ -1,13 +1,15 @@
 // The desktop Notes page over a vault of 10,000 notes, 30 folders and 200 files, offscreen: its
 // first paint, searches, a kind chip and a view change, a full scroll and the refresh after one
-// autosave, each beside the store's own query or a bare QListView of as many one-line rows; then
-// the peak memory of the page over this vault and over one of 100 notes, each in a process of
-// its own. Prints the median of a few runs.
+// autosave, each beside the store's own query or a bare QListView of as many one-line rows; the
+// opening of a note at the body's limit and a keystroke and a new line at its end, beside a bare
+// QPlainTextEdit of the editor's size and font; then the peak memory of the page over this vault
+// and over one of 100 notes, each in a process of its own. Prints the median of a few runs.
 #include "app_paths.h"
 #include "bench_notes.h"
 #include "bench_support.h"
 #include "clock.h"
 #include "desktop/notes/desk_notes_list_pane.h"
+#include "desktop/notes/desktop_note_editor.h"
 #include "desktop/notes/desktop_notes_page.h"
 #include "memory_policy.h"
 #include "navigation/navigator.h"
@@ -23,7 +25,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -226,6 +230,80 @@ void row(const char *what, double ms, const char *baseline, double baselineMs, c
     std::printf("%-38s %9.2f ms   %-34s %9.2f ms   %s\n", what, ms, baseline, baselineMs, aim);
 }
 
+// A key typed into the field and taken back, the pair repeated: the median of the typing alone.
+double keystroke(QPlainTextEdit &field, Qt::Key key, const QString &text)
+{
+    field.setFocus();
+    field.moveCursor(QTextCursor::End);
+    bool typed = false;
+    return framedMedian(
+        runs,
+        [&] {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(&field, &press);
+            typed = true;
+        },
+        [&] {
+            if (!typed)
+                return;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QApplication::sendEvent(&field, &press);
+        });
+}
+
+struct LongNoteFigures
+{
+    double open = 0;
+    double bareOpen = 0;
+    double letter = 0;
+    double bareLetter = 0;
+    double newLine = 0;
+    double bareNewLine = 0;
+};
+
+// Opening a note at the body's limit, from the selection to the painted editor, then typing at its
+// end; the baseline is a bare QPlainTextEdit of the editor's size and font given the same text.
+LongNoteFigures longNoteFigures(NotesService &notes, DesktopNotesPage &page, const QString &otherId)
+{
+    // Room for the typing, below the limit's own texts.
+    const Note note = BenchNotes::longNote(NotesService::maxBodyLength - 10);
+    runUntilDone(notes.saveNote(note));
+    LongNoteFigures figures;
+    figures.open = framedMedian(
+        runs, [&] { runUntilDone(page.select(note.id)); },
+        [&] {
+            runUntilDone(page.select(otherId));
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+    runUntilDone(page.select(note.id));
+    QApplication::processEvents();
+    auto *body = page.editor()->findChild<QPlainTextEdit *>(QStringLiteral("desk-note-body"));
+    if (!body || body->document()->characterCount() - 1 != note.body.size())
+        qFatal("the long note did not open");
+    const QSize editorSize = page.editor()->size();
+    figures.letter = keystroke(*body, Qt::Key_A, QStringLiteral("a"));
+    figures.newLine = keystroke(*body, Qt::Key_Return, QStringLiteral("\r"));
+
+    std::unique_ptr<QPlainTextEdit> bare;
+    figures.bareOpen = framedMedian(
+        runs,
+        [&] {
+            bare = std::make_unique<QPlainTextEdit>();
+            bare->setFont(body->font());
+            bare->resize(editorSize);
+            bare->setPlainText(note.body);
+            bare->show();
+        },
+        [&] { bare.reset(); });
+    figures.bareLetter = keystroke(*bare, Qt::Key_A, QStringLiteral("a"));
+    figures.bareNewLine = keystroke(*bare, Qt::Key_Return, QStringLiteral("\r"));
+    // The vault goes back to what the memory runs count.
+    runUntilDone(page.select(otherId));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runUntilDone(notes.deleteForever({note.id}));
+    return figures;
+}
+
 const char *verdict(bool met)
 {
     return met ? "aim met" : "AIM MISSED";
@@ -358,6 +436,7 @@ int main(int argc, char **argv)
     }
     std::sort(refreshes.begin(), refreshes.end());
     const double autosave = refreshes[refreshes.size() / 2];
+    const LongNoteFigures longNote = longNoteFigures(notes, page, openId);
 
     shown.reset();
     bare.reset();
@@ -382,6 +461,9 @@ int main(int argc, char **argv)
         verdict(viewChange <= parkedEntries + 16));
     row("refresh after one autosave", autosave, "store entries (all folders)", allEntries,
         verdict(autosave <= allEntries + 16));
+    row("open a note of 199,990 characters", longNote.open, "bare QPlainTextEdit, same text", longNote.bareOpen, "");
+    row("  a letter typed at its end", longNote.letter, "bare QPlainTextEdit", longNote.bareLetter, "");
+    row("  a new line at its end", longNote.newLine, "bare QPlainTextEdit", longNote.bareNewLine, "");
     row("scroll top to bottom", scroll, "bare QListView full scroll", bareScroll, "");
     row("  per step of a viewport's height", scroll / steps, "bare QListView per step", bareScroll / bareSteps, "");
     std::printf("%-38s %9.1f MiB  over %d notes: %.1f MiB   %s\n", "peak memory, page", pageBig, smallNoteCount,

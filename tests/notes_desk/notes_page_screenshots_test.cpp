@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QListView>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -163,6 +165,33 @@ TEST_F(NotesPageScreenshotsTest, EmptyEditorMoveSheetAndNewChecklistInBothThemes
         settle();
         shootInBothThemes(u"converted_checklist"_qs);
         flushEditor();
+        window.reset();
+        settle();
+    }
+    AppColors::setDark(true);
+}
+
+// A long note scrolled half-way, in either theme and then switched to the other: the title has
+// gone up with the text, and the column paints no background of its own.
+TEST_F(NotesPageScreenshotsTest, ALongNoteScrolledHalfWayInBothThemes)
+{
+    open();
+    QString body;
+    for (int paragraph = 1; paragraph <= 80; ++paragraph) {
+        body += QStringLiteral("%1. A paragraph of the reading notes, long enough to wrap onto a second line of "
+                               "the editor before it ends.\n")
+                    .arg(paragraph);
+    }
+    const Note note = saved(u"Reading notes"_qs, body.trimmed());
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        showPage(1200);
+        awaitOrFail(page->select(note.id));
+        settle();
+        QScrollBar *bar = find<QScrollArea>(u"note_text_scroll"_qs)->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        settle();
+        shootInBothThemes(u"long_note_half_way"_qs);
         window.reset();
         settle();
     }

@@ -9,15 +9,15 @@
 #include "ui/fonts.h"
 #include "widgets/desk/desk.h"
 #include "widgets/notes/checklist_editor.h"
+#include "widgets/notes/note_body_field.h"
 #include "widgets/notes/note_editing.h"
+#include "widgets/notes/note_text_column.h"
 #include "widgets/notes/note_text_stats.h"
 #include "widgets/notes/notes_feedback.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
@@ -36,7 +36,14 @@ DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId,
     , m_editingLayout(new QVBoxLayout(m_editing))
     , m_title(new NoteTitleField([this] { focusContent(); }))
     , m_meta(NoteEditing::plainLabel(QStringLiteral("desk-note-meta"), Fonts::text(13)))
-    , m_body(new QPlainTextEdit)
+    , m_body(new NoteBodyField(6))
+    , m_textColumn(new NoteTextColumn(
+          {m_title, m_meta}, m_body,
+          [this] {
+              if (!readOnly())
+                  focusContent();
+          },
+          6))
     , m_bodyStats(new NoteTextStats(m_body->document()))
     , m_footer(new NoteEditorFooter(*m_draft))
 {
@@ -53,25 +60,22 @@ DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId,
     m_title->setObjectName(QStringLiteral("desk-note-title"));
     m_title->setPlaceholderText(QStringLiteral("Title"));
     m_title->setFont(Fonts::text(24, 700));
+    // The title sits on the page with the text under it, not in a box of its own.
+    m_title->viewport()->setAutoFillBackground(false);
     m_body->setObjectName(QStringLiteral("desk-note-body"));
     m_body->setPlaceholderText(QStringLiteral("Start writing…"));
     m_body->setFrameShape(QFrame::NoFrame);
     m_body->setFont(Fonts::text(15));
-    m_body->setMinimumHeight(6 * m_body->fontMetrics().lineSpacing());
     m_meta->setWordWrap(true);
+    // Lines keep a readable length on a wide pane: the right margin is the larger of 36 and
+    // the pane's width less 756.
+    m_textColumn->setTextMargins(36, 12, 36, 720);
 
     m_editingLayout->setContentsMargins(0, 0, 0, 0);
     m_editingLayout->setSpacing(0);
     m_editingLayout->addWidget(buildTopBar());
     m_editingLayout->addWidget(m_trashBanner);
-    m_textContent = new QWidget;
-    auto *text = new QVBoxLayout(m_textContent);
-    text->setContentsMargins(36, 12, 36, 0);
-    text->setSpacing(6);
-    text->addWidget(m_title);
-    text->addWidget(m_meta);
-    text->addWidget(m_body, 1);
-    m_editingLayout->addWidget(m_textContent, 1);
+    m_editingLayout->addWidget(m_textColumn, 1);
     m_editingLayout->addWidget(m_footer);
 
     connect(m_title, &QPlainTextEdit::textChanged, this, &DesktopNoteEditor::onTitleChanged);
@@ -121,11 +125,9 @@ void DesktopNoteEditor::resizeEvent(QResizeEvent *event)
 
 void DesktopNoteEditor::placeContent()
 {
-    // Lines keep a readable length on a wide pane.
-    const int right = std::max(36, width() - 756);
-    m_textContent->layout()->setContentsMargins(36, 12, right, 0);
+    // The text column keeps its own margins; the checklist's follow the same rule.
     if (m_checklist)
-        m_checklist->setSidePadding(36, right);
+        m_checklist->setSidePadding(36, std::max(36, width() - 756));
 }
 
 void DesktopNoteEditor::apply(const Note &note)
@@ -146,8 +148,8 @@ void DesktopNoteEditor::apply(const Note &note)
 void DesktopNoteEditor::buildContent()
 {
     const bool checklist = m_note && m_note->kind == NoteKind::checklist;
-    NoteEditing::dropChecklist(m_checklist, m_textContent, {m_title, m_meta});
-    m_textContent->setVisible(!checklist);
+    NoteEditing::dropChecklist(m_checklist, m_textColumn->content(), {m_title, m_meta});
+    m_textColumn->setVisible(!checklist);
     if (!checklist)
         return;
     QWidget *header = NoteEditing::checklistHeader({m_title, m_meta}, QMargins(0, 12, 0, 6), 6);

@@ -8,14 +8,15 @@
 #include <QWidget>
 
 class ChecklistEditor;
+class NoteBodyField;
 class NoteDraftController;
 class NoteEditorFooter;
 class NotesService;
 class QLabel;
+class NoteTextColumn;
 class NoteTextStats;
 class NoteTitleField;
 struct NoteMove;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
@@ -114,8 +115,8 @@ private:
     QWidget *m_trashBanner;
     NoteTitleField *m_title;
     QLabel *m_meta;
-    QWidget *m_textContent;
-    QPlainTextEdit *m_body;
+    NoteBodyField *m_body;
+    NoteTextColumn *m_textColumn;
     NoteTextStats *m_bodyStats;
     ChecklistEditor *m_checklist = nullptr;
     NoteEditorFooter *m_footer;

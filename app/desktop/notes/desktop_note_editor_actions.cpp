@@ -10,6 +10,7 @@
 #include "widgets/desk/desk_button.h"
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/folder_picker_sheet.h"
+#include "widgets/notes/note_body_field.h"
 #include "widgets/notes/note_color_sheet.h"
 #include "widgets/notes/note_editing.h"
 #include "widgets/notes/note_editor_actions.h"
@@ -19,9 +20,9 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QToolButton>
 
 namespace {
