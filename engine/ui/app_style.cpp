@@ -1,6 +1,7 @@
 #include "app_style.h"
 
 #include "app_colors.h"
+#include "scroll_bar_look.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -61,8 +62,34 @@ void AppStyle::drawPrimitive(
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+void AppStyle::drawComplexControl(
+    ComplexControl control, const QStyleOptionComplex *option, QPainter *painter, const QWidget *widget) const
+{
+    if (control == CC_ScrollBar && painter) {
+        if (const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option)) {
+            ScrollBarLook::draw(*bar, *painter);
+            return;
+        }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+QRect AppStyle::subControlRect(
+    ComplexControl control, const QStyleOptionComplex *option, SubControl part, const QWidget *widget) const
+{
+    if (control == CC_ScrollBar) {
+        if (const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option))
+            return ScrollBarLook::partRect(*bar, part);
+    }
+    return QProxyStyle::subControlRect(control, option, part, widget);
+}
+
 int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
+    if (metric == PM_ScrollBarExtent)
+        return ScrollBarLook::thickness;
+    if (metric == PM_ScrollBarSliderMin)
+        return ScrollBarLook::shortestThumb;
     // A box the size of a line of body text, easy to hit with the mouse.
     if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight)
         return 18;
