@@ -8,6 +8,15 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+
+QColor roundedBoxFill(const RoundedFieldLook &look)
+{
+    return look.outlined ? Desk::controlFill() : Desk::sunkenFill();
+}
+
+} // namespace
+
 RoundedField::RoundedField(RoundedFieldLook look, QWidget *parent)
     : QLineEdit(parent)
     , m_look(look)
@@ -24,24 +33,31 @@ RoundedField::RoundedField(RoundedFieldLook look, QWidget *parent)
 
 QColor RoundedField::fill() const
 {
-    return m_look.outlined ? Desk::controlFill() : Desk::sunkenFill();
+    return roundedBoxFill(m_look);
 }
 
 void RoundedField::paintEvent(QPaintEvent *event)
 {
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool ringed = m_look.focusRing && hasFocus();
-        const qreal border = ringed ? 1.5 : m_look.outlined ? 1 : 0;
-        const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
-        QPainterPath shape;
-        shape.addRoundedRect(box, m_look.radius, m_look.radius);
-        painter.fillPath(shape, fill());
-        if (border > 0) {
-            painter.setPen(QPen(ringed ? Desk::primary() : Desk::controlBorder(), border));
-            painter.drawPath(shape);
-        }
+        paintRoundedFieldBox(painter, QRectF(rect()), m_look, hasFocus());
     }
     QLineEdit::paintEvent(event);
+}
+
+void paintRoundedFieldBox(QPainter &painter, const QRectF &rect, const RoundedFieldLook &look, bool focused)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool ringed = look.focusRing && focused;
+    const qreal border = ringed ? 1.5 : look.outlined ? 1 : 0;
+    const QRectF box = rect.adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(box, look.radius, look.radius);
+    painter.fillPath(shape, roundedBoxFill(look));
+    if (border > 0) {
+        painter.setPen(QPen(ringed ? Desk::primary() : Desk::controlBorder(), border));
+        painter.drawPath(shape);
+    }
+    painter.restore();
 }

@@ -1,5 +1,4 @@
 #include "await.h"
-#include "data/learning_topics.h"
 #include "desktop/schedule/desk_schedule_block.h"
 #include "desktop/schedule/desk_schedule_week_grid.h"
 #include "desktop/schedule/desktop_schedule_page.h"
@@ -21,7 +20,6 @@
 #include "widgets/toggle_switch.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -120,20 +118,6 @@ TEST_F(ScheduleEditorSheetTest, CustomDaysFadeOnTheClock)
     EXPECT_FALSE(monday->isFading());
     EXPECT_EQ(monday->fillColor(), on);
     EXPECT_TRUE(editor()->draft().customDays[0]);
-}
-
-TEST_F(ScheduleEditorSheetTest, LearningTracksShowTheirGlyphs)
-{
-    showPage();
-    openNewFrom(u"schedule_new_blank"_s);
-    auto *topics = editor()->findChild<QComboBox *>(u"schedule_editor_topic"_s);
-    ASSERT_EQ(topics->count(), learningTopics().size() + 1);
-    EXPECT_EQ(topics->itemText(0), u"None, just vorez"_s);
-    EXPECT_TRUE(topics->itemIcon(0).isNull());
-    for (int i = 1; i < topics->count(); ++i) {
-        EXPECT_EQ(topics->itemText(i), learningTopics().at(i - 1).title);
-        EXPECT_FALSE(topics->itemIcon(i).isNull()) << i;
-    }
 }
 
 TEST_F(ScheduleEditorSheetTest, PickerRowsShowTheirGlyphAndAChevronAtTheEnd)

@@ -8,11 +8,14 @@
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
+#include "widgets/drop_down_field.h"
 #include "widgets/schedule_editor/app_multi_picker_sheet.h"
 #include "widgets/schedule_editor/schedule_editor_sheet.h"
 #include "widgets/toggle_switch.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 
@@ -102,6 +105,17 @@ TEST_F(SchedulePageScreenshots, EditorAndItsPickersInBothThemes)
         editor->findChild<ToggleSwitch *>(u"schedule_editor_distraction"_s)->setChecked(false);
         settle();
         saveScreenshot(*navigator, u"schedule_editor_"_s + theme);
+        // Down at the learning track, with its list open.
+        auto *topic = editor->findChild<DropDownField *>(u"schedule_editor_topic"_s);
+        editor->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly)->ensureWidgetVisible(topic);
+        topic->setCurrentIndex(2);
+        settle();
+        saveScreenshot(*navigator, u"schedule_editor_track_"_s + theme);
+        topic->showPopup();
+        settle();
+        saveScreenshot(*topic->view()->window(), u"schedule_editor_track_list_"_s + theme);
+        topic->hidePopup();
+        settle();
         // The theme changes under the open editor.
         AppColors::setDark(!dark);
         settle();

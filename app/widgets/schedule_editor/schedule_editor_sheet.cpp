@@ -14,27 +14,28 @@
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_choice.h"
 #include "widgets/desk/desk_primary_button.h"
+#include "widgets/drop_down_field.h"
 #include "widgets/glyph_icon.h"
 #include "widgets/pickers/date_picker_dialog.h"
 #include "widgets/pickers/time_picker_dialog.h"
+#include "widgets/rounded_field.h"
 #include "widgets/schedule_editor/app_multi_picker_sheet.h"
 #include "widgets/schedule_editor/day_toggle.h"
 #include "widgets/schedule_editor/schedule_choice_card.h"
 #include "widgets/schedule_editor/schedule_time_button.h"
+#include "widgets/side_scroll_strip.h"
 #include "widgets/toggle_switch.h"
 
 #include "clock.h"
 #include "ui/themed_color.h"
 
 #include <algorithm>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,6 +49,8 @@ constexpr qint64 editorDateRangeSeconds = 365LL * 24 * 60 * 60;
 constexpr char16_t editorCalendarGlyph = 0xebcc;
 constexpr char16_t editorLockOpenGlyph = 0xe898;
 constexpr int editorGlyphSize = 20;
+// The name field and the learning-track drop-down are one height.
+constexpr int editorFieldHeight = 48;
 
 QLabel *sectionLabel(const QString &text)
 {
@@ -199,6 +202,10 @@ ScheduleEditorSheet::ScheduleEditorSheet(
     layout->addWidget(makeSheetHandle(), 0, Qt::AlignHCenter);
     layout->addWidget(scroll);
     refresh();
+    // A schedule opens with its own glyph in view, also one at the strip's far end.
+    const qsizetype chosen = ScheduleIcons::keys().indexOf(m_draft.iconKey);
+    if (chosen >= 0)
+        m_iconStrip->bringIntoView(m_icons.at(chosen));
 }
 
 void ScheduleEditorSheet::paintEvent(QPaintEvent *)
@@ -231,38 +238,31 @@ QWidget *ScheduleEditorSheet::buildNameSection()
     m_iconTile->setAlignment(Qt::AlignCenter);
     m_iconTile->setStyleSheet(u"background: rgba(99, 102, 241, 46); border-radius: 12px; color: #6366F1;"_s);
     row->addWidget(m_iconTile);
-    m_name = new QLineEdit(m_draft.name);
+    m_name = new RoundedField({.outlined = true});
+    m_name->setText(m_draft.name);
     m_name->setObjectName(u"schedule_editor_name"_s);
     m_name->setPlaceholderText(u"Name, e.g. Deep Work"_s);
+    m_name->setFixedHeight(editorFieldHeight);
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) { m_draft.name = text; });
     row->addWidget(m_name, 1);
     column->addLayout(row);
-    auto *stripBox = new QWidget;
-    auto *strip = new QHBoxLayout(stripBox);
-    strip->setContentsMargins(0, 0, 0, 0);
-    strip->setSpacing(6);
+    // The fourteen glyphs are wider than a narrow sheet: the strip scrolls sideways on its own so
+    // the rest of the sheet keeps the sheet's width and the rows' chevrons stay in view.
+    m_iconStrip = new SideScrollStrip(6);
+    m_iconStrip->setObjectName(u"schedule_editor_icon_strip"_s);
     for (const QString &key : ScheduleIcons::keys()) {
-        auto *icon = new ScheduleChoiceCard(ScheduleIcons::of(key).unicode(), QString(), QString(), [this, key] {
+        auto *icon = new ScheduleChoiceCard(ScheduleIcons::of(key).unicode(), QString(), QString(), {});
+        connect(icon, &QAbstractButton::clicked, this, [this, key, icon] {
             m_draft.iconKey = key;
+            m_iconStrip->bringIntoView(icon);
             refresh();
         });
         icon->setObjectName(u"schedule_editor_icon_"_s + key);
         icon->setAccessibleName(key);
-        strip->addWidget(icon);
+        m_iconStrip->addItem(icon);
         m_icons.append(icon);
     }
-    strip->addStretch(1);
-    // The fourteen glyphs are wider than a narrow sheet: the strip scrolls sideways on its own so
-    // the rest of the sheet keeps the sheet's width and the rows' chevrons stay in view.
-    auto *stripScroll = new QScrollArea;
-    stripScroll->setObjectName(u"schedule_editor_icon_strip"_s);
-    stripScroll->setFrameShape(QFrame::NoFrame);
-    stripScroll->setWidgetResizable(true);
-    stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stripScroll->setWidget(stripBox);
-    stripScroll->setFixedHeight(
-        stripBox->sizeHint().height() + stripScroll->horizontalScrollBar()->sizeHint().height());
-    column->addWidget(stripScroll);
+    column->addWidget(m_iconStrip);
     return section(QString(), body);
 }
 
@@ -390,12 +390,17 @@ QWidget *ScheduleEditorSheet::buildSessionSection()
         modes->addWidget(m_gentle, 1);
         column->addLayout(modes);
     }
-    column->addWidget(new QLabel(u"Learning track during the session"_s));
-    m_topic = new QComboBox;
+    auto *topicLabel = new QLabel(u"Learning track during the session"_s);
+    topicLabel->setFont(Fonts::text(13, 600));
+    column->addWidget(topicLabel);
+    m_topic = new DropDownField(editorIndigo);
     m_topic->setObjectName(u"schedule_editor_topic"_s);
-    m_topic->addItem(u"None, just vorez"_s);
+    m_topic->setAccessibleName(u"Learning track during the session"_s);
+    m_topic->setFont(Fonts::text(14));
+    m_topic->setFixedHeight(editorFieldHeight);
+    m_topic->addEntry(u"None, just vorez"_s);
     for (const LearningTopic &topic : learningTopics())
-        m_topic->addItem(glyphIcon(topic.glyph, 18, Desk::mutedText()), topic.title, topic.title);
+        m_topic->addEntry(topic.title, topic.glyph, topic.title);
     const int current = m_draft.learningTopic ? m_topic->findData(*m_draft.learningTopic) : 0;
     m_topic->setCurrentIndex(std::max(current, 0));
     connect(m_topic, &QComboBox::currentIndexChanged, this, [this](int index) {

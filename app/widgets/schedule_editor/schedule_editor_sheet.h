@@ -11,9 +11,10 @@ class DeskChoice;
 class ScheduleChoiceCard;
 class ScheduleTimeButton;
 class QAbstractButton;
-class QComboBox;
+class DropDownField;
 class QLabel;
-class QLineEdit;
+class RoundedField;
+class SideScrollStrip;
 class ToggleSwitch;
 class VorezController;
 
@@ -56,7 +57,8 @@ private:
     ScheduleDraft m_draft;
     bool m_saving = false;
     QLabel *m_iconTile = nullptr;
-    QLineEdit *m_name = nullptr;
+    RoundedField *m_name = nullptr;
+    SideScrollStrip *m_iconStrip = nullptr;
     QList<ScheduleChoiceCard *> m_icons;
     ScheduleTimeButton *m_startButton = nullptr;
     ScheduleTimeButton *m_endButton = nullptr;
@@ -70,7 +72,7 @@ private:
     QAbstractButton *m_chooseApps = nullptr;
     ScheduleChoiceCard *m_strict = nullptr;
     ScheduleChoiceCard *m_gentle = nullptr;
-    QComboBox *m_topic = nullptr;
+    DropDownField *m_topic = nullptr;
     ToggleSwitch *m_remind = nullptr;
     QAbstractButton *m_saveButton = nullptr;
 };
