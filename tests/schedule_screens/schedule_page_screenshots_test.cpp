@@ -105,6 +105,10 @@ TEST_F(SchedulePageScreenshots, EditorAndItsPickersInBothThemes)
         editor->findChild<ToggleSwitch *>(u"schedule_editor_distraction"_s)->setChecked(false);
         settle();
         saveScreenshot(*navigator, u"schedule_editor_"_s + theme);
+        // The name field with the keyboard, ringed.
+        editor->findChild<QWidget *>(u"schedule_editor_name"_s)->setFocus();
+        settle();
+        saveScreenshot(*navigator, u"schedule_editor_name_focused_"_s + theme);
         // Down at the learning track, with its list open.
         auto *topic = editor->findChild<DropDownField *>(u"schedule_editor_topic"_s);
         editor->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly)->ensureWidgetVisible(topic);
