@@ -1,5 +1,6 @@
 #include "notes_page_fixture.h"
 
+#include "desktop/notes/desktop_note_editor.h"
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/note_body_field.h"
 #include "widgets/notes/note_text_column.h"
@@ -224,6 +225,30 @@ TEST_F(NoteTextColumnTest, AChecklistsTitleScrollsWithItsItems)
     checklist->verticalScrollBar()->setValue(checklist->verticalScrollBar()->maximum());
     settle();
     EXPECT_LT(find(u"desk-note-title"_qs)->mapTo(checklist->viewport(), QPoint(0, 0)).y(), 0);
+}
+
+// The title keeps the text's width in either kind, also on a pane wider than the text.
+TEST_F(NoteTextColumnTest, TheTitleKeepsTheTextsWidthInEitherKind)
+{
+    open();
+    Note list = notes->newDraft({.kind = NoteKind::checklist});
+    list.title = u"Packing"_qs;
+    list.items.append(ChecklistItem::create(u"Socks"_qs));
+    awaitOk(notes->saveNote(list));
+    showPage(1700);
+    awaitOrFail(page->select(list.id));
+    settle();
+    const int textWidth = std::min(editor()->width() - 72, 720);
+    ASSERT_GT(textWidth, 640);
+    EXPECT_EQ(find(u"desk-note-title"_qs)->width(), textWidth);
+    QTest::mouseClick(find(u"desk_note_convert"_qs), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(find(u"note_text_column"_qs)->isVisible());
+    EXPECT_EQ(find(u"desk-note-title"_qs)->width(), textWidth);
+    EXPECT_EQ(find(u"desk-note-body"_qs)->width(), textWidth);
+    QTest::mouseClick(find(u"desk_note_convert"_qs), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(find(u"desk-note-title"_qs)->width(), textWidth);
 }
 
 } // namespace

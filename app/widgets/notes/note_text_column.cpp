@@ -4,6 +4,7 @@
 #include "widgets/notes/note_body_field.h"
 
 #include <optional>
+#include <QChildEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -64,10 +65,11 @@ NoteTextColumn::NoteTextColumn(const QList<QWidget *> &header, NoteBodyField *bo
     int spacing, QWidget *parent)
     : QWidget(parent)
     , m_body(body)
+    , m_content(new QWidget)
+    , m_scroll(nullptr)
 {
     setObjectName(QStringLiteral("note_text_column"));
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
+    auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
     for (QWidget *field : header) {
@@ -80,7 +82,10 @@ NoteTextColumn::NoteTextColumn(const QList<QWidget *> &header, NoteBodyField *bo
         if (m_body->hasFocus())
             showCaret();
     }));
-    m_scroll = plainScroll(content);
+    // The header fields may be lent to a checklist and come back: only here do they keep the
+    // text's width.
+    m_content->installEventFilter(this);
+    m_scroll = plainScroll(m_content);
     m_scroll->setObjectName(QStringLiteral("note_text_scroll"));
     m_scroll->setParent(this);
     // The fields take the keyboard; the area itself is no stop of its own.
@@ -100,11 +105,6 @@ NoteTextColumn::NoteTextColumn(const QList<QWidget *> &header, NoteBodyField *bo
         if (m_followCaret && m_body->hasFocus())
             showCaret();
     });
-}
-
-QWidget *NoteTextColumn::content() const
-{
-    return m_scroll->widget();
 }
 
 void NoteTextColumn::setTextMargins(int left, int top, int right, int maxTextWidth)
@@ -129,7 +129,7 @@ void NoteTextColumn::fitTextWidth()
 {
     const int textWidth = std::max(0, std::min(width() - m_left - m_right, m_maxTextWidth));
     for (QWidget *field : std::as_const(m_header)) {
-        if (field)
+        if (field && field->parentWidget() == content())
             field->setMaximumWidth(textWidth);
     }
     m_body->setMaximumWidth(textWidth);
@@ -149,6 +149,19 @@ void NoteTextColumn::showCaret()
 
 bool NoteTextColumn::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == content()) {
+        if (event->type() == QEvent::ChildAdded) {
+            fitTextWidth();
+        } else if (event->type() == QEvent::ChildRemoved) {
+            // Still whole: a field that is being deleted has already cleared its pointer.
+            QObject *child = static_cast<QChildEvent *>(event)->child();
+            for (const QPointer<QWidget> &field : std::as_const(m_header)) {
+                if (field && field == child)
+                    field->setMaximumWidth(QWIDGETSIZE_MAX);
+            }
+        }
+        return false;
+    }
     if (watched != m_body)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress)

@@ -27,7 +27,7 @@ public:
     // never lays the body's text out again.
     void setTextMargins(int left, int top, int right, int maxTextWidth);
     // What scrolls: the header fields, the body and the area below it, in that order.
-    QWidget *content() const;
+    QWidget *content() const { return m_content; }
     QScrollArea *scrollArea() const { return m_scroll; }
     // Scrolls the least that shows the body's caret with some room around it.
     void showCaret();
@@ -43,6 +43,7 @@ private:
 
     QList<QPointer<QWidget>> m_header;
     NoteBodyField *m_body;
+    QWidget *m_content;
     QScrollArea *m_scroll;
     int m_left = 0;
     int m_right = 0;
