@@ -77,8 +77,10 @@ protected:
 TEST_F(NoteTextColumnTest, ALongNoteScrollsAsOneColumnDownToItsLastLine)
 {
     open();
-    openNote(saved(u"A long one"_qs, wrappedBody(NotesService::maxBodyLength)));
-    ASSERT_EQ(body->toPlainText().size(), NotesService::maxBodyLength);
+    // Near the limit, with room for a few words more.
+    const int length = NotesService::maxBodyLength - 40;
+    openNote(saved(u"A long one"_qs, wrappedBody(length)));
+    ASSERT_EQ(body->toPlainText().size(), length);
     // The body shows all of its wrapped text, with no scrolling of its own.
     EXPECT_GT(body->document()->lineCount(), body->document()->blockCount());
     EXPECT_EQ(body->verticalScrollBar()->maximum(), 0);
@@ -103,6 +105,15 @@ TEST_F(NoteTextColumnTest, ALongNoteScrollsAsOneColumnDownToItsLastLine)
     QWidget *below = find(u"note_body_tap_area"_qs);
     EXPECT_EQ(below->height(), NoteTextColumn::belowBodyHeight);
     EXPECT_TRUE(inView(below, below->rect()));
+
+    // Typing at its end, the caret stays in view as the body grows.
+    QTest::mouseClick(below, Qt::LeftButton);
+    typeText(u" And one more line."_qs);
+    QTest::keyClick(body, Qt::Key_Return);
+    typeText(u"The end."_qs);
+    settle();
+    EXPECT_TRUE(body->toPlainText().endsWith(u"line.\nThe end."_qs));
+    EXPECT_TRUE(caretInView());
 }
 
 TEST_F(NoteTextColumnTest, TypingAndMovingTheCaretKeepItInView)
