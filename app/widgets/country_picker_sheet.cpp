@@ -3,6 +3,7 @@
 #include "navigation/navigator.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
+#include "ui/themed_color.h"
 #include "widgets/filtered_rows.h"
 #include "widgets/search_field.h"
 
@@ -108,14 +109,12 @@ protected:
     }
 };
 
-QLabel *plainSheetLabel(const QString &text, const QFont &font, const QColor &color)
+QLabel *plainSheetLabel(const QString &text, const QFont &font)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    ThemedColor::follow(label, QPalette::WindowText, textColor);
     return label;
 }
 } // namespace
@@ -140,7 +139,7 @@ CountryPickerSheet::CountryPickerSheet(Country current, QWidget *parent)
     handle->setFixedSize(44, 4);
     column->addWidget(handle, 0, Qt::AlignHCenter);
 
-    auto *title = plainSheetLabel(QStringLiteral("Choose your country"), Fonts::text(18, 900), textColor());
+    auto *title = plainSheetLabel(QStringLiteral("Choose your country"), Fonts::text(18, 900));
     title->setContentsMargins(20, 16, 20, 4);
     column->addWidget(title);
 
@@ -154,9 +153,7 @@ CountryPickerSheet::CountryPickerSheet(Country current, QWidget *parent)
     for (const Country &country : Country::all())
         m_rows->addRow(new CountryRow(country, country.isoCode == m_current.isoCode, nullptr));
     m_rows->setContentsMargins(12, 0, 12, 12);
-    QPalette noMatchPalette = m_rows->emptyLabel()->palette();
-    noMatchPalette.setColor(QPalette::WindowText, sheetMutedText());
-    m_rows->emptyLabel()->setPalette(noMatchPalette);
+    ThemedColor::follow(m_rows->emptyLabel(), QPalette::WindowText, sheetMutedText);
     column->addWidget(m_rows, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, &CountryPickerSheet::applySearch);

@@ -7,7 +7,9 @@
 #include "screens/file_viewer/pdf_search_bar.h"
 #include "screens/file_viewer/pdf_text_searcher.h"
 #include "screens/file_viewer/pdf_viewer_screen.h"
+#include "ui/app_colors.h"
 #include "ui/app_theme.h"
+#include "widgets/desk/desk.h"
 
 #include "pdf_test_files.h"
 #include "viewer_fixture.h"
@@ -261,6 +263,13 @@ TEST_F(PdfViewerScreenTest, SearchLabelFollowsTheSearch)
     screen->findChild<QAbstractButton *>(u"pdf_previous_match"_s)->click();
     screen->findChild<QAbstractButton *>(u"pdf_previous_match"_s)->click();
     EXPECT_EQ(label->text(), u"17/17");
+
+    // The bar's texts follow a theme changed while it is open.
+    const bool dark = AppColors::isDark();
+    AppColors::setDark(!dark);
+    EXPECT_EQ(field->palette().color(QPalette::Text), Desk::text());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), Desk::mutedText());
+    AppColors::setDark(dark);
 
     screen->findChild<QAbstractButton *>(u"pdf_close_search"_s)->click();
     EXPECT_FALSE(screen->searching());

@@ -87,6 +87,10 @@ TEST_F(SharedControlsTest, CountryPickerFiltersAndGivesTheTappedRow)
     ASSERT_EQ(sheet->shownCountries().size(), 1);
     QCoreApplication::processEvents();
     saveScreenshot(*window, u"country_picker_search"_s);
+    // Switching the theme while the sheet is open leaves every text readable.
+    AppColors::setDark(false);
+    QCoreApplication::processEvents();
+    saveScreenshot(*window, u"country_picker_search_light"_s);
     auto *row = sheet->findChild<QAbstractButton *>(u"country_DE"_s);
     ASSERT_NE(row, nullptr);
     row->click();

@@ -4,6 +4,7 @@
 #include "screens/file_viewer/pdf_text_searcher.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/desk/desk.h"
 #include "widgets/glyph_button.h"
 
@@ -34,11 +35,9 @@ PdfSearchBar::PdfSearchBar(QWidget *parent)
     m_field->setPlaceholderText(QStringLiteral("Search in this PDF"));
     m_field->setFrame(false);
     m_field->setFont(Fonts::text(16));
-    QPalette palette = m_field->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, Desk::text());
-    palette.setColor(QPalette::PlaceholderText, Desk::mutedText());
-    m_field->setPalette(palette);
+    ThemedColor::fix(m_field, QPalette::Base, Qt::transparent);
+    ThemedColor::follow(m_field, QPalette::Text, Desk::text);
+    ThemedColor::follow(m_field, QPalette::PlaceholderText, Desk::mutedText);
     connect(m_field, &QLineEdit::textChanged, this, &PdfSearchBar::textChanged);
     connect(m_field, &QLineEdit::returnPressed, this, &PdfSearchBar::submitted);
     row->addWidget(m_field, 1);
@@ -46,9 +45,7 @@ PdfSearchBar::PdfSearchBar(QWidget *parent)
     m_label->setObjectName(QStringLiteral("pdf_match_label"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setFont(Fonts::text(13, 700));
-    QPalette labelPalette = m_label->palette();
-    labelPalette.setColor(QPalette::WindowText, Desk::mutedText());
-    m_label->setPalette(labelPalette);
+    ThemedColor::follow(m_label, QPalette::WindowText, Desk::mutedText);
     row->addWidget(m_label);
     m_previous->setObjectName(QStringLiteral("pdf_previous_match"));
     m_next->setObjectName(QStringLiteral("pdf_next_match"));
