@@ -5,6 +5,8 @@
 #include "desktop/notes/desktop_note_editor.h"
 #include "notes_files.h"
 #include "state/notes/note_draft_controller.h"
+#include "ui/app_colors.h"
+#include "ui/app_theme.h"
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/checklist_item_field.h"
 #include "widgets/notes/checklist_row.h"
@@ -170,6 +172,12 @@ TEST_F(NotesPageTest, PinAndColourFromTheEditorReachTheDisk)
     EXPECT_TRUE(find(u"desk_note_archived"_qs)->isVisible());
     QTest::mouseClick(find(u"desk_note_pin"_qs), Qt::LeftButton);
     EXPECT_FALSE(find(u"desk_note_archived"_qs)->isVisible());
+    // Without a colour the icon follows a theme changed while the note is open.
+    const bool dark = AppColors::isDark();
+    AppColors::setDark(!dark);
+    EXPECT_EQ(find(u"desk_note_color"_qs)->palette().color(QPalette::ButtonText),
+        QColor::fromRgba(AppTheme::current().onSurface));
+    AppColors::setDark(dark);
     QTest::mouseClick(find(u"desk_note_color"_qs), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return inDialog(u"note-color-red"_qs) != nullptr; }));
     EXPECT_TRUE(inDialog<QAbstractButton>(u"note-color-default"_qs)->isChecked());

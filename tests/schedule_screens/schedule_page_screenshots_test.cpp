@@ -60,7 +60,8 @@ TEST_F(SchedulePageScreenshots, WideAndNarrowInBothThemes)
     addThreeSchedules();
     for (const bool dark : {true, false}) {
         AppColors::setDark(dark);
-        for (const auto &[width, label] : {std::pair{1320, u"wide"_s}, std::pair{760, u"narrow"_s}}) {
+        // Wide last: the theme then changes under a page that shows its side column whole.
+        for (const auto &[width, label] : {std::pair{760, u"narrow"_s}, std::pair{1320, u"wide"_s}}) {
             showPage(width, 1100);
             saveScreenshot(*navigator, u"schedule_page_%1_%2"_s.arg(label, dark ? u"dark"_s : u"light"_s));
         }

@@ -4,8 +4,10 @@
 #include "navigation/popup_menu.h"
 #include "services/notes/notes_service.h"
 #include "state/notes/note_draft_controller.h"
+#include "ui/app_theme.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/notes/checklist_editor.h"
@@ -120,11 +122,12 @@ void DesktopNoteEditor::refreshTopBar()
     setEditorTip(m_color,
         colorKey == QStringLiteral("default") ? QStringLiteral("Colour")
                                               : QStringLiteral("Colour: ") + NoteColors::of(colorKey).label);
-    QPalette colorPalette = m_color->palette();
-    colorPalette.setColor(QPalette::ButtonText,
-        colorKey == QStringLiteral("default") ? palette().color(QPalette::ButtonText)
-                                              : QColor::fromRgba(NoteColors::of(colorKey).accent));
-    m_color->setPalette(colorPalette);
+    // Without a colour the icon is drawn like its neighbours, in the theme in force.
+    if (colorKey == QStringLiteral("default"))
+        ThemedColor::follow(
+            m_color, QPalette::ButtonText, [] { return QColor::fromRgba(AppTheme::current().onSurface); });
+    else
+        ThemedColor::fix(m_color, QPalette::ButtonText, QColor::fromRgba(NoteColors::of(colorKey).accent));
     const bool checklist = m_note->kind == NoteKind::checklist;
     setEditorTip(m_convert, checklist ? QStringLiteral("Convert to text") : QStringLiteral("Convert to checklist"));
     m_convert->setText(QString(QChar(checklist ? MaterialIcons::notes : char16_t(0xe6b1))));

@@ -47,6 +47,8 @@ ScheduleStartupCard::ScheduleStartupCard(QWidget *parent)
     m_text->setFont(deskButtonText(400, 12));
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
+    ThemedColor::follow(m_title, QPalette::WindowText, &Desk::text);
+    ThemedColor::follow(m_text, QPalette::WindowText, &Desk::mutedText);
     m_switch->setObjectName(u"schedule_startup_switch"_s);
     m_switch->setAccessibleName(m_title->text());
     auto *lines = new QVBoxLayout;
@@ -122,10 +124,6 @@ QCoro::Task<void> ScheduleStartupCard::write(bool enabled)
 void ScheduleStartupCard::refresh()
 {
     m_text->setText(text());
-    ThemedColor::follow(m_text, QPalette::WindowText, &Desk::mutedText);
-    QPalette titlePalette = m_title->palette();
-    titlePalette.setColor(QPalette::WindowText, Desk::text());
-    m_title->setPalette(titlePalette);
     m_switch->setVisible(!m_packaged);
     m_switch->setChecked(m_on == true);
     m_switch->setEnabled(canWrite());
