@@ -3,6 +3,7 @@
 #include "desktop/schedule/desk_schedule_week_grid.h"
 #include "desktop/schedule/desktop_schedule_page.h"
 #include "desktop/schedule/schedule_tile.h"
+#include "field_checks.h"
 #include "navigation/navigator.h"
 #include "navigation/popup_menu.h"
 #include "schedule_page_fixture.h"
@@ -12,11 +13,13 @@
 #include "ui/app_colors.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_choice.h"
+#include "widgets/glyph_button.h"
 #include "widgets/schedule_editor/app_multi_picker_sheet.h"
 #include "widgets/schedule_editor/day_toggle.h"
 #include "widgets/schedule_editor/schedule_choice_card.h"
 #include "widgets/schedule_editor/schedule_editor_sheet.h"
 #include "widgets/schedule_editor/schedule_time_button.h"
+#include "widgets/search_field.h"
 #include "widgets/toggle_switch.h"
 
 #include <QCheckBox>
@@ -281,11 +284,15 @@ TEST_F(ScheduleEditorSheetTest, AppPickerOrderSearchAndChoices)
                   ->findChild<QLabel *>(u"app_picker_row_subtitle"_s)
                   ->text(),
         u"Social \u2022 on your list"_s);
-    sheet->findChild<QLineEdit *>(u"app_picker_search"_s)->setText(u"a"_s);
+    auto *search = sheet->findChild<SearchField *>(u"app_picker_search"_s);
+    ASSERT_NE(search, nullptr);
+    expectFieldInTheme(*navigator, *search, "the app search");
+    search->setText(u"a"_s);
     settle();
+    expectSearchFieldParts(*search, search->clearButton());
     // "zeta" stays hidden and chosen; "beta" gets ticked.
     ASSERT_EQ(sheet->rows().size(), 4);
-    sheet->findChild<QLineEdit *>(u"app_picker_search"_s)->setText(u"bet"_s);
+    search->setText(u"bet"_s);
     settle();
     ASSERT_EQ(sheet->rows().size(), 1);
     // A click anywhere on the row ticks it, on its name as on its empty middle.

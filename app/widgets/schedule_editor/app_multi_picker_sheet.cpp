@@ -6,12 +6,12 @@
 #include "widgets/blocking/sheet_parts.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_button.h"
+#include "widgets/search_field.h"
 
 #include <algorithm>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -85,7 +85,7 @@ AppMultiPickerSheet::AppMultiPickerSheet(QList<AppInfo> apps, QStringList select
     , m_apps(std::move(apps))
     , m_selection(std::move(selected))
     , m_count(new QLabel)
-    , m_search(new QLineEdit)
+    , m_search(new SearchField(u"Search apps\u2026"_s, SearchField::deskLook()))
     , m_list(new QVBoxLayout)
 {
     setObjectName(u"app_multi_picker"_s);
@@ -109,8 +109,6 @@ AppMultiPickerSheet::AppMultiPickerSheet(QList<AppInfo> apps, QStringList select
     header->addWidget(done);
     column->addLayout(header);
     m_search->setObjectName(u"app_picker_search"_s);
-    m_search->setPlaceholderText(u"Search apps\u2026"_s);
-    m_search->setClearButtonEnabled(true);
     column->addWidget(m_search);
     auto *body = new QWidget;
     body->setLayout(m_list);

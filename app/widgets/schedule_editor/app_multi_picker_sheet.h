@@ -10,7 +10,7 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
+class SearchField;
 class QVBoxLayout;
 
 // Picks the programs or apps one schedule blocks. The choice keeps the order in which names were
@@ -39,7 +39,7 @@ private:
     QList<AppInfo> m_apps;
     QStringList m_selection;
     QLabel *m_count;
-    QLineEdit *m_search;
+    SearchField *m_search;
     QVBoxLayout *m_list;
     QList<QWidget *> m_rows;
 };
