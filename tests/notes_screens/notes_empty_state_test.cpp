@@ -75,6 +75,28 @@ TEST_F(NotesEmptyStateTest, ChipsCarryTheirIconsInTheAccentTwentyBelowTheMessage
     EXPECT_TRUE(holdsColour(amber.findChild<QAbstractButton *>()->icon(), 0xFFF59E0B));
 }
 
+// A list gives its empty state all the room left under its header.
+TEST_F(NotesEmptyStateTest, GivenMoreRoomTheBlockStaysWholeAndCentred)
+{
+    NotesEmptyState state(
+        0xe26c, u"Nothing here yet"_s, u"Notes you write show here."_s, {{0xe145, u"New note"_s, {}}});
+    state.resize(360, state.heightForWidth(360) + 400);
+    state.show();
+    QCoreApplication::processEvents();
+    const QLabel *title = state.findChild<QLabel *>(u"notes_empty_title"_s);
+    const QLabel *message = state.findChild<QLabel *>(u"notes_empty_message"_s);
+    const QWidget *chip = state.findChild<QAbstractButton *>(u"notes_empty_action"_s);
+    EXPECT_EQ(message->y(), title->geometry().bottom() + 1 + 6);
+    const int chipTop = chip->mapTo(&state, QPoint()).y();
+    EXPECT_EQ(chipTop, message->geometry().bottom() + 1 + 20);
+    const int circleTop = title->y() - 16 - 72;
+    EXPECT_NEAR(circleTop, state.height() - (chipTop + chip->height()), 1);
+    EXPECT_GT(circleTop, 200);
+    // The circle is drawn where the block starts, not at the top of the room.
+    const QImage picture = state.grab().toImage();
+    EXPECT_NE(picture.pixelColor(180, circleTop + 36), picture.pixelColor(180, 40));
+}
+
 TEST_F(NotesEmptyStateTest, TextsAndChipsFollowAThemeChangeWhileShown)
 {
     AppColors::setDark(true);

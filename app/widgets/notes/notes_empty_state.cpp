@@ -53,6 +53,8 @@ NotesEmptyState::NotesEmptyState(char16_t icon, const QString &title, const QStr
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 28 + emptyStateCircle + 16, 24, 28);
     column->setSpacing(6);
+    // Given more room than it needs (the rest of a list), the block stays whole and centred.
+    column->addStretch(1);
     column->addWidget(m_title);
     column->addWidget(m_message);
     // The chips' gap is their row's own margin, so no gap is left when there are none.
@@ -60,6 +62,7 @@ NotesEmptyState::NotesEmptyState(char16_t icon, const QString &title, const QStr
     chips->setContentsMargins(0, 20 - column->spacing(), 0, 0);
     chips->setCentred(true);
     column->addWidget(m_actions);
+    column->addStretch(1);
     setContent(icon, title, message, actions);
     connect(&AppColors::instance(), &AppColors::changed, this, [this] {
         for (auto *chip : m_actions->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
@@ -108,7 +111,8 @@ void NotesEmptyState::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle((width() - emptyStateCircle) / 2.0, 28, emptyStateCircle, emptyStateCircle);
+    const QRectF circle(
+        (width() - emptyStateCircle) / 2.0, m_title->y() - 16 - emptyStateCircle, emptyStateCircle, emptyStateCircle);
     QColor wash = m_accent;
     wash.setAlphaF(0.12);
     painter.setPen(Qt::NoPen);
