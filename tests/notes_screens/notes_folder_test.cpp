@@ -156,7 +156,10 @@ TEST_F(NotesFolderTest, EntriesOfSubfoldersStayOnTheirOwnPages)
         openFolder(parent.id);
         saveScreenshot(*window, u"notes_folder_page_"_s + (dark ? u"dark"_s : u"light"_s));
     }
+    // The theme changes under the open page.
     AppColors::setDark(true);
+    settle();
+    saveScreenshot(*window, u"notes_folder_page_switched_dark"_s);
 }
 
 } // namespace

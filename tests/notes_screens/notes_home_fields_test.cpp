@@ -93,6 +93,7 @@ TEST_F(NotesHomeFieldsTest, FieldsTakeTheThemeInForce)
         AppColors::setDark(!dark);
         settle();
         expectFieldInTheme(*window, *search(), opened + ", then switched");
+        saveScreenshot(*window, u"notes_home_search_switched_"_s + (dark ? u"light"_s : u"dark"_s));
         AppColors::setDark(dark);
         settle();
         click(clearButton());

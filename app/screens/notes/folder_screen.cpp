@@ -10,12 +10,14 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/button_text.h"
 #include "widgets/glyph_button.h"
 #include "widgets/notes/folder_editor_sheet.h"
 #include "widgets/notes/folder_picker_sheet.h"
 #include "widgets/notes/folder_strip.h"
 #include "widgets/notes/import_files_flow.h"
+#include "widgets/notes/note_editing.h"
 #include "widgets/notes/notes_confirm_dialog.h"
 #include "widgets/notes/notes_create_button.h"
 #include "widgets/notes/notes_create_sheet.h"
@@ -59,9 +61,11 @@ QPushButton *folderCrumb(const QString &text, bool current)
     crumb->setText(literalButtonText(QFontMetricsF(crumb->font()).elidedText(text, Qt::ElideRight, 180)));
     crumb->setAccessibleName(text);
     crumb->setCursor(current ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    const QColor color = current ? AppColors::pick(0xFFFFFFFF, 0xFF0F172A) : QColor::fromRgba(0xFF0066FF);
-    crumb->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 0; text-align: left; }").arg(color.name()));
+    crumb->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 0; text-align: left; }"));
+    if (current)
+        ThemedColor::follow(crumb, QPalette::ButtonText, [] { return AppColors::pick(0xFFFFFFFF, 0xFF0F172A); });
+    else
+        ThemedColor::fix(crumb, QPalette::ButtonText, QColor::fromRgba(0xFF0066FF));
     return crumb;
 }
 
@@ -121,6 +125,7 @@ QWidget *FolderScreen::buildHeader()
     m_title->setObjectName(QStringLiteral("folder_title"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(Fonts::text(19, 900));
+    NoteEditing::setTextColor(m_title, [] { return AppColors::pick(0xFFFFFFFF, 0xFF0F172A); });
     m_title->setMinimumWidth(40);
     row->addWidget(m_title, 1);
     m_viewToggle = new NotesViewToggle(m_notes, QStringLiteral("folder"));
@@ -178,7 +183,6 @@ void FolderScreen::refresh()
     m_icon->setText(glyph);
     m_icon->setStyleSheet(QStringLiteral("color: %1").arg(folderAccent(*folder).name()));
     m_title->setText(folder->name);
-    m_title->setStyleSheet(QStringLiteral("color: %1").arg(AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
     const NotesViewMode mode = m_notes.settings().viewMode;
     m_viewToggle->refresh();
     refreshBreadcrumb(*folder);
@@ -204,7 +208,7 @@ void FolderScreen::refreshBreadcrumb(const NoteFolder &folder)
     for (const NoteFolder &step : m_notes.folderPath(folder.id)) {
         auto *chevron = new QLabel(QString(QChar(MaterialIcons::chevronRight)));
         chevron->setFont(Fonts::icons(18));
-        chevron->setStyleSheet(QStringLiteral("color: %1").arg(AppColors::pick(0xFF94A3B8, 0xFF64748B).name()));
+        NoteEditing::setTextColor(chevron, [] { return AppColors::pick(0xFF94A3B8, 0xFF64748B); });
         m_crumbRow->addWidget(chevron);
         const bool current = step.id == folder.id;
         auto *crumb = folderCrumb(step.name, current);

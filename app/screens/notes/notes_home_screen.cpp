@@ -17,6 +17,7 @@
 #include "widgets/notes/folder_editor_sheet.h"
 #include "widgets/notes/folder_strip.h"
 #include "widgets/notes/import_files_flow.h"
+#include "widgets/notes/note_editing.h"
 #include "widgets/notes/notes_create_button.h"
 #include "widgets/notes/notes_create_sheet.h"
 #include "widgets/notes/notes_empty_state.h"
@@ -112,7 +113,7 @@ QWidget *NotesHomeScreen::buildHeader()
     row->setContentsMargins(20, 12, 8, 8);
     auto *title = new QLabel(QStringLiteral("Notes"));
     title->setFont(Fonts::text(18, 800));
-    title->setStyleSheet(QStringLiteral("color: %1").arg(AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
+    NoteEditing::setTextColor(title, [] { return AppColors::pick(0xFFFFFFFF, 0xFF0F172A); });
     row->addWidget(title, 1);
     // The toggle shows the layout it switches to.
     m_viewToggle = new NotesViewToggle(m_notes, QStringLiteral("notes"));
@@ -160,7 +161,7 @@ QWidget *NotesHomeScreen::buildLeading()
     m_resultCount->setObjectName(QStringLiteral("notes_result_count"));
     m_resultCount->setFont(Fonts::text(11, 800, 1.1));
     m_resultCount->setContentsMargins(20, 8, 20, 0);
-    m_resultCount->setStyleSheet(QStringLiteral("color: %1").arg(AppColors::pick(0xFF94A3B8, 0xFF64748B).name()));
+    NoteEditing::setTextColor(m_resultCount, [] { return AppColors::pick(0xFF94A3B8, 0xFF64748B); });
     column->addWidget(m_resultCount);
 
     // The chips and the folder strip go away together while searching.
