@@ -1,5 +1,6 @@
 #include "tabular_label.h"
 
+#include "app_colors.h"
 #include "tabular_figures.h"
 
 #include <cmath>
@@ -12,6 +13,12 @@ TabularLabel::TabularLabel(QWidget *parent)
     , m_color(palette().color(QPalette::WindowText))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(&AppColors::instance(), &AppColors::changed, this, [this] {
+        if (m_followed) {
+            m_color = m_followed();
+            update();
+        }
+    });
 }
 
 void TabularLabel::setText(const QString &text)
@@ -37,7 +44,15 @@ void TabularLabel::setTextFont(const QFont &font)
 
 void TabularLabel::setColor(const QColor &color)
 {
+    m_followed = nullptr;
     m_color = color;
+    update();
+}
+
+void TabularLabel::followColor(std::function<QColor()> color)
+{
+    m_followed = std::move(color);
+    m_color = m_followed();
     update();
 }
 

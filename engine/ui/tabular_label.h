@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QColor>
 #include <QFont>
 #include <QWidget>
@@ -16,7 +17,10 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text);
     void setTextFont(const QFont &font);
+    QColor color() const { return m_color; }
     void setColor(const QColor &color);
+    // A colour asked again after each change of the theme; setColor ends it.
+    void followColor(std::function<QColor()> color);
     void setAlignment(Qt::Alignment alignment);
     // For a label that lies wholly on one plain colour: it fills its box with the colour the
     // function gives at paint time, so that a new text repaints the label alone rather than every
@@ -33,6 +37,7 @@ private:
     QString m_text;
     QFont m_font;
     QColor m_color;
+    std::function<QColor()> m_followed;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor (*m_backdrop)() = nullptr;
 };

@@ -15,6 +15,8 @@
 #include "services/storage_service.h"
 #include "shell_fixture.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
+#include "ui/tabular_label.h"
 
 #include <climits>
 #include <QAbstractButton>
@@ -267,6 +269,14 @@ TEST_F(HubPageTest, ScreenshotsOfTheProgressView)
     drain();
     ASSERT_TRUE(page->progressData()->brainScore.has_value());
     saveScreenshot(*navigator, u"progress_view_full_dark"_s);
+    // The theme alone changes under the page: its figures follow before the controller says anything.
+    AppColors::setDark(false);
+    for (const TabularLabel *figure : page->findChildren<TabularLabel *>()) {
+        if (figure->isVisible()) {
+            EXPECT_NE(figure->color(), QColor(Qt::white)) << figure->text().toStdString();
+        }
+    }
+    saveScreenshot(*navigator, u"progress_view_full_switched_light"_s);
     awaitOrFail(controller().toggleDarkMode(false));
     saveScreenshot(*navigator, u"progress_view_full_light"_s);
 }

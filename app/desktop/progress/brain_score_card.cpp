@@ -78,7 +78,7 @@ void BrainScoreCard::setData(const ProgressData &data)
     m_scoreRow->setVisible(data.brainScore.has_value());
     if (data.brainScore) {
         m_score->setText(QString::number(*data.brainScore));
-        m_score->setColor(Desk::text());
+        m_score->followColor(&Desk::text);
         m_scoreRow->setAccessibleName(
             QStringLiteral("Brain score ") + QString::number(*data.brainScore) + QStringLiteral(" out of 1000"));
     } else {

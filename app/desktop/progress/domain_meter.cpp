@@ -117,7 +117,7 @@ void DomainMeter::setValues(std::optional<double> score, std::optional<int> tren
 {
     const std::optional<int> shown = score ? std::optional(int(std::lround(*score))) : std::nullopt;
     m_score->setText(shown ? QString::number(*shown) : QStringLiteral("—"));
-    m_score->setColor(shown ? Desk::text() : Desk::mutedText());
+    m_score->followColor(shown ? &Desk::text : &Desk::mutedText);
     m_trend->setVisible(trendColumn);
     m_trend->setText(trend ? DeskProgressTexts::trendText(*trend) : QString());
     m_trendColor = QColor::fromRgba(trend && *trend >= 1 ? Accent::green : Accent::red);

@@ -181,11 +181,11 @@ void SessionsTable::setSessions(const QList<SessionRecord> &sessions, const QDat
         row.activity->set(DeskProgressTexts::activity(session.topic), !session.completed);
         row.device->setText(DeskProgressTexts::device(session.platform));
         row.deviceMuted = !session.platform.has_value();
-        row.device->setColor(row.deviceMuted ? Desk::mutedText() : Desk::text());
+        row.device->followColor(row.deviceMuted ? &Desk::mutedText : &Desk::text);
         row.length->setText(DeskProgressTexts::length(session.durationMinutes));
         row.opens->setText(QString::number(session.blockedAttempts));
         for (TabularLabel *label : {row.when, row.length, row.opens})
-            label->setColor(Desk::text());
+            label->followColor(&Desk::text);
     }
     m_shown = int(sessions.size());
     // Lines between the header and the rows, none below the last row.

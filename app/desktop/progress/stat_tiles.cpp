@@ -35,7 +35,7 @@ public:
     {
         m_label->setText(tile.label);
         m_value->setText(tile.value);
-        m_value->setColor(Desk::text());
+        m_value->followColor(&Desk::text);
         setAccessibleName(tile.label + QStringLiteral(": ") + tile.spoken);
     }
 
