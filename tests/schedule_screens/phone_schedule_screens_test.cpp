@@ -7,10 +7,12 @@
 #include "screens/schedule/schedule_tab_screen.h"
 #include "screens/schedule/schedules_screen.h"
 #include "screens/schedule/template_picker_sheet.h"
+#include "screenshots.h"
 #include "services/blocking_rules_service.h"
 #include "services/vorez_schedule_service.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "widgets/icon_view.h"
 #include "widgets/schedule_editor/schedule_editor_sheet.h"
 #include "widgets/settings_list/settings_tile.h"
@@ -117,6 +119,12 @@ TEST_F(PhoneScheduleScreensTest, CardsShowStatusAndOfferTheMenu)
     EXPECT_EQ(card->statusText(), u"Next Today \u2022 in 45m"_s);
     EXPECT_NE(card->findChild<QLabel *>(u"schedule_phone_only_badge_sched_morning"_s), nullptr);
     EXPECT_TRUE(screen->findChild<QWidget *>(u"schedules_new"_s)->isVisibleTo(screen));
+    // The card follows the theme changed under it, and the fixture's dark one comes back last.
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        settle();
+        saveScreenshot(*navigator, u"schedules_switched_"_s + (dark ? u"dark"_s : u"light"_s));
+    }
 
     card->menuButton()->click();
     settle();

@@ -73,7 +73,7 @@ TEST_F(SchedulePageScreenshots, WideAndNarrowInBothThemes)
 }
 
 // The calendar card's header in week and in list view, a week away from the present one so that
-// "This week" shows, in both themes.
+// "This week" shows, in both themes; the list also after the theme changed under it.
 TEST_F(SchedulePageScreenshots, WeekAndListViewsInBothThemes)
 {
     addThreeSchedules();
@@ -87,6 +87,10 @@ TEST_F(SchedulePageScreenshots, WeekAndListViewsInBothThemes)
             settle();
             saveScreenshot(*navigator, u"schedule_page_%1_%2"_s.arg(list ? u"list"_s : u"week"_s, theme));
         }
+        // The theme changes under the open list.
+        AppColors::setDark(!dark);
+        settle();
+        saveScreenshot(*navigator, u"schedule_page_list_switched_"_s + (dark ? u"light"_s : u"dark"_s));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "desktop/schedule/desk_schedule_geometry.h"
 #include "desktop/schedule/desk_schedule_texts.h"
 #include "desktop/schedule/schedule_agenda_row.h"
+#include "ui/themed_color.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text.h"
 #include "widgets/shown_widgets.h"
@@ -28,7 +29,7 @@ DeskScheduleAgenda::DeskScheduleAgenda(std::function<void(const VorezSchedule &)
             auto *divider = new QFrame;
             divider->setFrameShape(QFrame::HLine);
             divider->setFixedHeight(20);
-            divider->setStyleSheet(u"color: %1;"_s.arg(Desk::hairline().name(QColor::HexArgb)));
+            ThemedColor::follow(divider, QPalette::WindowText, &Desk::hairline);
             column->addWidget(divider);
         }
         auto *row = new QHBoxLayout;
@@ -45,6 +46,7 @@ DeskScheduleAgenda::DeskScheduleAgenda(std::function<void(const VorezSchedule &)
         auto *empty = new QLabel(u"Nothing scheduled"_s);
         empty->setObjectName(u"schedule_agenda_empty"_s);
         empty->setFont(deskButtonText(400, 13));
+        ThemedColor::follow(empty, QPalette::WindowText, &Desk::mutedText);
         rows->addWidget(empty);
         row->addLayout(rows, 1);
         column->addLayout(row);
@@ -63,12 +65,7 @@ void DeskScheduleAgenda::setWeek(const QList<VorezSchedule> &schedules, const QD
         day.header->setText(DeskScheduleTexts::shortWeekday(date) + u' ' + QString::number(date.day())
             + (today ? u"  \u25cf"_s : QString()));
         day.header->setAccessibleName(DeskScheduleTexts::dayLabel(date, today));
-        QPalette palette = day.header->palette();
-        palette.setColor(QPalette::WindowText, today ? Desk::accentText() : Desk::text());
-        day.header->setPalette(palette);
-        QPalette muted = day.empty->palette();
-        muted.setColor(QPalette::WindowText, Desk::mutedText());
-        day.empty->setPalette(muted);
+        ThemedColor::follow(day.header, QPalette::WindowText, today ? &Desk::accentText : &Desk::text);
 
         QList<VorezSchedule> running;
         for (const VorezSchedule &schedule : schedules) {

@@ -9,6 +9,7 @@
 #include "services/vorez_schedule_service.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/desk/desk_primary_button.h"
@@ -113,6 +114,8 @@ SchedulesScreen::SchedulesScreen(VorezController &controller, QWidget *parent)
 
     connect(&m_controller, &ChangeNotifier::changed, this, &SchedulesScreen::refresh);
     connect(&m_controller.scheduleService(), &ChangeNotifier::changed, this, &SchedulesScreen::refresh);
+    // The cards take their colours as values, so a theme change is a refresh.
+    connect(&AppColors::instance(), &AppColors::changed, this, &SchedulesScreen::refresh);
     refresh();
 }
 
