@@ -4,6 +4,8 @@
 #include "screens/notes/notes_archive_screen.h"
 #include "screens/notes/notes_trash_row.h"
 #include "screens/notes/notes_trash_screen.h"
+#include "ui/app_colors.h"
+#include "widgets/desk/desk.h"
 #include "widgets/notes/note_card.h"
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/vault_tile_look.h"
@@ -61,6 +63,13 @@ TEST_F(NotesArchiveTrashTest, ArchiveFollowsTheStoreAndUndoesEachAction)
     auto *row = onPage<NotesArchiveRow>(u"archive-"_qs + note.id);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->card()->note().title, u"Keep me"_qs);
+    // The grey trash button follows a theme changed while the archive is open, then the theme comes back.
+    const bool wasDark = AppColors::isDark();
+    for (const bool dark : {!wasDark, wasDark}) {
+        AppColors::setDark(dark);
+        EXPECT_EQ(row->findChild<QAbstractButton *>(u"archive_trash"_qs)->palette().color(QPalette::ButtonText),
+            Desk::mutedText());
+    }
 
     press(row, u"archive_unarchive"_qs);
     ASSERT_TRUE(waitUntil([&] { return snackText() == u"Note unarchived"_qs; }));

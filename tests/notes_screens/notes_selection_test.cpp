@@ -189,6 +189,10 @@ TEST_F(NotesSelectionTest, Screenshots)
         }
         longPress(pinned.id);
         saveScreenshot(*window, u"notes_home_selection_"_s + theme);
+        // The theme changes under the open selection.
+        AppColors::setDark(!dark);
+        settle();
+        saveScreenshot(*window, u"notes_home_selection_switched_"_s + (dark ? u"light"_s : u"dark"_s));
         window.reset();
         settle();
     }

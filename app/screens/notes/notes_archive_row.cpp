@@ -2,6 +2,7 @@
 
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
+#include "ui/themed_color.h"
 #include "widgets/notes/note_card.h"
 #include "widgets/notes/notes_card_metrics.h"
 
@@ -22,9 +23,7 @@ QToolButton *archiveRowButton(char16_t icon, const QString &tip, const QString &
     button->setAccessibleName(tip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, AppColors::pick(dark, light));
-    button->setPalette(palette);
+    ThemedColor::follow(button, QPalette::ButtonText, [dark, light] { return AppColors::pick(dark, light); });
     return button;
 }
 

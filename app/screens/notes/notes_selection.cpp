@@ -11,6 +11,8 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
+#include "widgets/desk/desk.h"
 #include "widgets/glyph_button.h"
 #include "widgets/notes/folder_picker_sheet.h"
 #include "widgets/notes/note_color_sheet.h"
@@ -69,19 +71,20 @@ NotesSelection::NotesSelection(QWidget *screen, NotesService &notes)
 {
     m_bar = new SelectionBarSurface;
     m_bar->setObjectName(QStringLiteral("notes_selection_bar"));
+    // The surface and the glyphs read the theme when they paint.
+    connect(&AppColors::instance(), &AppColors::changed, m_bar, qOverload<>(&QWidget::update));
     auto *row = new QHBoxLayout(m_bar);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(2);
-    const QColor foreground = AppColors::pick(0xFFFFFFFF, 0xFF0F172A);
     auto *cancel = new GlyphButton(
-        MaterialIcons::close, QStringLiteral("Cancel selection"), [this] { clear(); }, 40, foreground);
+        MaterialIcons::close, QStringLiteral("Cancel selection"), [this] { clear(); }, 40);
     cancel->setObjectName(QStringLiteral("selection_cancel"));
     row->addWidget(cancel);
     m_title = new QLabel;
     m_title->setObjectName(QStringLiteral("selection_title"));
     m_title->setFont(Fonts::text(18, 800));
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setStyleSheet(QStringLiteral("color: %1").arg(foreground.name()));
+    ThemedColor::follow(m_title, QPalette::WindowText, &Desk::text);
     m_title->setMinimumWidth(40);
     row->addWidget(m_title, 1);
     m_pin = new GlyphButton(
@@ -92,19 +95,19 @@ NotesSelection::NotesSelection(QWidget *screen, NotesService &notes)
                 allPinned = allPinned && entry.pinned();
             pinSelected(m_shown, !allPinned);
         },
-        40, foreground);
+        40);
     m_pin->setObjectName(QStringLiteral("selection_pin"));
     m_color = new GlyphButton(
-        selectionPaletteGlyph, QStringLiteral("Colour"), [this] { colorSelected(m_shown); }, 40, foreground);
+        selectionPaletteGlyph, QStringLiteral("Colour"), [this] { colorSelected(m_shown); }, 40);
     m_color->setObjectName(QStringLiteral("selection_color"));
     m_move = new GlyphButton(
-        selectionMoveGlyph, QStringLiteral("Move"), [this] { moveSelected(m_shown); }, 40, foreground);
+        selectionMoveGlyph, QStringLiteral("Move"), [this] { moveSelected(m_shown); }, 40);
     m_move->setObjectName(QStringLiteral("selection_move"));
     auto *trash = new GlyphButton(
-        selectionDeleteGlyph, QStringLiteral("Move to Trash"), [this] { trashSelected(m_shown); }, 40, foreground);
+        selectionDeleteGlyph, QStringLiteral("Move to Trash"), [this] { trashSelected(m_shown); }, 40);
     trash->setObjectName(QStringLiteral("selection_trash"));
     m_more = new GlyphButton(
-        selectionMoreGlyph, QStringLiteral("More"), [this] { openMenu(); }, 40, foreground);
+        selectionMoreGlyph, QStringLiteral("More"), [this] { openMenu(); }, 40);
     m_more->setObjectName(QStringLiteral("selection_more"));
     for (QWidget *button : {static_cast<QWidget *>(m_pin), static_cast<QWidget *>(m_color),
              static_cast<QWidget *>(m_move), static_cast<QWidget *>(trash), static_cast<QWidget *>(m_more)})
