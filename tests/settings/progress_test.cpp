@@ -8,6 +8,7 @@
 #include "services/storage_service.h"
 #include "settings_fixture.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "widgets/desk/desk_text_label.h"
 
 #include <QAbstractButton>
@@ -199,8 +200,13 @@ TEST_F(ProgressScreenTest, TheWeekComparesWithLastWeekAndDrawsItsBars)
     ProgressScreen *screen = showProgress();
     EXPECT_EQ(text(screen, u"progress_week_minutes"_s), u"1h 30m"_s);
     EXPECT_EQ(text(screen, u"progress_week_delta"_s), u"▲ 1h vs last week"_s);
-    EXPECT_EQ(screen->findChild<DeskTextLabel *>(u"progress_week_delta"_s)->palette().color(QPalette::WindowText),
-        QColor::fromRgba(0xFF10B981));
+    // A good change is green in either theme, also when the theme changes while the screen is open.
+    for (const auto &[dark, green] :
+        {std::pair{true, 0xFF10B981}, std::pair{false, 0xFF059669}, std::pair{true, 0xFF10B981}}) {
+        AppColors::setDark(dark);
+        EXPECT_EQ(screen->findChild<DeskTextLabel *>(u"progress_week_delta"_s)->palette().color(QPalette::WindowText),
+            QColor::fromRgba(green));
+    }
     EXPECT_EQ(screen->findChild<ProgressWeekBars *>()->heights(), (std::array<double, 7>{64, 3, 3, 3, 3, 3, 3}));
     EXPECT_FALSE(screen->findChild<QAbstractButton *>(u"progress_start_vorez"_s)->isVisibleTo(screen));
     EXPECT_EQ(texts(screen, u"progress_mini_label"_s)[1], u"session"_s);

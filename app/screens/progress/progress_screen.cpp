@@ -120,9 +120,7 @@ void setDeltaLabel(DeskTextLabel *label, qint64 current, qint64 previous, const 
     const ProgressTexts::Delta delta = ProgressTexts::delta(current, previous, format, lowerIsBetter);
     label->setText(delta.text);
     label->setFont(Fonts::text(11.5, delta.good ? 700 : 400));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ProgressTexts::deltaColor(delta));
-    label->setPalette(palette);
+    label->setColor([delta] { return ProgressTexts::deltaColor(delta); });
 }
 
 } // namespace

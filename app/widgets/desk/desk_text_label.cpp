@@ -21,3 +21,9 @@ void DeskTextLabel::refreshColor()
     palette.setColor(QPalette::WindowText, m_color());
     setPalette(palette);
 }
+
+void DeskTextLabel::setColor(std::function<QColor()> color)
+{
+    m_color = std::move(color);
+    refreshColor();
+}

@@ -13,6 +13,8 @@ public:
     DeskTextLabel(const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent = nullptr);
 
     void refreshColor();
+    // Replaces the colour the label follows.
+    void setColor(std::function<QColor()> color);
 
 private:
     std::function<QColor()> m_color;
