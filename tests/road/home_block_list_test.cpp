@@ -10,6 +10,8 @@
 #include "platform/desktop/website_blocker.h"
 #include "platform/platform_caps.h"
 #include "road_view_fixture.h"
+#include "ui/app_colors.h"
+#include "widgets/desk/desk.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -215,6 +217,12 @@ TEST_F(HomeBlockListViews, WebsitesSectionListsRemovesAndWarns)
             removeA = button;
     }
     ASSERT_NE(removeA, nullptr);
+    // The grey cross follows a theme changed while the section is shown, then the theme comes back.
+    const bool wasDark = AppColors::isDark();
+    for (const bool dark : {!wasDark, wasDark}) {
+        AppColors::setDark(dark);
+        EXPECT_EQ(removeA->palette().color(QPalette::ButtonText), Desk::mutedText());
+    }
     QSignalSpy stored(&ExtensionBridge::instance(), &ChangeNotifier::changed);
     QTest::mouseClick(removeA, Qt::LeftButton);
     ASSERT_TRUE(stored.wait(5000));

@@ -8,6 +8,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_label.h"
 #include "widgets/desk/desk_text_label.h"
@@ -67,9 +68,7 @@ public:
         remove->setFixedSize(24, 24);
         remove->setText(QString(QChar(MaterialIcons::cancel)));
         remove->setFont(Fonts::icons(16));
-        QPalette palette = remove->palette();
-        palette.setColor(QPalette::ButtonText, Desk::mutedText());
-        remove->setPalette(palette);
+        ThemedColor::follow(remove, QPalette::ButtonText, &Desk::mutedText);
         row->addWidget(remove);
         setFixedHeight(34);
         connect(remove, &QToolButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });
