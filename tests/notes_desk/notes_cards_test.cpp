@@ -6,6 +6,8 @@
 #include "desktop/notes/desk_notes_list_pane.h"
 #include "desktop/notes/desk_notes_nav_row.h"
 #include "notes_files.h"
+#include "ui/app_colors.h"
+#include "widgets/desk/desk.h"
 #include "widgets/notes/vault_tile_look.h"
 
 #include <QApplication>
@@ -109,6 +111,13 @@ TEST_F(NotesCardsTest, FolderRowsShowTheFolderIconAndAccentAndFollowAChange)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->icon(), FolderIcons::of(u"folder"_qs));
     EXPECT_EQ(row->iconColor(), QColor::fromRgba(0xFF0066FF));
+    // The pane's own coloured icons follow a theme changed while it is shown, then the theme comes back.
+    const bool wasDark = AppColors::isDark();
+    for (const bool dark : {!wasDark, wasDark}) {
+        AppColors::setDark(dark);
+        EXPECT_EQ(find<DeskNotesNavRow>(u"desk-view-parked"_qs)->iconColor(), Desk::amberText());
+        EXPECT_EQ(find<DeskNotesNavRow>(u"desk-new-folder"_qs)->iconColor(), AppColors::pick(0xFF60A5FA, 0xFF0047D4));
+    }
 
     work.iconKey = u"idea"_qs;
     work.colorKey = u"green"_qs;

@@ -72,6 +72,8 @@ DeskNotesFolderPane::DeskNotesFolderPane(DesktopNotesPage &page, QWidget *parent
             folderMenu(*shown, m_folderOptions->mapToGlobal(QPoint(12, m_folderOptions->height())));
     });
     setObjectName(QStringLiteral("desk_notes_folder_pane"));
+    // The rows take their icons' colours as values.
+    connect(&AppColors::instance(), &AppColors::changed, this, [this] { refresh(false); });
     setAccessibleName(QStringLiteral("Folders"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 12, 0);
