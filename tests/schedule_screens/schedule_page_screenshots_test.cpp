@@ -15,6 +15,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QHash>
+#include <QImage>
 #include <QScrollArea>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +79,15 @@ TEST_F(SchedulePageScreenshots, WideAndNarrowInBothThemes)
 TEST_F(SchedulePageScreenshots, WeekAndListViewsInBothThemes)
 {
     addThreeSchedules();
+    // The tiles' icons as a page built in a theme draws them, and after a switch to it.
+    const auto tileIcons = [this] {
+        QList<QImage> icons;
+        for (QWidget *icon : page->findChildren<QWidget *>(u"schedule_tile_icon"_s))
+            icons.append(icon->grab().toImage());
+        return icons;
+    };
+    QHash<bool, QList<QImage>> built;
+    QHash<bool, QList<QImage>> switched;
     for (const bool dark : {true, false}) {
         AppColors::setDark(dark);
         const QString theme = dark ? u"dark"_s : u"light"_s;
@@ -87,10 +98,16 @@ TEST_F(SchedulePageScreenshots, WeekAndListViewsInBothThemes)
             settle();
             saveScreenshot(*navigator, u"schedule_page_%1_%2"_s.arg(list ? u"list"_s : u"week"_s, theme));
         }
+        built.insert(dark, tileIcons());
         // The theme changes under the open list.
         AppColors::setDark(!dark);
         settle();
         saveScreenshot(*navigator, u"schedule_page_list_switched_"_s + (dark ? u"light"_s : u"dark"_s));
+        switched.insert(!dark, tileIcons());
+    }
+    for (const bool dark : {true, false}) {
+        ASSERT_EQ(switched.value(dark).size(), 3);
+        EXPECT_EQ(switched.value(dark), built.value(dark)) << (dark ? "dark" : "light");
     }
 }
 

@@ -127,6 +127,9 @@ DesktopSchedulePage::DesktopSchedulePage(VorezController &controller, QWidget *p
         m_startup->rereadIfStale();
     });
     connect(&m_controller.scheduleService(), &ChangeNotifier::changed, this, &DesktopSchedulePage::refresh);
+    // The tiles and blocks take their tints as values: a theme change fills them again at once,
+    // without waiting for the stored setting to be written.
+    connect(&AppColors::instance(), &AppColors::changed, this, &DesktopSchedulePage::refresh);
     connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this, [this](AppLifecycleState state) {
         if (state == AppLifecycleState::resumed)
             guarded(m_startup->read(), schedulePageErrorPrefix);

@@ -102,6 +102,7 @@ ScheduleTile::ScheduleTile(const Actions &actions, QWidget *parent)
 {
     setObjectName(u"schedule_tile"_s);
     m_main->setObjectName(u"schedule_tile_main"_s);
+    m_icon->setObjectName(u"schedule_tile_icon"_s);
     m_main->setAccessibleDescription(u"Edit schedule"_s);
     m_time->setObjectName(u"schedule_tile_time"_s);
     m_name->setObjectName(u"schedule_tile_name"_s);
