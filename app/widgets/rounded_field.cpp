@@ -31,11 +31,6 @@ RoundedField::RoundedField(RoundedFieldLook look, QWidget *parent)
     connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
 }
 
-QColor RoundedField::fill() const
-{
-    return roundedBoxFill(m_look);
-}
-
 void RoundedField::paintEvent(QPaintEvent *event)
 {
     {

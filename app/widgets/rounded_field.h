@@ -28,8 +28,6 @@ public:
     explicit RoundedField(RoundedFieldLook look = {}, QWidget *parent = nullptr);
 
     const RoundedFieldLook &look() const { return m_look; }
-    // The box's fill in the theme in force.
-    QColor fill() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

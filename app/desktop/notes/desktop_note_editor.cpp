@@ -60,11 +60,8 @@ DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId,
     m_title->setObjectName(QStringLiteral("desk-note-title"));
     m_title->setPlaceholderText(QStringLiteral("Title"));
     m_title->setFont(Fonts::text(24, 700));
-    // The title sits on the page with the text under it, not in a box of its own.
-    m_title->viewport()->setAutoFillBackground(false);
     m_body->setObjectName(QStringLiteral("desk-note-body"));
     m_body->setPlaceholderText(QStringLiteral("Start writing…"));
-    m_body->setFrameShape(QFrame::NoFrame);
     m_body->setFont(Fonts::text(15));
     m_meta->setWordWrap(true);
     // Lines keep a readable length on a wide pane: the right margin is the larger of 36 and

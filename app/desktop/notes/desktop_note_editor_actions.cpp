@@ -4,7 +4,6 @@
 #include "navigation/popup_menu.h"
 #include "services/notes/notes_service.h"
 #include "state/notes/note_draft_controller.h"
-#include "ui/app_theme.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "ui/themed_color.h"
@@ -124,8 +123,7 @@ void DesktopNoteEditor::refreshTopBar()
                                               : QStringLiteral("Colour: ") + NoteColors::of(colorKey).label);
     // Without a colour the icon is drawn like its neighbours, in the theme in force.
     if (colorKey == QStringLiteral("default"))
-        ThemedColor::follow(
-            m_color, QPalette::ButtonText, [] { return QColor::fromRgba(AppTheme::current().onSurface); });
+        ThemedColor::follow(m_color, QPalette::ButtonText, &Desk::text);
     else
         ThemedColor::fix(m_color, QPalette::ButtonText, QColor::fromRgba(NoteColors::of(colorKey).accent));
     const bool checklist = m_note->kind == NoteKind::checklist;

@@ -7,11 +7,11 @@
 #include "screens/notes/notes_browse_frame.h"
 #include "screens/notes/notes_selection.h"
 #include "services/notes/notes_service.h"
-#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "ui/themed_color.h"
 #include "widgets/button_text.h"
+#include "widgets/desk/desk.h"
 #include "widgets/glyph_button.h"
 #include "widgets/notes/folder_editor_sheet.h"
 #include "widgets/notes/folder_picker_sheet.h"
@@ -63,7 +63,7 @@ QPushButton *folderCrumb(const QString &text, bool current)
     crumb->setCursor(current ? Qt::ArrowCursor : Qt::PointingHandCursor);
     crumb->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 0; text-align: left; }"));
     if (current)
-        ThemedColor::follow(crumb, QPalette::ButtonText, [] { return AppColors::pick(0xFFFFFFFF, 0xFF0F172A); });
+        ThemedColor::follow(crumb, QPalette::ButtonText, &Desk::text);
     else
         ThemedColor::fix(crumb, QPalette::ButtonText, QColor::fromRgba(0xFF0066FF));
     return crumb;
@@ -125,7 +125,7 @@ QWidget *FolderScreen::buildHeader()
     m_title->setObjectName(QStringLiteral("folder_title"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(Fonts::text(19, 900));
-    NoteEditing::setTextColor(m_title, [] { return AppColors::pick(0xFFFFFFFF, 0xFF0F172A); });
+    NoteEditing::setTextColor(m_title, &Desk::text);
     m_title->setMinimumWidth(40);
     row->addWidget(m_title, 1);
     m_viewToggle = new NotesViewToggle(m_notes, QStringLiteral("folder"));
@@ -208,7 +208,7 @@ void FolderScreen::refreshBreadcrumb(const NoteFolder &folder)
     for (const NoteFolder &step : m_notes.folderPath(folder.id)) {
         auto *chevron = new QLabel(QString(QChar(MaterialIcons::chevronRight)));
         chevron->setFont(Fonts::icons(18));
-        NoteEditing::setTextColor(chevron, [] { return AppColors::pick(0xFF94A3B8, 0xFF64748B); });
+        NoteEditing::setTextColor(chevron, &Desk::mutedText);
         m_crumbRow->addWidget(chevron);
         const bool current = step.id == folder.id;
         auto *crumb = folderCrumb(step.name, current);

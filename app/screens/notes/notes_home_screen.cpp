@@ -10,9 +10,9 @@
 #include "screens/notes/notes_storage_dialog.h"
 #include "screens/notes/notes_trash_screen.h"
 #include "services/notes/notes_service.h"
-#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/desk/desk.h"
 #include "widgets/glyph_button.h"
 #include "widgets/notes/folder_editor_sheet.h"
 #include "widgets/notes/folder_strip.h"
@@ -113,7 +113,7 @@ QWidget *NotesHomeScreen::buildHeader()
     row->setContentsMargins(20, 12, 8, 8);
     auto *title = new QLabel(QStringLiteral("Notes"));
     title->setFont(Fonts::text(18, 800));
-    NoteEditing::setTextColor(title, [] { return AppColors::pick(0xFFFFFFFF, 0xFF0F172A); });
+    NoteEditing::setTextColor(title, &Desk::text);
     row->addWidget(title, 1);
     // The toggle shows the layout it switches to.
     m_viewToggle = new NotesViewToggle(m_notes, QStringLiteral("notes"));
@@ -161,7 +161,7 @@ QWidget *NotesHomeScreen::buildLeading()
     m_resultCount->setObjectName(QStringLiteral("notes_result_count"));
     m_resultCount->setFont(Fonts::text(11, 800, 1.1));
     m_resultCount->setContentsMargins(20, 8, 20, 0);
-    NoteEditing::setTextColor(m_resultCount, [] { return AppColors::pick(0xFF94A3B8, 0xFF64748B); });
+    NoteEditing::setTextColor(m_resultCount, &Desk::mutedText);
     column->addWidget(m_resultCount);
 
     // The chips and the folder strip go away together while searching.

@@ -1,5 +1,7 @@
 #include "widgets/notes/note_body_field.h"
 
+#include "widgets/notes/note_editing.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -14,7 +16,7 @@ NoteBodyField::NoteBodyField(int minimumLines, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Part of the page it is written on: what lies beneath shows through.
-    viewport()->setAutoFillBackground(false);
+    NoteEditing::seeThrough(this);
     // A keystroke within a line only announces its block, which keeps its height; the lines
     // change, or the blocks are laid out again, only with these two.
     const QAbstractTextDocumentLayout *layout = document()->documentLayout();
