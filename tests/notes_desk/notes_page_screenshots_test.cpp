@@ -1,12 +1,14 @@
 #include "notes_page_fixture.h"
 
 #include "desktop/notes/desk_notes_entry_model.h"
+#include "desktop/notes/desk_notes_folder_pane.h"
 #include "desktop/notes/desk_notes_list_pane.h"
 #include "notes_files.h"
 #include "screenshots.h"
 #include "ui/app_colors.h"
 
 #include <cerrno>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -208,6 +210,50 @@ TEST_F(NotesPageScreenshotsTest, AnEmptyStoreInBothThemes)
         showPage(1200);
         settle();
         shootInBothThemes(u"empty"_qs);
+        window.reset();
+        settle();
+    }
+    AppColors::setDark(true);
+}
+
+// The move sheet over a hundred folders in the smallest window, in either theme and then switched:
+// it keeps to its share of the height, and its heading and the new-folder field stay in reach.
+TEST_F(NotesPageScreenshotsTest, AMoveSheetOverManyFoldersInTheSmallestWindow)
+{
+    open();
+    for (int i = 0; i < 100; ++i)
+        folder(u"Folder "_qs + QString::number(i + 1).rightJustified(3, u'0'));
+    const NoteFolder work = folder(u"Work"_qs);
+    const NoteFolder inner = folder(u"Inner"_qs, work.id);
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        showPage(760);
+        window->resize(760, 560);
+        navigator->resize(window->size());
+        settle();
+        page->folderPane()->moveFolder(inner);
+        ASSERT_TRUE(waitUntil([&] { return inDialog(u"folder-picker-new"_qs) != nullptr; }));
+        settle();
+        QWidget *sheet = navigator->topRoute()->content();
+        const QRect sheetArea(sheet->mapTo(navigator, QPoint()), sheet->size());
+        EXPECT_LE(sheetArea.height(), int(560 * 0.85));
+        EXPECT_TRUE(sheetArea.contains(QRect(inDialog(u"folder_picker_close"_qs)->mapTo(navigator, QPoint()),
+            inDialog(u"folder_picker_close"_qs)->size())));
+        shootInBothThemes(u"move_sheet_small_window"_qs);
+
+        inDialog<QAbstractButton>(u"folder-picker-none"_qs)->click();
+        ASSERT_TRUE(waitUntil([&] { return navigator->topRoute()->kind() == RouteKind::page; }));
+        page->folderPane()->moveFolder(inner);
+        ASSERT_TRUE(waitUntil([&] { return inDialog(u"folder-picker-new"_qs) != nullptr; }));
+        settle();
+        inDialog<QAbstractButton>(u"folder-picker-new"_qs)->click();
+        settle();
+        auto *field = inDialog(u"folder-picker-new-name"_qs);
+        ASSERT_TRUE(field && field->hasFocus());
+        const auto *list = inDialog<QScrollArea>(u"folder_picker_list"_qs);
+        EXPECT_TRUE(QRect(list->viewport()->mapTo(navigator, QPoint()), list->viewport()->size())
+                        .contains(QRect(field->mapTo(navigator, QPoint()), field->size())));
+        shoot(u"move_sheet_small_window_new"_qs);
         window.reset();
         settle();
     }

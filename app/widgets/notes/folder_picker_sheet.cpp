@@ -1,14 +1,16 @@
 #include "widgets/notes/folder_picker_sheet.h"
 
+#include "data/vault_folder_icons.h"
 #include "navigation/navigator.h"
 #include "services/notes/notes_service.h"
+#include "ui/app_colors.h"
 #include "ui/fonts.h"
-#include "ui/themed_color.h"
-#include "widgets/button_text.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
-#include "widgets/glyph_icon.h"
+#include "widgets/notes/folder_picker_row.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/notes_sheet_frame.h"
+#include "widgets/notes/vault_tile_look.h"
 #include "widgets/rounded_field.h"
 
 #include <QHBoxLayout>
@@ -16,25 +18,24 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int pickerNameLimit = 60;
+constexpr char16_t pickerNotesGlyph = 0xe26c;
 constexpr char16_t pickerNewFolderGlyph = 0xe2cc; // create_new_folder
+constexpr QRgb pickerBlue = 0xFF0066FF;
 
-QPushButton *pickerRow(const QString &key, const QString &label, bool indent)
+QColor pickerBlueAccent()
 {
-    auto *row = new QPushButton(literalButtonText(label));
-    row->setObjectName(key);
-    row->setAccessibleName(label);
-    row->setFlat(true);
-    row->setCursor(Qt::PointingHandCursor);
-    row->setFont(Fonts::text(15, 700));
-    row->setStyleSheet(
-        QStringLiteral("QPushButton { text-align: left; padding: 10px %1px; border: none; }").arg(indent ? 40 : 8));
-    ThemedColor::follow(row, QPalette::ButtonText, &Desk::text);
-    return row;
+    return QColor::fromRgba(pickerBlue);
+}
+
+QColor noFolderAccent()
+{
+    return AppColors::pick(0xFF94A3B8, 0xFF64748B);
 }
 
 } // namespace
@@ -51,42 +52,68 @@ FolderPickerSheet::FolderPickerSheet(NotesService &notes, std::optional<QString>
     auto *heading = NotesSheetFrame::title(title);
     heading->setObjectName(QStringLiteral("folder_picker_title"));
     column->addLayout(NotesSheetFrame::header(this, heading, QStringLiteral("folder_picker_close")));
-    addRow(QStringLiteral("folder-picker-none"), QStringLiteral("No folder"), std::nullopt, !currentFolderId, false);
+
+    // The heading stays put while the places scroll under it.
+    auto *body = new QWidget;
+    m_rows = new QVBoxLayout(body);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    m_list = plainScroll(body);
+    m_list->setObjectName(QStringLiteral("folder_picker_list"));
+    column->addWidget(m_list, 1);
+
+    addChoiceRow(
+        new FolderPickerRow(QStringLiteral("folder-picker-none"), QStringLiteral("No folder"),
+            {.icon = QString(QChar(pickerNotesGlyph)), .accent = &noFolderAccent, .current = !currentFolderId}),
+        std::nullopt);
     for (const NoteFolder &top : notes.childrenOf(std::nullopt)) {
         if (top.id == excludeFolderId)
             continue;
-        addRow(QStringLiteral("folder-picker-") + top.id, top.name, top.id, currentFolderId == top.id, false);
+        addFolderRow(top, currentFolderId == top.id, false);
         if (topLevelOnly)
             continue;
         for (const NoteFolder &child : notes.childrenOf(top.id))
-            addRow(
-                QStringLiteral("folder-picker-") + child.id, child.name, child.id, currentFolderId == child.id, true);
+            addFolderRow(child, currentFolderId == child.id, true);
     }
-    column->addSpacing(4);
-    m_newRow = pickerRow(QStringLiteral("folder-picker-new"), QStringLiteral("New folder"), false);
-    m_newRow->setIcon(glyphIcon(pickerNewFolderGlyph, 20, QColor::fromRgba(0xFF0066FF)));
-    m_newRow->setIconSize(QSize(20, 20));
-    connect(m_newRow, &QPushButton::clicked, this, &FolderPickerSheet::startCreating);
-    column->addWidget(m_newRow);
+    m_rows->addSpacing(4);
+    m_newRow = new FolderPickerRow(QStringLiteral("folder-picker-new"), QStringLiteral("New folder"),
+        {.icon = QString(QChar(pickerNewFolderGlyph)), .accent = &pickerBlueAccent});
+    connect(m_newRow, &QAbstractButton::clicked, this, &FolderPickerSheet::startCreating);
+    m_rows->addWidget(m_newRow);
     m_newField = buildNewFolderField();
     m_newField->hide();
-    column->addWidget(m_newField);
-    column->addStretch(1);
+    m_rows->addWidget(m_newField);
+    m_rows->addStretch(1);
 }
 
-void FolderPickerSheet::addRow(
-    const QString &key, const QString &label, std::optional<QString> folderId, bool current, bool indent)
+void FolderPickerSheet::addFolderRow(const NoteFolder &folder, bool current, bool indent)
 {
-    QPushButton *row = pickerRow(key,
-        (indent ? QStringLiteral("↳  ") : QString()) + label + (current ? QStringLiteral("  ✓") : QString()), indent);
-    row->setAccessibleName(label);
-    row->setCheckable(true);
-    row->setChecked(current);
-    connect(row, &QPushButton::clicked, this, [this, folderId] {
+    const QColor accent = folderAccent(folder);
+    addChoiceRow(new FolderPickerRow(QStringLiteral("folder-picker-") + folder.id, folder.name,
+                     {.icon = FolderIcons::of(folder.iconKey),
+                         .accent = [accent] { return accent; },
+                         .indent = indent,
+                         .current = current}),
+        folder.id);
+}
+
+void FolderPickerSheet::addChoiceRow(FolderPickerRow *row, std::optional<QString> folderId)
+{
+    connect(row, &QAbstractButton::clicked, this, [this, folderId] {
         if (Navigator *navigator = Navigator::of(this))
             navigator->pop(FolderChoice{folderId});
     });
-    static_cast<QVBoxLayout *>(layout())->addWidget(row);
+    m_rows->addWidget(row);
+}
+
+int FolderPickerSheet::heightForWidth(int width) const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    const QWidget *body = m_list->widget();
+    const int listHeight = body->hasHeightForWidth() ? body->heightForWidth(inner) : body->sizeHint().height();
+    // The heading's texts do not wrap, so only the list's height depends on the width.
+    return layout()->totalSizeHint().height() - m_list->sizeHint().height() + listHeight;
 }
 
 QWidget *FolderPickerSheet::buildNewFolderField()
@@ -141,6 +168,11 @@ void FolderPickerSheet::startCreating()
     m_newRow->hide();
     m_newField->show();
     m_newName->setFocus();
+    // The list scrolls inside the sheet: bring the field into view once the list has been laid out
+    // again, and let the sheet take its new height.
+    layout()->invalidate();
+    QMetaObject::invokeMethod(
+        this, [this] { m_list->ensureWidgetVisible(m_newField, 0, 0); }, Qt::QueuedConnection);
 }
 
 void FolderPickerSheet::showNameError()
@@ -149,7 +181,10 @@ void FolderPickerSheet::showNameError()
     if (!message && m_touched)
         message = m_notes.validateFolderName(m_newName->text());
     m_nameError->setText(message.value_or(QString()));
-    m_nameError->setVisible(message.has_value());
+    if (m_nameError->isVisibleTo(this) != message.has_value()) {
+        m_nameError->setVisible(message.has_value());
+        layout()->invalidate();
+    }
 }
 
 bool FolderPickerSheet::isOpen() const
@@ -202,7 +237,7 @@ QCoro::Task<std::optional<FolderChoice>> FolderPickerSheet::present(QWidget *con
         delete sheet;
         co_return std::nullopt;
     }
-    auto picking = navigator->showBottomSheet<FolderChoice>(sheet);
+    auto picking = navigator->showBottomSheet<FolderChoice>(sheet, {.maxHeightFactor = maxHeightShare});
     co_return co_await std::move(picking);
 }
 

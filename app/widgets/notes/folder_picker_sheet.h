@@ -5,10 +5,14 @@
 #include <QString>
 #include <QWidget>
 
+class FolderPickerRow;
 class NotesService;
+struct NoteFolder;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 
 // Where the picked items go; no folder id means the top level.
 struct FolderChoice
@@ -34,11 +38,20 @@ public:
     static QCoro::Task<std::optional<FolderChoice>> showTopLevel(
         QWidget *context, NotesService &notes, std::optional<QString> parentId, QString folderId);
 
+    // The largest share of the window's height the sheet takes; a longer list scrolls under the
+    // heading.
+    static constexpr double maxHeightShare = 0.85;
+
+    // As tall as the heading and the whole list at this width; the sheet's host caps it.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void addRow(const QString &key, const QString &label, std::optional<QString> folderId, bool current, bool indent);
+    void addFolderRow(const NoteFolder &folder, bool current, bool indent);
+    void addChoiceRow(FolderPickerRow *row, std::optional<QString> folderId);
     QWidget *buildNewFolderField();
     void startCreating();
     void showNameError();
@@ -47,7 +60,9 @@ private:
     static QCoro::Task<std::optional<FolderChoice>> present(QWidget *context, FolderPickerSheet *sheet);
 
     NotesService &m_notes;
-    QPushButton *m_newRow = nullptr;
+    QScrollArea *m_list = nullptr;
+    QVBoxLayout *m_rows = nullptr;
+    FolderPickerRow *m_newRow = nullptr;
     QWidget *m_newField = nullptr;
     QLineEdit *m_newName = nullptr;
     QPushButton *m_create = nullptr;

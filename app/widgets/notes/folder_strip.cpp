@@ -4,6 +4,7 @@
 #include "services/notes/notes_service.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
+#include "widgets/notes/accent_icon_box.h"
 #include "widgets/notes/vault_tile_look.h"
 
 #include <QFontMetricsF>
@@ -55,15 +56,8 @@ void FolderStripTile::paintEvent(QPaintEvent *)
         QPen(m_isNewTile ? AppColors::pick(0xFF334155, 0xFFCBD5E1) : AppColors::pick(0xFF1E293B, 0xFFE2E8F0), 1));
     painter.setBrush(m_isNewTile ? AppColors::pick(0xFF080D1A, 0xFFF8FAFC) : AppColors::pick(0xFF0F172A, 0xFFFFFFFF));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    const QRectF box(12, (height() - 36) / 2.0, 36, 36);
-    QColor tint = m_accent;
-    tint.setAlphaF(0.15);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(tint);
-    painter.drawRoundedRect(box, 10, 10);
-    painter.setFont(Fonts::icons(20));
-    painter.setPen(m_accent);
-    painter.drawText(box, Qt::AlignCenter, m_icon);
+    const QRectF box(12, (height() - AccentIconBox::side) / 2.0, AccentIconBox::side, AccentIconBox::side);
+    paintAccentIconBox(painter, box, m_icon, m_accent);
 
     const qreal left = box.right() + 10;
     const qreal textWidth = width() - 12 - left;
