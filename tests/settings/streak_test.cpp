@@ -9,13 +9,17 @@
 #include "screens/streak/streak_milestone_sheet.h"
 #include "screens/streak/streak_parts.h"
 #include "screens/streak/streak_screen.h"
+#include "screenshots.h"
 #include "services/storage_service.h"
 #include "settings_fixture.h"
 #include "state/vorez_controller.h"
+#include "ui/material_icons.h"
 #include "widgets/desk/desk_text_label.h"
+#include "widgets/icon_view.h"
 #include "widgets/share_bar.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 
@@ -173,6 +177,57 @@ TEST_F(StreakScreenTest, AStreakAtRiskCountsDownToMidnight)
     screen->findChild<QAbstractButton *>(u"streak_start"_s)->click();
     settleAll();
     EXPECT_EQ(navigator->routes().size(), 1);
+}
+
+// The chip and the legend are drawn: a clock before the time left on an amber tint, and the two
+// legend squares as shapes rather than characters of the text.
+TEST_F(StreakScreenTest, TheTimeLeftChipAndTheMonthLegendAreDrawn)
+{
+    const QDate today = defaultStart().date();
+    startWith(1, {today.addDays(-1)});
+    const QColor amber = QColor::fromRgba(0xFFF59E0B);
+    for (const bool dark : {true, false}) {
+        awaitOrFail(controller().toggleDarkMode(dark));
+        StreakScreen *screen = showStreak();
+        SCOPED_TRACE(dark ? "dark" : "light");
+        auto *chip = screen->findChild<StreakTimeLeftChip *>(u"streak_time_left_chip"_s);
+        ASSERT_TRUE(chip && chip->isVisibleTo(screen));
+        const auto *clockIcon = chip->findChild<IconView *>(u"streak_time_left_icon"_s);
+        ASSERT_TRUE(clockIcon);
+        EXPECT_EQ(clockIcon->icon(), MaterialIcons::schedule);
+        EXPECT_EQ(clockIcon->color(), amber);
+        EXPECT_LT(clockIcon->x(), chip->findChild<QWidget *>(u"streak_time_left"_s)->x());
+        const QImage chipImage = chip->grab().toImage();
+        const QColor tint = chipImage.pixelColor(chip->width() / 2, 1);
+        EXPECT_GT(tint.red(), tint.blue()) << "an amber tint under the text";
+
+        auto *filled = screen->findChild<StreakLegendMark *>(u"streak_legend_active"_s);
+        auto *outlined = screen->findChild<StreakLegendMark *>(u"streak_legend_today"_s);
+        ASSERT_TRUE(filled && outlined);
+        EXPECT_TRUE(filled->filled());
+        EXPECT_FALSE(outlined->filled());
+        const QImage filledImage = filled->grab().toImage();
+        const QImage outlinedImage = outlined->grab().toImage();
+        const QPoint centre(filled->width() / 2, filled->height() / 2);
+        EXPECT_EQ(filledImage.pixelColor(centre), amber);
+        EXPECT_NE(outlinedImage.pixelColor(centre), amber) << "only the outline is drawn";
+        EXPECT_EQ(outlinedImage.pixelColor(0, centre.y()).rgb(), amber.rgb());
+        for (const QLabel *label : screen->findChildren<QLabel *>()) {
+            EXPECT_FALSE(label->text().contains(u'\u25A0') || label->text().contains(u'\u25A1'))
+                << label->text().toStdString();
+        }
+        if (auto *scroll = screen->findChild<QScrollArea *>())
+            scroll->ensureWidgetVisible(filled, 0, 120);
+        settleAll();
+        saveScreenshot(*navigator, u"streak_legend_"_s + (dark ? u"dark"_s : u"light"_s));
+        if (auto *scroll = screen->findChild<QScrollArea *>())
+            scroll->ensureWidgetVisible(chip);
+        settleAll();
+        saveScreenshot(*navigator, u"streak_time_left_"_s + (dark ? u"dark"_s : u"light"_s));
+        navigator.reset();
+        settleAll();
+    }
+    awaitOrFail(controller().toggleDarkMode(true));
 }
 
 TEST_F(StreakScreenTest, TheLastBadgesAndEveryBadge)

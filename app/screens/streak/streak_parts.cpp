@@ -4,7 +4,10 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/desk/desk.h"
+#include "widgets/desk/desk_text_label.h"
+#include "widgets/icon_view.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 
 namespace StreakTone {
@@ -77,6 +80,59 @@ void StreakIconDisc::paintEvent(QPaintEvent *)
     else
         painter.drawRoundedRect(QRectF(rect()), 10, 10);
     MaterialIcons::paint(painter, QRectF(rect()), m_icon, m_iconSize, m_color);
+}
+
+StreakTimeLeftChip::StreakTimeLeftChip(QWidget *parent)
+    : QWidget(parent)
+    , m_text(new DeskTextLabel(QString(), Fonts::text(13, 700), &StreakTone::amberText))
+{
+    setObjectName(QStringLiteral("streak_time_left_chip"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 4, 10, 4);
+    row->setSpacing(4);
+    auto *clock = new IconView(MaterialIcons::schedule, 14, StreakTone::amber());
+    clock->setObjectName(QStringLiteral("streak_time_left_icon"));
+    row->addWidget(clock);
+    m_text->setObjectName(QStringLiteral("streak_time_left"));
+    m_text->setWordWrap(false);
+    row->addWidget(m_text);
+}
+
+void StreakTimeLeftChip::setText(const QString &text)
+{
+    m_text->setText(text);
+}
+
+void StreakTimeLeftChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(streakWithAlpha(StreakTone::amber(), 0.15));
+    painter.drawRoundedRect(QRectF(rect()), 10, 10);
+}
+
+StreakLegendMark::StreakLegendMark(bool filled, QWidget *parent)
+    : QWidget(parent)
+    , m_filled(filled)
+{
+    setFixedSize(10, 10);
+}
+
+void StreakLegendMark::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_filled) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(StreakTone::amber());
+        painter.drawRoundedRect(QRectF(rect()), 2, 2);
+    } else {
+        painter.setPen(QPen(StreakTone::amber(), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 2, 2);
+    }
 }
 
 StreakDayCell::StreakDayCell(Look look, QWidget *parent)

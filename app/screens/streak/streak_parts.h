@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QWidget>
 
+class QLabel;
+
 // The painted pieces of the streak screen and the new-badge sheet.
 
 namespace StreakTone {
@@ -37,6 +39,40 @@ private:
     char16_t m_icon = 0;
     QColor m_color;
     QColor m_fill;
+};
+
+// The time left today: a clock icon and the text in amber, on an amber tint.
+class StreakTimeLeftChip final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StreakTimeLeftChip(QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *m_text;
+};
+
+// The small square of the month legend: filled amber for an active day, amber-outlined for today.
+class StreakLegendMark final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StreakLegendMark(bool filled, QWidget *parent = nullptr);
+
+    bool filled() const { return m_filled; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_filled;
 };
 
 // One day of the week row or the month grid.

@@ -148,8 +148,7 @@ QWidget *StreakScreen::buildHero()
     titleRow->addWidget(m_statusIcon);
     m_statusTitle = streakLabel(u"streak_status_title"_s, 16, 700, &Desk::text);
     titleRow->addWidget(m_statusTitle, 1);
-    m_timeLeft = streakLabel(u"streak_time_left"_s, 13, 700, &StreakTone::amberText);
-    m_timeLeft->setWordWrap(false);
+    m_timeLeft = new StreakTimeLeftChip;
     titleRow->addWidget(m_timeLeft);
     box->addLayout(titleRow);
     m_statusText = streakLabel(u"streak_status_text"_s, 14, 400, &Desk::mutedText);
@@ -210,9 +209,16 @@ QWidget *StreakScreen::buildMonth()
     }
     column->addLayout(grid);
     auto *legend = new QHBoxLayout;
-    legend->setSpacing(16);
-    legend->addWidget(new DeskTextLabel(u"■ Active day"_s, Fonts::text(12), &StreakTone::amber));
-    legend->addWidget(new DeskTextLabel(u"□ Today"_s, Fonts::text(12), &StreakTone::amber));
+    legend->setSpacing(0);
+    for (const bool active : {true, false}) {
+        if (!active)
+            legend->addSpacing(16);
+        auto *mark = new StreakLegendMark(active);
+        mark->setObjectName(active ? u"streak_legend_active"_s : u"streak_legend_today"_s);
+        legend->addWidget(mark);
+        legend->addSpacing(6);
+        legend->addWidget(new DeskTextLabel(active ? u"Active day"_s : u"Today"_s, Fonts::text(12), &Desk::mutedText));
+    }
     legend->addStretch(1);
     column->addLayout(legend);
     return card;

@@ -11,6 +11,7 @@ class QGridLayout;
 class ShareBar;
 class StreakDayCell;
 class StreakIconDisc;
+class StreakTimeLeftChip;
 class VorezController;
 
 // The streak in full: the hero with today's status and the time left, this week and this month
@@ -51,7 +52,7 @@ private:
     PageCard *m_status = nullptr;
     StreakIconDisc *m_statusIcon = nullptr;
     DeskTextLabel *m_statusTitle = nullptr;
-    DeskTextLabel *m_timeLeft = nullptr;
+    StreakTimeLeftChip *m_timeLeft = nullptr;
     DeskTextLabel *m_statusText = nullptr;
     DeskPrimaryButton *m_start = nullptr;
     ClockTimer *m_minuteTick = nullptr;
