@@ -10,6 +10,7 @@
 #include "navigation/route.h"
 #include "paint_counter.h"
 #include "schedule_page_fixture.h"
+#include "screenshots.h"
 #include "services/vorez_schedule_service.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
@@ -397,6 +398,31 @@ TEST_F(DesktopSchedulePageTest, WeeksAndViews)
     EXPECT_TRUE(page->agenda()->isVisibleTo(page));
     EXPECT_FALSE(page->grid()->isVisibleTo(page));
     EXPECT_EQ(page->agenda()->rowsOf(5).size(), 0);
+    // Today's date alone is followed by a drawn dot in its own colour, not by a character.
+    const QList<QLabel *> headers = page->agenda()->findChildren<QLabel *>(u"schedule_agenda_day"_s);
+    const QList<QWidget *> dots = page->agenda()->findChildren<QWidget *>(u"schedule_agenda_today_dot"_s);
+    ASSERT_EQ(headers.size(), 7);
+    ASSERT_EQ(dots.size(), 7);
+    int todays = 0;
+    for (int day = 0; day < 7; ++day) {
+        const bool today = headers[day]->accessibleName().endsWith(u", today"_s);
+        todays += today ? 1 : 0;
+        EXPECT_FALSE(headers[day]->text().contains(u'\u25cf')) << headers[day]->text().toStdString();
+        EXPECT_EQ(dots[day]->isVisibleTo(page), today) << day;
+        if (today) {
+            EXPECT_EQ(dots[day]->size(), QSize(6, 6));
+            EXPECT_EQ(dots[day]->x(), headers[day]->geometry().right() + 1 + 6);
+            const QImage dot = dots[day]->grab().toImage();
+            EXPECT_EQ(dot.pixelColor(3, 3), Desk::accentText());
+        }
+    }
+    EXPECT_EQ(todays, 1);
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        settle();
+        saveScreenshot(*page->window(), u"schedule_agenda_today_"_s + (dark ? u"dark"_s : u"light"_s));
+    }
+    AppColors::setDark(true);
     // The view and the week survive a refresh from the controller.
     page->setWeekOffset(2);
     Q_EMIT controller().changed();

@@ -3,6 +3,7 @@
 #include "desktop/schedule/desk_schedule_geometry.h"
 #include "desktop/schedule/desk_schedule_texts.h"
 #include "desktop/schedule/schedule_agenda_row.h"
+#include "ui/app_colors.h"
 #include "ui/themed_color.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text.h"
@@ -12,9 +13,36 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The 6 px dot after today's date, in the colour of today's date.
+class AgendaTodayDot final : public QWidget
+{
+public:
+    AgendaTodayDot()
+    {
+        setObjectName(u"schedule_agenda_today_dot"_s);
+        setFixedSize(6, 6);
+        connect(&AppColors::instance(), &AppColors::changed, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Desk::accentText());
+        painter.drawEllipse(QRectF(rect()));
+    }
+};
+
+} // namespace
 
 DeskScheduleAgenda::DeskScheduleAgenda(std::function<void(const VorezSchedule &)> onOpen, QWidget *parent)
     : QWidget(parent)
@@ -34,13 +62,20 @@ DeskScheduleAgenda::DeskScheduleAgenda(std::function<void(const VorezSchedule &)
         }
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
+        auto *heading = new QWidget;
+        heading->setFixedWidth(96);
+        auto *headingRow = new QHBoxLayout(heading);
+        headingRow->setContentsMargins(0, 0, 0, 0);
+        headingRow->setSpacing(6);
         auto *header = new QLabel;
         header->setObjectName(u"schedule_agenda_day"_s);
-        header->setFixedWidth(96);
-        header->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         header->setFont(deskButtonText(700, 14));
         header->setTextFormat(Qt::PlainText);
-        row->addWidget(header);
+        headingRow->addWidget(header);
+        auto *dot = new AgendaTodayDot;
+        headingRow->addWidget(dot, 0, Qt::AlignVCenter);
+        headingRow->addStretch(1);
+        row->addWidget(heading, 0, Qt::AlignTop);
         auto *rows = new QVBoxLayout;
         rows->setSpacing(4);
         auto *empty = new QLabel(u"Nothing scheduled"_s);
@@ -50,7 +85,7 @@ DeskScheduleAgenda::DeskScheduleAgenda(std::function<void(const VorezSchedule &)
         rows->addWidget(empty);
         row->addLayout(rows, 1);
         column->addLayout(row);
-        m_days.append({header, empty, rows, {}});
+        m_days.append({header, dot, empty, rows, {}});
     }
 }
 
@@ -62,8 +97,8 @@ void DeskScheduleAgenda::setWeek(const QList<VorezSchedule> &schedules, const QD
         Day &day = m_days[i];
         const QDate date = dates.at(i);
         const bool today = date == now.date();
-        day.header->setText(DeskScheduleTexts::shortWeekday(date) + u' ' + QString::number(date.day())
-            + (today ? u"  \u25cf"_s : QString()));
+        day.header->setText(DeskScheduleTexts::shortWeekday(date) + u' ' + QString::number(date.day()));
+        day.todayDot->setVisible(today);
         day.header->setAccessibleName(DeskScheduleTexts::dayLabel(date, today));
         ThemedColor::follow(day.header, QPalette::WindowText, today ? &Desk::accentText : &Desk::text);
 

@@ -31,6 +31,7 @@ private:
     struct Day
     {
         QLabel *header;
+        QWidget *todayDot;
         QLabel *empty;
         QVBoxLayout *rows;
         QList<ScheduleAgendaRow *> pool;
