@@ -1,6 +1,7 @@
 #include "test_environment.h"
 #include "ui/app_colors.h"
 #include "widgets/notes/notes_empty_state.h"
+#include "widgets/notes/notes_notice_banner.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -111,6 +112,31 @@ TEST_F(NotesEmptyStateTest, TextsAndChipsFollowAThemeChangeWhileShown)
     EXPECT_EQ(message->palette().color(QPalette::WindowText).rgba(), 0xFF64748BU);
     EXPECT_TRUE(chip->styleSheet().contains(u"#ffffff"_s)) << chip->styleSheet().toStdString();
     EXPECT_TRUE(chip->styleSheet().contains(u"#e2e8f0"_s));
+}
+
+// The close button's cross is grey in either theme, at the icon size, and follows a change of theme
+// while shown; a banner without it has no button.
+TEST_F(NotesEmptyStateTest, ABannersCloseButtonIsAGreyCross)
+{
+    AppColors::setDark(true);
+    NotesNoticeBanner banner(0xe002, u"2 notes couldn't be read."_s, QColor::fromRgba(0xFFF59E0B), [] {});
+    banner.resize(360, banner.heightForWidth(360));
+    banner.show();
+    QCoreApplication::processEvents();
+    auto *dismiss = banner.findChild<QAbstractButton *>(u"notes_banner_dismiss"_s);
+    ASSERT_TRUE(dismiss);
+    EXPECT_EQ(dismiss->toolTip(), u"Dismiss"_s);
+    EXPECT_EQ(dismiss->font().pixelSize(), 18);
+    EXPECT_EQ(dismiss->geometry().right() + 1, banner.width() - 4);
+    for (const auto &[dark, grey] : {std::pair{true, 0xFF94A3B8U}, std::pair{false, 0xFF64748BU}}) {
+        AppColors::setDark(dark);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(dark ? "dark" : "light");
+        EXPECT_EQ(dismiss->palette().color(QPalette::ButtonText).rgba(), grey);
+    }
+
+    NotesNoticeBanner plain(0xe002, u"The disk is full."_s, QColor::fromRgba(0xFFEF4444));
+    EXPECT_FALSE(plain.findChild<QAbstractButton *>(u"notes_banner_dismiss"_s));
 }
 
 } // namespace

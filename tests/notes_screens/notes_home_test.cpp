@@ -2,6 +2,7 @@
 
 #include "notes_files.h"
 #include "screens/notes/notes_home_screen.h"
+#include "ui/app_colors.h"
 #include "widgets/notes/folder_strip.h"
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/notes_notice_banner.h"
@@ -153,6 +154,11 @@ TEST_F(NotesHomeScreenTest, UnreadableNotesBannerStaysClosedOnceClosed)
     auto *banner = find<NotesNoticeBanner>(u"notes_unreadable"_s);
     ASSERT_TRUE(banner->isVisibleTo(home));
     EXPECT_EQ(banner->message(), u"5 notes couldn't be read. They were set aside, not deleted."_s);
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        settle();
+        saveScreenshot(*window, u"notes_home_unreadable_banner_"_s + (dark ? u"dark"_s : u"light"_s));
+    }
 
     click(banner->findChild<QWidget *>(u"notes_banner_dismiss"_s));
     EXPECT_FALSE(banner->isVisibleTo(home));

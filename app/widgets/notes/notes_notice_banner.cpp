@@ -35,6 +35,7 @@ NotesNoticeBanner::NotesNoticeBanner(
         dismiss->setAutoRaise(true);
         dismiss->setFont(Fonts::icons(18));
         dismiss->setText(QString(QChar(MaterialIcons::close)));
+        ThemedColor::follow(dismiss, QPalette::ButtonText, [] { return AppColors::pick(0xFF94A3B8, 0xFF64748B); });
         dismiss->setCursor(Qt::PointingHandCursor);
         connect(dismiss, &QToolButton::clicked, this, [onDismiss] { onDismiss(); });
         row->addWidget(dismiss, 0, Qt::AlignTop);
