@@ -74,6 +74,32 @@ TEST_F(NotesHomeFieldsTest, TheFolderStripsLeaveTheirGapsToTheChipsAndTheEntries
     EXPECT_EQ(gapAbove(filed.id, newSubfolder), 4);
 }
 
+// The strip grows and shrinks with its tiles while the tab is shown, in either layout and at a
+// phone's and a small window's width; the entries move with it.
+TEST_F(NotesHomeFieldsTest, TheEntriesFollowTheStripWhenItsTilesChangeHeight)
+{
+    open();
+    const Note loose = saved(u"Loose"_s);
+    for (const auto &[mode, width] : {std::pair{NotesViewMode::grid, 400}, std::pair{NotesViewMode::grid, 760},
+             std::pair{NotesViewMode::list, 400}}) {
+        SCOPED_TRACE(width);
+        awaitOk(notes->updateSettings({.viewMode = mode}));
+        showHome(width);
+        const QWidget *newTile = find(u"folder-tile-new"_s);
+        ASSERT_TRUE(newTile);
+        EXPECT_EQ(gapAbove(loose.id, newTile), 4) << "the new-folder tile alone";
+        const NoteFolder work = folder(u"Work"_s);
+        settle();
+        ASSERT_TRUE(find(u"folder-tile-"_s + work.id));
+        EXPECT_EQ(gapAbove(loose.id, newTile), 4) << "beside a folder tile";
+        awaitOk(notes->trashFolder(work.id));
+        settle();
+        EXPECT_EQ(gapAbove(loose.id, newTile), 4) << "alone again";
+        window.reset();
+        settle();
+    }
+}
+
 // The search field and the new-folder sheet's name field, opened in either theme and then switched.
 TEST_F(NotesHomeFieldsTest, FieldsTakeTheThemeInForce)
 {
