@@ -181,6 +181,46 @@ TEST_F(NotesImportTest, NamesKeepNoMarksThatReorderThem)
     EXPECT_EQ(older.storedName, u"report\u202Efdp.txt"_qs);
 }
 
+TEST_F(NotesImportTest, NamesKeepNoCharactersThatDoNotShowAsThemselves)
+{
+    // Each row: the picked name and the name shown and stored.
+    const QList<std::pair<QString, QString>> rows{
+        {u"next\u0085line.txt"_qs, u"nextline.txt"_qs},
+        {u"c1\u0080\u009F.txt"_qs, u"c1.txt"_qs},
+        {u"tab\there\u007F.txt"_qs, u"tabhere.txt"_qs},
+        {u"line\u2028break.txt"_qs, u"linebreak.txt"_qs},
+        {u"para\u2029graph.txt"_qs, u"paragraph.txt"_qs},
+        {u"zero\u200B\u200C\u200Dwidth.txt"_qs, u"zerowidth.txt"_qs},
+        {u"\uFEFFjoined\u2060.txt"_qs, u"joined.txt"_qs},
+        // Letters, spaces of other widths and signs that show are kept.
+        {u"caf\u00E9\u00A0\u65E5\u672C \u00AE\u2013\u200A.txt"_qs,
+            u"caf\u00E9\u00A0\u65E5\u672C \u00AE\u2013\u200A.txt"_qs},
+    };
+    QList<IncomingFile> files;
+    for (const auto &[picked, shown] : rows)
+        files.append(stage(picked, picked.toUtf8()));
+    const ImportResult result = import(files);
+    ASSERT_EQ(result.saved.size(), rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].first.toStdString());
+        const VaultFile &file = result.saved[i];
+        EXPECT_EQ(file.displayName, rows[i].second);
+        EXPECT_EQ(file.storedName, rows[i].second);
+        QStringList onDisk{u"meta.json"_qs, rows[i].second};
+        onDisk.sort();
+        EXPECT_EQ(notes_files::list(accountDir() + u"/files/"_qs + file.id), onDisk);
+        EXPECT_EQ(notes_files::read(*notes->fileOnDisk(file)), rows[i].first.toUtf8());
+    }
+
+    // A record stored before shows without them and still finds its bytes.
+    Json record = result.saved[0].toJson();
+    record["displayName"] = "old\u2028\u0085\u200Bname.txt";
+    record["storedName"] = "old\u0085name.txt";
+    const VaultFile older = VaultFile::fromJson(record);
+    EXPECT_EQ(older.displayName, u"oldname.txt"_qs);
+    EXPECT_EQ(older.storedName, u"old\u0085name.txt"_qs);
+}
+
 TEST_F(NotesImportTest, OnlyRegularFilesDirectlyInStagingAreTaken)
 {
     const QString outside = dataDir() + QStringLiteral("/secret.txt");

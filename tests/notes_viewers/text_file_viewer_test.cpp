@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -132,7 +133,8 @@ TEST_F(TextViewerTest, TheLimitIsExactAndHeldByTheHandleThatReads)
 
     // A file that reports fewer bytes than it gives, as one growing after the size check does:
     // the read stops one byte past the limit.
-    const TextFileRead grows = TextFileRead::read(u"/proc/self/status"_qs, 100);
+    const TextFileRead grows
+        = TextFileRead::read(u"/proc/self/task/"_qs + QString::number(::gettid()) + u"/status"_qs, 100);
     EXPECT_TRUE(grows.tooLarge);
     EXPECT_TRUE(grows.bytes.isEmpty());
     EXPECT_EQ(grows.sizeOnDisk, 101);

@@ -10,7 +10,7 @@ VaultFile VaultFile::fromJson(const Json &object)
     file.id = notes_json::requiredText(object, "id");
     const auto displayName = notes_json::optText(object, "displayName");
     const auto storedName = notes_json::optText(object, "storedName");
-    file.displayName = withoutBidiControls(displayName.value_or(storedName.value_or(QStringLiteral("file"))));
+    file.displayName = withoutHiddenControls(displayName.value_or(storedName.value_or(QStringLiteral("file"))));
     file.storedName = storedName.value_or(file.displayName);
     file.mimeType = notes_json::text(object, "mimeType", QStringLiteral("application/octet-stream"));
     file.kind = vaultFileKindNames.fromJson(json::member(object, "kind"), VaultFileKind::other);
@@ -54,12 +54,16 @@ QString VaultFile::extension() const
     return displayName.mid(dot + 1).toLower();
 }
 
-QString VaultFile::withoutBidiControls(QString name)
+QString VaultFile::withoutHiddenControls(QString name)
 {
     name.removeIf([](QChar c) {
         const char16_t u = c.unicode();
-        return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E)
-            || (u >= 0x2066 && u <= 0x2069);
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        const bool reorders
+            = u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        const bool breaksLine = u == 0x2028 || u == 0x2029;
+        const bool zeroWidth = (u >= 0x200B && u <= 0x200D) || u == 0x2060 || u == 0xFEFF;
+        return control || reorders || breaksLine || zeroWidth;
     });
     return name;
 }

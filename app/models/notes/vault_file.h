@@ -33,9 +33,12 @@ struct VaultFile
 
     // The display name's last extension, lower-cased; empty for ".hidden" or "name.".
     QString extension() const;
-    // The name without the marks that reorder the text around them (U+061C, U+200E, U+200F,
-    // U+202A to U+202E, U+2066 to U+2069): with them a name can show an extension not its own.
-    static QString withoutBidiControls(QString name);
+    // The name without the characters that do not show as themselves: control characters (U+0000
+    // to U+001F, U+007F to U+009F), the marks that reorder the text around them (U+061C, U+200E,
+    // U+200F, U+202A to U+202E, U+2066 to U+2069), line and paragraph separators and zero-width
+    // characters (U+200B to U+200D, U+2060, U+FEFF). With them a name can show an extension not its
+    // own, break its line, or look like another name.
+    static QString withoutHiddenControls(QString name);
 
     bool operator==(const VaultFile &) const = default;
 };

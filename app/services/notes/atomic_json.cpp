@@ -74,9 +74,9 @@ void AtomicJson::writeSync(const QString &file, const Json &map)
     writeNow(file, map, false);
 }
 
-std::optional<Json> AtomicJson::readSync(const QString &file)
+std::optional<Json> AtomicJson::readSync(const QString &file, const QString &base)
 {
-    const auto bytes = NotesFileSystem::readAll(file);
+    const auto bytes = NotesFileSystem::readAll(file, base);
     if (!bytes)
         return std::nullopt;
     return json::parse(*bytes);

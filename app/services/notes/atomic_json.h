@@ -21,6 +21,7 @@ public:
     // The same write without backup and without mapping failures, its folder synced, for background
     // workers.
     static void writeSync(const QString &file, const Json &map);
-    // None when the file is missing, unreadable or malformed; never fails.
-    static std::optional<Json> readSync(const QString &file);
+    // None when the file is missing, unreadable or malformed, or is not a regular file reached
+    // without a link below `base` (none: the file's own folder); never fails.
+    static std::optional<Json> readSync(const QString &file, const QString &base = {});
 };

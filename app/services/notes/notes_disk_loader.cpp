@@ -8,6 +8,7 @@
 #include "services/notes/notes_index.h"
 #include "services/notes/notes_parallel.h"
 #include "services/notes/notes_thread_pools.h"
+#include "services/notes/vault_path.h"
 
 #include <memory>
 #include <QScopeGuard>
@@ -49,9 +50,9 @@ std::optional<Note> readNote(const Json &object)
 
 } // namespace
 
-void NotesDiskLoader::FileReading::read(const QString &id)
+void NotesDiskLoader::FileReading::read(const QString &root, const QString &id)
 {
-    if (const auto document = AtomicJson::readSync(path); document && document->is_object())
+    if (const auto document = AtomicJson::readSync(path, root); document && document->is_object())
         note = readNote(*document);
     if (note && note->id != id)
         note.reset();
@@ -61,8 +62,9 @@ void NotesDiskLoader::FileReading::read(const QString &id)
 
 NotesSnapshot NotesDiskLoader::loadSync(const QString &root, qint64 now)
 {
-    NotesFileSystem::makePath(root + QStringLiteral("/notes"));
-    NotesFileSystem::makePath(root + QStringLiteral("/files"));
+    // A link in place of either would have the vault read, move and write files outside it.
+    makeFolder(root, QStringLiteral("notes"));
+    makeFolder(root, QStringLiteral("files"));
     NotesSnapshot snapshot;
     // The rest of the account folder is small beside the notes: a piece reads it meanwhile. Each
     // side fills members of the snapshot of its own.
@@ -221,7 +223,7 @@ void NotesDiskLoader::loadNotes(const QString &root, qint64 now, NotesSnapshot &
     NotesParallel::forChunks(readings.size(), 1, [&](qsizetype at, qsizetype) {
         FileReading &reading = readingData[at];
         const Found &file = foundData[reading.at];
-        reading.read(file.id);
+        reading.read(root, file.id);
         if (reading.note)
             notes.put(reading.at, file.id, std::move(*reading.note), std::move(reading.searchText), file.mtime);
     });
@@ -255,7 +257,7 @@ void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &
         // Never deleted: a name we did not make is not ours to judge.
         if (!isPlainSegment(name))
             continue;
-        auto record = readFileRecord(folder, name);
+        auto record = readFileRecord(root, folder, name);
         if (!record)
             record = rebuildFileRecord(folder, name, now);
         if (record)
@@ -263,9 +265,9 @@ void NotesDiskLoader::loadFiles(const QString &root, qint64 now, NotesSnapshot &
     }
 }
 
-std::optional<VaultFile> NotesDiskLoader::readFileRecord(const QString &folder, const QString &id)
+std::optional<VaultFile> NotesDiskLoader::readFileRecord(const QString &root, const QString &folder, const QString &id)
 {
-    const auto document = AtomicJson::readSync(folder + QStringLiteral("/meta.json"));
+    const auto document = AtomicJson::readSync(folder + QStringLiteral("/meta.json"), root);
     if (!document || !document->is_object())
         return std::nullopt;
     try {
@@ -301,7 +303,7 @@ std::optional<VaultFile> NotesDiskLoader::rebuildFileRecord(const QString &folde
     }
     VaultFile file;
     file.id = id;
-    file.displayName = VaultFile::withoutBidiControls(candidate);
+    file.displayName = VaultFile::withoutHiddenControls(candidate);
     file.storedName = candidate;
     const qsizetype dot = candidate.lastIndexOf(u'.');
     const auto type = dot > 0 ? VaultFileTypes::forExtension(candidate.mid(dot + 1).toLower()) : std::nullopt;
@@ -319,8 +321,7 @@ std::optional<VaultFile> NotesDiskLoader::rebuildFileRecord(const QString &folde
 void NotesDiskLoader::quarantine(const QString &file, const QString &root, qint64 now)
 {
     try {
-        const QString corrupt = root + QStringLiteral("/corrupt");
-        NotesFileSystem::makePath(corrupt);
+        const QString corrupt = makeFolder(root, QStringLiteral("corrupt"));
         const QString name = file.mid(file.lastIndexOf(u'/') + 1);
         NotesFileSystem::rename(file, corrupt + u'/' + name + u'.' + QString::number(now));
     } catch (const NotesFileError &) { }
@@ -335,6 +336,14 @@ void NotesDiskLoader::cleanStaging(const QString &folder, qint64 now)
                 tryDelete(path);
         } catch (const NotesFileError &) { }
     }
+}
+
+QString NotesDiskLoader::makeFolder(const QString &root, const QString &name)
+{
+    const QString dir = root + u'/' + name;
+    NotesFileSystem::makePath(dir);
+    VaultPath::checkFolders(root, dir);
+    return dir;
 }
 
 bool NotesDiskLoader::olderThanAnHour(qint64 mtimeUs, qint64 now)

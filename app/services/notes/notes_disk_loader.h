@@ -16,7 +16,8 @@ public:
     NotesDiskLoader() = delete;
 
     // now is the load's one time stamp (milliseconds) for every age test and quarantine name.
-    // A failure to list or create a folder throws NotesFileError.
+    // A failure to list or create a folder throws NotesFileError, also when a link or anything but a
+    // folder stands in place of notes/ or files/.
     static NotesSnapshot loadSync(const QString &root, qint64 now);
 
 private:
@@ -29,7 +30,8 @@ private:
         std::optional<Note> note;
         NoteSearchText searchText;
 
-        void read(const QString &id);
+        // Follows no link below the account folder.
+        void read(const QString &root, const QString &id);
     };
 
     static void removeTemporaryFiles(const QString &dir);
@@ -38,8 +40,11 @@ private:
     static void loadRest(const QString &root, qint64 now, NotesSnapshot &snapshot);
     static void loadNotes(const QString &root, qint64 now, NotesSnapshot &snapshot);
     static void loadFiles(const QString &root, qint64 now, NotesSnapshot &snapshot);
-    static std::optional<VaultFile> readFileRecord(const QString &folder, const QString &id);
+    static std::optional<VaultFile> readFileRecord(const QString &root, const QString &folder, const QString &id);
     static std::optional<VaultFile> rebuildFileRecord(const QString &folder, const QString &id, qint64 now);
+    // Creates root/name unless it is there; throws NotesFileError when a link or anything but a
+    // folder is in its place.
+    static QString makeFolder(const QString &root, const QString &name);
     static void quarantine(const QString &file, const QString &root, qint64 now);
     static void cleanStaging(const QString &folder, qint64 now);
     static bool olderThanAnHour(qint64 mtimeUs, qint64 now);

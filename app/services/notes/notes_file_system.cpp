@@ -2,6 +2,7 @@
 
 #include "services/notes/notes_file_error.h"
 #include "services/notes/notes_storage_full_exception.h"
+#include "services/notes/vault_path.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -190,9 +191,7 @@ void NotesFileSystem::writeFile(const QString &path, const QByteArray &bytes)
 
 void NotesFileSystem::copyFile(const QString &from, const QString &to)
 {
-    Descriptor in(::open(native(from).constData(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0)
-        failWith("open", from);
+    Descriptor in(VaultPath::openForReading(from));
     Descriptor out(openForWriting(to));
     if (const int code = injectedFault(Operation::write, to))
         failWith("write", to, code);
@@ -387,10 +386,10 @@ QStringView NotesFileSystem::Listing::name(qsizetype position) const
     return QStringView(m_parts[size_t(position / partSize)].text).sliced(entry.start, entry.length);
 }
 
-std::optional<QByteArray> NotesFileSystem::readAll(const QString &path)
+std::optional<QByteArray> NotesFileSystem::readAll(const QString &path, const QString &base)
 {
     try {
-        Reader reader(path);
+        Reader reader(path, base);
         return reader.readAt(0, reader.size());
     } catch (const NotesFileError &) {
         return std::nullopt;
@@ -422,12 +421,10 @@ qint64 NotesFileSystem::treeSize(const QString &dir)
     return total;
 }
 
-NotesFileSystem::Reader::Reader(const QString &path)
+NotesFileSystem::Reader::Reader(const QString &path, const QString &base)
     : m_path(path)
-    , m_fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC))
+    , m_fd(base.isEmpty() ? VaultPath::openForReading(path) : VaultPath::openForReading(base, path))
 {
-    if (m_fd < 0)
-        failWith("open", path);
     struct stat info = {};
     if (::fstat(m_fd, &info) != 0) {
         const int code = errno;

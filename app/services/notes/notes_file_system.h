@@ -52,6 +52,7 @@ public:
     static void makePath(const QString &dir);
     // Creates or truncates the file (mode 0600, never through a link), writes it whole and syncs it.
     static void writeFile(const QString &path, const QByteArray &bytes);
+    // Copies only a regular file, never through a link at `from` itself.
     static void copyFile(const QString &from, const QString &to);
     static void rename(const QString &from, const QString &to);
     // Makes renames in the folder durable; best effort.
@@ -62,8 +63,9 @@ public:
     static void removeTree(const QString &path);
     // Entry names in the order the system lists them, without "." and "..".
     static QStringList list(const QString &dir);
-    // None when the file is missing or unreadable.
-    static std::optional<QByteArray> readAll(const QString &path);
+    // None when the file is missing or unreadable, or not a regular file reached without a link
+    // below `base` (none: the file's own folder).
+    static std::optional<QByteArray> readAll(const QString &path, const QString &base = {});
     static QByteArray readHead(const QString &path, qsizetype maxBytes);
     // The bytes of regular files below the folder, found without following links.
     static qint64 treeSize(const QString &dir);
@@ -131,11 +133,12 @@ public:
         std::atomic<qsizetype> m_taken = 0; // parts taken to be looked up
     };
 
-    // An open file for reading at offsets; closed when it goes away.
+    // An open regular file for reading at offsets, reached without a link below `base` (none: the
+    // file's own folder) as VaultPath opens it; closed when it goes away.
     class Reader
     {
     public:
-        explicit Reader(const QString &path);
+        explicit Reader(const QString &path, const QString &base = {});
         ~Reader();
         Reader(const Reader &) = delete;
         Reader &operator=(const Reader &) = delete;

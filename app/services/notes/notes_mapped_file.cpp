@@ -1,18 +1,22 @@
 #include "services/notes/notes_mapped_file.h"
 
-#include <fcntl.h>
-#include <QFile>
+#include "services/notes/notes_file_error.h"
+#include "services/notes/vault_path.h"
+
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 NotesMappedFile::NotesMappedFile(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    int fd = -1;
+    try {
+        fd = VaultPath::openForReading(path);
+    } catch (const NotesFileError &) {
         return;
+    }
     struct stat info = {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
         void *data = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (data != MAP_FAILED) {
             m_data = static_cast<char *>(data);

@@ -10,7 +10,7 @@
 class NotesMappedFile final
 {
 public:
-    // Empty when the file is missing, empty or cannot be mapped.
+    // Empty when the file is missing, empty or cannot be mapped, or is a link or not a regular file.
     explicit NotesMappedFile(const QString &path);
     ~NotesMappedFile();
     NotesMappedFile(const NotesMappedFile &) = delete;

@@ -10,6 +10,7 @@
 #include "services/notes/notes_storage_full_exception.h"
 #include "services/notes/notes_thread_pools.h"
 #include "services/notes/notes_worker.h"
+#include "services/notes/vault_path.h"
 
 #include <cerrno>
 #include <QCoro/QCoroFuture>
@@ -142,8 +143,16 @@ QCoro::Task<QList<NoteWriteResult>> NotesRepository::writeNotes(QList<Note> note
         }
     }
     auto written = run(
-        [results, files]() -> QCoro::Task<void> {
+        [results, files, root = m_root, dir = notesDir()]() -> QCoro::Task<void> {
+            std::exception_ptr unsafe;
+            try {
+                VaultPath::checkFolders(root, dir);
+            } catch (...) {
+                unsafe = std::current_exception();
+            }
             for (qsizetype i = 0; i < files.size(); ++i) {
+                if (unsafe && !(*results)[i].error)
+                    (*results)[i].error = unsafe;
                 if ((*results)[i].error)
                     continue;
                 try {
@@ -192,11 +201,13 @@ QCoro::Task<void> NotesRepository::writeFileMeta(VaultFile file)
 QCoro::Task<void> NotesRepository::writeJson(QString path, Json json, QString folder, bool keepBackup)
 {
     auto written = run(
-        [path = std::move(path), json = std::move(json), keepBackup]() -> QCoro::Task<void> {
+        [root = m_root, dir = folder, path = std::move(path), json = std::move(json),
+            keepBackup]() -> QCoro::Task<void> {
+            VaultPath::checkFolders(root, dir);
             AtomicJson::writeInBatch(path, json, keepBackup);
             co_return;
         },
-        std::move(folder));
+        folder);
     co_await written;
 }
 
@@ -204,7 +215,8 @@ QCoro::Task<void> NotesRepository::deleteNote(QString id)
 {
     auto keep = shared_from_this();
     auto removed = run(
-        [path = notePath(id)]() -> QCoro::Task<void> {
+        [root = m_root, dir = notesDir(), path = notePath(id)]() -> QCoro::Task<void> {
+            VaultPath::checkFolders(root, dir);
             NotesFileSystem::remove(path);
             co_return;
         },
@@ -215,7 +227,9 @@ QCoro::Task<void> NotesRepository::deleteNote(QString id)
 QCoro::Task<void> NotesRepository::deleteFile(QString id)
 {
     auto keep = shared_from_this();
-    auto removed = run([dir = fileDir(id)]() -> QCoro::Task<void> {
+    auto removed = run([root = m_root, files = filesDir(), dir = fileDir(id)]() -> QCoro::Task<void> {
+        // A link in the file's place is removed itself, by removeTree.
+        VaultPath::checkFolders(root, files);
         NotesFileSystem::removeTree(dir);
         co_return;
     });
@@ -233,6 +247,7 @@ QCoro::Task<void> NotesRepository::placeBlob(QString source, QString id, QString
         // Checked again at the last moment: the staging folder is shared with the picker.
         if (!isStagedFile(source))
             throw NotesStagedFileError(source);
+        VaultPath::checkFolders(m_root, dir);
         NotesFileSystem::makePath(dir);
         moveIntoPlace(source, target);
         co_return;

@@ -49,7 +49,7 @@ QCoro::Task<ImportResult> NotesService::importFiles(
     for (qsizetype i = 0; i < files.size(); ++i) {
         IncomingFile incoming = files[i];
         // The name is shown in the banner and the dialog before it is stored.
-        incoming.name = VaultFile::withoutBidiControls(incoming.name);
+        incoming.name = VaultFile::withoutHiddenControls(incoming.name);
         setImportProgress(ImportProgress{int(i), int(files.size()), incoming.name});
         // Paths come from the picker or any caller: only a regular file directly in the staging
         // folder is taken, and anything else is left exactly where it is.

@@ -1,26 +1,24 @@
 #include "services/notes/stored_file.h"
 
 #include "services/notes/notes_file_error.h"
+#include "services/notes/vault_path.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <QFile>
+#include <QDir>
 #include <sys/stat.h>
 #include <unistd.h>
 
 std::unique_ptr<StoredFile> StoredFile::open(const QString &path, const std::atomic<bool> *cancelled)
 {
-    // Non-blocking, so a pipe in the file's place cannot hold the caller at the open itself.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        throw NotesFileError("open", path, errno);
-    struct stat info = {};
-    const int statError = ::fstat(fd, &info) == 0 ? 0 : errno;
-    if (statError != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw NotesFileError(statError != 0 ? "stat" : "open", path, statError != 0 ? statError : EINVAL);
-    }
-    return std::unique_ptr<StoredFile>(new StoredFile(fd, cancelled));
+    // A stored file lies at <account>/files/<id>/<name>: nothing below the account folder may be a
+    // link, the file's own folder included.
+    const QString clean = QDir::cleanPath(path);
+    qsizetype at = clean.size();
+    for (int step = 0; step < 3 && at > 0; ++step)
+        at = clean.lastIndexOf(u'/', at - 1);
+    if (at <= 0)
+        throw NotesFileError("open", path, EINVAL);
+    return std::unique_ptr<StoredFile>(new StoredFile(VaultPath::openForReading(clean.left(at), clean), cancelled));
 }
 
 StoredFile::StoredFile(int fd, const std::atomic<bool> *cancelled)

@@ -7,8 +7,9 @@
 class QString;
 
 // A stored file opened for a viewer or a picture: through one handle, only a regular file, never
-// through a link. A link at a stored file's path would show a file from outside the vault, and a
-// pipe or device put there would hold its reader until something writes to it.
+// through a link, neither at the file nor at its folders in the vault (VaultPath). A link there
+// would show a file from outside the vault, and a pipe or device put there would hold its reader
+// until something writes to it.
 //
 // Every read goes through that handle at the device's own position, so another reader of the same
 // handle (a process it is handed to) cannot move it. Once `cancelled` is set, from any thread,
@@ -18,8 +19,8 @@ class StoredFile final : public QIODevice
     Q_OBJECT
 
 public:
-    // Throws NotesFileError when the path cannot be opened, or names a link or anything but a
-    // regular file.
+    // The path is <account>/files/<id>/<name>. Throws NotesFileError when it cannot be opened, or
+    // leads through a link or to anything but a regular file.
     static std::unique_ptr<StoredFile> open(const QString &path, const std::atomic<bool> *cancelled = nullptr);
     ~StoredFile() override;
 
