@@ -1,5 +1,6 @@
 // Cost of one enforcement pass (1,000 rules, 50 gated programs) and of one process scan over about
 // 500 processes, beside the time `ps -e` takes here.
+#include "bench_mode.h"
 #include "bench_support.h"
 #include "channels/binary_messenger.h"
 #include "channels/method_channel.h"
@@ -77,7 +78,7 @@ void benchmarkPass()
     };
     runUntilDone(configure());
 
-    constexpr int runs = 2000;
+    const int runs = benchScaled(2000, 2);
     const auto start = Clock::now();
     for (int i = 0; i < runs; ++i)
         runUntilDone(engine.tick());
@@ -123,7 +124,7 @@ void benchmarkScan()
         return policy.reasonFor(process.exeName, now, {process.comm}, {}).has_value();
     };
 
-    constexpr int runs = 200;
+    const int runs = benchScaled(200, 2);
     const LinuxProcessScan fake(dir.path(), 1, getuid(), refuse);
     auto start = Clock::now();
     for (int i = 0; i < runs; ++i)
@@ -136,7 +137,7 @@ void benchmarkScan()
         real.endMatching(decide);
     std::printf("process scan of this machine's /proc: %.0f us\n", microsSince(start, runs));
 
-    constexpr int psRuns = 20;
+    const int psRuns = benchScaled(20, 1);
     start = Clock::now();
     for (int i = 0; i < psRuns; ++i) {
         QProcess ps;

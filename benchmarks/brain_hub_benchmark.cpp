@@ -2,6 +2,7 @@
 // (400 results) and one paint of the labelled skill map at 270 px, beside setting the texts of
 // 100 plain labels in the same run. Prints the median of a few runs of each.
 #include "bench_app.h"
+#include "bench_mode.h"
 #include "bench_support.h"
 #include "models/cognitive_game_result.h"
 #include "models/level_progress.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int benchRuns = 41;
+const int benchRuns = benchScaled(41, 1);
 
 double medianMicros(const std::function<void(int)> &work)
 {

@@ -6,6 +6,7 @@
 // first chunks shown, beside reading and decoding its bytes alone, with the longest stall of the UI
 // loop (the largest gap of a 10 ms timer) meanwhile. Images: a 6,000 × 4,000 JPEG decoded at the decode width of a
 // 1,000-pixel window, beside its full-size decode. Run offscreen: ./file_viewers_benchmark
+#include "bench_mode.h"
 #include "screens/file_viewer/image_viewer_screen.h"
 #include "screens/file_viewer/pdf_document_view.h"
 #include "screens/file_viewer/pdf_page_layout.h"
@@ -32,9 +33,9 @@
 
 namespace {
 
-constexpr int benchmarkRuns = 3;
-constexpr qint64 textBytes = 5'242'880;
-constexpr int pdfPages = 400;
+const int benchmarkRuns = benchScaled(3, 1);
+const qint64 textBytes = benchScaled<qint64>(5'242'880, 65'536);
+const int pdfPages = benchScaled(400, 4);
 constexpr double pdfDpi = 150;
 const QString pdfWord = QStringLiteral("quokka");
 
@@ -89,7 +90,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-// Exactly 5 MiB of prose with a few accented letters, so the UTF-8 check has work to do.
+// Exactly textBytes of prose with a few accented letters, so the UTF-8 check has work to do.
 QByteArray textOf(int lines)
 {
     const QByteArray sentence = "Ein kurzer Satz über Bücher, Kaffee und die Prüfung am Freitag. ";
@@ -114,7 +115,7 @@ QByteArray textOf(int lines)
 
 void benchmarkText(const QString &folder)
 {
-    for (const int lines : {1, 100'000}) {
+    for (const int lines : {1, benchScaled(100'000, 1'000)}) {
         const QString path = folder + QStringLiteral("/text_") + QString::number(lines) + QStringLiteral(".txt");
         writeFile(path, textOf(lines));
 
@@ -154,7 +155,7 @@ void benchmarkText(const QString &folder)
         }
         const double bareMs = medianOf(bare);
         const double readyMs = medianOf(ready);
-        std::printf("Text, 5 MiB in %d line%s\n", lines, lines == 1 ? "" : "s");
+        std::printf("Text, %.2f MiB in %d line%s\n", double(textBytes) / 1048576, lines, lines == 1 ? "" : "s");
         std::printf("  read to ready              %8.1f ms   read and decode alone %8.1f ms   ratio %.2f (aim 3)\n",
             readyMs, bareMs, readyMs / bareMs);
         std::printf("  first chunks shown         %8.1f ms\n", medianOf(shown));
@@ -188,7 +189,7 @@ void benchmarkImage(const QString &folder)
         full.push_back(since(start));
         fullSize = whole.size();
         start = std::chrono::steady_clock::now();
-        const QImage shown = ImageViewerScreen::decode(path, width);
+        const QImage shown = ImageViewerScreen::decode(path, width).image;
         scaled.push_back(since(start));
         scaledSize = shown.size();
     }
@@ -274,9 +275,10 @@ void benchmarkPdf(const QString &folder)
     std::printf("  longest UI stall in open   %8lld ms (aim 50)\n", static_cast<long long>(openMeter.longestMs()));
 
     start = std::chrono::steady_clock::now();
-    view.goToPage(200);
-    spinUntil([&] { return shown(199); });
-    std::printf("  one more page (page 200)   %8.1f ms\n", since(start));
+    const int farPage = pdfPages / 2;
+    view.goToPage(farPage);
+    spinUntil([&] { return shown(farPage - 1); });
+    std::printf("  one more page (page %d)   %8.1f ms\n", farPage, since(start));
 
     // Each side's median of a few runs, taken in turns, so a busy moment of the machine does not
     // decide the ratio.

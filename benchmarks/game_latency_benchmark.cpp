@@ -15,6 +15,7 @@
 // then run it with one command (a few minutes; it reports its progress on stderr):
 //   build-release/out/game_latency_benchmark
 #include "app_paths.h"
+#include "bench_mode.h"
 #include "bench_support.h"
 #include "clock.h"
 #include "debug_log.h"
@@ -54,7 +55,7 @@
 
 namespace {
 
-constexpr int latencyTrials = 100;
+const int latencyTrials = benchScaled(100, 3);
 constexpr int latencyWindowWidth = 480;
 constexpr int latencyWindowHeight = 720;
 constexpr QRgb latencyReactionGreen = 0x059669;
@@ -328,7 +329,7 @@ int main(int argc, char **argv)
         std::vector<int> recorded;
         BareGreen widget(recorded);
         widget.onRecorded = [&] {
-            if (recorded.size() == latencyTrials)
+            if (recorded.size() == std::size_t(latencyTrials))
                 loop.quit();
         };
         latencyShow(widget);
@@ -355,7 +356,7 @@ int main(int argc, char **argv)
                 return;
             seen = times.size();
             recorded.push_back(times.last());
-            if (recorded.size() == latencyTrials) {
+            if (recorded.size() == std::size_t(latencyTrials)) {
                 loop.quit();
                 return;
             }
@@ -395,7 +396,7 @@ int main(int argc, char **argv)
             flankerMisses = tally.incorrect + tally.timeouts;
             if (run.isWaiting())
                 targetLeft = run.targetLeft();
-            if (recorded.size() == latencyTrials)
+            if (recorded.size() == std::size_t(latencyTrials))
                 loop.quit();
         });
         latencyShow(game);

@@ -5,6 +5,7 @@
 // prints the median and the 95th percentile of each. Tracking moves every 16 ms, so a frame must
 // stay well under that on a slow machine.
 //   build-release/out/game_repaint_benchmark   (a Release build configured with -DSTELLWICK_BENCHMARKS=ON)
+#include "bench_mode.h"
 #include "clock.h"
 #include "games/levels/level_random.h"
 #include "games/levels/memory_grid_level.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int repaintRounds = 2000;
+const int repaintRounds = benchScaled(2000, 3);
 constexpr int repaintSide = 600;
 // A campaign level with 16 balls and two walls, and one with a 7 × 7 grid that turns.
 constexpr int repaintTrackingLevel = 87;

@@ -3,7 +3,9 @@
 // the cost of one state notification with the pause screen over 100 gated programs. Prints the
 // median of several runs.
 #include "bench_app.h"
+#include "bench_mode.h"
 #include "bench_support.h"
+#include "channels/binary_messenger.h"
 #include "navigation/navigator.h"
 #include "platform/desktop/desktop_blocking_channel.h"
 #include "screens/limits/open_pause_screen.h"
@@ -22,9 +24,9 @@
 
 namespace {
 
-constexpr int programCount = 2'000;
-constexpr int gatedCount = 100;
-constexpr int runs = 15;
+const int programCount = benchScaled(2'000, 50);
+const int gatedCount = benchScaled(100, 5);
+const int runs = benchScaled(15, 1);
 
 QList<AppInfo> programs()
 {
@@ -96,13 +98,16 @@ void pauseFigures(QWidget &window)
 int main(int argc, char **argv)
 {
     BenchApp bench(argc, argv, PlatformCaps::hostOs());
-    runUntilDone(StorageService::instance().init(), 3000);
+    runUntilDone(StorageService::instance().init());
     QWidget window;
     window.resize(900, 760);
     window.show();
     pickerFigures(window);
     pauseFigures(window);
     VorezController::instance().dispose();
+    // No host answers here: the enforcement tick's last call would stay suspended past the exit.
+    BinaryMessenger::closeLink();
+    QApplication::processEvents();
     // Before the engine's channel, which the exit would otherwise end after its messenger.
     VorezController::resetForTests();
     NativePlatformService::resetForTests();

@@ -4,6 +4,7 @@
 // baseline shares the disk or the cores with the work, the two runs alternate, so that both meet
 // the same flush times and the same load from elsewhere.
 #include "app_paths.h"
+#include "bench_mode.h"
 #include "bench_notes.h"
 #include "bench_support.h"
 #include "memory_policy.h"
@@ -27,9 +28,9 @@
 
 namespace {
 
-constexpr int noteCount = 10'000;
-constexpr int runs = 5;
-constexpr int pairedRuns = 15;
+const int noteCount = benchScaled(10'000, 50);
+const int runs = benchScaled(5, 1);
+const int pairedRuns = benchScaled(15, 1);
 const QString accountKey = QStringLiteral("bench@example.com");
 
 double milliseconds(const std::function<void()> &work)

@@ -6,6 +6,7 @@
 // in the editor's, and the same for the desktop note editor. Prints medians.
 #include "app_paths.h"
 #include "bench_app.h"
+#include "bench_mode.h"
 #include "bench_notes.h"
 #include "bench_support.h"
 #include "clock.h"
@@ -34,10 +35,10 @@
 
 namespace {
 
-constexpr int homeNoteCount = 10'000;
-constexpr int homeFileCount = 500;
-constexpr int homeRuns = 15;
-constexpr int editorNoteLength = 180'000;
+const int homeNoteCount = benchScaled(10'000, 50);
+const int homeFileCount = benchScaled(500, 5);
+const int homeRuns = benchScaled(15, 1);
+const int editorNoteLength = benchScaled(180'000, 2'000);
 const QString homeAccount = QStringLiteral("bench@example.com");
 const QString homeQuery = QStringLiteral("physics chapter");
 

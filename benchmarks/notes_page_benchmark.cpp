@@ -5,6 +5,7 @@
 // QPlainTextEdit of the editor's size and font; then the peak memory of the page over this vault
 // and over one of 100 notes, each in a process of its own. Prints the median of a few runs.
 #include "app_paths.h"
+#include "bench_mode.h"
 #include "bench_notes.h"
 #include "bench_support.h"
 #include "clock.h"
@@ -17,6 +18,7 @@
 #include "services/notes/notes_file_names.h"
 #include "services/notes/notes_service.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -36,12 +38,12 @@
 
 namespace {
 
-constexpr int bigNoteCount = 10'000;
-constexpr int smallNoteCount = 100;
+const int bigNoteCount = benchScaled(10'000, 60);
+const int smallNoteCount = benchScaled(100, 10);
 constexpr int topFolders = 10; // each with two subfolders: 30 folders
-constexpr int fileCount = 200;
+const int fileCount = benchScaled(200, 10);
 constexpr int imageEvery = 10; // one file in ten is a picture
-constexpr int runs = 7;
+const int runs = benchScaled(7, 1);
 const QString accountKey = QStringLiteral("bench@example.com");
 const QSize windowSize(1400, 900);
 
@@ -421,7 +423,11 @@ int main(int argc, char **argv)
 
     // The refresh after an autosave of the open note: from the store's announcement to the end of
     // the page's own handling, plus the repaint of the list.
-    const QString openId = notes.entries({.allFolders = true}).at(1).id();
+    // A note, not a file: files sort among the notes, more of them near the top in the short mode.
+    const QList<VaultEntry> entries = notes.entries({.allFolders = true});
+    const QString openId = std::find_if(std::next(entries.begin()), entries.end(), [](const VaultEntry &entry) {
+        return entry.isNote();
+    })->id();
     runUntilDone(page.select(openId));
     std::chrono::steady_clock::time_point handled;
     QObject::connect(&notes, &NotesService::changed, &app, [&] { handled = std::chrono::steady_clock::now(); });

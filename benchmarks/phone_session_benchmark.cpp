@@ -4,6 +4,7 @@
 // per-second refresh beside 60 plain label updates, and the widgets that refresh made (it should
 // make none). Prints the median of several runs.
 #include "bench_app.h"
+#include "bench_mode.h"
 #include "bench_support.h"
 #include "platform/phone_blocking_stand_in.h"
 #include "screens/session/active_vorez_screen.h"
@@ -26,8 +27,8 @@
 
 namespace {
 
-constexpr int phoneAppCount = 1'000;
-constexpr int phoneRuns = 15;
+const int phoneAppCount = benchScaled(1'000, 80);
+const int phoneRuns = benchScaled(15, 1);
 constexpr int phoneSessionApps = 60;
 
 QList<AppInfo> phoneApps()

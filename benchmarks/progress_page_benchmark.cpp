@@ -3,6 +3,7 @@
 // key unchanged, once after a new result (the page's data built again). Beside it the baseline,
 // sorting a copy of the 10,000 records. Prints the median of a few runs of each.
 #include "bench_app.h"
+#include "bench_mode.h"
 #include "bench_support.h"
 #include "desktop/progress/desktop_stellwick_hub_page.h"
 #include "desktop/progress/progress_data.h"
@@ -22,9 +23,9 @@
 
 namespace {
 
-constexpr int progressRuns = 41;
-constexpr int historyRecords = 10'000;
-constexpr int brainResults = 2'000;
+const int progressRuns = benchScaled(41, 1);
+const int historyRecords = benchScaled(10'000, 50);
+const int brainResults = benchScaled(2'000, 20);
 
 double progressMedianMicros(int runs, const std::function<void(int)> &prepare, const std::function<void()> &work)
 {

@@ -2,6 +2,7 @@
 // an offscreen paint) with 0, 10 and 100 schedules, beside the Home page's refresh in the same
 // run. The page refreshes once a second during a session. Prints the median of several runs.
 #include "bench_app.h"
+#include "bench_mode.h"
 #include "bench_support.h"
 #include "desktop/home/desktop_home_page.h"
 #include "desktop/schedule/desk_schedule_week_grid.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int scheduleRuns = 21;
+const int scheduleRuns = benchScaled(21, 1);
 
 // One change (by default the controller's notice, as a session's second gives it), then layout
 // and a paint.

@@ -19,8 +19,8 @@ int main(int argc, char **argv)
         auto *countdown = new QLabel(QStringLiteral("120:00"));
         countdown->setAlignment(Qt::AlignCenter);
         (new QVBoxLayout(&window))->addWidget(countdown);
-        int left = 120 * 60;
-        QObject::connect(&tick, &QTimer::timeout, countdown, [countdown, &left] {
+        // Held by the slot itself: this block ends long before the first tick.
+        QObject::connect(&tick, &QTimer::timeout, countdown, [countdown, left = 120 * 60]() mutable {
             left = left > 0 ? left - 1 : 0;
             countdown->setText(QStringLiteral("%1:%2")
                                    .arg(left / 60, 2, 10, QLatin1Char('0'))

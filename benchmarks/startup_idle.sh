@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time, peak memory and idle CPU of the real program beside a bare Qt Widgets window,
 # both started the same way, one after the other, on one private Xvfb screen without a window
-# manager. Run by hand; ctest does not run it.
+# manager. Run by hand; ctest runs it once with a one-second idle window to see that it still works.
 #
 # Usage: benchmarks/startup_idle.sh [build-dir]      (default: build/ of this checkout)
 #   IDLE_SECONDS    length of the idle measurement (60)

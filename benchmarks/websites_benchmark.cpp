@@ -1,6 +1,7 @@
 // Website blocker over loopback: blocked-page round trip, script fetch rate, and the throughput of
 // a CONNECT tunnel beside a direct connection to the same upstream.
 #include "app_paths.h"
+#include "bench_mode.h"
 #include "memory_policy.h"
 #include "platform/desktop/website_blocker.h"
 
@@ -15,9 +16,9 @@
 
 namespace {
 
-constexpr int roundTrips = 300;
-constexpr qint64 tunnelBytes = 256LL * 1024 * 1024;
-constexpr int transfers = 31;
+const int roundTrips = benchScaled(300, 3);
+const qint64 tunnelBytes = benchScaled<qint64>(256LL * 1024 * 1024, 1024 * 1024);
+const int transfers = benchScaled(31, 1);
 
 double median(QList<double> values)
 {

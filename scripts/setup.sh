@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project uses, then configures and builds.
 # Usage: scripts/setup.sh [build-dir] [target...]
-#   BUILD_TYPE, SANITIZE=ON|OFF and TESTS=ON|OFF are honoured; without targets, everything is built.
+#   BUILD_TYPE, SANITIZE=ON|OFF, TESTS=ON|OFF and BENCHMARKS=ON|OFF (as TESTS unless given) are honoured;
+#   without targets, everything is built.
 set -euo pipefail
 
 packages=(
@@ -41,6 +42,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" \
   -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
   -DSTELLWICK_SANITIZE="${SANITIZE:-ON}" \
-  -DSTELLWICK_TESTS="${TESTS:-ON}"
+  -DSTELLWICK_TESTS="${TESTS:-ON}" \
+  -DSTELLWICK_BENCHMARKS="${BENCHMARKS:-${TESTS:-ON}}"
 shift $(($# > 0 ? 1 : 0))
 cmake --build "$build" ${1:+--target "$@"}
