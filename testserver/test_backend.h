@@ -62,6 +62,7 @@ public:
     };
     static const QList<XpShopItem> &xpShop();
     static constexpr int videoXp = 10;
+    static constexpr int emergencyExitXp = 50; // taken by an early end, as is the streak
     static constexpr int videoRewardsPerDay = 5;
 
     explicit TestBackend(QObject *parent = nullptr);

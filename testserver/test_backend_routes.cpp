@@ -285,6 +285,12 @@ TestBackend::Reply TestBackend::completeSession(const BackendRequest &request, U
         addXpHistory(user, "earn_vorez",
             QString::number(json::readInt(session, "durationMinutes")) + QStringLiteral(" min"), earned);
     }
+    // What the app promises for an early end, so the streak and XP it re-reads afterwards agree.
+    if (json::readBool(body, "emergencyExit") && !json::readBool(session, "emergencyExit")) {
+        session["emergencyExit"] = true;
+        user.totalXp = std::max(0, user.totalXp - emergencyExitXp);
+        user.streakDays = 0;
+    }
     return {200, Json{{"credited", credit}, {"user", userJson(user)}}};
 }
 

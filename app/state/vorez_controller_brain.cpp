@@ -66,6 +66,8 @@ QCoro::Task<int> VorezController::recordCognitiveGameResult(
     }
     if (!alive)
         co_return worth;
+    // The totals show the new XP at once; the back end's answer may take up to its time limit.
+    notifyListeners();
 
     try {
         BrainTrainingLog log{.difficulty = result.difficultyLevel,

@@ -180,4 +180,17 @@ TEST_F(BrainResultsTest, FailedLogKeepsTheLocalCount)
     EXPECT_EQ(queued(u"brain_log"_s), 1);
 }
 
+TEST_F(BrainResultsTest, TheNewTotalShowsBeforeTheBackEndAnswers)
+{
+    startSignedIn();
+    const int xpBefore = controller().stats().totalXp;
+    backend->script("POST", u"/api/brain/log"_s, {.noAnswer = true});
+    QCoro::Task<int> recording = controller().recordCognitiveGameResult(resultOf(Game::stroop, 30));
+    ASSERT_TRUE(waitUntil([this] { return notifications > 0; }));
+    EXPECT_FALSE(recording.isReady()) << "told while the log is still unanswered";
+    EXPECT_EQ(controller().stats().totalXp, xpBefore + 30);
+    EXPECT_EQ(awaitOrFail(std::move(recording)), 30);
+    EXPECT_EQ(queued(u"brain_log"_s), 1);
+}
+
 } // namespace

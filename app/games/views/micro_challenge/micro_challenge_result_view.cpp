@@ -94,10 +94,10 @@ void MicroChallengeResultView::refresh()
 
     if (!gated) {
         m_headline->setText(u"URGE CONVERTED"_s);
-        setTextColor(m_headline, QColor::fromRgba(Accent::green));
+        setTextColor(m_headline, AppColors::ink(Accent::green));
     } else {
         m_headline->setText(solved ? u"PUZZLE SOLVED"_s : u"NOT SOLVED YET"_s);
-        setTextColor(m_headline, QColor::fromRgba(solved ? Accent::green : Accent::amber));
+        setTextColor(m_headline, AppColors::ink(solved ? Accent::green : Accent::amber));
     }
     m_score->setText(QString::number(result.score));
     m_summary->setText(u"%1 correct \u2022 %2% accuracy \u2022 +%3 XP"_s.arg(m_run->correct())
