@@ -158,4 +158,37 @@ TEST_F(StandInPhoneAuth, SignedInUserOutlivesARestartUntilSignOut)
     EXPECT_FALSE(awaitOrFail(auth().refreshBackendSession(true)));
 }
 
+TEST_F(StandInPhoneAuth, AfterARestartA401RenewsTheSessionOnceAndRepeatsEachCallOnce)
+{
+    backend->addVerifiedUser(standInAddress, standInPassword, u"Ada"_s);
+    awaitOrFail(auth().signInWithEmailPassword(standInAddress, standInPassword));
+    linkBackend();
+    ASSERT_TRUE(ApiService::instance().token().has_value());
+
+    // The phone form starts without the back-end token: its first calls go out wanting a session,
+    // and the one renewal they share goes through the kept identity.
+    restart();
+    backend->clearRequests();
+    host.calls.clear();
+    auto progress = ApiService::instance().getWeeklyProgress();
+    auto brain = ApiService::instance().getBrainHistory();
+    EXPECT_TRUE(awaitOrFail(std::move(progress)).has_value());
+    EXPECT_TRUE(awaitOrFail(std::move(brain)).has_value());
+
+    const QList<BackendRequest> logins = backend->requestsTo(u"/api/auth/firebase-login"_s);
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_TRUE(json::readBool(logins.first().json(), "createIfMissing")) << "no token was held";
+    const QString renewed = ApiService::instance().token().value();
+    for (const QString &path : {u"/api/progress/weekly"_s, u"/api/brain/history"_s}) {
+        const QList<BackendRequest> calls = backend->requestsTo(path);
+        ASSERT_EQ(calls.size(), 2) << path.toStdString();
+        EXPECT_FALSE(calls[0].header("Authorization")) << path.toStdString();
+        EXPECT_EQ(calls[1].header("Authorization"), "Bearer " + renewed.toUtf8()) << path.toStdString();
+    }
+    EXPECT_TRUE(host.calls.isEmpty()) << "nobody is signed out";
+    const MeResult me = awaitOrFail(ApiService::instance().fetchMe());
+    ASSERT_TRUE(me.body.has_value());
+    EXPECT_EQ(json::readString((*me.body)["user"], "email"), standInAddress) << "the same account, not a new one";
+}
+
 } // namespace

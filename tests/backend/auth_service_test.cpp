@@ -3,12 +3,15 @@
 #include "fake_account_host.h"
 #include "platform/desktop/desktop_google_sign_in_exception.h"
 #include "platform/desktop/google_desktop_sign_in.h"
+#include "security/credential_protection.h"
 #include "services/account_deletion_exception.h"
 #include "services/api_service.h"
 #include "services/auth_service.h"
 #include "services/email_auth_exception.h"
 #include "services/email_verification_required.h"
 #include "storage/settings_store.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -22,11 +25,33 @@ protected:
     void SetUp() override
     {
         BackendFixture::SetUp();
+        startServices();
+    }
+    void startServices()
+    {
         AuthService::resetForTests();
         GoogleDesktopSignIn::resetForTests(backend->rootUrl(), dummyApiKey, std::chrono::milliseconds(800));
         AuthService::instance().setAccountHost(&host);
         ApiService::instance().setTokenRefresher(
             [] { return AuthService::instance().refreshBackendSession(!ApiService::instance().token()); });
+    }
+    // The program starts again over the same data folder: every service is made anew and the
+    // back-end client reads the stored token, as the desktop start does.
+    void restart()
+    {
+        ApiService::resetForTests(backend->baseUrl(), {std::chrono::milliseconds(800), std::chrono::milliseconds(800)});
+        SettingsStore::resetForTests();
+        CredentialProtection::resetForTests();
+        startServices();
+        const auto pings = [this] {
+            const QStringList lines = logLines();
+            return std::count_if(
+                lines.begin(), lines.end(), [](const QString &line) { return line.startsWith(u"💓 [KeepAlive] "_s); });
+        };
+        const auto pingsBefore = pings();
+        awaitOrFail(ApiService::instance().init());
+        // The start's first keep-alive ping runs detached: let it end before the test goes on.
+        ASSERT_TRUE(waitUntil([&] { return pings() > pingsBefore; }));
     }
     void TearDown() override
     {
@@ -167,6 +192,42 @@ TEST_F(AuthFlows, RenewalThroughTheGoogleSessionSignsInToTheBackEnd)
     EXPECT_TRUE(json::readBool(login.json(), "createIfMissing"));
     EXPECT_TRUE(ApiService::instance().token());
     EXPECT_TRUE(awaitOrFail(ApiService::instance().getXpWallet()).has_value());
+}
+
+TEST_F(AuthFlows, AfterARestartARefusedStoredSessionIsRenewedOnceAndEachCallRepeatedOnce)
+{
+    awaitOrFail(GoogleDesktopSignIn::instance().saveRefreshToken(
+        backend->addGoogleIdentity(u"g1"_s, u"g@example.com"_s, u"G"_s)));
+    ASSERT_TRUE(awaitOrFail(AuthService::instance().refreshBackendSession(true)));
+    const QString earlier = ApiService::instance().token().value();
+
+    // The back end has let the session go while the program was closed.
+    restart();
+    ASSERT_EQ(ApiService::instance().token(), earlier);
+    backend->expireTokens();
+    backend->clearRequests();
+    auto wallet = ApiService::instance().getXpWallet();
+    auto me = ApiService::instance().fetchMe();
+    EXPECT_TRUE(awaitOrFail(std::move(wallet)).has_value());
+    EXPECT_EQ(awaitOrFail(std::move(me)).statusCode, 200);
+
+    EXPECT_EQ(backend->requestsTo(u"/v1/token"_s).size(), 1);
+    const QList<BackendRequest> logins = backend->requestsTo(u"/api/auth/firebase-login"_s);
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_FALSE(json::readBool(logins.first().json(), "createIfMissing")) << "a token was held";
+    const QString renewed = ApiService::instance().token().value();
+    EXPECT_NE(renewed, earlier);
+    for (const QString &path : {u"/api/xp/wallet"_s, u"/api/auth/me"_s}) {
+        const QList<BackendRequest> calls = backend->requestsTo(path);
+        ASSERT_EQ(calls.size(), 2) << path.toStdString();
+        EXPECT_EQ(calls[0].header("Authorization"), "Bearer " + earlier.toUtf8()) << path.toStdString();
+        EXPECT_EQ(calls[1].header("Authorization"), "Bearer " + renewed.toUtf8()) << path.toStdString();
+    }
+    EXPECT_TRUE(host.calls.isEmpty()) << "nobody is signed out";
+
+    // The renewed session is the one the next start reads.
+    restart();
+    EXPECT_EQ(ApiService::instance().token(), renewed);
 }
 
 TEST_F(AuthFlows, EndedGoogleSessionSignsOutOrRemovesTheAccount)
