@@ -9,12 +9,17 @@
 struct signal_wait::State
 {
     QMetaObject::Connection connection;
+    QMetaObject::Connection destroyed;
     std::unique_ptr<QTimer> limit;
     std::coroutine_handle<> waiter;
     bool settled = false;
     bool emitted = false;
 
-    ~State() { QObject::disconnect(connection); }
+    ~State()
+    {
+        QObject::disconnect(connection);
+        QObject::disconnect(destroyed);
+    }
 };
 
 void signal_wait::settle(const std::weak_ptr<State> &weak, bool emitted)
@@ -25,9 +30,11 @@ void signal_wait::settle(const std::weak_ptr<State> &weak, bool emitted)
     state->settled = true;
     state->emitted = emitted;
     QObject::disconnect(state->connection);
+    QObject::disconnect(state->destroyed);
     if (state->limit)
         state->limit->stop();
-    if (!state->waiter)
+    // Without an application (a sender destroyed after it) there is no loop to resume on.
+    if (!state->waiter || !QCoreApplication::instance())
         return;
     // The posted call holds the state, so nothing the emission or the timer reads is freed before
     // it returns, whatever the resumed coroutine ends.
@@ -47,9 +54,10 @@ SignalWait::SignalWait(std::optional<std::chrono::milliseconds> limit)
     m_state->limit->start(*limit);
 }
 
-void SignalWait::connectTo(QMetaObject::Connection connection)
+void SignalWait::connectTo(QMetaObject::Connection signal, QMetaObject::Connection destroyed)
 {
-    m_state->connection = std::move(connection);
+    m_state->connection = std::move(signal);
+    m_state->destroyed = std::move(destroyed);
 }
 
 bool SignalWait::await_ready() const

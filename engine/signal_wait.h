@@ -17,7 +17,8 @@ void settle(const std::weak_ptr<State> &state, bool emitted);
 // emission: the emitting code (and Qt's delivery around it) finishes first, and whatever it
 // touches stays alive until then, so the coroutine may end and free anything at once. An
 // emission between construction and the co_await counts. The sender lives in the awaiting
-// thread; if it is destroyed first, only the time limit can end the wait.
+// thread; its destruction ends the wait with false, so a waiter never outlives its sender
+// suspended, and checks that whatever it goes on to touch still exists.
 //
 //     SignalWait finished(this, &SettingsStore::writeFinished); // its own statement (g++ 12)
 //     co_await finished;
@@ -33,9 +34,12 @@ public:
         if (!sender)
             return;
         // Direct: the emission only records and disconnects; the resume is posted.
+        const std::weak_ptr weak(m_state);
         connectTo(QObject::connect(
-            sender, signal, sender, [state = std::weak_ptr(m_state)] { signal_wait::settle(state, true); },
-            Qt::DirectConnection));
+                      sender, signal, sender, [weak] { signal_wait::settle(weak, true); }, Qt::DirectConnection),
+            QObject::connect(
+                sender, &QObject::destroyed, sender, [weak] { signal_wait::settle(weak, false); },
+                Qt::DirectConnection));
     }
 
     bool await_ready() const;
@@ -44,7 +48,7 @@ public:
 
 private:
     explicit SignalWait(std::optional<std::chrono::milliseconds> limit);
-    void connectTo(QMetaObject::Connection connection);
+    void connectTo(QMetaObject::Connection signal, QMetaObject::Connection destroyed);
 
     std::shared_ptr<signal_wait::State> m_state;
 };

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -157,18 +158,23 @@ QCoro::Task<bool> SettingsStore::clear()
 
 QCoro::Task<bool> SettingsStore::persist()
 {
+    const QPointer<SettingsStore> self(this); // the store may be gone when its write ends
     ++m_pendingWrites;
     auto write = writeAfter(++m_changeCount);
     const bool ok = co_await write;
-    --m_pendingWrites;
+    if (self)
+        --m_pendingWrites;
     co_return ok;
 }
 
 QCoro::Task<bool> SettingsStore::writeAfter(quint64 change)
 {
+    const QPointer<SettingsStore> self(this);
     while (m_writing) {
         SignalWait finished(this, &SettingsStore::writeFinished);
         co_await finished;
+        if (!self)
+            co_return false; // gone before this change was written
     }
     // A write that started after this change already carried it.
     if (m_writtenCount >= change)
@@ -181,6 +187,8 @@ QCoro::Task<bool> SettingsStore::writeAfter(quint64 change)
     QFuture<QString> write
         = QtConcurrent::run(&m_writer, [path = m_path, bytes] { return writeFileAtomically(path, bytes); });
     const QString error = co_await write;
+    if (!self)
+        co_return error.isEmpty();
     m_writing = false;
     m_writtenCount = covered;
     m_lastWriteOk = error.isEmpty();

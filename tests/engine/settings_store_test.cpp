@@ -61,6 +61,21 @@ TEST_F(SettingsStoreTest, LastOfOverlappingWritesHoldsEveryChange)
     EXPECT_FALSE(file.contains("prefs.k3"));
 }
 
+TEST_F(SettingsStoreTest, AStoreForgottenWhileWritingEndsTheWritesWaitingBehindIt)
+{
+    // One write is under way and another waits for it when the store goes: the first lands and
+    // says so, the waiting one ends unwritten instead of waiting for ever or reading the store.
+    auto &store = SettingsStore::instance();
+    auto writing = store.setString(QStringLiteral("first"), QStringLiteral("1"));
+    auto waiting = store.setString(QStringLiteral("second"), QStringLiteral("2"));
+    ASSERT_TRUE(store.isWriting());
+    SettingsStore::resetForTests();
+    EXPECT_FALSE(awaitOrFail(std::move(waiting)));
+    EXPECT_TRUE(awaitOrFail(std::move(writing)));
+    EXPECT_EQ(readFile(), Json::parse(R"({"prefs.first":"1"})"));
+    EXPECT_EQ(SettingsStore::instance().getString(QStringLiteral("second")), std::nullopt);
+}
+
 TEST_F(SettingsStoreTest, ClearLeavesAnEmptyObject)
 {
     auto &store = SettingsStore::instance();

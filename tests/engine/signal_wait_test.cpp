@@ -74,4 +74,36 @@ TEST(SignalWaitTest, TheTimeLimitEndsAWaitWithoutTheSignalAndASignalBeforeTheAwa
     EXPECT_TRUE(awaitOrFail(early()));
 }
 
+TEST(SignalWaitTest, ASenderDestroyedBeforeOrDuringTheWaitEndsItWithFalse)
+{
+    // Destroyed while waiting, with no time limit: the frame must not stay suspended for ever.
+    auto during = std::make_unique<Beacon>();
+    auto waitOn = [](Beacon *beacon) -> QCoro::Task<bool> {
+        SignalWait pulse(beacon, &Beacon::changed);
+        co_return co_await pulse;
+    };
+    QCoro::Task<bool> waiting = waitOn(during.get());
+    during.reset();
+    EXPECT_FALSE(awaitOrFail(std::move(waiting)));
+
+    // Destroyed between the construction and the co_await.
+    auto before = [&]() -> QCoro::Task<bool> {
+        auto beacon = std::make_unique<Beacon>();
+        SignalWait pulse(beacon.get(), &Beacon::changed);
+        beacon.reset();
+        co_return co_await pulse;
+    };
+    EXPECT_FALSE(awaitOrFail(before()));
+
+    // A signal that came first still counts, whatever happens to its sender after.
+    auto signalled = [&]() -> QCoro::Task<bool> {
+        auto beacon = std::make_unique<Beacon>();
+        SignalWait pulse(beacon.get(), &Beacon::changed);
+        Q_EMIT beacon->changed();
+        beacon.reset();
+        co_return co_await pulse;
+    };
+    EXPECT_TRUE(awaitOrFail(signalled()));
+}
+
 } // namespace

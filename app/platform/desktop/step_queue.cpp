@@ -18,6 +18,8 @@ QCoro::Task<void> StepQueue::run(Step step)
     while (ticket != m_serving) {
         SignalWait turn(this, &StepQueue::advanced);
         co_await turn;
+        if (!self)
+            co_return; // the queue went before this step's turn: it never runs
     }
     try {
         auto running = step();

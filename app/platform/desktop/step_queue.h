@@ -17,7 +17,8 @@ public:
 
     explicit StepQueue(QString errorPrefix, QObject *parent = nullptr);
 
-    // Completes when this step has run.
+    // Completes when this step has run, or, without running it, when the queue is destroyed
+    // before its turn.
     QCoro::Task<void> run(Step step);
     bool isIdle() const { return m_serving == m_nextTicket; }
 
