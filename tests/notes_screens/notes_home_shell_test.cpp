@@ -1,4 +1,5 @@
 #include "await.h"
+#include "navigation/navigator.h"
 #include "screens/main_shell.h"
 #include "screens/notes/notes_filter_request.h"
 #include "screens/notes/notes_home_screen.h"

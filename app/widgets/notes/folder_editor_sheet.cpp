@@ -259,6 +259,8 @@ QCoro::Task<void> FolderEditorSheet::save()
             changed.colorKey = m_colorKey;
             auto updating = m_notes.updateFolder(changed);
             co_await std::move(updating);
+            if (!self)
+                co_return;
             result = m_notes.folderById(changed.id);
         } else {
             auto creating = m_notes.createFolder(
