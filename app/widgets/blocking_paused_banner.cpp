@@ -3,6 +3,7 @@
 #include "models/session_app.h"
 #include "services/native_platform_service.h"
 #include "services/protection_status.h"
+#include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
@@ -91,7 +92,9 @@ BlockingPausedBanner::BlockingPausedBanner(VorezController &controller, QWidget 
                                       "border-radius: 10px; padding: 8px 16px; }")
                            .arg(QColor::fromRgba(pausedRed).name()));
     row->addWidget(fix, 0, Qt::AlignVCenter);
-    connect(fix, &QPushButton::clicked, this, [this] { showBlockingPaused(this, m_controller); });
+    connect(fix, &QPushButton::clicked, this, [this] {
+        guarded(showBlockingPaused(this, m_controller), QStringLiteral("[BlockingPausedBanner] fix error: "));
+    });
     connect(&AppColors::instance(), &AppColors::changed, this, &BlockingPausedBanner::restyle);
     connect(&ProtectionStatus::instance(), &ProtectionStatus::changed, this, &BlockingPausedBanner::refresh);
     restyle();
