@@ -8,7 +8,11 @@
 
 #include <cerrno>
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -162,6 +166,46 @@ TEST_F(NotesSelectionTest, ShareFailsWithoutAnAnswererAndSendsTheTrimmedTitle)
     ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
     EXPECT_EQ(seen.first().method, u"shareText"_s);
     EXPECT_EQ(seen.first().arguments[u"subject"].asString(), u"Groceries"_s);
+}
+
+TEST_F(NotesSelectionTest, ShareHandsOverNoFileWhoseFolderLeadsOutOfTheVault)
+{
+    open();
+    const QString staged = *notes->stagingDir() + u"/report.txt"_s;
+    notes_files::write(staged, "Quarterly numbers");
+    const ImportResult imported = awaitOk(notes->importFiles({IncomingFile{staged, u"report.txt"_s, {}}}, {},
+        [](const VaultFile &, const IncomingFile &) -> QCoro::Task<DuplicateChoice> {
+            co_return DuplicateChoice::skip;
+        }));
+    ASSERT_EQ(imported.saved.size(), 1);
+    const VaultFile file = imported.saved.first();
+    const QString path = *notes->fileOnDisk(file);
+    QList<MethodCall> seen;
+    answer([&](const MethodCall &call, MethodReply reply) {
+        seen.append(call);
+        reply.success(true);
+    });
+    showHome();
+
+    // The vault's own file goes out as it is.
+    longPress(file.id);
+    openMore();
+    click(onTop(u"selection_menu_share"_s));
+    ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
+    EXPECT_EQ(seen.first().method, u"shareFiles"_s);
+
+    // Its folder swapped for a link to a folder outside holding a file of the same name.
+    QTemporaryDir outside;
+    notes_files::write(outside.path() + u"/report.txt"_s, "Someone else's numbers");
+    const QString folder = QFileInfo(path).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside.path(), folder));
+    seen.clear();
+    longPress(file.id);
+    openMore();
+    click(onTop(u"selection_menu_share"_s));
+    ASSERT_TRUE(waitUntil([&] { return snackText() == u"Nothing to share yet"_s; }));
+    EXPECT_TRUE(seen.isEmpty());
 }
 
 TEST_F(NotesSelectionTest, Screenshots)

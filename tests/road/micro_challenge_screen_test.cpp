@@ -122,6 +122,25 @@ TEST_F(MicroChallengeScreenTest, ASolvedRunCallsBackOnceAfterClosing)
     EXPECT_EQ(solvedWith[0].metrics["correct"], 3);
 }
 
+TEST_F(MicroChallengeScreenTest, ALongExitLabelIsNeverCutOnANarrowScreen)
+{
+    open(3);
+    play(3, 3);
+    auto *replay = find<DeskButton>(u"micro_result_replay"_s);
+    auto *close = find<DeskPrimaryButton>(u"micro_result_close"_s);
+    for (const int width : {900, 400, 900}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 760);
+        navigator->resize(window->size());
+        settle();
+        EXPECT_GE(close->width(), close->sizeHint().width());
+        EXPECT_GE(replay->width(), replay->sizeHint().width());
+        EXPECT_FALSE(close->geometry().intersects(replay->geometry()));
+        // Side by side where both fit, the exit under the replay where they do not.
+        EXPECT_EQ(close->y() == replay->y(), width == 900);
+    }
+}
+
 TEST_F(MicroChallengeScreenTest, WithoutABarEveryRunConvertsTheUrge)
 {
     open(0, MicroChallengeKind::flashRecall);

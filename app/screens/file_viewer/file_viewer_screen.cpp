@@ -9,7 +9,6 @@
 #include "screens/file_viewer/image_viewer_screen.h"
 #include "screens/file_viewer/pdf_viewer_screen.h"
 #include "screens/file_viewer/text_file_viewer_screen.h"
-#include "services/notes/notes_file_error.h"
 #include "services/notes/notes_service.h"
 #include "services/notes/stored_file.h"
 #include "services/notes/vault_platform.h"
@@ -51,21 +50,6 @@ QCoro::Task<void> stampOpened(NotesService &service, QString fileId)
         auto marking = service.markOpened(fileId);
         co_await std::move(marking);
     } catch (...) { }
-}
-
-// The path handed to another program: only while the vault's own regular file is there, not what
-// a link or a pipe in its place, or a link in place of its folder, leads to.
-std::optional<QString> pathToHandOver(const NotesService &service, const VaultFile &file)
-{
-    const std::optional<QString> path = FileViewerScreen::pathOf(service, file);
-    if (!path)
-        return std::nullopt;
-    try {
-        StoredFile::open(*path);
-    } catch (const NotesFileError &) {
-        return std::nullopt;
-    }
-    return path;
 }
 
 QString infoInstant(qint64 ms)
@@ -174,7 +158,7 @@ std::optional<QString> FileViewerScreen::pathOf(const NotesService &service, con
 QCoro::Task<void> FileViewerScreen::openExternally(QWidget *context, NotesService &service, VaultFile file)
 {
     QPointer<QWidget> host(context);
-    const std::optional<QString> path = pathToHandOver(service, file);
+    const std::optional<QString> path = StoredFile::handOver(FileViewerScreen::pathOf(service, file));
     if (!path) {
         viewerSnack(host, missingFromPhone);
         co_return;
@@ -198,7 +182,7 @@ QCoro::Task<void> FileViewerScreen::openExternally(QWidget *context, NotesServic
 QCoro::Task<void> FileViewerScreen::shareFile(QWidget *context, NotesService &service, VaultFile file)
 {
     QPointer<QWidget> host(context);
-    const std::optional<QString> path = pathToHandOver(service, file);
+    const std::optional<QString> path = StoredFile::handOver(FileViewerScreen::pathOf(service, file));
     if (!path) {
         viewerSnack(host, missingFromPhone);
         co_return;

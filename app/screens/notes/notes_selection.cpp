@@ -6,6 +6,7 @@
 #include "screens/file_viewer/file_viewer_screen.h"
 #include "screens/notes/note_editor_screen.h"
 #include "services/notes/notes_service.h"
+#include "services/notes/stored_file.h"
 #include "services/notes/vault_platform.h"
 #include "state/guarded_task.h"
 #include "ui/app_colors.h"
@@ -365,7 +366,7 @@ QCoro::Task<void> NotesSelection::shareSelected(QList<VaultEntry> selected)
             const QString text = entry.note().plainText();
             if (!text.trimmed().isEmpty())
                 texts.append(text);
-        } else if (const std::optional<QString> path = m_notes.fileOnDisk(entry.file())) {
+        } else if (const std::optional<QString> path = StoredFile::handOver(m_notes.fileOnDisk(entry.file()))) {
             paths.append(*path);
             types.append(entry.file().mimeType);
         }

@@ -21,6 +21,18 @@ std::unique_ptr<StoredFile> StoredFile::open(const QString &path, const std::ato
     return std::unique_ptr<StoredFile>(new StoredFile(VaultPath::openForReading(clean.left(at), clean), cancelled));
 }
 
+std::optional<QString> StoredFile::handOver(const std::optional<QString> &path)
+{
+    if (!path)
+        return std::nullopt;
+    try {
+        open(*path);
+    } catch (const NotesFileError &) {
+        return std::nullopt;
+    }
+    return path;
+}
+
 StoredFile::StoredFile(int fd, const std::atomic<bool> *cancelled)
     : m_fd(fd)
     , m_cancelled(cancelled)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <QIODevice>
 
 class QString;
@@ -22,6 +23,9 @@ public:
     // The path is <account>/files/<id>/<name>. Throws NotesFileError when it cannot be opened, or
     // leads through a link or to anything but a regular file.
     static std::unique_ptr<StoredFile> open(const QString &path, const std::atomic<bool> *cancelled = nullptr);
+    // The path handed to another program: only while the vault's own regular file is there, not
+    // what a link or a pipe in its place, or a link in place of its folder, leads to.
+    static std::optional<QString> handOver(const std::optional<QString> &path);
     ~StoredFile() override;
 
     int handle() const { return m_fd; }

@@ -9,12 +9,14 @@
 #include "widgets/desk/desk_primary_button.h"
 
 #include <cmath>
+#include <QBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int buttonGap = 12;
 
 QLabel *centredLabel(const QString &name, const QFont &font, QWidget *parent)
 {
@@ -62,10 +64,10 @@ MicroChallengeResultView::MicroChallengeResultView(MicroChallengeRun *run, int r
     m_insight->setPalette(insightPalette);
     m_bolt->setText(QString(QChar(MaterialIcons::bolt)));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    buttons->addWidget(m_replay, 1);
-    buttons->addWidget(m_close, 1);
+    m_buttons = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_buttons->setSpacing(buttonGap);
+    m_buttons->addWidget(m_replay, 1);
+    m_buttons->addWidget(m_close, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 32, 24, 24);
@@ -78,7 +80,7 @@ MicroChallengeResultView::MicroChallengeResultView(MicroChallengeRun *run, int r
     layout->addWidget(m_hint);
     layout->addWidget(m_insight);
     layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layout->addLayout(m_buttons);
     layout->addStretch();
 }
 
@@ -111,4 +113,19 @@ void MicroChallengeResultView::refresh()
     m_insight->setText(result.insight);
     m_replay->setLabel(gated && !solved ? u"Try Again"_s : u"One More"_s);
     m_close->setLabel(solved ? m_label : u"Back to Vorez"_s);
+    placeButtons();
+}
+
+void MicroChallengeResultView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeButtons();
+}
+
+void MicroChallengeResultView::placeButtons()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int half = (width() - margins.left() - margins.right() - buttonGap) / 2;
+    const bool sideBySide = qMax(m_replay->sizeHint().width(), m_close->sizeHint().width()) <= half;
+    m_buttons->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }

@@ -6,6 +6,7 @@
 class DeskButton;
 class DeskPrimaryButton;
 class MicroChallengeRun;
+class QBoxLayout;
 class QLabel;
 
 // The finished run: headline, score, summary, the unlock hint, the insight and the two buttons.
@@ -19,7 +20,14 @@ public:
 
     void refresh();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Side by side while each label fits its half of the row, else one above the other: a long
+    // caller's label such as "End Session (-50 XP)" is never cut on a narrow phone.
+    void placeButtons();
+
     MicroChallengeRun *m_run;
     int m_requiredCorrect;
     QString m_label;
@@ -31,4 +39,5 @@ private:
     QLabel *m_insight;
     DeskButton *m_replay;
     DeskPrimaryButton *m_close;
+    QBoxLayout *m_buttons;
 };
