@@ -71,7 +71,8 @@ void CustomButton::setGlyph(char16_t icon)
 
 QColor CustomButton::contentColor() const
 {
-    return AppColors::pick(0xFFFFFFFF, 0xFF0F172A);
+    // The blue gradient is dark in either theme: only the quiet fill turns light.
+    return m_secondary ? AppColors::pick(0xFFFFFFFF, 0xFF0F172A) : QColor(Qt::white);
 }
 
 QSize CustomButton::sizeHint() const

@@ -1,4 +1,5 @@
 #include "limits_fixture.h"
+#include "screenshots.h"
 #include "widgets/blocking/browser_block_notice.h"
 
 using namespace Qt::StringLiterals;
@@ -45,6 +46,26 @@ TEST_F(BrowserBlockNoticeTest, FollowsTheBridgeAndTheBlocker)
 
     ExtensionBridge::instance().publishSession(false, 0, {}, false);
     EXPECT_TRUE(notice->isHidden());
+}
+
+TEST_F(BrowserBlockNoticeTest, ReadsOnItsTintInBothThemes)
+{
+    open({limitsProgram(u"YouTube"_s, u"youtube.exe"_s)});
+    auto *page = navigator->routes().first()->content();
+    auto *notice = new BrowserBlockNotice(page);
+    ExtensionBridge::instance().publishSession(true, clock->nowMs() + 3'600'000, {u"youtube.com"_s}, false);
+    for (const bool warns : {false, true}) {
+        if (warns)
+            awaitOrFail(WebsiteBlocker::instance().setDomains({u"youtube.com"_s}));
+        ASSERT_EQ(notice->warns(), warns);
+        for (const bool dark : {false, true}) {
+            AppColors::setDark(dark);
+            settle();
+            notice->resize(360, notice->heightForWidth(360));
+            saveScreenshot(*notice,
+                u"browser_block_notice_"_s + (warns ? u"warns_"_s : u"blocks_"_s) + (dark ? u"dark"_s : u"light"_s));
+        }
+    }
 }
 
 TEST_F(BrowserBlockNoticeTest, IsEmptyInThePhoneForm)

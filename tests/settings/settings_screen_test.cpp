@@ -7,11 +7,13 @@
 #include "screens/main_shell.h"
 #include "screens/settings/settings_dialogs.h"
 #include "screens/settings/settings_screen.h"
+#include "screenshots.h"
 #include "services/ad_service.h"
 #include "services/notes/notes_file_names.h"
 #include "services/storage_service.h"
 #include "settings_fixture.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "widgets/auth/auth_text_field.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
@@ -196,6 +198,17 @@ TEST_F(SettingsScreenTest, EditNameKeepsBlanksOutAndShowsANewNameEverywhere)
         press(dialog, u"settings_name_save"_s);
         EXPECT_EQ(navigator->topRoute()->content(), screen);
     };
+    // "Save Changes" is cyan with black text, which reads in both themes.
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        settleAll();
+        press(screen, u"settings_edit_name"_s);
+        ASSERT_NE(qobject_cast<EditProfileDialog *>(navigator->topRoute()->content()), nullptr);
+        saveScreenshot(*navigator, u"settings_edit_name_"_s + (dark ? u"dark"_s : u"light"_s));
+        navigator->pop();
+        settleAll();
+    }
+
     editTo(u"   "_s);
     EXPECT_EQ(controller().user()->name, u"Ada"_s);
 

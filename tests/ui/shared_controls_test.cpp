@@ -3,6 +3,7 @@
 #include "navigator_window_fixture.h"
 #include "platform/clock_format.h"
 #include "screenshots.h"
+#include "text_contrast.h"
 #include "ui/app_colors.h"
 #include "ui/material_icons.h"
 #include "widgets/country_picker_sheet.h"
@@ -62,6 +63,11 @@ TEST_F(SharedControlsTest, CustomButtonWithoutActionLooksTheSame)
     EXPECT_EQ(main.contentColor(), QColor(Qt::white));
     AppColors::setDark(false);
     EXPECT_EQ(idle.contentColor(), QColor::fromRgba(0xFF0F172A));
+    // The blue gradient stays dark in the light theme, so its label stays white and reads on
+    // both of its ends.
+    EXPECT_EQ(main.contentColor(), QColor(Qt::white));
+    for (const QRgb end : {0xFF1E6BFFu, 0xFF0047D4u})
+        EXPECT_GE(contrastRatio(main.contentColor().rgba(), end), 3.0) << std::hex << end;
 
     GlassCard card(new QLabel(u"inside"_s), QMargins(20, 20, 20, 20));
     EXPECT_EQ(card.fillColor(), QColor(Qt::white));

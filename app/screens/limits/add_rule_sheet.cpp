@@ -6,6 +6,7 @@
 #include "screens/limits/limit_parts.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
@@ -89,7 +90,7 @@ QWidget *ruleNotice(const QString &key, char16_t glyph, QRgb color, const QStrin
     row->setSpacing(8);
     row->addWidget(new IconView(glyph, 18, QColor::fromRgba(color)), 0, Qt::AlignTop);
     row->addWidget(limitLabel(
-                       text, Fonts::text(13, 600), [color] { return QColor::fromRgba(color); }, true),
+                       text, Fonts::text(13, 600), [color] { return AppColors::ink(color); }, true),
         1);
     notice->setAutoFillBackground(true);
     QPalette palette = notice->palette();

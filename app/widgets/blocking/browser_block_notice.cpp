@@ -3,6 +3,7 @@
 #include "platform/desktop/extension_bridge.h"
 #include "platform/desktop/website_blocker.h"
 #include "platform/platform_caps.h"
+#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
@@ -41,6 +42,8 @@ BrowserBlockNotice::BrowserBlockNotice(QWidget *parent)
         connect(&ExtensionBridge::instance(), &ChangeNotifier::changed, this, &BrowserBlockNotice::refresh);
         connect(&WebsiteBlocker::instance(), &ChangeNotifier::changed, this, &BrowserBlockNotice::refresh);
     }
+    // The text takes the accent's shade that reads on the theme's page.
+    connect(&AppColors::instance(), &AppColors::changed, this, &BrowserBlockNotice::refresh);
     refresh();
 }
 
@@ -71,7 +74,7 @@ void BrowserBlockNotice::refresh()
     m_warns = unavailable.has_value();
     m_label->setText(text);
     QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(m_warns ? Accent::amber : Accent::green));
+    palette.setColor(QPalette::WindowText, AppColors::ink(m_warns ? Accent::amber : Accent::green));
     m_label->setPalette(palette);
     setAccessibleName(text);
     setVisible(!text.isEmpty());

@@ -3,6 +3,7 @@
 #include "desk.h"
 #include "desk_button_content.h"
 #include "desk_text.h"
+#include "ui/contrast.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -40,5 +41,6 @@ void DeskPrimaryButton::paintEvent(QPaintEvent *)
     painter.fillPath(shape, fillColor());
     if (isDown())
         painter.fillPath(shape, QColor(255, 255, 255, 40));
-    content().paint(painter, contentBox(), isEnabled() ? QColor(Qt::white) : Desk::mutedText());
+    // White, or black where a light fill leaves white unreadable.
+    content().paint(painter, contentBox(), isEnabled() ? Contrast::labelOn(m_color) : Desk::mutedText());
 }
