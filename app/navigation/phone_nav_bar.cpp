@@ -1,5 +1,6 @@
 #include "navigation/phone_nav_bar.h"
 
+#include "navigation/snack_bar_clearance.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "widgets/desk/desk.h"
@@ -99,6 +100,7 @@ PhoneNavBar::PhoneNavBar(std::function<void(int pageIndex)> onSelect, QWidget *p
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("phone_nav_bar"));
+    SnackBarClearance::keepClearOf(this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 1, 0, 0);
     row->setSpacing(0);

@@ -194,6 +194,9 @@ void Navigator::restack()
         layer->raise();
     }
     m_snackBars->raise();
+    // The page now shown may have footers of its own to keep clear of, or none.
+    if (m_snackBars->isVisible())
+        m_snackBars->place();
     if (Route *top = topRoute()) {
         QWidget *focused = window()->focusWidget();
         if (!focused || !top->layer()->isAncestorOf(focused))

@@ -1,10 +1,12 @@
 #include "snack_bar_host.h"
 
+#include "snack_bar_clearance.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -14,6 +16,9 @@
 namespace {
 constexpr int margin = 16;
 constexpr int maxWidth = 560;
+// Between a footer kept clear and the bar above it.
+constexpr int footerGap = 8;
+const char *const footerProperty = "snackBarKeepsClear";
 } // namespace
 
 SnackBarHost::SnackBarHost(QWidget *parent)
@@ -47,7 +52,23 @@ SnackBarHost::SnackBarHost(QWidget *parent)
     });
     connect(&AppColors::instance(), &AppColors::changed, this, &SnackBarHost::applyColours);
     connect(&m_timer, &ClockTimer::timeout, this, [this]() { closeCurrent(SnackBarClosedReason::timeout); });
+    // Lifted off the page it floats over, so it reads as a layer of its own.
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, 90));
+    shadow->setOffset(0, 4);
+    shadow->setBlurRadius(18);
+    setGraphicsEffect(shadow);
     hide();
+}
+
+void SnackBarClearance::keepClearOf(QWidget *footer)
+{
+    footer->setProperty(footerProperty, true);
+}
+
+bool SnackBarClearance::keptClear(const QWidget &widget)
+{
+    return widget.property(footerProperty).toBool();
 }
 
 SnackBarHost::~SnackBarHost()
@@ -143,7 +164,22 @@ void SnackBarHost::place()
     const QWidget *host = parentWidget();
     const int width = qMin(maxWidth, host->width() - 2 * margin);
     const int height = qMax(48, layout()->totalHeightForWidth(width));
-    setGeometry((host->width() - width) / 2, host->height() - margin - height, width, height);
+    const int left = (host->width() - width) / 2;
+    setGeometry(left, floor(left, width) - height, width, height);
+}
+
+int SnackBarHost::floor(int left, int width) const
+{
+    QWidget *host = parentWidget();
+    int bottom = host->height() - margin;
+    for (const QWidget *footer : host->findChildren<QWidget *>()) {
+        if (!SnackBarClearance::keptClear(*footer) || !footer->isVisible())
+            continue;
+        const QRect box(footer->mapTo(host, QPoint(0, 0)), footer->size());
+        if (box.right() >= left && box.left() < left + width)
+            bottom = qMin(bottom, box.top() - footerGap);
+    }
+    return bottom;
 }
 
 void SnackBarHost::paintEvent(QPaintEvent *)

@@ -12,7 +12,9 @@
 class QLabel;
 class QPushButton;
 
-// Shows queued snack bars one at a time at the bottom of its parent, above everything.
+// Shows queued snack bars one at a time at the bottom of its parent, above everything, floating
+// with a shadow and lifted above the shown footers (SnackBarClearance), so a bar never covers
+// their texts.
 class SnackBarHost final : public QWidget
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
     QString currentText() const;
 
     void place();
+    // The lowest bottom edge a bar may have: above the shown footers that lie under it.
+    int floor(int left, int width) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,6 +2,9 @@
 #include "limits_fixture.h"
 #include "screens/limits/add_rule_sheet.h"
 #include "screens/limits/rules_screen.h"
+#include "screenshots.h"
+#include "text_contrast.h"
+#include "widgets/accent.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/pickers/time_field.h"
@@ -163,6 +166,35 @@ TEST_F(RulesScreenTest, UsageRuleReachedAndAnOpenWindowSwitchedOff)
     EXPECT_EQ(text(u"rule_blocking_note"_s, usage), u"This rule is currently blocking the app"_s);
     EXPECT_TRUE(text(u"rule_schedule_row"_s, window).endsWith(u" \u2022 ACTIVE NOW"_s));
     EXPECT_EQ(window->findChild<QLabel *>(u"rule_blocking_note"_s), nullptr);
+}
+
+// The green of an open window and the amber of the midnight notice are text on the page or on
+// their own tint: in the light theme they take the darker shade of their hue that reads there.
+TEST_F(RulesScreenTest, AccentTextsReadInBothThemes)
+{
+    open(rulePrograms);
+    awaitOrFail(controller().addBlockingRule(ruleOf(u"window"_s, RuleType::schedule, QTime(9, 0), QTime(10, 0))));
+    drain();
+    for (const bool dark : {false, true}) {
+        const QString theme = dark ? u"dark"_s : u"light"_s;
+        AppColors::setDark(dark);
+        show();
+        ASSERT_TRUE(text(u"rule_schedule_row"_s).endsWith(u" \u2022 ACTIVE NOW"_s));
+        saveScreenshot(*window, u"rules_active_now_"_s + theme);
+        const QColor green = find<QLabel>(u"rule_schedule_row"_s)->palette().color(QPalette::WindowText);
+        EXPECT_EQ(green, AppColors::ink(Accent::green)) << theme.toStdString();
+        EXPECT_GE(contrastRatio(green.rgba(), dark ? 0xFF080D1A : 0xFFFFFFFF), 4.5) << theme.toStdString();
+        click(u"rules_add_fab"_s);
+        ASSERT_TRUE(shown(u"rule_midnight_notice"_s));
+        saveScreenshot(*window, u"rules_add_sheet_midnight_"_s + theme);
+        auto *notice = find<QWidget>(u"rule_midnight_notice"_s)->findChild<QLabel *>();
+        EXPECT_EQ(notice->palette().color(QPalette::WindowText), AppColors::ink(Accent::amber)) << theme.toStdString();
+        navigator->popToFirst();
+        settle();
+    }
+    AppColors::setDark(false);
+    EXPECT_NE(AppColors::ink(Accent::green), QColor::fromRgba(Accent::green)) << "darkened in the light theme";
+    EXPECT_NE(AppColors::ink(Accent::amber), QColor::fromRgba(Accent::amber));
 }
 
 TEST_F(RulesScreenTest, DeleteAsksAndOnlyDeleteRemoves)

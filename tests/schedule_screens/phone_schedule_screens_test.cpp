@@ -13,6 +13,7 @@
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
+#include "ui/fonts.h"
 #include "widgets/icon_view.h"
 #include "widgets/schedule_editor/schedule_editor_sheet.h"
 #include "widgets/settings_list/settings_tile.h"
@@ -21,6 +22,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -142,6 +145,65 @@ TEST_F(PhoneScheduleScreensTest, CardsShowStatusAndOfferTheMenu)
 
     card->toggle()->click();
     ASSERT_TRUE(waitUntil([&] { return card->statusText() == u"Off"_s; }));
+}
+
+// The floating "New" keeps clear of the window's edge, the empty state's sentence takes the
+// screen's face, and the template tiles stay as low as a phone's on a wider sheet.
+TEST_F(PhoneScheduleScreensTest, NewButtonEmptyTextAndTilesFitTheWindow)
+{
+    auto *screen = showScreen<SchedulesScreen>();
+    auto *text = screen->findChild<QLabel *>(u"schedules_empty_text"_s);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->font().family(), Fonts::text(14).family());
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        settle();
+        saveScreenshot(*navigator, u"schedules_empty_"_s + (dark ? u"dark"_s : u"light"_s));
+    }
+
+    for (const QSize size : {QSize(360, 740), QSize(760, 560)}) {
+        const std::string name = std::to_string(size.width());
+        navigator->resize(size);
+        settle();
+        screen->findChild<QAbstractButton *>(u"schedules_add"_s)->click();
+        settle();
+        auto *sheet = navigator->findChild<TemplatePickerSheet *>();
+        ASSERT_NE(sheet, nullptr) << name;
+        for (auto *tile : sheet->findChildren<QAbstractButton *>()) {
+            if (!tile->objectName().startsWith(u"template_"_s))
+                continue;
+            // 1.35 times as wide as high on a phone; no higher than that on a wider sheet.
+            EXPECT_LE(tile->height(), std::max(tile->heightForWidth(176), int(std::lround(176 / 1.35))) + 1)
+                << name << " " << tile->objectName().toStdString();
+        }
+        if (size.width() == 760) {
+            for (const bool dark : {false, true}) {
+                AppColors::setDark(dark);
+                settle();
+                saveScreenshot(*navigator, u"schedules_templates_wide_"_s + (dark ? u"dark"_s : u"light"_s));
+            }
+        }
+        QTest::keyClick(topRoute(), Qt::Key_Escape);
+        settle();
+    }
+
+    add(morningDeepWork());
+    settle();
+    auto *newButton = screen->findChild<QWidget *>(u"schedules_new"_s);
+    for (const QSize size : {QSize(360, 740), QSize(760, 560)}) {
+        navigator->resize(size);
+        settle();
+        ASSERT_TRUE(newButton->isVisibleTo(navigator.get()));
+        const QRect box(newButton->mapTo(navigator.get(), QPoint()), newButton->size());
+        EXPECT_LE(box.right(), size.width() - 16) << size.width();
+        EXPECT_GE(box.width(), newButton->sizeHint().width()) << size.width();
+        for (const bool dark : {false, true}) {
+            AppColors::setDark(dark);
+            settle();
+            saveScreenshot(
+                *navigator, u"schedules_new_"_s + QString::number(size.width()) + (dark ? u"_dark"_s : u"_light"_s));
+        }
+    }
 }
 
 TEST_F(PhoneScheduleScreensTest, TabRowsFollowTheirSources)

@@ -1,6 +1,7 @@
 #include "await.h"
 #include "navigation/navigator.h"
 #include "navigation/sheet_layer.h"
+#include "navigation/snack_bar_clearance.h"
 #include "test_environment.h"
 
 #include <functional>
@@ -347,6 +348,45 @@ TEST_F(SnackBarTest, ScreenReaderHearsTheTextAndTheActionIsLaidBesideIt)
     const QRect text = bar->findChild<QLabel *>(QStringLiteral("snack_bar_text"))->geometry();
     EXPECT_LE(text.right(), action()->geometry().left()) << "the wrapped text leaves room for the action";
     EXPECT_TRUE(bar->rect().contains(text));
+    navigator->hideCurrentSnackBar();
+    awaitOrFail(std::move(shown));
+}
+
+// A bar floats above the footers of the page shown (a bottom bar, a floating button under it),
+// and only over the bottom margin where nothing is kept clear.
+TEST_F(NavigatorTest, SnackBarsStandClearOfThePagesFooters)
+{
+    auto *home = navigator->findChild<QWidget *>(QStringLiteral("home"));
+    auto *footer = new QLabel(u"3 apps selected"_s, home);
+    footer->setGeometry(0, 700 - 72, 1000, 72);
+    SnackBarClearance::keepClearOf(footer);
+    auto *sideButton = new QLabel(u"New"_s, home);
+    sideButton->setGeometry(1000 - 96, 700 - 72 - 64, 80, 48);
+    SnackBarClearance::keepClearOf(sideButton);
+    footer->show();
+    sideButton->show();
+    auto shown = navigator->showSnackBar({u"Please select at least 1 app to block."_s, {}, std::nullopt});
+    auto *bar = navigator->findChild<QWidget *>(QStringLiteral("snack_bar"));
+    const auto clearOf = [bar](const QWidget *widget) {
+        return !bar->geometry().intersects(QRect(widget->mapTo(bar->parentWidget(), QPoint()), widget->size()));
+    };
+    EXPECT_TRUE(clearOf(footer));
+    EXPECT_EQ(bar->geometry().bottom() + 1, footer->y() - 8) << "the floating button beside it lifts nothing";
+
+    // A narrow window puts the button above the bar's span: the bar rises above both.
+    window->resize(400, 700);
+    navigator->resize(400, 700);
+    footer->setGeometry(0, 700 - 72, 400, 72);
+    sideButton->move(400 - 96, sideButton->y());
+    navigator->pushRoute(RouteKind::dialog, namedPage(QStringLiteral("d")));
+    EXPECT_TRUE(clearOf(footer) && clearOf(sideButton));
+
+    // A page without footers covers the one that has them: the bar goes down to its margin.
+    navigator->pushRoute(RouteKind::page, namedPage(QStringLiteral("plain")));
+    EXPECT_EQ(bar->geometry().bottom() + 1, 700 - 16);
+    navigator->pop();
+    navigator->pop();
+    EXPECT_TRUE(clearOf(footer) && clearOf(sideButton));
     navigator->hideCurrentSnackBar();
     awaitOrFail(std::move(shown));
 }

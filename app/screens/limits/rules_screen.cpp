@@ -3,11 +3,13 @@
 #include "clock.h"
 #include "models/hours_minutes_text.h"
 #include "navigation/navigator.h"
+#include "navigation/snack_bar_clearance.h"
 #include "screens/limits/add_rule_sheet.h"
 #include "screens/limits/limit_parts.h"
 #include "services/blocking_rules_service.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
@@ -71,7 +73,7 @@ QWidget *detailRow(const QString &key, QRgb color, char16_t glyph, const QString
     auto *label = suffix.isEmpty()
         ? limitLabel(text, Fonts::text(13), &rulesGrey, true)
         : limitLabel(
-            text + suffix, Fonts::text(13, 700), [color] { return QColor::fromRgba(color); }, true);
+            text + suffix, Fonts::text(13, 700), [color] { return AppColors::ink(color); }, true);
     label->setObjectName(key);
     line->addWidget(label, 1);
     return row;
@@ -326,6 +328,7 @@ RulesScreen::RulesScreen(VorezController &controller, QWidget *parent)
         u"Add Rule"_s, MaterialIcons::add, [this] { run(openAddRule(std::nullopt)); }, std::nullopt, 48,
         QColor::fromRgba(Accent::blue));
     fab->setObjectName(u"rules_add_fab"_s);
+    SnackBarClearance::keepClearOf(fab);
     m_fab = fab;
     auto *fabRow = new QHBoxLayout;
     fabRow->setContentsMargins(20, 8, 20, 20);

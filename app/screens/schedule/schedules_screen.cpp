@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "desktop/schedule/schedule_action_runner.h"
 #include "navigation/navigator.h"
+#include "navigation/snack_bar_clearance.h"
 #include "screens/schedule/phone_schedule_card.h"
 #include "screens/schedule/phone_schedule_rules.h"
 #include "screens/schedule/template_picker_sheet.h"
@@ -12,7 +13,9 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/desk/desk.h"
 #include "widgets/desk/desk_primary_button.h"
+#include "widgets/desk/desk_text_label.h"
 #include "widgets/schedule_editor/schedule_editor_sheet.h"
 #include "widgets/shown_widgets.h"
 
@@ -91,8 +94,10 @@ SchedulesScreen::SchedulesScreen(VorezController &controller, QWidget *parent)
     heading->setFont(Fonts::text(20, 700));
     heading->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(heading);
-    auto *text = new QLabel(u"Like an alarm: pick a time and days, or a single date, and the session starts by "
-                            u"itself, even if the app is closed."_s);
+    auto *text = new DeskTextLabel(u"Like an alarm: pick a time and days, or a single date, and the session starts by "
+                                   u"itself, even if the app is closed."_s,
+        Fonts::text(14), &Desk::mutedText);
+    text->setObjectName(u"schedules_empty_text"_s);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(text);
@@ -109,8 +114,14 @@ SchedulesScreen::SchedulesScreen(VorezController &controller, QWidget *parent)
         u"New"_s, MaterialIcons::add, [this] { guarded(pickTemplate(), schedulesErrorPrefix); }, std::nullopt, 48,
         QColor::fromRgba(schedulesAccent));
     newButton->setObjectName(u"schedules_new"_s);
+    SnackBarClearance::keepClearOf(newButton);
     m_newButton = newButton;
-    column->addWidget(newButton, 0, Qt::AlignRight);
+    // Floating clear of the window's edge, as the list's cards are.
+    auto *newRow = new QHBoxLayout;
+    newRow->setContentsMargins(16, 8, 16, 0);
+    newRow->addStretch(1);
+    newRow->addWidget(newButton);
+    column->addLayout(newRow);
 
     connect(&m_controller, &ChangeNotifier::changed, this, &SchedulesScreen::refresh);
     connect(&m_controller.scheduleService(), &ChangeNotifier::changed, this, &SchedulesScreen::refresh);

@@ -10,6 +10,7 @@
 #include "widgets/blocking/sheet_parts.h"
 #include "widgets/clamped_text.h"
 #include "widgets/desk/desk.h"
+#include "widgets/desk/desk_text_label.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -25,6 +26,9 @@ namespace {
 
 constexpr int tileTextLeft = 12;
 constexpr int tileLineTop = 62;
+// The width of a tile on a phone: a wider sheet makes its tiles wider, never taller, so that a
+// tile does not stand half empty.
+constexpr int phoneTileWidth = 176;
 
 // A tile of the grid, 1.35 times as wide as high; a press held for half a second is a long press,
 // and then no click follows.
@@ -63,7 +67,7 @@ public:
     {
         // Never so low that the name and both lines of the tagline would be cut.
         const int content = tileLineTop + m_line->heightForWidth(width - 2 * tileTextLeft) + 10;
-        return std::max(content, int(std::lround(width / 1.35)));
+        return std::max(content, int(std::lround(std::min(width, phoneTileWidth) / 1.35)));
     }
     QSize sizeHint() const override { return {160, heightForWidth(160)}; }
 
@@ -131,7 +135,9 @@ TemplatePickerSheet::TemplatePickerSheet(
     auto *heading = new QLabel(u"Start from a template"_s);
     heading->setFont(Fonts::text(20, 700));
     column->addWidget(heading);
-    auto *line = new QLabel(u"Pick one and adjust the time, days and apps before saving."_s);
+    auto *line = new DeskTextLabel(
+        u"Pick one and adjust the time, days and apps before saving."_s, Fonts::text(14), &Desk::mutedText);
+    line->setObjectName(u"template_picker_line"_s);
     line->setWordWrap(true);
     column->addWidget(line);
     auto *grid = new QGridLayout;

@@ -2,6 +2,7 @@
 
 #include "app_lifecycle.h"
 #include "navigation/navigator.h"
+#include "navigation/snack_bar_clearance.h"
 #include "screens/session_setup/duration_screen.h"
 #include "screens/session_setup/select_app_row.h"
 #include "screens/session_setup/session_setup_texts.h"
@@ -127,6 +128,8 @@ QWidget *SelectAppsScreen::buildBanner()
 QWidget *SelectAppsScreen::buildBottomBar()
 {
     auto *bar = new QWidget;
+    bar->setObjectName(u"select_apps_bottom_bar"_s);
+    SnackBarClearance::keepClearOf(bar);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 12, 16, 16);
     row->setSpacing(10);
