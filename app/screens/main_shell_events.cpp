@@ -45,6 +45,22 @@ void closeRoute(Route *route)
         navigator->removeRoute(route);
 }
 
+// Ends the routes between the shell's own and `upTo`, such as a game left open when a session
+// ended under its summary, so that the page a summary's action selects is the one shown. Routes
+// opened above the summary (a blocked-program screen) stay.
+void closeRoutesBelow(const QWidget *shell, Route *upTo)
+{
+    Navigator *navigator = Navigator::of(shell);
+    Route *own = navigator ? navigator->routeOf(shell) : nullptr;
+    if (!own || !upTo)
+        return;
+    const QList<Route *> routes = navigator->routes();
+    const qsizetype from = routes.indexOf(own);
+    const qsizetype to = routes.indexOf(upTo);
+    for (qsizetype i = to - 1; from >= 0 && i > from; --i)
+        navigator->removeRoute(routes.at(i));
+}
+
 bool sessionIsActive(const VorezController &controller)
 {
     return controller.activeSession() && controller.activeSession()->isEffectivelyActive();
@@ -170,6 +186,7 @@ void MainShell::onSessionCompletedEvent()
     // activation finds it gone: each action closes only its own route.
     auto route = std::make_shared<QPointer<Route>>();
     const auto leave = [this, route] {
+        closeRoutesBelow(this, *route);
         closeRoute(*route);
         m_controller.clearSessionCompletedEvent();
     };

@@ -3,8 +3,10 @@
 #include "games/views/reaction_test/reaction_difficulty.h"
 #include "games/views/reaction_test/reaction_run.h"
 #include "games/views/reaction_test/reaction_test_game.h"
+#include "screenshots.h"
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 
 using namespace Qt::StringLiterals;
 using ReactionPhase = ReactionRun::Phase;
@@ -274,6 +276,52 @@ TEST_F(ReactionTestTest, DecoysAndTheHitRadiusAtStageTwo)
     EXPECT_EQ(handed.first().insight, u"You tapped 1 red decoy. Wait for green: holding back is half the skill."_s);
     EXPECT_FALSE(sheetShown());
     EXPECT_EQ(runs().size(), 1);
+}
+
+// At level 4 the circles start on trial 4, when three times are already shown: a circle at any
+// corner of its range stands clear of them, in a small window and in a phone's.
+TEST_F(ReactionTestTest, CirclesStayClearOfTheTimes)
+{
+    const QList<std::pair<QSize, QPointF>> cases{
+        {{760, 560}, {0.999, 0.999}},
+        {{760, 560}, {0, 0}},
+        {{360, 740}, {0.999, 0.999}},
+        {{360, 740}, {0.5, 0.5}},
+    };
+    for (const auto &[size, spot] : cases) {
+        const std::string name = std::to_string(size.width()) + " at " + std::to_string(spot.y());
+        window->resize(size);
+        navigator->resize(size);
+        begin(params(4));
+        for (int trial = 1; trial <= 3; ++trial)
+            hit(200);
+        script->add({0.99, spot.x(), spot.y()});
+        advance(waitDue);
+        ASSERT_EQ(game->run().phase(), ReactionPhase::trigger) << name;
+        QWidget *target = find(u"reaction_target"_s);
+        QWidget *times = find(u"reaction_times"_s);
+        ASSERT_TRUE(target->isVisible() && times->isVisible()) << name;
+        EXPECT_FALSE(target->geometry().intersects(times->geometry())) << name;
+        // The circle itself, without the glow that may fade past the area's edge.
+        const QRect circle = target->geometry().adjusted(10, 10, -10, -10);
+        EXPECT_TRUE(find(u"reaction_area"_s)->rect().contains(circle)) << name;
+        // The circle is where the hit test looks for it.
+        pressOn(u"reaction_area"_s, target->geometry().center());
+        EXPECT_EQ(game->run().phase(), ReactionPhase::trialDone) << name;
+        navigator->popToFirst();
+        settle();
+    }
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        begin(params(4));
+        for (int trial = 1; trial <= 3; ++trial)
+            hit(200);
+        script->add({0.99, 0.3, 0.999});
+        advance(waitDue);
+        saveScreenshot(*window, u"reaction_circle_over_times_"_s + (dark ? u"dark"_s : u"light"_s));
+        navigator->popToFirst();
+        settle();
+    }
 }
 
 TEST_F(ReactionTestTest, RestartAndLeavingRecordNothing)

@@ -5,8 +5,10 @@
 #include "games/views/stroop/stroop_difficulty.h"
 #include "games/views/stroop/stroop_game.h"
 #include "games/views/stroop/stroop_run.h"
+#include "screenshots.h"
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "widgets/accent.h"
 
 #include <cmath>
@@ -181,8 +183,6 @@ TEST_F(StroopTest, AMissedRuleSwitchDecidesTheInsightEmbedded)
     EXPECT_EQ(runs().size(), 1);
 }
 
-} // namespace
-
 TEST_F(StroopTest, TheRuleBannerChangesItsTintOverTheClock)
 {
     // The first trial asks for the word: the banner turns from the indigo it opens with to amber.
@@ -202,3 +202,45 @@ TEST_F(StroopTest, TheRuleBannerChangesItsTintOverTheClock)
     EXPECT_EQ(tint(), amber);
     EXPECT_FALSE(game->ruleFade().isRunning());
 }
+
+// The longest colour words stay inside the word's card and inside their answer buttons, at the
+// smallest window and at a phone's width, with six buttons (level 20) in two columns.
+TEST_F(StroopTest, LongWordsStayInsideTheirCardAndButtons)
+{
+    const auto inside = [](const QWidget *box, const QFont &font, const QString &text, double beside = 0) {
+        return QFontMetricsF(font).horizontalAdvance(text) + beside <= box->contentsRect().width();
+    };
+    for (const QSize size : {QSize(760, 560), QSize(360, 740), QSize(320, 640)}) {
+        window->resize(size);
+        navigator->resize(size);
+        for (const int word : {5, 4}) {
+            const std::string name = std::to_string(size.width()) + " " + labelOf(word).toStdString();
+            // The colour rule, then the word.
+            StroopGame *game = openGame(params(20), {0.9, double(word)});
+            auto *label = find<QLabel>(u"stroop_word"_s);
+            ASSERT_EQ(label->text(), labelOf(word)) << name;
+            EXPECT_TRUE(inside(label, label->font(), label->text())) << name;
+            EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry())) << name;
+            for (const int option : game->run().trial()->options) {
+                auto *button = find(u"stroop_option_"_s + labelOf(option));
+                ASSERT_TRUE(button->isVisible()) << name;
+                // The dot and its gap, 22, stand before the label; 12 of padding at either side.
+                EXPECT_TRUE(inside(button, button->font(), labelOf(option), 22 + 2 * 12)) << name;
+            }
+            navigator->popToFirst();
+            settle();
+        }
+    }
+    // Each game is made in the theme it is shown in, as the program makes it.
+    window->resize(360, 740);
+    navigator->resize(360, 740);
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        openGame(params(20), {0.9, 5});
+        saveScreenshot(*window, u"stroop_long_word_"_s + (dark ? u"dark"_s : u"light"_s));
+        navigator->popToFirst();
+        settle();
+    }
+}
+
+} // namespace

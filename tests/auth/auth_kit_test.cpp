@@ -16,6 +16,8 @@
 #include <functional>
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsEffect>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -124,6 +126,52 @@ TEST_F(AuthKitTest, CodeBoxesActiveBoxFollowsTextFocusAndError)
     boxes->setHasError(false);
     other->setFocus();
     EXPECT_FALSE(boxes->box(5).active);
+}
+
+// The boxes draw the one caret, in the box that takes the next digit. The see-through field
+// under them draws none of its own: shown at full strength, it still shows no caret.
+TEST_F(AuthKitTest, CodeBoxesShowOneCaret)
+{
+    QWidget window;
+    auto *boxes = new AuthCodeBoxes(u"code"_s, u"6-digit email code"_s, &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    boxes->resize(400, 60);
+    boxes->field()->setFocus();
+    QTest::keyClicks(boxes->field(), u"12"_s);
+    // The columns holding an upright bar, 12 pixels or more, of the colour.
+    const auto bars = [](const QImage &picture, QRgb colour) {
+        QList<int> columns;
+        for (int x = 0; x < picture.width(); ++x) {
+            int run = 0;
+            int longest = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                run = (picture.pixel(x, y) | 0xFF000000) == (colour | 0xFF000000) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest >= 12)
+                columns.append(x);
+        }
+        return columns;
+    };
+    const QList<int> painted = bars(boxes->grab().toImage(), AuthColors::link().rgba());
+    ASSERT_FALSE(painted.isEmpty());
+    EXPECT_LE(painted.last() - painted.first(), 2) << "one bar";
+    const double boxWidth = (400 - 10 * 5) / 6.0;
+    EXPECT_NEAR(painted.first(), 2 * (boxWidth + 10) + boxWidth / 2, 2) << "in the third box";
+
+    // Empty, so that no digit's stroke passes for a caret, and in a large face for a tall one.
+    boxes->clear();
+    boxes->field()->graphicsEffect()->setEnabled(false);
+    QPalette palette = boxes->field()->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    boxes->field()->setPalette(palette);
+    QFont large = boxes->field()->font();
+    large.setPixelSize(30);
+    boxes->field()->setFont(large);
+    ASSERT_TRUE(boxes->field()->hasFocus());
+    EXPECT_TRUE(bars(boxes->field()->grab().toImage(), 0xFF000000).isEmpty());
 }
 
 TEST_F(AuthKitTest, ResendRowShowsButtonOrCountdown)

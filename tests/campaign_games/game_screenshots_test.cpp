@@ -11,6 +11,9 @@
 #include "screenshots.h"
 #include "state/vorez_controller.h"
 #include "ui/app_theme.h"
+#include "widgets/icon_view.h"
+
+#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +59,53 @@ TEST_F(GameScreenshots, EveryGameInBothThemes)
         }
     }
     EXPECT_EQ(shown, 2 * int(allCognitiveGameTypes().size()));
+}
+
+// A level's intro card is as tall as its lines, each icon beside the first line of its text, in
+// the smallest window as in a tall one.
+TEST_F(GameScreenshots, TheIntroCardKeepsEachIconBesideItsText)
+{
+    registerMemoryGridGame();
+    registerQuizLevelGames();
+    for (const bool dark : {false, true}) {
+        awaitOrFail(controller().toggleDarkMode(dark));
+        window->setPalette((dark ? AppTheme::darkTheme() : AppTheme::lightTheme()).palette());
+        for (const QSize size : {QSize(760, 560), QSize(900, 900)}) {
+            window->resize(size);
+            navigator->resize(size);
+            for (const CognitiveGameType type : {CognitiveGameType::memoryGrid, CognitiveGameType::mentalMath}) {
+                QWidget *game
+                    = GameRegistry::create(type, GameParams{.controller = &controller(), .campaignLevel = 21});
+                navigator->pushRoute(RouteKind::page, game);
+                settle();
+                const std::string name = memberName(type).toStdString() + " " + std::to_string(size.height());
+                auto *card = game->findChild<QWidget *>(u"level_intro"_s);
+                ASSERT_NE(card, nullptr) << name;
+                const int wanted
+                    = card->hasHeightForWidth() ? card->heightForWidth(card->width()) : card->sizeHint().height();
+                EXPECT_EQ(card->height(), wanted) << name;
+                int lines = 0;
+                for (const IconView *icon : card->findChildren<IconView *>()) {
+                    const QRect iconBox(icon->mapTo(card, QPoint()), icon->size());
+                    // The label laid out in the same row as the icon, to its right.
+                    for (const QLabel *label : card->findChildren<QLabel *>()) {
+                        const QRect text(label->mapTo(card, QPoint()), label->size());
+                        if (text.left() < iconBox.right() || text.bottom() < iconBox.top()
+                            || text.top() > iconBox.bottom())
+                            continue;
+                        ++lines;
+                        EXPECT_LE(std::abs(text.top() - iconBox.top()), 8)
+                            << name << " " << label->text().toStdString();
+                    }
+                }
+                EXPECT_GE(lines, 2) << name;
+                if (size.height() == 560 && type == CognitiveGameType::mentalMath)
+                    saveScreenshot(*navigator, u"level_intro_in_game_"_s + (dark ? u"dark"_s : u"light"_s));
+                navigator->removeRoute(navigator->routeOf(game));
+                settle();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -4,8 +4,13 @@
 #include "games/views/game_kit/game_registry.h"
 #include "screens/brain/level_map_cell.h"
 #include "screens/brain/level_map_screen.h"
+#include "screenshots.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "widgets/icon_view.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 using Game = CognitiveGameType;
@@ -106,6 +111,46 @@ TEST_F(LevelMapTest, AllClearedHidesTheGoalAndStillReplaysTheLastLevel)
     EXPECT_EQ(textOf(u"level_map_continue_label"_s), u"Play level 100"_s);
     press(u"level_map_continue"_s);
     EXPECT_EQ(built, QList<int>{100});
+}
+
+// The map opens at its top while the current level's cell is in view there, and otherwise
+// scrolls that cell into view.
+TEST_F(LevelMapTest, OpensAtTheTopUnlessTheCurrentLevelIsBelowTheView)
+{
+    const QList<std::tuple<QSize, int, bool>> cases{
+        {{760, 560}, 0, true},
+        {{900, 900}, 0, true},
+        {{360, 740}, 0, true},
+        {{760, 560}, 17, false},
+        {{760, 560}, 20, true},
+    };
+    window->resize(760, 560);
+    navigator->resize(760, 560);
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        open();
+        saveScreenshot(*window, u"level_map_open_"_s + (dark ? u"dark"_s : u"light"_s));
+        navigator->popToFirst();
+        settle();
+    }
+    for (const auto &[size, cleared, top] : cases) {
+        const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height()) + " cleared "
+            + std::to_string(cleared);
+        window->resize(size);
+        navigator->resize(size);
+        clearUpTo(cleared);
+        LevelMapScreen *map = open();
+        auto *scroll = map->findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        if (top)
+            EXPECT_EQ(scroll->verticalScrollBar()->value(), 0) << name;
+        else
+            EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << name;
+        const QRect shown = QRect(cell(cleared + 1)->mapTo(scroll->viewport(), QPoint()), cell(cleared + 1)->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << name;
+        navigator->popToFirst();
+        settle();
+    }
 }
 
 TEST_F(LevelMapTest, UnreachedLevelsOnlyExplain)

@@ -1,11 +1,15 @@
 #include "await.h"
+#include "screenshots.h"
 #include "services/cognitive_engine.h"
 #include "test_environment.h"
+#include "ui/app_colors.h"
 #include "widgets/brain/cognitive_profile_card.h"
 #include "widgets/brain/skill_map.h"
 
 #include <memory>
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +79,37 @@ TEST_F(ProfileCardTest, NoResultsAtAll)
     EXPECT_EQ(
         text(*view, u"brain_skills_info"_s), u"0 of 13 games played. Grey names are games you haven't tried yet."_s);
     EXPECT_FALSE(shown(*view, u"brain_train_weakest"_s));
+}
+
+// Without a map to draw the rings and spokes are still drawn: the sentence over them stands on a
+// plate of the card's colour, which no ring or spoke crosses, in either theme's colours.
+TEST_F(ProfileCardTest, ThePlaceholderStandsClearOfTheRings)
+{
+    play(Game::stroop, 500);
+    const QList<std::tuple<bool, CognitiveProfileCard::Palette, QList<QRgb>>> themes{
+        {true, {QColor(0xFF111827), QColor(0xFF1E293B), Qt::white, QColor(0xFF94A3B8)}, {0xFF1E293B, 0xFF334155}},
+        {false, {Qt::white, QColor(0xFFE2E8F0), QColor(0xFF0F172A), QColor(0xFF64748B)}, {0xFFE2E8F0, 0xFFCBD5E1}},
+    };
+    for (const auto &[dark, palette, lines] : themes) {
+        AppColors::setDark(dark);
+        CognitiveProfileCard view(engine, dark, palette, {});
+        view.resize(380, view.sizeHint().height());
+        view.show();
+        QCoreApplication::processEvents();
+        auto *placeholder = view.findChild<QLabel *>(u"brain_skill_placeholder"_s);
+        ASSERT_TRUE(placeholder->isVisibleTo(&view));
+        auto *map = view.findChild<SkillMap *>();
+        const QRect plate(placeholder->mapTo(&view, QPoint()), placeholder->size());
+        EXPECT_TRUE(QRect(map->mapTo(&view, QPoint()), map->size()).contains(plate));
+        const QImage picture = view.grab().toImage();
+        int crossings = 0;
+        for (int y = plate.top(); y <= plate.bottom(); ++y)
+            for (int x = plate.left(); x <= plate.right(); ++x)
+                crossings += lines.contains(picture.pixel(x, y) | 0xFF000000) ? 1 : 0;
+        EXPECT_EQ(crossings, 0) << (dark ? "dark" : "light");
+        saveScreenshot(view, u"profile_card_placeholder_"_s + (dark ? u"dark"_s : u"light"_s));
+    }
+    AppColors::setDark(true);
 }
 
 TEST_F(ProfileCardTest, OneDomainPlayedIsTheOneToTrain)

@@ -133,6 +133,36 @@ TEST_F(ShellEventsTest, ACompletedSessionShowsTheSummaryAndNotifiesOnlyInTheBack
     EXPECT_EQ(notices[0].arguments[u"body"].asString(), u"You focused for 25 min. Your programs are unblocked."_s);
 }
 
+// A session that ends while a game is open puts its summary over the game; each of its actions
+// leads to a page of the shell, which the game must not keep covering.
+TEST_F(ShellEventsTest, TheSummarysActionsLeaveAGameLeftOpenBehind)
+{
+    startSignedIn();
+    MainShell *shell = showShell();
+    const QList<std::tuple<QString, int, std::optional<int>>> cases{
+        {u"completion_view_progress"_s, MainShell::vorez, 1},
+        {u"completion_start_another"_s, MainShell::home, std::nullopt},
+    };
+    for (const auto &[button, tab, subTab] : cases) {
+        awaitOrFail(controller().startSession(VorezActivityType::deepWork, {}, 25, VorezMode::normal));
+        auto *game = new QWidget;
+        game->setObjectName(u"open_game"_s);
+        navigator->pushRoute(RouteKind::page, game);
+        endSession();
+        ASSERT_EQ(navigator->routes().size(), 3) << button.toStdString();
+        auto *action = navigator->topRoute()->content()->findChild<QAbstractButton *>(button);
+        ASSERT_NE(action, nullptr) << button.toStdString();
+        QTest::mouseClick(action, Qt::LeftButton);
+        drain();
+        EXPECT_EQ(navigator->routes().size(), 1) << button.toStdString();
+        EXPECT_EQ(navigator->topRoute(), navigator->routeOf(shell)) << button.toStdString();
+        EXPECT_EQ(shell->tab(), tab) << button.toStdString();
+        if (subTab) {
+            EXPECT_EQ(shell->vorezSubTab().value(), *subTab);
+        }
+    }
+}
+
 TEST_F(ShellEventsTest, TrayStatusFollowsTheSessionAndMiniModeEndsWithIt)
 {
     startSignedIn();

@@ -115,7 +115,7 @@ QWidget *LevelMapScreen::buildHeader()
     left->addWidget(m_progressLabel);
     top->addLayout(left, 1);
     auto *right = new QVBoxLayout;
-    m_starsLabel = gameLabel(QString(), Fonts::text(20, 800), QColor::fromRgba(gameGold));
+    m_starsLabel = gameLabel(QString(), Fonts::text(20, 800), accentInk(QColor::fromRgba(gameGold)));
     m_starsLabel->setObjectName(QStringLiteral("level_map_stars"));
     m_starsLabel->setAlignment(Qt::AlignRight);
     right->addWidget(m_starsLabel);
@@ -170,7 +170,7 @@ QWidget *LevelMapScreen::buildTabs()
         auto *column = new QVBoxLayout(tab);
         column->setContentsMargins(8, 8, 8, 8);
         column->setSpacing(2);
-        m_tabLabels[index] = gameLabel(QString(), Fonts::text(13, 800), QColor::fromRgba(color(tier)));
+        m_tabLabels[index] = gameLabel(QString(), Fonts::text(13, 800), accentInk(QColor::fromRgba(color(tier))));
         m_tabLabels[index]->setObjectName(tab->objectName() + QStringLiteral("_label"));
         m_tabLabels[index]->setAlignment(Qt::AlignCenter);
         column->addWidget(m_tabLabels[index]);
@@ -252,7 +252,7 @@ void LevelMapScreen::refresh()
     const LevelTier currentTier = levelTierOf(current);
     const QColor currentTierColor = QColor::fromRgba(color(currentTier));
     m_tierLabel->setText(label(currentTier).toUpper());
-    setGameLabelColor(m_tierLabel, currentTierColor);
+    setGameLabelColor(m_tierLabel, accentInk(currentTierColor));
     m_progressLabel->setText(
         progress.allCleared() ? QStringLiteral("All 100 levels cleared!") : QStringLiteral("Level %1").arg(current));
     m_starsLabel->setText(QStringLiteral("%1 ★").arg(progress.totalStars()));
@@ -350,6 +350,12 @@ void LevelMapScreen::scrollToCurrent()
     LevelMapCell *cell = m_cells.value(current - 1);
     if (!cell || !cell->isVisible())
         return;
+    // A cell already in full view at the top stays there: scrolling it to 35 % would only cut
+    // the header above it.
     const int y = cell->mapTo(m_scroll->widget(), QPoint(0, 0)).y();
-    m_scroll->verticalScrollBar()->setValue(y - int(m_scroll->viewport()->height() * 0.35));
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int viewport = m_scroll->viewport()->height();
+    if (y >= bar->value() && y + cell->height() <= bar->value() + viewport)
+        return;
+    bar->setValue(y - int(viewport * 0.35));
 }

@@ -6,15 +6,29 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 
 namespace {
 constexpr double boxGap = 10;
 constexpr int boxChangeMs = 150;
+
+// The field's style, but with a caret of no width: the boxes draw the one caret the user sees,
+// and the field's own blinked on top of it wherever its faint picture was not used.
+class CaretlessStyle final : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        return metric == PM_TextCursorWidth ? 0 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 } // namespace
 
 AuthCodeBoxes::AuthCodeBoxes(const QString &fieldKey, const QString &semanticLabel, QWidget *parent)
@@ -41,6 +55,9 @@ AuthCodeBoxes::AuthCodeBoxes(const QString &fieldKey, const QString &semanticLab
     auto *faint = new QGraphicsOpacityEffect(m_field);
     faint->setOpacity(0.01);
     m_field->setGraphicsEffect(faint);
+    auto *caretless = new CaretlessStyle(QApplication::style()->name());
+    caretless->setParent(m_field);
+    m_field->setStyle(caretless);
     m_field->installEventFilter(this);
     keepDigitsOnly(m_field, length);
     connect(m_field, &QLineEdit::textChanged, this, [this]() {

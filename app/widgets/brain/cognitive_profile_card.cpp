@@ -20,6 +20,8 @@
 namespace {
 
 constexpr qint64 twoWeeksSeconds = 1209600;
+// Two lines of the placeholder, well inside the map's 70 units from either side.
+constexpr int placeholderWidth = 220;
 
 QColor profileDomainColor(CognitiveDomain domain, bool dark)
 {
@@ -165,10 +167,17 @@ CognitiveProfileCard::CognitiveProfileCard(
     auto *mapBox = new QGridLayout;
     m_map->setFixedHeight(270);
     mapBox->addWidget(m_map, 0, 0);
+    // The text sits on a plate of the card's colour, so the rings and spokes drawn under it stop
+    // at its edge instead of running through its letters.
     m_placeholder->setWordWrap(true);
     m_placeholder->setAlignment(Qt::AlignCenter);
-    m_placeholder->setContentsMargins(70, 0, 70, 0);
-    mapBox->addWidget(m_placeholder, 0, 0);
+    m_placeholder->setContentsMargins(12, 8, 12, 8);
+    m_placeholder->setMaximumWidth(placeholderWidth);
+    m_placeholder->setAutoFillBackground(true);
+    QPalette plate = m_placeholder->palette();
+    plate.setColor(QPalette::Window, palette.background);
+    m_placeholder->setPalette(plate);
+    mapBox->addWidget(m_placeholder, 0, 0, Qt::AlignCenter);
     column->addLayout(mapBox);
 
     auto *legend = new QHBoxLayout(m_legend);

@@ -36,7 +36,9 @@ void CampaignFrame::setIntro(bool shown, const std::function<LevelIntroCard::Con
     if (m_intro)
         return;
     m_intro = new LevelIntroCard(content());
+    // As tall as its lines: stretched to the page, the card spread its rows apart.
     m_introHolder->layout()->addWidget(m_intro);
+    m_introHolder->layout()->setAlignment(m_intro, Qt::AlignTop);
 }
 
 void CampaignFrame::showPlay(bool playing)

@@ -111,6 +111,7 @@ LevelIntroCard::LevelIntroCard(Content content, QWidget *parent)
         row->addWidget(iconView, 0, Qt::AlignTop);
         auto *label = gameLabel(text, Fonts::text(13.5), gameTextColor());
         label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         row->addWidget(label, 1);
         column->addLayout(row);
         return label;

@@ -69,7 +69,13 @@ int ReactionRun::stage() const
 
 QPointF ReactionRun::spotCentre() const
 {
-    return {m_spot.x() * m_area.width(), m_spot.y() * m_area.height()};
+    // In an area too low for the spot's range the circle is moved inward until it is whole: the
+    // part cut off would take no taps.
+    const double radius = ReactionDifficulty::stage(stage()).radius;
+    const auto inside = [radius](double at, double length) {
+        return length < 2 * radius ? length / 2 : std::clamp(at, radius, length - radius);
+    };
+    return {inside(m_spot.x() * m_area.width(), m_area.width()), inside(m_spot.y() * m_area.height(), m_area.height())};
 }
 
 void ReactionRun::schedule(Pending pending, int ms)

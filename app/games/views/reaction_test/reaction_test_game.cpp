@@ -30,6 +30,14 @@ constexpr char16_t reactionCheck = 0xe86c;
 constexpr char16_t reactionTouch = 0xe913;
 constexpr char16_t reactionClose = 0xe5cd;
 constexpr char16_t reactionReplay = 0xe042;
+constexpr int footMargin = 24;
+// Between the row of times and the lowest circle's glow.
+constexpr int footGap = 16;
+
+QFont reactionChipFont()
+{
+    return Fonts::text(12, 700);
+}
 
 QString reactionInstruction(int stage)
 {
@@ -58,6 +66,13 @@ public:
         m_background = color;
         update();
     }
+    // The band at the foot that holds the row of times: the circles come up only above it, so
+    // they never cover a time.
+    void setFoot(int height)
+    {
+        m_foot = height;
+        m_run->setAreaSize(playSize());
+    }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
@@ -65,7 +80,7 @@ protected:
         const qint64 at = Clock::monotonicMs();
         m_run->tapDown(event->position(), at);
     }
-    void resizeEvent(QResizeEvent *) override { m_run->setAreaSize(QSizeF(size())); }
+    void resizeEvent(QResizeEvent *) override { m_run->setAreaSize(playSize()); }
     void paintEvent(QPaintEvent *) override
     {
         if (!m_background)
@@ -75,8 +90,11 @@ protected:
     }
 
 private:
+    QSizeF playSize() const { return QSizeF(width(), std::max(0, height() - m_foot)); }
+
     ReactionRun *m_run;
     std::optional<QColor> m_background;
+    int m_foot = 0;
 };
 
 // A green target or a red decoy with a glow and its icon; taps pass through to the area.
@@ -94,7 +112,7 @@ public:
     void place(QPointF centre, int radius)
     {
         const int glow = 10;
-        setGeometry(QRect(int(centre.x()) - radius - glow, int(centre.y()) - radius - glow, 2 * (radius + glow),
+        setGeometry(QRect(qRound(centre.x()) - radius - glow, qRound(centre.y()) - radius - glow, 2 * (radius + glow),
             2 * (radius + glow)));
         m_radius = radius;
         show();
@@ -147,6 +165,7 @@ ReactionTestGame::ReactionTestGame(GameParams params, std::unique_ptr<LevelRando
     m_header->setObjectName(u"reaction_header"_s);
     m_message->setObjectName(u"reaction_message"_s);
     m_target->setObjectName(u"reaction_target"_s);
+    m_chips->setObjectName(u"reaction_times"_s);
     m_decoy->setObjectName(u"reaction_decoy"_s);
     m_header->setAlignment(Qt::AlignCenter);
     m_message->setAlignment(Qt::AlignCenter);
@@ -158,14 +177,16 @@ ReactionTestGame::ReactionTestGame(GameParams params, std::unique_ptr<LevelRando
     m_chipRow->setSpacing(8);
 
     auto *middle = new QVBoxLayout(m_area);
-    middle->setContentsMargins(24, 24, 24, 24);
+    middle->setContentsMargins(24, 24, 24, footMargin);
     middle->setSpacing(14);
     middle->addStretch(1);
     middle->addWidget(m_badge, 0, Qt::AlignHCenter);
     middle->addWidget(m_header);
     middle->addWidget(m_message);
-    middle->addWidget(m_chips, 0, Qt::AlignHCenter);
     middle->addStretch(1);
+    middle->addWidget(m_chips, 0, Qt::AlignHCenter);
+    // Kept whether or not a time is shown yet, so the circles' area does not change in a run.
+    m_area->setFoot(QFontMetrics(reactionChipFont()).height() + footMargin + footGap);
 
     const bool embedded = m_contract.params().embedded;
     QWidget *top = adaptiveTopBar(this, u"reaction"_s, embedded, u"S01 • REACTION TEST"_s, Accent::amber, m_progress);
@@ -274,7 +295,7 @@ void ReactionTestGame::refresh()
 
     const QList<int> &times = run.tally().timesMs;
     while (m_chipLabels.size() < times.size()) {
-        QLabel *chip = gameLabel({}, Fonts::text(12, 700), text, m_chips);
+        QLabel *chip = gameLabel({}, reactionChipFont(), text, m_chips);
         m_chipRow->addWidget(chip);
         m_chipLabels.append(chip);
     }

@@ -11,6 +11,8 @@
 #include "ui/fonts.h"
 #include "widgets/accent.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QLabel>
@@ -25,6 +27,30 @@ namespace {
 constexpr QRgb stroopIndigo = 0xFF818CF8;
 constexpr QRgb stroopBlue = 0xFF1E60FF;
 constexpr char16_t stroopReplay = 0xe042;
+
+QFont wordFont()
+{
+    return Fonts::text(44, 900, 4);
+}
+// Room beside the word inside its card's border.
+constexpr int wordPaddingX = 32;
+QFont optionFont()
+{
+    return Fonts::text(17, 800, 1);
+}
+constexpr double optionPadding = 12;
+constexpr double optionDot = 12;
+constexpr double optionGap = 10;
+
+// The font made smaller by the factor; the faces are sized in pixels.
+QFont scaledFont(QFont font, double factor)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(font.pixelSize() * factor)));
+    else
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() * factor));
+    return font;
+}
 
 QColor stroopText()
 {
@@ -44,6 +70,7 @@ public:
     {
         setObjectName(u"stroop_option_"_s + stroopColors().at(index).label);
         setText(stroopColors().at(index).label);
+        setFont(optionFont());
         setAccessibleName(text());
         setCursor(Qt::PointingHandCursor);
         setMinimumHeight(56);
@@ -58,6 +85,14 @@ public:
     QSize sizeHint() const override { return {150, 56}; }
 
 protected:
+    // A button narrower than its label takes a smaller size of the font, kept inside its edges.
+    void resizeEvent(QResizeEvent *) override
+    {
+        const QFont font = optionFont();
+        const double room = width() - 2 * optionPadding - optionDot - optionGap;
+        const double advance = QFontMetricsF(font).horizontalAdvance(text());
+        setFont(advance > room && room > 0 ? scaledFont(font, room / advance) : font);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -65,15 +100,15 @@ protected:
         painter.setPen(QPen(AppColors::overlay(0.12), 1));
         painter.setBrush(AppColors::overlay(0.06));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-        const QFont font = Fonts::text(17, 800, 1);
-        const int textWidth = QFontMetrics(font).horizontalAdvance(text());
-        const double left = (width() - (12 + 10 + textWidth)) / 2.0;
+        const QFont font = this->font();
+        const int textWidth = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text())));
+        const double left = (width() - (optionDot + optionGap + textWidth)) / 2.0;
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgba(stroopColors().at(m_index).color));
-        painter.drawEllipse(QRectF(left, (height() - 12) / 2.0, 12, 12));
+        painter.drawEllipse(QRectF(left, (height() - optionDot) / 2.0, optionDot, optionDot));
         painter.setFont(font);
         painter.setPen(m_ink == m_index ? stroopText() : QColor::fromRgba(stroopColors().at(m_ink).color));
-        painter.drawText(QRectF(left + 22, 0, textWidth + 1, height()), Qt::AlignVCenter, text());
+        painter.drawText(QRectF(left + optionDot + optionGap, 0, textWidth + 1, height()), Qt::AlignVCenter, text());
     }
 
 private:
@@ -87,7 +122,7 @@ class StroopWordField final : public QWidget
 public:
     explicit StroopWordField(QWidget *parent)
         : QWidget(parent)
-        , m_word(gameLabel({}, Fonts::text(44, 900, 4), stroopText(), this))
+        , m_word(gameLabel({}, wordFont(), stroopText(), this))
     {
         m_word->setObjectName(u"stroop_word"_s);
         m_word->setAlignment(Qt::AlignCenter);
@@ -95,6 +130,11 @@ public:
         setMinimumHeight(200);
     }
     QLabel *word() const { return m_word; }
+    void setWord(const QString &text)
+    {
+        m_word->setText(text);
+        place();
+    }
     void setPosition(QPointF position)
     {
         m_position = position;
@@ -114,7 +154,14 @@ protected:
 private:
     void place()
     {
-        const QSize card = m_word->sizeHint().expandedTo(m_word->minimumSize()).boundedTo(size());
+        // The word's own size at most, smaller where the field is too narrow for it, so the
+        // longest words stay inside their card.
+        const QFont font = wordFont();
+        const double room = width() - wordPaddingX - 2 * m_word->frameWidth();
+        const double advance = QFontMetricsF(font).horizontalAdvance(m_word->text());
+        m_word->setFont(advance > room && room > 0 ? scaledFont(font, room / advance) : font);
+        const QSize hint = m_word->sizeHint() + QSize(wordPaddingX, 0);
+        const QSize card = hint.expandedTo(m_word->minimumSize()).boundedTo(size());
         const double x = (m_position.x() + 1) / 2 * (width() - card.width());
         const double y = (m_position.y() + 1) / 2 * (height() - card.height());
         m_word->setGeometry(QRect(QPoint(int(x), int(y)), card));
@@ -222,7 +269,7 @@ void StroopGame::refresh()
     refreshBar();
 
     const QColor ink = QColor::fromRgba(stroopColors().at(trial.inkIndex).color);
-    m_field->word()->setText(stroopColors().at(trial.wordIndex).label);
+    m_field->setWord(stroopColors().at(trial.wordIndex).label);
     setGameLabelColor(m_field->word(), accentInk(ink));
     switch (run.feedback()) {
     case StroopRun::Feedback::none:
