@@ -1,13 +1,14 @@
 #include "screens/file_viewer/pdf_document_view.h"
 #include "screens/file_viewer/pdf_page_layout.h"
 #include "screens/file_viewer/pdf_text_searcher.h"
+#include "screens/file_viewer/pdf_worker_process.h"
 
 #include "await.h"
 #include "pdf_test_files.h"
 #include "test_environment.h"
 
 #include <memory>
-#include <QPdfDocument>
+#include <QProcess>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -98,8 +99,8 @@ TEST_F(PdfDocumentViewTest, OpensOrFailsAsTheDocumentAndThePromptSay)
         EXPECT_EQ(failure, test.failure);
         EXPECT_EQ(prompts, test.prompts);
         EXPECT_EQ(view->isReady(), test.pages.has_value());
-        // The password is not kept beside the open document.
-        EXPECT_TRUE(view->document()->password().isEmpty());
+        // A document that will not be shown keeps no process.
+        EXPECT_EQ(view->worker() != nullptr, test.pages.has_value());
     }
 }
 
@@ -246,14 +247,21 @@ TEST_F(PdfDocumentViewTest, SearchFindsWhatPdftotextFindsInAnyCase)
     EXPECT_FALSE(searcher->isRunning());
 }
 
-TEST_F(PdfDocumentViewTest, ClosingDuringASearchWaitsForTheBatchInFlight)
+TEST_F(PdfDocumentViewTest, ClosingDuringASearchEndsItAndTheDocumentsProcess)
 {
     openView(makePdf(file(QStringLiteral("long.pdf")), 400));
     searcher = std::make_unique<PdfTextSearcher>(view.get());
     searcher->startSearch(word);
+    const auto *process = view->worker()->findChild<QProcess *>();
+    ASSERT_TRUE(process);
+    const qint64 pid = process->processId();
     view.reset();
     EXPECT_FALSE(searcher->isRunning());
     EXPECT_TRUE(searcher->matches().isEmpty());
+    // Killed, and reaped by the event loop without anyone waiting for it.
+    EXPECT_TRUE(waitUntil([pid] { return !QFile::exists(u"/proc/"_s + QString::number(pid)); }));
+    searcher->startSearch(word);
+    EXPECT_FALSE(searcher->isRunning());
 }
 
 TEST(PdfPageLayout, PlacesPagesInOneCentredColumn)

@@ -3,10 +3,10 @@
 #include "screens/file_viewer/file_viewer_message.h"
 #include "screens/file_viewer/file_viewer_screen.h"
 #include "screens/file_viewer/pdf_document_view.h"
-#include "screens/file_viewer/pdf_open_probe.h"
 #include "screens/file_viewer/pdf_search_bar.h"
 #include "screens/file_viewer/pdf_text_searcher.h"
 #include "screens/file_viewer/pdf_viewer_screen.h"
+#include "screens/file_viewer/pdf_worker_process.h"
 #include "ui/app_colors.h"
 #include "ui/app_theme.h"
 #include "widgets/desk/desk.h"
@@ -36,6 +36,7 @@ protected:
     {
         if (viewer())
             closeViewer();
+        PdfWorkerProcess::setProgramPathForTests(std::nullopt);
         ViewerTest::TearDown();
     }
 
@@ -290,7 +291,7 @@ TEST_F(PdfViewerScreenTest, ADocumentThatNeverOpensLeavesTheWindowAnsweringAndFa
     click(screen->findChild<QWidget *>(u"file_viewer_share"_s));
     EXPECT_TRUE(waitUntil([this] { return snackText() == u"Could not open the share menu."; }));
     EXPECT_EQ(menuTexts(screen), (QStringList{u"Go to page"_s, u"Open in another app"_s, u"File info"_s}));
-    clock->advance(PdfOpenProbe::timeLimitMs - 1);
+    clock->advance(PdfWorkerProcess::timeLimitMs - 1);
     settle();
     EXPECT_FALSE(screen->findChild<FileViewerMessage *>());
     EXPECT_EQ(probe->state(), QProcess::Running);
@@ -340,6 +341,69 @@ TEST_F(PdfViewerScreenTest, UnreadableAndMissingFilesGetTheirViews)
     EXPECT_EQ(missing->message(), u"It is no longer on this phone.");
     EXPECT_FALSE(screen->findChild<QWidget *>(u"pdf_search_button"_s));
     EXPECT_EQ(menuTexts(screen), (QStringList{u"Open in another app"_s, u"File info"_s}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PdfViewerScreenTest, WithoutItsPdfProcessTheViewerSaysAPartOfTheProgramIsMissing)
+{
+    const QString plain = makePdf(made(u"plain.pdf"_s), 2);
+    const VaultFile plainFile = storePdf(plain, u"plain.pdf"_s);
+    const VaultFile lockedFile = storePdf(encrypted(plain, u"secret"_s, made(u"locked.pdf"_s)), u"locked.pdf"_s);
+    // A copy of the real program that may not be run: execution is refused even to root.
+    const QString notExecutable = tempDir() + u"/stellwick_pdf_worker"_s;
+    ASSERT_TRUE(QFile::copy(PdfWorkerProcess::programPath(), notExecutable));
+    ASSERT_TRUE(QFile::setPermissions(notExecutable, QFile::ReadOwner | QFile::WriteOwner));
+    for (const QString &program : QStringList{tempDir() + u"/removed/stellwick_pdf_worker"_s, notExecutable}) {
+        PdfWorkerProcess::setProgramPathForTests(program);
+        for (const VaultFile &file : {plainFile, lockedFile}) {
+            SCOPED_TRACE(QString(program + u" "_s + file.displayName).toStdString());
+            PdfViewerScreen *screen = openViewer(file);
+            ASSERT_TRUE(waitUntil([screen] { return screen->findChild<FileViewerMessage *>(); }));
+            const auto *failure = screen->findChild<FileViewerMessage *>();
+            EXPECT_EQ(failure->title(), u"PDFs can't be opened");
+            EXPECT_EQ(failure->message(),
+                u"A part of Stellwick that opens them is missing. Reinstall Stellwick, or open this file in another "
+                u"app.");
+            EXPECT_TRUE(failure->findChild<QWidget *>(u"file_viewer_open_elsewhere"_s));
+            // No password is asked for a document that cannot be opened anyway.
+            EXPECT_FALSE(inDialog(u"pdf_password_field"_s));
+            EXPECT_FALSE(screen->pageCount());
+            closeViewer();
+        }
+        const QStringList lines = logLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+            [](const QString &line) { return line.startsWith(u"[PdfViewer] no PDF worker: "_s); }));
+    }
+
+    PdfWorkerProcess::setProgramPathForTests(std::nullopt);
+    PdfViewerScreen *screen = openViewer(plainFile);
+    ASSERT_TRUE(opened(screen));
+    EXPECT_EQ(screen->pageCount(), 2);
+}
+
+TEST_F(PdfViewerScreenTest, SearchesTypedOneAfterAnotherEndWithTheViewerAndFindNothingLater)
+{
+    const QString path = makePdf(made(u"long.pdf"_s), 400);
+    PdfViewerScreen *screen = openViewer(storePdf(path, u"long.pdf"_s));
+    ASSERT_TRUE(opened(screen));
+    screen->openSearch();
+    auto *field = screen->findChild<QLineEdit *>(u"pdf_search_field"_s);
+    // One search per keystroke, then the page closes while they run.
+    for (const QString &typed : {u"q"_s, u"qu"_s, u"quo"_s, u"quok"_s, u"quokk"_s})
+        field->setText(typed);
+    ASSERT_TRUE(screen->searcher()->isRunning());
+    closeViewer();
+
+    // Another document searched to its end meanwhile: what the closed page started touches nothing.
+    screen = openViewer(storePdf(path, u"again.pdf"_s));
+    ASSERT_TRUE(opened(screen));
+    screen->openSearch();
+    screen->findChild<QLineEdit *>(u"pdf_search_field"_s)->setText(word);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->searcher()->isRunning(); }));
+    EXPECT_EQ(screen->searcher()->matches().size(), 800);
 }
 
 } // namespace

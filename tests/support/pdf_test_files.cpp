@@ -40,6 +40,35 @@ QByteArray pageContent(int page, int words)
     return content;
 }
 
+// Writes the objects (numbered from 1) with a cross-reference table of their own.
+QString writeObjects(const QString &path, const QList<QByteArray> &objects)
+{
+    QByteArray pdf = "%PDF-1.5\n";
+    QByteArray table = "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype index = 0; index < objects.size(); ++index) {
+        table += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
+        pdf += QByteArray::number(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
+    }
+    const QByteArray start = QByteArray::number(pdf.size());
+    pdf += table + "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + start + "\n%%EOF\n";
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    return path;
+}
+
+QByteArray stream(const QByteArray &dictionary, const QByteArray &content, bool compressed)
+{
+    // qCompress is a zlib stream behind a four-byte length: without it, what /FlateDecode reads.
+    const QByteArray data = compressed ? qCompress(content, 9).mid(4) : content;
+    return "<< " + dictionary + (compressed ? " /Filter /FlateDecode" : "") + " /Length "
+        + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+const QByteArray onePageTree = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+
 } // namespace
 
 QString makePdf(const QString &path, int pages, int wordsPerPage)
@@ -100,19 +129,54 @@ QString truncated(const QString &source, const QString &path)
 
 QString selfListingPageTree(const QString &path)
 {
-    const QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"};
-    QByteArray pdf = "%PDF-1.4\n";
-    QByteArray table = "xref\n0 3\n0000000000 65535 f \n";
-    for (qsizetype index = 0; index < objects.size(); ++index) {
-        table += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
-        pdf += QByteArray::number(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
+    return writeObjects(path, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"});
+}
+
+QString nestedForms(const QString &path, int depth)
+{
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", onePageTree,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Resources << /XObject << /X 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        stream({}, "/X Do\n", false)};
+    for (int level = 0; level < depth; ++level) {
+        const QByteArray form = "/Type /XObject /Subtype /Form /BBox [0 0 300 400]";
+        if (level + 1 == depth) {
+            objects.append(stream(form, "0 0 0 rg 40 40 120 80 re f\n", false));
+        } else {
+            const QByteArray next = QByteArray::number(objects.size() + 2);
+            objects.append(
+                stream(form + " /Resources << /XObject << /X " + next + " 0 R >> >>", "/X Do /X Do\n", false));
+        }
     }
-    const QByteArray start = QByteArray::number(pdf.size());
-    pdf += table + "trailer\n<< /Size 3 /Root 1 0 R >>\nstartxref\n" + start + "\n%%EOF\n";
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pdf);
+    return writeObjects(path, objects);
+}
+
+QString manyBoxes(const QString &path, int boxes)
+{
+    const QByteArray box = "0 0 0 rg 40 40 1 1 re f\n";
+    return writeObjects(path,
+        {"<< /Type /Catalog /Pages 2 0 R >>", onePageTree,
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents 4 0 R >>",
+            stream({}, box.repeated(boxes), true)});
+}
+
+QString manyPages(const QString &path, int pages)
+{
+    // The media box, the font and the one content stream are shared through the page tree.
+    QByteArray kids;
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", {},
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        stream({}, "BT /F1 14 Tf 40 350 Td (" + word.toLatin1() + ") Tj ET\n", false)};
+    for (int page = 0; page < pages; ++page) {
+        kids += QByteArray::number(objects.size() + 1) + " 0 R ";
+        objects.append("<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>");
+    }
+    objects[1] = "<< /Type /Pages /MediaBox [0 0 300 400] /Resources << /Font << /F1 3 0 R >> >> /Kids [" + kids
+        + "] /Count " + QByteArray::number(pages) + " >>";
+    const QString raw = writeObjects(path + QStringLiteral(".raw"), objects);
+    runTool(QStringLiteral("qpdf"),
+        {QStringLiteral("--object-streams=generate"), QStringLiteral("--compress-streams=y"), raw, path});
+    QFile::remove(raw);
     return path;
 }
 

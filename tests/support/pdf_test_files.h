@@ -23,6 +23,14 @@ QString truncated(const QString &source, const QString &path);
 // A well-formed file whose page tree lists itself as its only kid: PDFium never finishes opening it.
 QString selfListingPageTree(const QString &path);
 
+// Documents that keep PDFium busy for seconds though they are small files. One page whose
+// content draws a form that draws the next one twice, `depth` forms deep: 2^depth boxes.
+QString nestedForms(const QString &path, int depth);
+// One page with that many one-point boxes, each filled on its own, in a compressed stream.
+QString manyBoxes(const QString &path, int boxes);
+// That many pages, each with the word once, in compressed object streams.
+QString manyPages(const QString &path, int pages);
+
 // How often pdftotext's output holds the word, in any case.
 int pdftotextCount(const QString &path);
 // pdftoppm's rendering of one page (counted from 1) at the resolution.

@@ -1,7 +1,7 @@
 #include "screens/file_viewer/pdf_document_view.h"
 
 #include "debug_log.h"
-#include "screens/file_viewer/pdf_open_probe.h"
+#include "screens/file_viewer/pdf_worker_process.h"
 #include "services/notes/stored_file.h"
 #include "state/guarded_task.h"
 
@@ -9,15 +9,13 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QPdfDocument>
-#include <QPdfPageRenderer>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 
 namespace {
-// Renders run one after another on the renderer's thread; a few in flight keep it busy without
+// Renders run one after another in the document's process; a few in flight keep it busy without
 // queueing pages that scrolled away meanwhile (a request cannot be taken back).
 constexpr int pdfRendersInFlight = 2;
 // Pages kept rendered beyond the visible ones, each way.
@@ -29,8 +27,6 @@ PdfDocumentView::PdfDocumentView(QString path, int initialPage, PasswordPrompt a
     , m_path(std::move(path))
     , m_initialPage(initialPage)
     , m_askPassword(std::move(askPassword))
-    , m_document(std::make_unique<QPdfDocument>())
-    , m_renderer(std::make_unique<QPdfPageRenderer>())
 {
     setObjectName(QStringLiteral("pdf_document_view"));
     setFrameShape(QFrame::NoFrame);
@@ -38,20 +34,13 @@ PdfDocumentView::PdfDocumentView(QString path, int initialPage, PasswordPrompt a
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents, false);
     verticalScrollBar()->setSingleStep(40);
     horizontalScrollBar()->setSingleStep(40);
-    m_renderer->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
-    connect(m_renderer.get(), &QPdfPageRenderer::pageRendered, this,
-        [this](int page, QSize size, const QImage &image, QPdfDocumentRenderOptions, quint64 id) {
-            onRendered(page, size, image, id);
-        });
 }
 
 PdfDocumentView::~PdfDocumentView()
 {
     Q_EMIT closing();
-    // The renderer's thread renders from the document: it stops before the document goes.
-    m_renderer.reset();
-    m_document.reset();
-    m_file.reset();
+    // Killed, never waited for: whatever PDFium is busy with there ends with it.
+    delete m_worker;
 }
 
 void PdfDocumentView::open()
@@ -61,34 +50,38 @@ void PdfDocumentView::open()
 
 void PdfDocumentView::startOpening()
 {
+    std::unique_ptr<StoredFile> file;
     try {
-        m_file = StoredFile::open(m_path);
+        file = StoredFile::open(m_path);
     } catch (const std::exception &error) {
         debugLog(QStringLiteral("[PdfViewer] open error: ") + QString::fromStdString(error.what()));
         fail(PdfOpenError::other);
         return;
     }
-    // Without a password first; the probe answers "password" while one is missing or wrong.
-    probe(std::nullopt);
-}
-
-void PdfDocumentView::probe(const std::optional<QString> &password)
-{
-    auto *probing = new PdfOpenProbe(m_file->handle(), password, this);
-    connect(probing, &PdfOpenProbe::answered, this, [this, probing, password](PdfOpenProbe::Answer answer) {
-        probing->deleteLater();
-        switch (answer) {
-        case PdfOpenProbe::Answer::ready:
-            load(password);
-            break;
-        case PdfOpenProbe::Answer::password:
-            guarded(askPassword(), QStringLiteral("[PdfViewer] open error: "));
-            break;
-        case PdfOpenProbe::Answer::failed:
-            fail(PdfOpenError::other);
-            break;
-        }
-    });
+    // The process reads its own copy of the handle; ours closes with the file.
+    m_worker = new PdfWorkerProcess(file->handle(), this);
+    connect(m_worker, &PdfWorkerProcess::opened, this,
+        [this](PdfWorkerProcess::OpenAnswer answer, const QList<QSizeF> &pointSizes) {
+            switch (answer) {
+            case PdfWorkerProcess::OpenAnswer::ready:
+                becomeReady(pointSizes);
+                break;
+            case PdfWorkerProcess::OpenAnswer::password:
+                guarded(askPassword(), QStringLiteral("[PdfViewer] open error: "));
+                break;
+            case PdfWorkerProcess::OpenAnswer::missingProgram:
+                fail(PdfOpenError::missingProgram);
+                break;
+            case PdfWorkerProcess::OpenAnswer::failed:
+                fail(PdfOpenError::other);
+                break;
+            }
+        });
+    connect(m_worker, &PdfWorkerProcess::rendered, this, &PdfDocumentView::onRendered);
+    // Pages asked for then never come: they stay blank, and nothing more is asked.
+    connect(m_worker, &PdfWorkerProcess::ended, this, [this] { m_inFlight.clear(); });
+    // Without a password first; the process answers "password" while one is missing or wrong.
+    m_worker->open(std::nullopt);
 }
 
 QCoro::Task<void> PdfDocumentView::askPassword()
@@ -96,49 +89,32 @@ QCoro::Task<void> PdfDocumentView::askPassword()
     QPointer<PdfDocumentView> self(this);
     auto asked = m_askPassword();
     const std::optional<QString> password = co_await std::move(asked);
-    if (!self)
+    if (!self || !m_worker)
         co_return;
     if (!password) {
         fail(PdfOpenError::password);
         co_return;
     }
-    probe(password);
-}
-
-void PdfDocumentView::load(const std::optional<QString> &password)
-{
-    m_document->setPassword(password.value_or(QString()));
-    m_document->load(m_file.get());
-    // The open document needs it no more: keep no copy of the password beyond this point.
-    m_document->setPassword(QString());
-    // A file without pages loads "without error" yet is not ready: judge by status and count.
-    if (m_document->status() != QPdfDocument::Status::Ready || m_document->pageCount() < 1) {
-        fail(PdfOpenError::other);
-        return;
-    }
-    becomeReady();
+    m_worker->open(password);
 }
 
 void PdfDocumentView::fail(PdfOpenError error)
 {
-    m_document->close();
+    if (m_worker) {
+        m_worker->deleteLater();
+        m_worker = nullptr;
+    }
     Q_EMIT failed(error);
 }
 
-void PdfDocumentView::becomeReady()
+void PdfDocumentView::becomeReady(const QList<QSizeF> &pointSizes)
 {
-    const int count = m_document->pageCount();
-    m_pointSizes.reserve(count);
-    // Read once here, before any render runs: every later call would wait for the renderer's lock.
-    for (int index = 0; index < count; ++index) {
-        const QSizeF size = m_document->pagePointSize(index);
-        m_pointSizes.append(size.isEmpty() ? QSizeF(612, 792) : size);
-    }
-    m_renderer->setDocument(m_document.get());
+    m_pointSizes = pointSizes;
+    m_layout = PdfPageLayout(m_pointSizes, m_scale, viewport()->width());
     m_ready = true;
     relayout();
-    goToPage(std::clamp(m_initialPage, 1, count));
-    Q_EMIT ready(count);
+    goToPage(std::clamp(m_initialPage, 1, pageCount()));
+    Q_EMIT ready(pageCount());
 }
 
 void PdfDocumentView::relayout()
@@ -146,12 +122,10 @@ void PdfDocumentView::relayout()
     if (!m_ready)
         return;
     if (m_fitWidth) {
-        double widest = 1;
-        for (const QSizeF &size : std::as_const(m_pointSizes))
-            widest = std::max(widest, size.width());
+        const double widest = std::max(1.0, m_layout.widestPoints());
         m_scale = std::clamp((viewport()->width() - 2 * PdfPageLayout::gap) / widest, minScale, maxScale);
     }
-    m_layout = PdfPageLayout(m_pointSizes, m_scale, viewport()->width());
+    m_layout.setScale(m_scale, viewport()->width());
     const QSizeF content = m_layout.contentSize();
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(content.height())) - viewport()->height()));
@@ -320,7 +294,7 @@ QSize PdfDocumentView::wantedRenderSize(int pageIndex) const
 
 void PdfDocumentView::requestRenders()
 {
-    if (!m_ready)
+    if (!m_ready || !m_worker || !m_worker->isRunning())
         return;
     const int top = verticalScrollBar()->value();
     const auto [first, last] = m_layout.pagesIn(top, top + viewport()->height());
@@ -340,17 +314,17 @@ void PdfDocumentView::requestRenders()
         const auto image = m_images.constFind(index);
         if (m_inFlight.contains(index) || (image != m_images.cend() && image->size() == wanted))
             continue;
-        m_inFlight.insert(index, m_renderer->requestPage(index, wanted));
+        m_inFlight.insert(index, m_worker->render(index, wanted));
     }
 }
 
-void PdfDocumentView::onRendered(int pageIndex, QSize size, const QImage &image, quint64 requestId)
+void PdfDocumentView::onRendered(quint32 tag, int pageIndex, const QImage &image)
 {
     const auto found = m_inFlight.constFind(pageIndex);
-    if (found == m_inFlight.cend() || *found != requestId)
+    if (found == m_inFlight.cend() || *found != tag)
         return;
     m_inFlight.erase(found);
-    if (!image.isNull() && (size == wantedRenderSize(pageIndex) || !m_images.contains(pageIndex)))
+    if (!image.isNull() && (image.size() == wantedRenderSize(pageIndex) || !m_images.contains(pageIndex)))
         m_images.insert(pageIndex, image);
     viewport()->update(pageRectInViewport(pageIndex).toAlignedRect());
     requestRenders();

@@ -3,26 +3,24 @@
 #include "screens/file_viewer/pdf_page_layout.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <QAbstractScrollArea>
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QImage>
 
-class QPdfDocument;
-class QPdfPageRenderer;
-class StoredFile;
+class PdfWorkerProcess;
 
-// Why a document could not be shown: the password prompt was cancelled, or anything else.
-enum class PdfOpenError { password, other };
+// Why a document could not be shown: the password prompt was cancelled, the program's PDF
+// process is missing, or anything else.
+enum class PdfOpenError { password, missingProgram, other };
 
 // The PDF component: opens a document from a path (asking for its password while the document
 // reports a missing or wrong one), scrolls and zooms through its pages and paints the visible
-// ones, rendered off the UI thread by the document's own renderer. It is also the controller:
-// readiness, the page on screen and moves to a page. The file is read through one handle, only
-// when it is a regular file and not a link, and it is opened here only once a probe process has
-// opened it within its time limit.
+// ones, a white page until its render arrives. It is also the controller: readiness, the page on
+// screen and moves to a page. The file is read through one handle, only when it is a regular file
+// and not a link, and only by the document's own process (PdfWorkerProcess), which opens, renders
+// and searches it and is killed when the view goes.
 class PdfDocumentView final : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -51,7 +49,8 @@ public:
     // Scrolls the least needed to show the area, given in the page's points.
     void reveal(int pageIndex, const QRectF &pointArea);
 
-    QPdfDocument *document() const { return m_document.get(); }
+    // The document's process; none once it has failed to open.
+    PdfWorkerProcess *worker() const { return m_worker; }
     QSizeF pagePointSize(int pageIndex) const { return m_pointSizes.at(pageIndex); }
     QRectF pageRectInViewport(int pageIndex) const;
     // The last image rendered for the page, at whatever scale it was asked for.
@@ -67,7 +66,7 @@ Q_SIGNALS:
     void ready(int pageCount);
     void pageChanged(int page);
     void failed(PdfOpenError error);
-    // Emitted first thing in the destructor, while the document still exists.
+    // Emitted first thing in the destructor, while the document's process still exists.
     void closing();
 
 protected:
@@ -79,26 +78,21 @@ protected:
 
 private:
     void startOpening();
-    // Probes the document with the password, then loads it, asks for a password or fails.
-    void probe(const std::optional<QString> &password);
     QCoro::Task<void> askPassword();
-    void load(const std::optional<QString> &password);
     void fail(PdfOpenError error);
-    void becomeReady();
+    void becomeReady(const QList<QSizeF> &pointSizes);
     void relayout();
     void zoomAround(double scale, QPointF viewportPoint);
     void followScroll();
     void setCurrentPage(int page);
     QSize wantedRenderSize(int pageIndex) const;
     void requestRenders();
-    void onRendered(int pageIndex, QSize size, const QImage &image, quint64 requestId);
+    void onRendered(quint32 tag, int pageIndex, const QImage &image);
 
     QString m_path;
     int m_initialPage;
     PasswordPrompt m_askPassword;
-    std::unique_ptr<StoredFile> m_file; // read by the document as long as it is open
-    std::unique_ptr<QPdfDocument> m_document;
-    std::unique_ptr<QPdfPageRenderer> m_renderer;
+    PdfWorkerProcess *m_worker = nullptr;
     QList<QSizeF> m_pointSizes;
     PdfPageLayout m_layout;
     QList<PagePainter> m_painters;
@@ -109,5 +103,5 @@ private:
     bool m_moving = false;
     std::optional<int> m_currentPage;
     QHash<int, QImage> m_images;
-    QHash<int, quint64> m_inFlight;
+    QHash<int, quint32> m_inFlight;
 };

@@ -4,39 +4,73 @@
 #include <cmath>
 
 PdfPageLayout::PdfPageLayout(QList<QSizeF> pointSizes, double scale, double viewportWidth)
+    : m_sizes(std::move(pointSizes))
 {
-    double widest = 0;
-    for (const QSizeF &size : pointSizes)
-        widest = std::max(widest, size.width() * scale);
-    const double width = std::max(viewportWidth, widest + 2 * gap);
-    double y = gap;
-    m_rects.reserve(pointSizes.size());
-    for (const QSizeF &size : pointSizes) {
-        const QSizeF shown = size * scale;
-        m_rects.append(QRectF(QPointF((width - shown.width()) / 2, y), shown));
-        y += shown.height() + gap;
+    m_above.reserve(m_sizes.size() + 1);
+    double above = 0;
+    for (const QSizeF &size : std::as_const(m_sizes)) {
+        m_above.append(above);
+        above += size.height();
+        m_widest = std::max(m_widest, size.width());
     }
-    m_content = QSizeF(width, y);
+    m_above.append(above);
+    setScale(scale, viewportWidth);
+}
+
+void PdfPageLayout::setScale(double scale, double viewportWidth)
+{
+    m_scale = scale;
+    m_width = std::max(viewportWidth, m_widest * scale + 2 * gap);
+}
+
+QRectF PdfPageLayout::pageRect(int index) const
+{
+    const QSizeF shown = m_sizes.at(index) * m_scale;
+    return QRectF(QPointF((m_width - shown.width()) / 2, top(index)), shown);
+}
+
+QSizeF PdfPageLayout::contentSize() const
+{
+    return QSizeF(m_width, gap * (count() + 1) + m_scale * m_above.value(count(), 0));
+}
+
+int PdfPageLayout::firstEndingBelow(double y) const
+{
+    int low = 0;
+    int high = count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (bottom(middle) <= y)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 int PdfPageLayout::pageAt(double y) const
 {
-    if (m_rects.isEmpty())
+    if (count() == 0)
         return -1;
-    const auto below = std::lower_bound(
-        m_rects.begin(), m_rects.end(), y, [](const QRectF &rect, double height) { return rect.bottom() <= height; });
-    return below == m_rects.end() ? count() - 1 : int(below - m_rects.begin());
+    return std::min(firstEndingBelow(y), count() - 1);
 }
 
 std::pair<int, int> PdfPageLayout::pagesIn(double top, double bottom) const
 {
-    const auto first = std::lower_bound(
-        m_rects.begin(), m_rects.end(), top, [](const QRectF &rect, double height) { return rect.bottom() <= height; });
-    const auto end = std::lower_bound(
-        first, m_rects.end(), bottom, [](const QRectF &rect, double height) { return rect.top() < height; });
+    const int first = firstEndingBelow(top);
+    int end = first;
+    // The pages starting above the band's bottom, from the first one on.
+    int high = count();
+    while (end < high) {
+        const int middle = end + (high - end) / 2;
+        if (this->top(middle) < bottom)
+            end = middle + 1;
+        else
+            high = middle;
+    }
     if (first == end)
         return {0, -1};
-    return {int(first - m_rects.begin()), int(end - m_rects.begin()) - 1};
+    return {first, end - 1};
 }
 
 QSize PdfPageLayout::renderSize(QSizeF points, double pixelsPerPoint)

@@ -6,7 +6,9 @@
 #include <QSizeF>
 
 // Where the pages of a document lie in the scrolled view: one column, centred, with a gap
-// between pages, at a scale in logical pixels per PDF point.
+// between pages, at a scale in logical pixels per PDF point. The pages' heights are summed once
+// per document, so a new scale or width (every zoom step and resize) costs nothing per page: a
+// document of tens of thousands of pages lays out at once.
 class PdfPageLayout final
 {
 public:
@@ -15,9 +17,12 @@ public:
     PdfPageLayout() = default;
     PdfPageLayout(QList<QSizeF> pointSizes, double scale, double viewportWidth);
 
-    int count() const { return int(m_rects.size()); }
-    QRectF pageRect(int index) const { return m_rects.at(index); }
-    QSizeF contentSize() const { return m_content; }
+    void setScale(double scale, double viewportWidth);
+    double widestPoints() const { return m_widest; }
+
+    int count() const { return int(m_sizes.size()); }
+    QRectF pageRect(int index) const;
+    QSizeF contentSize() const;
     // The page at the height, or the next one when the height falls in a gap; -1 when empty.
     int pageAt(double y) const;
     // The first and last page that overlap the band [top, bottom); {0, -1} when none does.
@@ -27,6 +32,15 @@ public:
     static QSize renderSize(QSizeF points, double pixelsPerPoint);
 
 private:
-    QList<QRectF> m_rects;
-    QSizeF m_content;
+    double top(int index) const { return gap * (index + 1) + m_scale * m_above.at(index); }
+    double bottom(int index) const { return top(index) + m_scale * m_sizes.at(index).height(); }
+    // The first page whose bottom lies below the height.
+    int firstEndingBelow(double y) const;
+
+    QList<QSizeF> m_sizes;
+    // The heights, in points, of the pages above each page, and of them all at the end.
+    QList<double> m_above;
+    double m_widest = 0;
+    double m_scale = 1;
+    double m_width = 0;
 };

@@ -1,89 +1,64 @@
 #include "screens/file_viewer/pdf_text_searcher.h"
 
 #include "screens/file_viewer/pdf_document_view.h"
+#include "screens/file_viewer/pdf_worker_process.h"
 
 #include <algorithm>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfSelection>
-#include <QtConcurrent/QtConcurrentRun>
-#include <QThreadPool>
-
-namespace {
-// Their own single threads: the global pool may be busy with the notes loader's work, and the
-// rectangles of the first match must not wait for the whole search.
-QThreadPool *singlePdfThread()
-{
-    auto *pool = new QThreadPool;
-    pool->setMaxThreadCount(1);
-    return pool;
-}
-
-QThreadPool &pdfSearchPool()
-{
-    static QThreadPool *pool = singlePdfThread();
-    return *pool;
-}
-
-QThreadPool &pdfRectPool()
-{
-    static QThreadPool *pool = singlePdfThread();
-    return *pool;
-}
-} // namespace
 
 PdfTextSearcher::PdfTextSearcher(PdfDocumentView *view, QObject *parent)
     : QObject(parent)
     , m_view(view)
-    , m_document(view->document())
+    , m_worker(view->worker())
     , m_pageCount(view->pageCount())
 {
-    connect(&m_rectWatcher, &QFutureWatcher<RectBatch>::finished, this, &PdfTextSearcher::onRects);
-    // The worker reads the document: it must end before the view lets the document go.
+    if (m_worker) {
+        connect(m_worker, &PdfWorkerProcess::found, this, &PdfTextSearcher::onFound);
+        connect(m_worker, &PdfWorkerProcess::rectsRead, this, &PdfTextSearcher::onRects);
+        connect(m_worker, &PdfWorkerProcess::ended, this, &PdfTextSearcher::onEnded);
+    }
     connect(view, &PdfDocumentView::closing, this, [this] {
         stop();
-        m_search.waitForFinished();
-        m_rectWatcher.waitForFinished();
-        m_document = nullptr;
+        m_worker = nullptr;
     });
 }
 
 PdfTextSearcher::~PdfTextSearcher()
 {
-    m_liveGeneration = -1;
-    m_search.waitForFinished();
-    m_rectWatcher.waitForFinished();
+    // The process need not go on with a search nobody reads.
+    if (m_running && m_worker)
+        m_worker->search(QString());
 }
 
 void PdfTextSearcher::startSearch(const QString &text)
 {
     stop();
-    m_text = text;
-    if (text.isEmpty() || !m_document || !m_view || !m_view->isReady()) {
+    if (text.isEmpty() || !m_worker || !m_view || !m_view->isReady()) {
+        if (m_worker)
+            m_worker->search(QString());
         Q_EMIT changed();
         return;
     }
+    m_tag = m_worker->search(text);
     m_running = true;
     Q_EMIT changed();
-    // Queued behind an older search's worker, which ends at its next page.
-    m_search = QtConcurrent::run(
-        &pdfSearchPool(), &PdfTextSearcher::searchPages, this, m_document, m_text, m_generation, m_pageCount);
 }
 
 void PdfTextSearcher::reset()
 {
+    const bool running = m_running;
     stop();
-    m_text.clear();
+    if (running && m_worker)
+        m_worker->search(QString());
     Q_EMIT changed();
 }
 
 void PdfTextSearcher::stop()
 {
-    m_liveGeneration = ++m_generation;
+    m_tag = 0;
     m_running = false;
     m_matches.clear();
     m_current.reset();
-    m_rectQueue.clear();
     m_rectPagesAsked.clear();
     m_rectPagesDone.clear();
     m_revealPending = false;
@@ -91,54 +66,26 @@ void PdfTextSearcher::stop()
         m_view->viewport()->update();
 }
 
-// Batches are handed over as they fill, so the worker never waits for the event loop. Loading the
-// page and its text layout is nearly all of a page's cost: every text call of the document pays it,
-// and the line bounds getAllText adds come to a few per cent.
-void PdfTextSearcher::searchPages(
-    PdfTextSearcher *searcher, QPdfDocument *document, QString text, int generation, int pageCount)
+void PdfTextSearcher::onFound(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches)
 {
-    Batch batch{generation, 0, {}};
-    for (int page = 0; page < pageCount; ++page) {
-        if (searcher->m_liveGeneration != generation)
-            return;
-        const QString pageText = document->getAllText(page).text();
-        for (qsizetype at = pageText.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
-             at = pageText.indexOf(text, at + text.size(), Qt::CaseInsensitive))
-            batch.matches.append(PdfTextMatch{page, int(at), int(text.size()), {}});
-        if ((page + 1) % pagesPerBatch == 0 || page + 1 == pageCount) {
-            batch.nextPage = page + 1;
-            QMetaObject::invokeMethod(
-                searcher, [searcher, batch] { searcher->onBatch(batch); }, Qt::QueuedConnection);
-            batch.matches.clear();
-        }
-    }
-}
-
-PdfTextSearcher::RectBatch PdfTextSearcher::readRects(
-    QPdfDocument *document, int generation, int pageIndex, QList<std::pair<int, int>> ranges)
-{
-    RectBatch batch{generation, pageIndex, {}};
-    for (const auto &[index, length] : ranges) {
-        QList<QRectF> rects;
-        for (const QPolygonF &bound : document->getSelectionAtIndex(pageIndex, index, length).bounds())
-            rects.append(bound.boundingRect());
-        batch.rects.append(rects);
-    }
-    return batch;
-}
-
-void PdfTextSearcher::onBatch(const Batch &batch)
-{
-    if (batch.generation != m_generation || !m_document)
+    if (tag != m_tag || !m_running)
         return;
-    const bool first = m_matches.isEmpty() && !batch.matches.isEmpty();
-    m_matches.append(batch.matches);
-    if (batch.nextPage >= m_pageCount)
+    const bool first = m_matches.isEmpty() && !matches.isEmpty();
+    m_matches.append(matches);
+    if (nextPage >= m_pageCount)
         m_running = false;
     if (first)
         goTo(0);
-    else if (!batch.matches.isEmpty() && m_view)
+    else if (!matches.isEmpty() && m_view)
         m_view->viewport()->update();
+    Q_EMIT changed();
+}
+
+void PdfTextSearcher::onEnded()
+{
+    if (!m_running)
+        return;
+    m_running = false;
     Q_EMIT changed();
 }
 
@@ -195,44 +142,28 @@ std::pair<qsizetype, qsizetype> PdfTextSearcher::matchesOn(int pageIndex) const
 void PdfTextSearcher::loadRects(int pageIndex)
 {
     const auto [begin, end] = matchesOn(pageIndex);
-    if (begin == end || m_rectPagesAsked.contains(pageIndex))
+    if (begin == end || m_rectPagesAsked.contains(pageIndex) || !m_worker)
         return;
     m_rectPagesAsked.insert(pageIndex);
-    m_rectQueue.append(pageIndex);
-    runRects();
-}
-
-void PdfTextSearcher::runRects()
-{
-    if (m_readingRects || m_rectQueue.isEmpty() || !m_document)
-        return;
-    const int page = m_rectQueue.takeFirst();
-    const auto [begin, end] = matchesOn(page);
     QList<std::pair<int, int>> ranges;
     for (qsizetype at = begin; at < end; ++at)
         ranges.append({m_matches.at(at).textIndex, m_matches.at(at).length});
-    auto reading
-        = QtConcurrent::run(&pdfRectPool(), &PdfTextSearcher::readRects, m_document, m_generation, page, ranges);
-    m_readingRects = true;
-    m_rectWatcher.setFuture(reading);
+    m_worker->readRects(m_tag, pageIndex, ranges);
 }
 
-void PdfTextSearcher::onRects()
+void PdfTextSearcher::onRects(quint32 tag, int pageIndex, const QList<QList<QRectF>> &rects)
 {
-    m_readingRects = false;
-    const RectBatch batch = m_rectWatcher.result();
-    if (batch.generation == m_generation) {
-        const auto [begin, end] = matchesOn(batch.pageIndex);
-        for (qsizetype at = begin; at < end && at - begin < batch.rects.size(); ++at)
-            m_matches[at].rects = batch.rects.at(at - begin);
-        m_rectPagesDone.insert(batch.pageIndex);
-        if (m_revealPending && m_current && m_matches.at(*m_current).pageIndex == batch.pageIndex)
-            reveal();
-        else if (m_view)
-            m_view->viewport()->update();
-        Q_EMIT changed();
-    }
-    runRects();
+    if (tag != m_tag || !m_rectPagesAsked.contains(pageIndex))
+        return;
+    const auto [begin, end] = matchesOn(pageIndex);
+    for (qsizetype at = begin; at < end && at - begin < rects.size(); ++at)
+        m_matches[at].rects = rects.at(at - begin);
+    m_rectPagesDone.insert(pageIndex);
+    if (m_revealPending && m_current && m_matches.at(*m_current).pageIndex == pageIndex)
+        reveal();
+    else if (m_view)
+        m_view->viewport()->update();
+    Q_EMIT changed();
 }
 
 void PdfTextSearcher::paintMatches(QPainter &painter, const QRectF &pageRect, int pageIndex)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
+#include "screens/file_viewer/pdf_text_match.h"
+
 #include <optional>
-#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -10,23 +10,13 @@
 #include <QSet>
 
 class PdfDocumentView;
+class PdfWorkerProcess;
 class QPainter;
-class QPdfDocument;
 
-// One place a search text was found: its page, its place in the page's text and its rectangles
-// in the page's points (empty until that page's rectangles are read).
-struct PdfTextMatch
-{
-    int pageIndex = 0;
-    int textIndex = 0;
-    int length = 0;
-    QList<QRectF> rects;
-};
-
-// Finds a text in every page of a shown document, case-insensitively, in page order. One worker
-// reads the pages one after another (every call into the document waits for the renderer's lock,
-// so the UI thread makes none) and hands each batch to the event loop without waiting for it.
-// A match's rectangles cost a page load each, so they are read per page only when that page is
+// Finds a text in every page of a shown document, case-insensitively, in page order. The
+// document's process reads the pages one after another and hands over a batch every few pages;
+// a newer search or a reset replaces the running one there, and nothing here waits for it. A
+// match's rectangles cost a page load each, so they are read per page only when that page is
 // painted or a match on it is gone to. The first match becomes the current one and is brought
 // into view.
 class PdfTextSearcher final : public QObject
@@ -34,9 +24,6 @@ class PdfTextSearcher final : public QObject
     Q_OBJECT
 
 public:
-    // Pages found per hand-over to the event loop.
-    static constexpr int pagesPerBatch = 32;
-
     explicit PdfTextSearcher(PdfDocumentView *view, QObject *parent = nullptr);
     ~PdfTextSearcher() override;
 
@@ -60,48 +47,22 @@ Q_SIGNALS:
     void changed();
 
 private:
-    struct Batch
-    {
-        int generation = 0;
-        int nextPage = 0;
-        QList<PdfTextMatch> matches;
-    };
-
-    struct RectBatch
-    {
-        int generation = 0;
-        int pageIndex = 0;
-        QList<QList<QRectF>> rects;
-    };
-
-    static void searchPages(
-        PdfTextSearcher *searcher, QPdfDocument *document, QString text, int generation, int pageCount);
-    static RectBatch readRects(
-        QPdfDocument *document, int generation, int pageIndex, QList<std::pair<int, int>> ranges);
-    void onBatch(const Batch &batch);
-    void runRects();
-    void onRects();
+    void onFound(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches);
+    void onRects(quint32 tag, int pageIndex, const QList<QList<QRectF>> &rects);
+    void onEnded();
     void reveal();
     std::pair<qsizetype, qsizetype> matchesOn(int pageIndex) const;
     void stop();
     void goTo(int index);
 
     QPointer<PdfDocumentView> m_view;
-    QPdfDocument *m_document;
+    QPointer<PdfWorkerProcess> m_worker;
     int m_pageCount;
-    QFuture<void> m_search;
-    QFutureWatcher<RectBatch> m_rectWatcher;
-    // Until its finished signal is handled: a watcher given a new future drops the old one's
-    // signal, although the old future already reads as finished.
-    bool m_readingRects = false;
-    QList<int> m_rectQueue;
+    // The search whose answers count; 0 while none runs or was found.
+    quint32 m_tag = 0;
     QSet<int> m_rectPagesAsked;
     QSet<int> m_rectPagesDone;
     bool m_revealPending = false;
-    QString m_text;
-    int m_generation = 0;
-    // The generation the worker checks before each page: an older search ends at its next page.
-    std::atomic<int> m_liveGeneration = 0;
     QList<PdfTextMatch> m_matches;
     std::optional<int> m_current;
     bool m_running = false;

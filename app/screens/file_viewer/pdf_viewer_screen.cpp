@@ -110,7 +110,7 @@ PdfViewerScreen::~PdfViewerScreen()
 {
     if (m_currentPage)
         guarded(m_notes.markOpened(m_file.id, *m_currentPage), QStringLiteral("[PdfViewer] last page: "));
-    // The searcher reads the viewer's document: it goes first.
+    // The searcher listens to the viewer's process: it goes first.
     m_searcher.reset();
 }
 
@@ -129,6 +129,7 @@ PdfDocumentView *PdfViewerScreen::buildViewer()
     connect(viewer, &PdfDocumentView::pageChanged, this, [this](int page) { setPages(page, m_pageCount); });
     m_states->addWidget(viewer);
     m_states->setCurrentWidget(m_loading);
+    viewer->resize(m_body->size());
     viewer->open();
     return viewer;
 }
@@ -178,6 +179,11 @@ QWidget *PdfViewerScreen::errorView(PdfOpenError error)
         view = new FileViewerMessage(PdfIcons::lock, QStringLiteral("This PDF is protected with a password"),
             QStringLiteral("Enter the password to read it, or open it in another app."), {enter, openElsewhere},
             QColor::fromRgba(pdfAmber));
+    } else if (error == PdfOpenError::missingProgram) {
+        view = new FileViewerMessage(FileViewerGlyph::error, QStringLiteral("PDFs can't be opened"),
+            QStringLiteral("A part of Stellwick that opens them is missing. Reinstall Stellwick, or open this file in "
+                           "another app."),
+            {openElsewhere}, QColor::fromRgba(pdfDangerRed));
     } else {
         view = new FileViewerMessage(FileViewerGlyph::error, QStringLiteral("This PDF can't be shown here"),
             QStringLiteral("It may be damaged or use features Stellwick can't display. Another app may still open it."),
@@ -261,7 +267,12 @@ void PdfViewerScreen::placeIndicator()
 
 bool PdfViewerScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_body && event->type() == QEvent::Resize)
+    if (watched == m_body && event->type() == QEvent::Resize) {
         placeIndicator();
+        // The stack sizes its shown page only: a viewer still loading gets the size it will be
+        // shown at, so it lays out its pages once, not again as it appears.
+        if (m_viewer)
+            m_viewer->resize(m_body->size());
+    }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,0 +1,270 @@
+// The process in which the PDF viewer opens, renders and searches a document: the document at
+// file descriptor 3, the viewer's requests as frames on standard input, the answers as frames on
+// standard output (pdf_worker_protocol.h). PDFium cannot be interrupted and some documents keep
+// it busy for minutes or claim gigabytes; here they hold only this process, which the viewer ends
+// when it closes, and which ends itself past its memory limit or when its input closes.
+
+#include "pdf_worker/pdf_worker_protocol.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <poll.h>
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QString>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace PdfWorkerProtocol;
+
+constexpr int documentHandle = 3;
+// Pages searched between two answers.
+constexpr int pagesPerBatch = 32;
+// Resident memory past which the process ends itself: a document that needs more is not shown.
+constexpr long long residentLimitBytes = 1536ll << 20;
+
+void send(const FrameWriter &writer)
+{
+    const QByteArray frame = writer.frame();
+    qsizetype at = 0;
+    while (at < frame.size()) {
+        const ssize_t written = ::write(STDOUT_FILENO, frame.constData() + at, size_t(frame.size() - at));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            std::_Exit(0); // the viewer has gone
+        at += written;
+    }
+}
+
+// An address-space limit holds every allocation at once; the sanitizers' shadow memory takes
+// terabytes of address space, so there only the watch on resident memory below holds.
+void limitAddressSpace()
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlimit limit{rlim_t(residentLimitBytes) * 2, rlim_t(residentLimitBytes) * 2};
+    ::setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+void watchResidentMemory()
+{
+    std::thread([] {
+        const long pageBytes = ::sysconf(_SC_PAGESIZE);
+        for (;;) {
+            std::FILE *statm = std::fopen("/proc/self/statm", "r");
+            long long pages = 0;
+            long long resident = 0;
+            if (statm) {
+                if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2)
+                    resident = 0;
+                std::fclose(statm);
+            }
+            if (resident * pageBytes > residentLimitBytes)
+                std::_Exit(3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }).detach();
+}
+
+class Worker
+{
+public:
+    Worker() { m_ok = m_file.open(documentHandle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle); }
+
+    void handle(const QByteArray &frame)
+    {
+        FrameReader reader(frame);
+        switch (Kind(reader.get<quint8>())) {
+        case Kind::open:
+            open(reader);
+            break;
+        case Kind::render:
+            render(reader);
+            break;
+        case Kind::search:
+            startSearch(reader);
+            break;
+        case Kind::rects:
+            readRects(reader);
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool searching() const { return m_search.has_value(); }
+
+    // One page of the running search; its batch goes out when full or at the end.
+    void searchStep()
+    {
+        Search &search = *m_search;
+        const QString text = m_pdf.getAllText(search.nextPage).text();
+        for (qsizetype at = text.indexOf(search.text, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(search.text, at + search.text.size(), Qt::CaseInsensitive))
+            search.batch.append({search.nextPage, int(at), int(search.text.size())});
+        ++search.nextPage;
+        if (search.nextPage % pagesPerBatch != 0 && search.nextPage < m_pageCount)
+            return;
+        FrameWriter answer(Kind::found);
+        answer.put(search.tag).put(qint32(search.nextPage)).put(quint32(search.batch.size()));
+        for (const Match &match : std::as_const(search.batch))
+            answer.put(qint32(match.page)).put(qint32(match.textIndex)).put(qint32(match.length));
+        send(answer);
+        search.batch.clear();
+        if (search.nextPage >= m_pageCount)
+            m_search.reset();
+    }
+
+private:
+    struct Match
+    {
+        int page;
+        int textIndex;
+        int length;
+    };
+
+    struct Search
+    {
+        quint32 tag;
+        QString text;
+        int nextPage = 0;
+        QList<Match> batch;
+    };
+
+    void open(FrameReader &reader)
+    {
+        const bool withPassword = reader.get<quint8>() != 0;
+        QString password = QString::fromUtf8(reader.bytes());
+        m_search.reset();
+        m_pageCount = 0;
+        m_pdf.close();
+        m_pdf.setPassword(withPassword ? password : QString());
+        if (m_ok && reader.ok())
+            m_pdf.load(&m_file);
+        m_pdf.setPassword(QString());
+        FrameWriter answer(Kind::opened);
+        if (m_ok && m_pdf.error() == QPdfDocument::Error::IncorrectPassword) {
+            send(answer.put(quint8(OpenAnswer::password)).put(quint32(0)));
+        } else if (!m_ok || m_pdf.status() != QPdfDocument::Status::Ready || m_pdf.pageCount() < 1) {
+            send(answer.put(quint8(OpenAnswer::failed)).put(quint32(0)));
+        } else {
+            m_pageCount = m_pdf.pageCount();
+            send(answer.put(quint8(OpenAnswer::ready)).put(quint32(m_pageCount)));
+            sendSizes();
+        }
+    }
+
+    void sendSizes()
+    {
+        for (int first = 0; first < m_pageCount; first += sizesPerFrame) {
+            const int count = std::min(sizesPerFrame, m_pageCount - first);
+            FrameWriter sizes(Kind::sizes);
+            sizes.put(qint32(first)).put(quint32(count));
+            for (int page = first; page < first + count; ++page) {
+                const QSizeF size = m_pdf.pagePointSize(page);
+                sizes.put(size.width()).put(size.height());
+            }
+            send(sizes);
+        }
+    }
+
+    void render(FrameReader &reader)
+    {
+        const quint32 tag = reader.get<quint32>();
+        const int page = reader.get<qint32>();
+        const int width = reader.get<qint32>();
+        const QSize size(width, reader.get<qint32>());
+        QImage image;
+        if (reader.ok() && page >= 0 && page < m_pageCount && size.width() > 0 && size.height() > 0
+            && size.width() <= maxImageSide && size.height() <= maxImageSide)
+            image = m_pdf.render(page, size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        FrameWriter answer(Kind::rendered);
+        answer.put(tag).put(qint32(page)).put(qint32(image.width())).put(qint32(image.height()));
+        QByteArray rows;
+        rows.reserve(qsizetype(image.width()) * image.height() * 4);
+        for (int y = 0; y < image.height(); ++y)
+            rows.append(reinterpret_cast<const char *>(image.constScanLine(y)), qsizetype(image.width()) * 4);
+        answer.putBytes(rows);
+        send(answer);
+    }
+
+    void startSearch(FrameReader &reader)
+    {
+        const quint32 tag = reader.get<quint32>();
+        const QString text = QString::fromUtf8(reader.bytes());
+        m_search.reset();
+        if (reader.ok() && !text.isEmpty() && m_pageCount > 0)
+            m_search = Search{tag, text, 0, {}};
+    }
+
+    void readRects(FrameReader &reader)
+    {
+        const quint32 tag = reader.get<quint32>();
+        const int page = reader.get<qint32>();
+        const quint32 count = reader.count(2 * sizeof(qint32));
+        if (!reader.ok() || page < 0 || page >= m_pageCount)
+            return;
+        FrameWriter answer(Kind::rectsRead);
+        answer.put(tag).put(qint32(page)).put(count);
+        for (quint32 range = 0; range < count; ++range) {
+            const int index = reader.get<qint32>();
+            const int length = reader.get<qint32>();
+            const QList<QPolygonF> bounds = m_pdf.getSelectionAtIndex(page, index, length).bounds();
+            answer.put(quint32(bounds.size()));
+            for (const QPolygonF &bound : bounds) {
+                const QRectF rect = bound.boundingRect();
+                answer.put(rect.x()).put(rect.y()).put(rect.width()).put(rect.height());
+            }
+        }
+        send(answer);
+    }
+
+    QFile m_file;
+    bool m_ok = false;
+    QPdfDocument m_pdf;
+    int m_pageCount = 0;
+    std::optional<Search> m_search;
+};
+
+} // namespace
+
+int main()
+{
+    limitAddressSpace();
+    watchResidentMemory();
+    Worker worker;
+    FrameSplitter input;
+    char buffer[65536];
+    for (;;) {
+        // While a search runs, requests are taken between its pages.
+        pollfd wanted{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&wanted, 1, worker.searching() ? 0 : -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready > 0) {
+            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return 0;
+            input.append(QByteArrayView(buffer, got));
+            while (const std::optional<QByteArray> frame = input.next())
+                worker.handle(*frame);
+            if (input.failed())
+                return 1;
+            continue;
+        }
+        if (worker.searching())
+            worker.searchStep();
+    }
+}

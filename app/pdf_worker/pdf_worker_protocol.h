@@ -1,0 +1,175 @@
+#pragma once
+
+// The frames the PDF viewer and its worker process exchange over the process's standard input
+// and output: a 32-bit length, then the frame: one kind byte and its fields, every number
+// little-endian, a text or a byte string as its 32-bit size and its bytes. Both sides read what
+// the other sent as untrusted: a hostile document may have taken the worker over, so every count
+// is checked against the bytes that are really there before anything is reserved for it.
+
+#include <cstring>
+#include <optional>
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QtEndian>
+#include <type_traits>
+
+namespace PdfWorkerProtocol {
+
+enum class Kind : quint8 {
+    // To the worker.
+    open = 1, // has password (u8), password (text)
+    render = 2, // tag (u32), page (i32), width (i32), height (i32)
+    search = 3, // tag (u32), text (text): an empty text ends the search
+    rects = 4, // tag (u32), page (i32), count (u32), each: text index (i32), length (i32)
+    // From the worker.
+    opened = 101, // answer (u8), page count (u32); when ready, the sizes follow
+    sizes = 105, // first page (i32), count (u32), each page's width and height in points (f64, f64)
+    rendered = 102, // tag (u32), page (i32), width (i32), height (i32), premultiplied ARGB rows (bytes)
+    found = 103, // tag (u32), next page (i32), count (u32), each: page (i32), text index (i32), length (i32)
+    rectsRead = 104, // tag (u32), page (i32), count (u32), each: count (u32), each: x, y, width, height (f64)
+};
+
+enum class OpenAnswer : quint8 { ready = 0, password = 1, failed = 2 };
+
+// Page sizes per frame: reading them all takes seconds for tens of thousands of pages, and each
+// frame shows that the reading goes on.
+inline constexpr int sizesPerFrame = 1024;
+
+// Larger than any image the viewer asks for (6000 × 6000 × 4 bytes) with room to spare.
+inline constexpr quint32 maxFrameBytes = 160u << 20;
+inline constexpr int maxImageSide = 6000;
+
+class FrameWriter
+{
+public:
+    explicit FrameWriter(Kind kind) { put(quint8(kind)); }
+
+    template <typename T> FrameWriter &put(T value)
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        if constexpr (std::is_floating_point_v<T>) {
+            quint64 bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            return put(bits);
+        } else {
+            const T little = qToLittleEndian(value);
+            m_body.append(reinterpret_cast<const char *>(&little), sizeof little);
+            return *this;
+        }
+    }
+    FrameWriter &putBytes(QByteArrayView bytes)
+    {
+        put(quint32(bytes.size()));
+        m_body.append(bytes);
+        return *this;
+    }
+    // The frame with its length in front.
+    QByteArray frame() const
+    {
+        const quint32 length = qToLittleEndian(quint32(m_body.size()));
+        return QByteArray(reinterpret_cast<const char *>(&length), sizeof length) + m_body;
+    }
+
+private:
+    QByteArray m_body;
+};
+
+// Reads one frame's fields; a read past its end yields zero and leaves the reader failed.
+class FrameReader
+{
+public:
+    explicit FrameReader(QByteArrayView frame)
+        : m_data(frame)
+    { }
+
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_at == m_data.size(); }
+
+    template <typename T> T get()
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        if constexpr (std::is_floating_point_v<T>) {
+            const quint64 bits = get<quint64>();
+            T value;
+            std::memcpy(&value, &bits, sizeof value);
+            return value;
+        } else {
+            if (!has(sizeof(T)))
+                return T{};
+            T little;
+            std::memcpy(&little, m_data.data() + m_at, sizeof little);
+            m_at += sizeof little;
+            return qFromLittleEndian(little);
+        }
+    }
+    QByteArrayView bytes()
+    {
+        const quint32 size = get<quint32>();
+        if (!has(size))
+            return {};
+        const QByteArrayView view = m_data.sliced(m_at, size);
+        m_at += size;
+        return view;
+    }
+    // A count of elements of at least the size each: zero, and failed, when the frame cannot hold them.
+    quint32 count(qsizetype elementBytes)
+    {
+        const quint32 count = get<quint32>();
+        if (elementBytes > 0 && count > quint64(m_data.size() - m_at) / quint64(elementBytes)) {
+            m_ok = false;
+            return 0;
+        }
+        return count;
+    }
+
+private:
+    bool has(quint64 size)
+    {
+        if (m_ok && size <= quint64(m_data.size() - m_at))
+            return true;
+        m_ok = false;
+        return false;
+    }
+
+    QByteArrayView m_data;
+    qsizetype m_at = 0;
+    bool m_ok = true;
+};
+
+// Cuts a byte stream into frames.
+class FrameSplitter
+{
+public:
+    void append(QByteArrayView bytes) { m_buffer.append(bytes); }
+    // The next whole frame, none while it is still arriving. A length past the limit fails the stream.
+    std::optional<QByteArray> next()
+    {
+        if (m_failed || m_buffer.size() - m_at < qsizetype(sizeof(quint32)))
+            return std::nullopt;
+        quint32 length = 0;
+        std::memcpy(&length, m_buffer.constData() + m_at, sizeof length);
+        length = qFromLittleEndian(length);
+        if (length > maxFrameBytes) {
+            m_failed = true;
+            return std::nullopt;
+        }
+        if (m_buffer.size() - m_at - qsizetype(sizeof length) < qsizetype(length))
+            return std::nullopt;
+        QByteArray frame = m_buffer.mid(m_at + qsizetype(sizeof length), length);
+        m_at += qsizetype(sizeof length) + length;
+        // Drop what was read once it is most of the buffer, so bytes move seldom.
+        if (m_at > m_buffer.size() / 2) {
+            m_buffer.remove(0, m_at);
+            m_at = 0;
+        }
+        return frame;
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    QByteArray m_buffer;
+    qsizetype m_at = 0;
+    bool m_failed = false;
+};
+
+} // namespace PdfWorkerProtocol

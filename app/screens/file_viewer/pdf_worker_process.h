@@ -1,0 +1,81 @@
+#pragma once
+
+#include "screens/file_viewer/pdf_text_match.h"
+
+#include <memory>
+#include <optional>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+
+class ClockTimer;
+class QProcess;
+
+namespace PdfWorkerProtocol {
+class FrameSplitter;
+}
+
+// One open document's process of our own (stellwick_pdf_worker), where PDFium opens, renders and
+// searches it. PDFium cannot be interrupted, takes for ever over some documents (a page tree that
+// lists itself, forms nested deep, millions of shapes on a page) and may claim gigabytes; in that
+// process it holds neither the window nor the program's memory, and going away kills it at once.
+// Every answer arrives on the event loop as a signal; requests are answered in the order sent.
+class PdfWorkerProcess final : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class OpenAnswer { ready, password, failed, missingProgram };
+
+    // On the engine's clock: a document that has not opened by then, or whose page sizes stop
+    // coming for that long, is taken as one that cannot be shown.
+    static constexpr int timeLimitMs = 5000;
+
+    // Starts at once on a duplicate of the open file's handle, which stays the caller's.
+    explicit PdfWorkerProcess(int fd, QObject *parent = nullptr);
+    ~PdfWorkerProcess() override;
+
+    // Opens the document, with the password when given (it goes to the process and nowhere
+    // else); `opened` follows once.
+    void open(const std::optional<QString> &password);
+    // Each returns the tag its answer carries.
+    quint32 render(int pageIndex, QSize size);
+    // Replaces the search running before; an empty text only ends it.
+    quint32 search(const QString &text);
+    void readRects(quint32 searchTag, int pageIndex, const QList<std::pair<int, int>> &ranges);
+    bool isRunning() const;
+
+    // The process's program, beside the running one; tests may name another.
+    static QString programPath();
+    static void setProgramPathForTests(std::optional<QString> path);
+
+Q_SIGNALS:
+    // The page sizes in points, when ready.
+    void opened(PdfWorkerProcess::OpenAnswer answer, const QList<QSizeF> &pointSizes);
+    void rendered(quint32 tag, int pageIndex, const QImage &image);
+    // A batch of a search: every match on the pages before `nextPage` not yet reported.
+    void found(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches);
+    void rectsRead(quint32 tag, int pageIndex, const QList<QList<QRectF>> &rects);
+    // The process ended after the document opened (its memory limit, a crash): nothing more comes.
+    void ended();
+
+private:
+    void send(const QByteArray &frame);
+    void readAnswers();
+    bool readFrame(const QByteArray &frame);
+    void finishOpening(OpenAnswer answer, const QList<QSizeF> &sizes = {});
+    void stop();
+
+    QProcess *m_process;
+    ClockTimer *m_limit;
+    std::unique_ptr<PdfWorkerProtocol::FrameSplitter> m_input;
+    quint32 m_lastTag = 0;
+    qint64 m_pageCount = 0;
+    QList<QSizeF> m_sizes; // while they arrive
+    bool m_opening = false;
+    bool m_opened = false;
+    bool m_gone = false;
+    bool m_readPosted = false;
+};

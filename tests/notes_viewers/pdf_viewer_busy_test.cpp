@@ -1,0 +1,163 @@
+// Documents that keep PDFium busy for seconds or more, though each is a small file: the window
+// must keep turning while one opens, scrolls, is searched and closes, and the program itself must
+// not grow with them.
+
+#include "screens/file_viewer/pdf_document_view.h"
+#include "screens/file_viewer/pdf_text_searcher.h"
+#include "screens/file_viewer/pdf_viewer_screen.h"
+#include "screens/file_viewer/pdf_worker_process.h"
+
+#include "pdf_test_files.h"
+#include "viewer_fixture.h"
+
+#include <algorithm>
+#include <iostream>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace pdf_test_files;
+
+qint64 residentBytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
+
+// The longest the event loop went without turning, from the ticks of a 1 ms timer, and the most
+// the process held meanwhile.
+class LoopWatch
+{
+public:
+    LoopWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { tick(); });
+        m_clock.start();
+        m_timer.start();
+    }
+
+    // The longest stall since the last call, which starts the next phase.
+    qint64 takeLongestMs()
+    {
+        tick();
+        return std::exchange(m_longest, 0);
+    }
+    qint64 peakBytes() const { return m_peak; }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+        if (++m_ticks % 20 == 0)
+            m_peak = std::max(m_peak, residentBytes());
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    qint64 m_peak = residentBytes();
+    int m_ticks = 0;
+};
+
+class PdfViewerBusyTest : public ViewerTest
+{
+protected:
+    QString made(const QString &name) const { return tempDir() + u"/made/"_s + name; }
+
+    PdfViewerScreen *viewer() const { return qobject_cast<PdfViewerScreen *>(topPage()); }
+};
+
+TEST_F(PdfViewerBusyTest, BusyDocumentsNeverHoldTheWindowNorGrowTheProgram)
+{
+    constexpr qint64 stallLimitMs = 100;
+    constexpr qint64 growthLimitBytes = 500ll << 20;
+    struct Document
+    {
+        QString name;
+        QString path;
+    };
+    const QList<Document> documents{
+        {u"forms nested 18 deep"_s, nestedForms(made(u"forms.pdf"_s), 18)},
+        {u"a million boxes on a page"_s, manyBoxes(made(u"boxes.pdf"_s), 1'000'000)},
+        {u"10,000 pages"_s, manyPages(made(u"pages.pdf"_s), 10'000)},
+    };
+    // The first page pushed in a process loads its fonts and styles: that is no document's doing.
+    openFile(store(u"plain.pdf"_s, notes_files::read(makePdf(made(u"plain.pdf"_s), 2))));
+    ASSERT_TRUE(viewer());
+    ASSERT_TRUE(waitUntil([this] { return viewer()->pageCount() == 2; }));
+    navigator->removeRoute(navigator->routeOf(viewer()));
+    ASSERT_TRUE(waitUntil([this] { return openEnded(); }));
+
+    for (const Document &document : documents) {
+        SCOPED_TRACE(document.name.toStdString());
+        EXPECT_LE(QFileInfo(document.path).size(), 1 << 20);
+        const VaultFile file = store(QFileInfo(document.path).fileName(), notes_files::read(document.path));
+        const qint64 before = residentBytes();
+        LoopWatch watch;
+
+        openFile(file);
+        PdfViewerScreen *screen = viewer();
+        ASSERT_TRUE(screen);
+        // Tens of thousands of page sizes take seconds in a sanitized build.
+        ASSERT_TRUE(waitUntil([screen] { return screen->pageCount().has_value(); }, std::chrono::seconds(90)));
+        const qint64 open = watch.takeLongestMs();
+
+        QScrollBar *bar = screen->viewer()->verticalScrollBar();
+        for (int step = 1; step <= 8; ++step) {
+            bar->setValue(bar->maximum() * step / 8);
+            settle();
+        }
+        screen->viewer()->goToPage(1);
+        settle();
+        const qint64 scroll = watch.takeLongestMs();
+
+        screen->openSearch();
+        screen->findChild<QLineEdit *>(u"pdf_search_field"_s)->setText(word);
+        settle();
+        EXPECT_TRUE(screen->searcher()->isRunning());
+        const qint64 search = watch.takeLongestMs();
+
+        const bool busy = screen->viewer()->worker()->isRunning() && !screen->viewer()->pageImage(0);
+        QElapsedTimer closing;
+        closing.start();
+        navigator->removeRoute(navigator->routeOf(screen));
+        const qint64 closeCall = closing.elapsed();
+        ASSERT_TRUE(waitUntil([this] { return openEnded(); }));
+        settle();
+        const qint64 close = std::max(closeCall, watch.takeLongestMs());
+        const qint64 growth = watch.peakBytes() - before;
+
+        std::cout << "[ PDF      ] " << document.name.toStdString() << ": longest stall open " << open << " ms, scroll "
+                  << scroll << " ms, search " << search << " ms, close " << close << " ms"
+                  << (busy ? " (while rendering)" : "") << "; program grew by at most " << (growth >> 20) << " MB"
+                  << std::endl;
+        EXPECT_LT(open, stallLimitMs);
+        EXPECT_LT(scroll, stallLimitMs);
+        EXPECT_LT(search, stallLimitMs);
+        EXPECT_LT(close, stallLimitMs);
+        EXPECT_LT(growth, growthLimitBytes);
+    }
+    // The next document opens at once.
+    openFile(store(u"again.pdf"_s, notes_files::read(made(u"plain.pdf"_s))));
+    ASSERT_TRUE(viewer());
+    ASSERT_TRUE(waitUntil([this] { return viewer()->pageCount() == 2; }));
+}
+
+} // namespace
