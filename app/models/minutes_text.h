@@ -3,4 +3,4 @@
 #include <QString>
 
 // A whole number of minutes as "45m", "2h" or "1h 5m".
-QString formatMinutes(int minutes);
+QString formatMinutes(qint64 minutes);

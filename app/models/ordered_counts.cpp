@@ -1,10 +1,12 @@
 #include "models/ordered_counts.h"
 
+#include "models/saturating.h"
+
 void OrderedCounts::add(const QString &name, int amount)
 {
     for (Entry &entry : m_entries) {
         if (entry.first == name) {
-            entry.second += amount;
+            entry.second = saturating::add(entry.second, amount);
             return;
         }
     }

@@ -4,6 +4,7 @@
 #include "models/day_key.h"
 #include "models/record_format_error.h"
 #include "models/record_json.h"
+#include "models/saturating.h"
 
 #include <algorithm>
 
@@ -144,7 +145,7 @@ void ProgressStats::recordBlockedAttempt(const QString &programName)
 {
     const QDateTime now = Clock::now();
     const QString today = dayKey(now);
-    blockedByDay[today] += 1;
+    blockedByDay[today] = saturating::add(blockedByDay.value(today, 0), 1);
     const QString name = programName.trimmed();
     blockedAppsByDay[today].add(name.isEmpty() ? QStringLiteral("Unknown app") : name, 1);
 

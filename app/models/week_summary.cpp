@@ -3,8 +3,10 @@
 #include "clock.h"
 #include "models/day_key.h"
 #include "models/ordered_counts.h"
+#include "models/saturating_sum.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -21,9 +23,31 @@ template <typename F> void forCompletedBetween(const ProgressStats &stats, const
 
 int minutesBetween(const ProgressStats &stats, const QDate &from, const QDate &to)
 {
-    int minutes = 0;
+    saturating::Total<int> minutes;
     forCompletedBetween(stats, from, to, [&](const SessionRecord &record) { minutes += record.durationMinutes; });
-    return minutes;
+    return minutes.value();
+}
+
+// Each day's counts added by program, in the order the days first meet the programs; each sum is
+// taken in 64 bits and then held within int.
+QList<std::pair<QString, int>> countsByProgram(const QList<OrderedCounts> &days)
+{
+    QList<std::pair<QString, saturating::Total<int>>> totals;
+    for (const OrderedCounts &day : days) {
+        for (const auto &[name, count] : day.entries()) {
+            auto same = std::find_if(
+                totals.begin(), totals.end(), [&name](const auto &total) { return total.first == name; });
+            if (same == totals.end()) {
+                totals.append({name, saturating::Total<int>()});
+                same = std::prev(totals.end());
+            }
+            same->second += count;
+        }
+    }
+    QList<std::pair<QString, int>> sums;
+    for (const auto &[name, total] : totals)
+        sums.append({name, total.value()});
+    return sums;
 }
 
 } // namespace
@@ -37,18 +61,19 @@ WeekSummary WeekSummary::from(const QList<CognitiveGameResult> &results, const P
 
     WeekSummary summary;
     summary.todayIndex = weekday - 1;
-    OrderedCounts byProgram;
+    saturating::Total<int> blockedThisWeek;
+    saturating::Total<int> blockedLastWeek;
+    QList<OrderedCounts> programDays;
     for (int i = 0; i <= summary.todayIndex; ++i) {
         const QDate day = monday.addDays(i);
         summary.minutesByDay[std::size_t(i)] = minutesBetween(stats, day, day.addDays(1));
-        summary.blockedThisWeek += stats.blockedByDay.value(dayKey(day), 0);
-        summary.blockedLastWeekSoFar += stats.blockedByDay.value(dayKey(day.addDays(-7)), 0);
-        const OrderedCounts dayCounts = stats.blockedAppsByDay.value(dayKey(day));
-        for (const auto &[name, count] : dayCounts.entries())
-            byProgram.add(name, count);
+        blockedThisWeek += stats.blockedByDay.value(dayKey(day), 0);
+        blockedLastWeek += stats.blockedByDay.value(dayKey(day.addDays(-7)), 0);
+        programDays.append(stats.blockedAppsByDay.value(dayKey(day)));
     }
-    for (int minutes : summary.minutesByDay)
-        summary.minutesThisWeek += minutes;
+    summary.blockedThisWeek = blockedThisWeek.value();
+    summary.blockedLastWeekSoFar = blockedLastWeek.value();
+    summary.minutesThisWeek = saturating::sum<int>(summary.minutesByDay);
     summary.minutesLastWeekSoFar = minutesBetween(stats, monday.addDays(-7), tomorrow.addDays(-7));
     forCompletedBetween(stats, monday, tomorrow, [&](const SessionRecord &) { ++summary.sessionsThisWeek; });
 
@@ -59,7 +84,7 @@ WeekSummary WeekSummary::from(const QList<CognitiveGameResult> &results, const P
     }));
 
     // Stable: equal counts keep the order in which the week first met them.
-    QList<std::pair<QString, int>> ranked = byProgram.entries();
+    QList<std::pair<QString, int>> ranked = countsByProgram(programDays);
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
     summary.topDistractions = ranked.mid(0, 3);
     return summary;

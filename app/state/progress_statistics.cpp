@@ -2,6 +2,7 @@
 
 #include "models/day_key.h"
 #include "models/record_json.h"
+#include "models/saturating_sum.h"
 
 #include <algorithm>
 
@@ -27,9 +28,9 @@ template <typename F> void forCompletedToday(const QList<SessionRecord> &history
 
 int minutesToday(const QList<SessionRecord> &history, const QDate &today)
 {
-    int minutes = 0;
+    saturating::Total<int> minutes;
     forCompletedToday(history, today, [&](const SessionRecord &record) { minutes += record.durationMinutes; });
-    return minutes;
+    return minutes.value();
 }
 
 int sessionsToday(const QList<SessionRecord> &history, const QDate &today)
@@ -47,15 +48,18 @@ std::array<int, 7> minutesLast7Days(
 
 std::array<int, 7> historyMinutesLast7Days(const QList<SessionRecord> &history, const QDate &today)
 {
-    std::array<int, 7> minutes{};
+    std::array<saturating::Total<int>, 7> totals;
     for (const SessionRecord &record : history) {
         if (!record.completed)
             continue;
         // Calendar days: dividing by 24 hours misplaces a day's minutes after a daylight-saving change.
         const qint64 daysAgo = localDate(record.timestamp).daysTo(today);
         if (daysAgo >= 0 && daysAgo <= 6)
-            minutes[std::size_t(6 - daysAgo)] += record.durationMinutes;
+            totals[std::size_t(6 - daysAgo)] += record.durationMinutes;
     }
+    std::array<int, 7> minutes{};
+    for (std::size_t day = 0; day < minutes.size(); ++day)
+        minutes[day] = totals[day].value();
     return minutes;
 }
 

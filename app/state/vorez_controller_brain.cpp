@@ -52,7 +52,7 @@ QCoro::Task<int> VorezController::recordCognitiveGameResult(
     m_stats.totalChallengesSolved = saturating::add(m_stats.totalChallengesSolved, 1);
     m_stats.totalXp = saturating::add(m_stats.totalXp, xp);
     if (m_activeSession) {
-        m_activeSession->challengesSolved += 1;
+        m_activeSession->challengesSolved = saturating::add(m_activeSession->challengesSolved, 1);
         auto storingSession = storage().saveActiveSession(*m_activeSession);
         co_await storingSession;
         if (!alive)
@@ -108,7 +108,7 @@ QCoro::Task<void> VorezController::recordQuizResult(int xp)
     m_stats.totalChallengesSolved = saturating::add(m_stats.totalChallengesSolved, 1);
     m_stats.totalXp = saturating::add(m_stats.totalXp, xp);
     if (m_activeSession) {
-        m_activeSession->challengesSolved += 1;
+        m_activeSession->challengesSolved = saturating::add(m_activeSession->challengesSolved, 1);
         auto storingSession = storage().saveActiveSession(*m_activeSession);
         co_await storingSession;
         if (!alive)

@@ -1,5 +1,6 @@
 #include "clock.h"
 #include "debug_log.h"
+#include "models/saturating.h"
 #include "services/api_service.h"
 #include "services/native_platform_service.h"
 #include "services/storage_service.h"
@@ -19,13 +20,13 @@ QCoro::Task<void> VorezController::recordBlockedAttempt(QString name, QString pa
     QPointer<VorezController> self(this);
     if (actionTaken == u"interception_shown") {
         if (m_activeSession) {
-            m_activeSession->distractionsBlockedCount += 1;
+            m_activeSession->distractionsBlockedCount = saturating::add(m_activeSession->distractionsBlockedCount, 1);
             auto storingSession = storage().saveActiveSession(*m_activeSession);
             co_await storingSession;
             if (!self)
                 co_return;
         }
-        m_stats.distractionsBlocked += 1;
+        m_stats.distractionsBlocked = saturating::add(m_stats.distractionsBlocked, 1);
         m_stats.recordBlockedAttempt(name);
         auto storingStats = storage().saveStats(m_stats);
         co_await storingStats;

@@ -1,8 +1,11 @@
+#include "models/day_key.h"
 #include "models/week_summary.h"
 #include "state/progress_statistics.h"
 
 #include "local_time_zone.h"
 #include "test_environment.h"
+
+#include <limits>
 
 namespace {
 
@@ -191,6 +194,63 @@ TEST_F(AccountStatisticsTest, WeekSummaryAcrossTheYearEnd)
     EXPECT_EQ(week.blockedThisWeek, 3);
     EXPECT_EQ(week.blockedLastWeekSoFar, 6);
     EXPECT_TRUE(week.topDistractions.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+constexpr int most = std::numeric_limits<int>::max();
+constexpr int least = std::numeric_limits<int>::min();
+
+// Stored numbers reach the limits of an int: their sums are taken in 64 bits, so the terms' order
+// does not matter, and end within the limits instead of wrapping.
+TEST_F(AccountStatisticsTest, SumsOfStoredNumbersStopAtTheLimits)
+{
+    clock->set(at(2025, 4, 2, 10, 0)); // a Wednesday
+    struct Case
+    {
+        const char *name;
+        QList<int> terms;
+        int sum;
+    };
+    const QList<Case> cases = {
+        {"two at the top", {most, most}, most},
+        {"many at the top", QList<int>(1000, most), most},
+        {"two at the bottom", {least, least}, least},
+        {"past the top and back", {most, most, least}, most - 1},
+        {"back first", {least, most, most}, most - 1},
+        {"within", {most - 2, 1, 1}, most},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressStats progress;
+        for (qsizetype i = 0; i < c.terms.size(); ++i) {
+            const int term = c.terms[i];
+            // Today, and the same weekday of last week, a second apart.
+            progress.sessionHistory.append(session(at(2025, 4, 2, 0, 0).addSecs(i), term));
+            progress.sessionHistory.append(session(at(2025, 3, 26, 0, 0).addSecs(i), term));
+            // The first three terms a day each (of the sums above, all add up to the same): the
+            // week's blocked attempts, last week's, and one program's count across the week.
+            if (i < 3) {
+                const QDate day = QDate(2025, 3, 31).addDays(i);
+                progress.blockedByDay.insert(dayKey(day), term);
+                progress.blockedByDay.insert(dayKey(day.addDays(-7)), term);
+                progress.blockedAppsByDay[dayKey(day)].add(QStringLiteral("Game"), term);
+            }
+        }
+
+        EXPECT_EQ(stats::minutesToday(progress.sessionHistory, QDate(2025, 4, 2)), c.sum);
+        EXPECT_EQ(stats::minutesLast7Days(progress.sessionHistory, QDate(2025, 4, 2), std::nullopt),
+            (std::array<int, 7>{0, 0, 0, 0, 0, 0, c.sum}));
+        const WeekSummary week = WeekSummary::from({}, progress);
+        EXPECT_EQ(week.minutesByDay, (std::array<int, 7>{0, 0, c.sum, 0, 0, 0, 0}));
+        EXPECT_EQ(week.minutesThisWeek, c.sum);
+        EXPECT_EQ(week.minutesLastWeekSoFar, c.sum);
+        EXPECT_EQ(week.blockedThisWeek, c.sum);
+        EXPECT_EQ(week.blockedLastWeekSoFar, c.sum);
+        EXPECT_EQ(week.topDistractions, (QList<std::pair<QString, int>>{{QStringLiteral("Game"), c.sum}}));
+    }
 }
 
 } // namespace

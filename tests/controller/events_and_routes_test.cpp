@@ -8,6 +8,8 @@
 #include "state/vorez_controller.h"
 #include "storage/settings_store.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -128,6 +130,44 @@ TEST_F(EventsAndRoutes, OfflineAttemptIsCountedAndQueued)
         = SettingsStore::instance().getStringList(SyncQueueService::queueKey).value_or(QStringList());
     ASSERT_EQ(queued.size(), 1);
     EXPECT_TRUE(queued.first().contains(u"steam.exe"_s));
+}
+
+// Counters read from the store may already stand at the top of an int: counting on stops there.
+TEST_F(EventsAndRoutes, StoredCountersAtTheTopStayThere)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    const QString today = ProgressStats::dayKey(QDateTime::fromMSecsSinceEpoch(clock->nowMs()));
+    ProgressStats stats = controller().stats();
+    stats.distractionsBlocked = most;
+    stats.totalChallengesSolved = most;
+    stats.blockedByDay.insert(today, most);
+    stats.blockedAppsByDay[today].add(u"Steam"_s, most);
+    awaitOrFail(StorageService::instance().saveStats(stats));
+    VorezSession stored;
+    stored.id = u"sess_5"_s;
+    stored.startedAt = clock->nowMs();
+    stored.expiresAt = stored.startedAt + 25 * 60'000;
+    stored.durationMinutes = 25;
+    stored.blockedPackageNames = {u"steam.exe"_s};
+    stored.distractionsBlockedCount = most;
+    stored.challengesSolved = most;
+    stored.status = SessionStatus::active;
+    awaitOrFail(StorageService::instance().saveActiveSession(stored));
+    controller().dispose();
+    VorezController::resetForTests();
+    awaitOrFail(controller().init());
+    drain();
+    ASSERT_TRUE(controller().activeSession().has_value());
+
+    awaitOrFail(controller().recordBlockedAttempt(u"Steam"_s, u"steam.exe"_s));
+    awaitOrFail(controller().recordQuizResult(10));
+    EXPECT_EQ(controller().stats().distractionsBlocked, most);
+    EXPECT_EQ(controller().stats().totalChallengesSolved, most);
+    EXPECT_EQ(controller().stats().blockedByDay.value(today), most);
+    EXPECT_EQ(controller().stats().blockedAppsByDay.value(today).value(u"Steam"_s), most);
+    EXPECT_EQ(controller().activeSession()->distractionsBlockedCount, most);
+    EXPECT_EQ(controller().activeSession()->challengesSolved, most);
+    EXPECT_EQ(StorageService::instance().getStats().distractionsBlocked, most);
 }
 
 TEST_F(EventsAndRoutes, RoutesNotifyOnceAndClear)

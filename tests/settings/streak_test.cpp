@@ -61,7 +61,8 @@ TEST(StreakCalendarTest, GridsWeeksAndNumbers)
     for (const auto &[value, text] : minutes)
         EXPECT_EQ(formatMinutes(value), text) << value;
     const std::pair<qint64, QString> thousands[]
-        = {{0, u"0"_s}, {999, u"999"_s}, {1000, u"1,000"_s}, {1234567, u"1,234,567"_s}, {100000, u"100,000"_s}};
+        = {{0, u"0"_s}, {999, u"999"_s}, {1000, u"1,000"_s}, {1234567, u"1,234,567"_s}, {100000, u"100,000"_s},
+            {-123, u"-123"_s}, {-123456, u"-123,456"_s}, {-2147483648LL, u"-2,147,483,648"_s}};
     for (const auto &[value, text] : thousands)
         EXPECT_EQ(StreakCalendar::formatThousands(value), text) << value;
 

@@ -1,5 +1,6 @@
 #include "screens/progress/activity_rows.h"
 
+#include "models/saturating_sum.h"
 #include "ui/material_icons.h"
 
 #include <cmath>
@@ -98,7 +99,9 @@ ActivityRow sessionRecordRow(const SessionRecord &record)
     row.title = topic.isEmpty() ? u"Deep Vorez Session"_s : topic;
     row.subtitle = QString::number(record.durationMinutes) + u" min • "_s + QString::number(record.blockedAttempts)
         + u" distractions intercepted"_s;
-    row.badge = u"+"_s + QString::number(2 * record.durationMinutes + 10) + u" XP"_s;
+    // The XP a session's minutes earn, held within int as the stored total holds it.
+    const int xp = saturating::narrowed<int>(2 * qint64(record.durationMinutes) + 10);
+    row.badge = u"+"_s + QString::number(xp) + u" XP"_s;
     row.badgeColor = QColor::fromRgba(0xFF00D2FF);
     return row;
 }

@@ -321,10 +321,9 @@ void ProgressScreen::refresh()
     const ProgressStats &stats = m_controller.stats();
     const WeekSummary week = WeekSummary::from(m_controller.cognitiveEngine().history(), stats);
     m_skills->refresh();
-    const auto minutesText = [](qint64 minutes) { return formatMinutes(int(minutes)); };
 
     m_weekMinutes->setText(formatMinutes(week.minutesThisWeek));
-    setDeltaLabel(m_weekDelta, week.minutesThisWeek, week.minutesLastWeekSoFar, minutesText);
+    setDeltaLabel(m_weekDelta, week.minutesThisWeek, week.minutesLastWeekSoFar, formatMinutes);
     m_bars->setWeek(week.minutesByDay, week.todayIndex);
     m_start->setVisible(week.minutesThisWeek == 0);
     m_minis[0]->setText(stats.streakDays == 1 ? u"1 day"_s : QString::number(stats.streakDays) + u" days"_s);

@@ -42,9 +42,11 @@ MonthGrid monthGrid(int year, int month)
 QString formatThousands(qint64 value)
 {
     const QString digits = QString::number(value);
-    QString grouped;
-    for (qsizetype index = 0; index < digits.size(); ++index) {
-        if (index > 0 && (digits.size() - index) % 3 == 0)
+    // A stored total may be below zero: its sign is no digit to group.
+    const qsizetype first = value < 0 ? 1 : 0;
+    QString grouped = digits.left(first);
+    for (qsizetype index = first; index < digits.size(); ++index) {
+        if (index > first && (digits.size() - index) % 3 == 0)
             grouped += u',';
         grouped += digits[index];
     }

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "clock_timer.h"
 #include "models/minutes_text.h"
+#include "models/saturating_sum.h"
 #include "navigation/navigator.h"
 #include "platform/platform_caps.h"
 #include "screens/session_setup/select_apps_screen.h"
@@ -21,7 +22,6 @@
 #include "widgets/share_bar.h"
 
 #include <algorithm>
-#include <numeric>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -379,8 +379,10 @@ void StreakScreen::refresh()
     const bool allEarned = next == 0;
     m_next->setText(allEarned ? u"Every badge earned"_s : u"Next: "_s + QString::number(next) + u"-day badge"_s);
     m_daysLeft->setVisible(!allEarned);
-    if (!allEarned)
-        m_daysLeft->setText(next - streak == 1 ? u"1 day left"_s : QString::number(next - streak) + u" days left"_s);
+    if (!allEarned) {
+        const int left = saturating::sub(next, streak);
+        m_daysLeft->setText(left == 1 ? u"1 day left"_s : QString::number(left) + u" days left"_s);
+    }
     m_bar->set(std::clamp(allEarned ? 1.0 : double(streak) / next, 0.0, 1.0), StreakTone::blue());
     for (int index = 0; index < int(m_badges.size()); ++index) {
         const int milestone = StreakCalendar::milestones[index];
@@ -396,7 +398,7 @@ void StreakScreen::refresh()
         } else {
             m_badgeIcons[index]->setIcon(MaterialIcons::lock, StreakTone::grey(), streakTint(StreakTone::grey(), 0.18));
             if (isNext) {
-                status = QString::number(milestone - streak) + u" to go"_s;
+                status = QString::number(saturating::sub(milestone, streak)) + u" to go"_s;
                 color = &StreakTone::blue;
             }
         }
@@ -410,7 +412,7 @@ void StreakScreen::refresh()
 
     const std::array<int, 7> minutes = m_controller.vorezMinutesLast7Days();
     const ProgressStats &stats = m_controller.stats();
-    m_numbers[0]->setText(formatMinutes(std::accumulate(minutes.begin(), minutes.end(), 0)));
+    m_numbers[0]->setText(formatMinutes(saturating::sum<int>(minutes)));
     m_numbers[1]->setText(QString::number(StreakCalendar::sessionsLast7Days(stats.sessionHistory, today)));
     m_numbers[2]->setText(formatMinutes(stats.totalVorezMinutes));
     m_numbers[3]->setText(StreakCalendar::formatThousands(stats.totalXp));
@@ -433,7 +435,8 @@ void StreakScreen::refreshHero(int streak, int best, bool activeToday)
     if (activeToday) {
         tone = StreakTone::green();
         m_statusTitle->setText(u"Today is done"_s);
-        m_statusText->setText(u"Come back tomorrow to make it "_s + QString::number(streak + 1) + u" days."_s);
+        m_statusText->setText(
+            u"Come back tomorrow to make it "_s + QString::number(saturating::add(streak, 1)) + u" days."_s);
     } else if (streak > 0) {
         tone = StreakTone::amber();
         atRisk = true;
