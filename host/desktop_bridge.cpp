@@ -4,6 +4,7 @@
 #include "host_text.h"
 #include "host_tray.h"
 #include "main_window.h"
+#include "window_quit_menu.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,8 +14,10 @@ DesktopBridge::DesktopBridge(Platform &platform, MainWindow &window)
     : m_platform(platform)
     , m_window(window)
     , m_tray(std::make_unique<HostTray>())
+    , m_quitMenu(std::make_unique<WindowQuitMenu>(window))
 {
     m_tray->onAction = [this](TrayAction action) { onTrayAction(action); };
+    m_quitMenu->onQuit = [this] { onTrayAction(TrayAction::quit); };
     m_tray->onActivated = [this] { showHostWindow(); };
     m_window.onCloseRequested = [this] { return onCloseRequested(); };
     QCoreApplication::instance()->installEventFilter(this);
@@ -102,6 +105,28 @@ void DesktopBridge::notify(const QString &title, const QString &body)
 void DesktopBridge::refreshTrayMenu()
 {
     m_tray->setMenuState(m_trayStatus, m_sessionRunning, m_miniMode, m_quitAllowed);
+    m_quitMenu->update(m_noTrayHost, m_miniMode, TrayMenuModel::quitItem(m_quitAllowed));
+}
+
+void DesktopBridge::showTray()
+{
+    m_tray->appear();
+    checkTrayHost();
+}
+
+void DesktopBridge::checkTrayHost()
+{
+    m_trayHostAsked = true;
+    const bool noTrayHost = !HostTray::isAvailable();
+    if (noTrayHost == m_noTrayHost)
+        return;
+    m_noTrayHost = noTrayHost;
+    refreshTrayMenu();
+}
+
+bool DesktopBridge::windowOffersQuit() const
+{
+    return m_quitMenu->isOffered();
 }
 
 bool DesktopBridge::enterMiniMode(double width, double height)
@@ -192,7 +217,7 @@ void DesktopBridge::showTrayAfterFirstFrame()
 {
     const QWindow *handle = m_window.windowHandle();
     if (!m_window.isVisible() || !handle || handle->isExposed()) {
-        m_tray->appear();
+        showTray();
         return;
     }
     m_trayWaitsForFrame = true;
@@ -210,8 +235,12 @@ bool DesktopBridge::eventFilter(QObject *watched, QEvent *event)
         m_trayWaitsForFrame = false;
         // Queued: the expose draws the frame once the filters let it through.
         QMetaObject::invokeMethod(
-            this, [this] { m_tray->appear(); }, Qt::QueuedConnection);
+            this, [this] { showTray(); }, Qt::QueuedConnection);
     }
+    // A tray host may start after the program, as at sign-in: asked again when the window comes
+    // forward, once the first answer is in.
+    if (event->type() == QEvent::WindowActivate && watched == &m_window && m_trayHostAsked && !m_quitting)
+        checkTrayHost();
     if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
         m_quitting = true;
         giveProxyBack();
@@ -224,10 +253,11 @@ bool DesktopBridge::onCloseRequested()
     if (m_quitting)
         return true;
     // Without a tray host a hidden window could only come back through a second start.
-    if (HostTray::isAvailable())
-        m_window.hide();
-    else
+    checkTrayHost();
+    if (m_noTrayHost)
         m_window.showMinimized();
+    else
+        m_window.hide();
     return false;
 }
 

@@ -13,6 +13,7 @@
 
 class HostTray;
 class MainWindow;
+class WindowQuitMenu;
 
 // The host's one native-service object: the window in front and blocking of other windows,
 // the tray and its flags, mini mode, launch at sign-in and the proxy setting to give back on
@@ -44,6 +45,8 @@ public:
     // not shown: finding the icon and registering it took a good part of the time to that frame.
     void showTrayAfterFirstFrame();
     bool trayShown() const;
+    // Whether the window offers the tray menu's quit item, as it does where no tray shows it.
+    bool windowOffersQuit() const;
 
     void setQuitAllowed(bool allowed);
     bool quitAllowed() const { return m_quitAllowed; }
@@ -85,10 +88,16 @@ private:
     bool onCloseRequested();
     void giveProxyBack();
     void refreshTrayMenu();
+    // Shows the tray icon and asks whether a tray shows it; both wait for the first frame.
+    void showTray();
+    void checkTrayHost();
 
     Platform &m_platform;
     MainWindow &m_window;
     std::unique_ptr<HostTray> m_tray;
+    std::unique_ptr<WindowQuitMenu> m_quitMenu;
+    bool m_trayHostAsked = false; // first when the icon appears
+    bool m_noTrayHost = false;
     bool m_quitAllowed = true;
     bool m_quitting = false;
     bool m_trayWaitsForFrame = false;

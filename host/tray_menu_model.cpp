@@ -13,8 +13,13 @@ std::vector<TrayMenuItem> TrayMenuModel::build(
         items.push_back({miniId, QStringLiteral("Show mini timer"), true, TrayAction::showMiniTimer});
     items.push_back({parkId, QStringLiteral("Park a thought…"), true, TrayAction::parkThought});
     items.push_back({});
-    items.push_back(
-        {quitId, quitAllowed ? QStringLiteral("Quit Stellwick") : QStringLiteral("Quit Stellwick (after your session)"),
-            quitAllowed, TrayAction::quit});
+    items.push_back(quitItem(quitAllowed));
     return items;
+}
+
+TrayMenuItem TrayMenuModel::quitItem(bool quitAllowed)
+{
+    return {quitId,
+        quitAllowed ? QStringLiteral("Quit Stellwick") : QStringLiteral("Quit Stellwick (after your session)"),
+        quitAllowed, TrayAction::quit};
 }

@@ -26,4 +26,6 @@ public:
     static constexpr int quitId = 1002;
 
     static std::vector<TrayMenuItem> build(const QString &status, bool sessionRunning, bool miniMode, bool quitAllowed);
+    // The last item, which the window offers too where no tray shows the menu.
+    static TrayMenuItem quitItem(bool quitAllowed);
 };

@@ -2,10 +2,18 @@
 #include "desktop_bridge.h"
 
 #include "fake_platform.h"
+#include "host_tray.h"
 #include "main_window.h"
+#include "screenshots.h"
 #include "test_environment.h"
+#include "ui/app_colors.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -124,6 +132,61 @@ TEST_F(DesktopBridgeTest, QuitItemWorksOnlyWhileAllowed)
     EXPECT_FALSE(bridge->quitting());
     bridge->setQuitAllowed(true);
     bridge->onTrayAction(TrayAction::quit);
+    EXPECT_TRUE(bridge->quitting());
+}
+
+// No tray host runs here: the window offers the tray menu's quit item itself, and Ctrl+Q, under the
+// tray item's rule. (With a tray nothing of it shows: see the host's start test.)
+TEST_F(DesktopBridgeTest, WithoutATrayTheWindowOffersQuitAndCtrlQ)
+{
+    ASSERT_FALSE(HostTray::isAvailable());
+    window->resize(MainWindow::minimumWidth, MainWindow::minimumHeight);
+    window->show();
+    auto *bar = window->findChild<QMenuBar *>(u"window_quit_bar"_s);
+    ASSERT_NE(bar, nullptr);
+    QAction *quit = bar->findChild<QMenu *>(u"window_quit_menu"_s)->actions().value(0);
+    ASSERT_NE(quit, nullptr);
+    // Asked once the first frame is drawn, with the tray icon.
+    EXPECT_FALSE(bridge->windowOffersQuit());
+    bridge->showTrayAfterFirstFrame();
+    ASSERT_TRUE(waitUntil([&] { return bridge->windowOffersQuit(); }));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(quit->text(), u"Quit Stellwick"_s);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(u"Ctrl+Q"_s));
+    // The application keeps the smallest window's room below the bar.
+    EXPECT_EQ(window->minimumSize().height(), MainWindow::minimumHeight + bar->sizeHint().height());
+    EXPECT_GE(window->height(), window->minimumSize().height());
+
+    const auto pressCtrlQ = [&] {
+        window->activateWindow();
+        QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    };
+    bridge->setQuitAllowed(false);
+    EXPECT_EQ(quit->text(), u"Quit Stellwick (after your session)"_s);
+    EXPECT_FALSE(quit->isEnabled());
+    // Dark last: the theme the other tests start with.
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        // The window takes the application's new palette on a later turn of the loop.
+        ASSERT_TRUE(waitUntil(
+            [&] { return bar->palette().color(QPalette::Window) == QApplication::palette().color(QPalette::Window); }));
+        saveScreenshot(*window, dark ? u"window_quit_bar_dark"_s : u"window_quit_bar_light"_s);
+    }
+    pressCtrlQ();
+    quit->trigger();
+    EXPECT_FALSE(bridge->quitting());
+
+    // Mini mode's small window has no bar; leaving it brings the bar back.
+    ASSERT_TRUE(bridge->enterMiniMode(380, 88));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(window->size(), QSize(380, 88));
+    bridge->leaveMiniMode(false);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(window->minimumSize().height(), MainWindow::minimumHeight + bar->sizeHint().height());
+
+    bridge->setQuitAllowed(true);
+    EXPECT_TRUE(quit->isEnabled());
+    pressCtrlQ();
     EXPECT_TRUE(bridge->quitting());
 }
 

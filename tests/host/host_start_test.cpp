@@ -120,4 +120,65 @@ TEST(HostStartTest, ClosingKeepsTheProgramRunning)
     }
 }
 
+// Ctrl+Q, as a person types it, at the active Stellwick window.
+void pressCtrlQ(const QString &display)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            QStringLiteral("^Stellwick$"), QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+            QStringLiteral("key"), QStringLiteral("ctrl+q")});
+    tool.waitForFinished(20000);
+}
+
+// Without a tray, closing only minimises the window: the window offers the quit item itself, and
+// Ctrl+Q ends the program. With a tray the quit item stays in the tray's menu alone.
+TEST(HostStartTest, CtrlQQuitsOnlyWhereNoTrayShowsTheMenu)
+{
+    for (const bool withTray : {true, false}) {
+        SCOPED_TRACE(withTray ? "with a tray" : "without a tray");
+        XvfbServer server(true);
+        ASSERT_TRUE(server.isRunning());
+        QTemporaryDir home;
+        QProcess tray;
+        if (withTray) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DISPLAY"), server.display());
+            tray.setProcessEnvironment(env);
+            tray.start(QStringLiteral("trayer"), {});
+            ASSERT_TRUE(tray.waitForStarted());
+            ASSERT_TRUE(waitUntil([&] { return x11TrayHostReady(server.display()); }));
+        }
+        QProcess host;
+        host.setProcessEnvironment(hostEnvironment(server.display(), home));
+        host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        host.start(QStringLiteral(APP_OUT_DIR "/stellwick_app"), {});
+        ASSERT_TRUE(host.waitForStarted());
+        const QString title = QStringLiteral("Stellwick");
+        ASSERT_TRUE(waitUntil([&] { return x11WindowState(server.display(), title) == u"normal"; }));
+
+        if (withTray) {
+            pressCtrlQ(server.display());
+            // The close comes after the key: once it has hidden the window, the key has been seen.
+            ASSERT_TRUE(x11CloseWindow(server.display(), title));
+            EXPECT_TRUE(waitUntil([&] { return x11WindowState(server.display(), title) == u"withdrawn"; }));
+            EXPECT_EQ(host.state(), QProcess::Running);
+            stopHost(host);
+            tray.kill();
+            tray.waitForFinished();
+        } else {
+            // The offer comes with the first frame, which may follow the window's mapping.
+            EXPECT_TRUE(waitUntil([&] {
+                pressCtrlQ(server.display());
+                return host.waitForFinished(1000);
+            })) << "Ctrl+Q did not end the program";
+            EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(host.exitCode(), 0);
+        }
+    }
+}
+
 } // namespace

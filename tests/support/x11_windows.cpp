@@ -182,6 +182,17 @@ bool x11WindowManagerReady(const QString &displayName)
     return ready;
 }
 
+bool x11TrayHostReady(const QString &displayName)
+{
+    Display *display = openDisplay(displayName);
+    if (!display)
+        return false;
+    const QByteArray selection = "_NET_SYSTEM_TRAY_S" + QByteArray::number(DefaultScreen(display));
+    const bool ready = XGetSelectionOwner(display, XInternAtom(display, selection.constData(), False)) != None;
+    XCloseDisplay(display);
+    return ready;
+}
+
 QRect x11WindowRect(const QString &displayName, const QString &title)
 {
     Display *display = openDisplay(displayName);

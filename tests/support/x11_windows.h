@@ -18,6 +18,8 @@ bool x11CloseWindow(const QString &display, const QString &title);
 QString x11WindowState(const QString &display, const QString &title);
 // Whether a window manager has announced itself on the root window (_NET_SUPPORTING_WM_CHECK).
 bool x11WindowManagerReady(const QString &display);
+// Whether a tray host holds the screen's system tray selection, as a tray icon looks it up.
+bool x11TrayHostReady(const QString &display);
 // The client window with this title on the root window, as another client sees it; a null
 // rectangle when there is no such window.
 QRect x11WindowRect(const QString &display, const QString &title);
