@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
@@ -315,9 +316,12 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    benchmarkPdf(folder.path());
-    benchmarkText(folder.path());
-    benchmarkImage(folder.path());
+    QTemporaryDir root;
+    // The viewers read only a stored file's place in a vault: <account>/files/<id>/<name>.
+    const QString folder = root.path() + QStringLiteral("/account/files/bench");
+    QDir().mkpath(folder);
+    benchmarkPdf(folder);
+    benchmarkText(folder);
+    benchmarkImage(folder);
     return 0;
 }
