@@ -1,19 +1,23 @@
 #include "desktop/desktop_file_hands.h"
 
+#include "navigation/navigator.h"
 #include "platform/phone_notes_stand_in.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
-// The program's window, so the dialog opens over it and keeps it waiting.
-QWidget *fileDialogParent()
+// The program's window, the one the picker opens in.
+QWidget *programWindow()
 {
     if (QWidget *active = QApplication::activeWindow())
         return active;
@@ -26,17 +30,51 @@ QWidget *fileDialogParent()
     return largest;
 }
 
-void pickWithFileDialog(std::function<void(std::optional<QStringList>)> chosen)
+// The file dialog is a dialog layer of the program's window, like every other dialog: it is drawn
+// with the window from its first frame, where a window of its own would stay black until the
+// system first showed it.
+QCoro::Task<void> pickInLayer(Navigator *navigator, std::function<void(std::optional<QStringList>)> chosen)
 {
-    auto *dialog = new QFileDialog(fileDialogParent(), QStringLiteral("Import files"));
+    auto *dialog = new QFileDialog(nullptr, QStringLiteral("Import files"));
     dialog->setObjectName(QStringLiteral("import_file_dialog"));
+    dialog->setWindowFlags(Qt::Widget);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAutoFillBackground(true);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setDirectory(QDir::homePath());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, chosen](int result) {
-        chosen(result == QDialog::Accepted ? std::optional(dialog->selectedFiles()) : std::nullopt);
+    // Without a window of its own the dialog has no title bar: the layer carries its title.
+    auto *frame = new QWidget;
+    frame->setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(12, 14, 12, 4);
+    auto *title = new QLabel(dialog->windowTitle());
+    title->setObjectName(QStringLiteral("import_file_dialog_title"));
+    title->setFont(Fonts::text(18, 700));
+    column->addWidget(title);
+    column->addWidget(dialog, 1);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog](int result) {
+        Navigator *layers = Navigator::of(dialog);
+        if (!layers || layers->topRoute() != layers->routeOf(dialog))
+            return;
+        if (result == QDialog::Accepted)
+            layers->pop(dialog->selectedFiles());
+        else
+            layers->pop();
     });
-    dialog->open();
+    auto showing = navigator->showDialog<QStringList>(frame);
+    const std::optional<QStringList> files = co_await std::move(showing);
+    chosen(files);
+}
+
+void pickWithFileDialog(std::function<void(std::optional<QStringList>)> chosen)
+{
+    QWidget *window = programWindow();
+    Navigator *navigator = window ? window->findChild<Navigator *>() : nullptr;
+    if (!navigator) {
+        chosen(std::nullopt);
+        return;
+    }
+    pickInLayer(navigator, std::move(chosen));
 }
 
 bool openWithDesktopProgram(const QString &path)
