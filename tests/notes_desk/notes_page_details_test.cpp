@@ -3,7 +3,9 @@
 #include "desktop/notes/desk_notes_folder_pane.h"
 #include "desktop/notes/desk_notes_nav_row.h"
 #include "desktop/notes/desktop_note_editor.h"
+#include "field_checks.h"
 #include "notes_files.h"
+#include "screenshots.h"
 #include "state/notes/note_draft_controller.h"
 #include "ui/app_colors.h"
 #include "ui/app_theme.h"
@@ -87,6 +89,106 @@ TEST_F(NotesPageTest, NoBreakSpacesStayAsStored)
     flushEditor();
     EXPECT_EQ(notes->noteById(note.id)->body, u"10\u00a0k!m\nthen 5\u00a0km"_qs);
     EXPECT_EQ(notes->noteById(note.id)->title, title);
+}
+
+// Line and paragraph separators are the note's own characters too: saves elsewhere in the store
+// leave the open editor alone (its text, caret and undo history), and an edit keeps them.
+TEST_F(NotesPageTest, LineAndParagraphSeparatorsStayAsStored)
+{
+    open();
+    const QString title = u"Trip\u2028plan"_qs;
+    const Note note = saved(title, u"Day one\u2028by train\u2029Day two\nby bus"_qs);
+    Note other = saved(u"Other"_qs);
+    showPage();
+    awaitOrFail(page->select(note.id));
+    auto *body = find<QPlainTextEdit>(u"desk-note-body"_qs);
+    body->setFocus();
+    QTextCursor caret = body->textCursor();
+    caret.setPosition(3);
+    body->setTextCursor(caret);
+    typeText(u"!"_qs);
+    flushEditor();
+    const QString typed = u"Day! one\u2028by train\u2029Day two\nby bus"_qs;
+    ASSERT_EQ(notes->noteById(note.id)->body, typed);
+    EXPECT_EQ(notes->noteById(note.id)->title, title);
+    ASSERT_TRUE(body->document()->isUndoAvailable());
+
+    const QTextDocument *document = body->document();
+    for (int save = 0; save < 5; ++save) {
+        other.body = u"change %1 elsewhere in the store"_qs.arg(save);
+        awaitOk(notes->saveNote(other));
+        settle();
+    }
+    EXPECT_EQ(body->document(), document);
+    EXPECT_EQ(body->textCursor().position(), 4) << "the caret stays after the typed character";
+    EXPECT_TRUE(body->document()->isUndoAvailable()) << "the undo history is kept";
+    EXPECT_FALSE(editor()->draft().dirty());
+
+    body->undo();
+    flushEditor();
+    EXPECT_EQ(notes->noteById(note.id)->body, u"Day one\u2028by train\u2029Day two\nby bus"_qs);
+}
+
+// An item whose text wraps shows all of it: its row grows with the lines, also when the pane
+// narrows under it and widens again.
+TEST_F(NotesPageTest, AWrappedChecklistItemShowsAllItsLines)
+{
+    open();
+    Note note = notes->newDraft({.title = u"Packing"_qs, .kind = NoteKind::checklist});
+    note.items = {ChecklistItem::create(u"Passport, boarding passes, the charger for the laptop, two adapters for the "
+                                        u"sockets there and the booking of the hotel, printed"_qs),
+        ChecklistItem::create(u"Towels"_qs)};
+    awaitOk(notes->saveNote(note));
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        showPage(1000);
+        awaitOrFail(page->select(note.id));
+        settle();
+        const QList<ChecklistItemField *> fields = window->findChildren<ChecklistItemField *>();
+        ASSERT_EQ(fields.size(), 2);
+        for (const int width : {1000, 760, 1000}) {
+            window->resize(width, 800);
+            navigator->resize(window->size());
+            settle();
+            const std::string at = "at " + std::to_string(width);
+            EXPECT_GE(expectWholeTextShown(*fields[0], "the long item " + at), 3);
+            EXPECT_EQ(expectWholeTextShown(*fields[1], "the short item " + at), 1);
+            EXPECT_LE(fields[1]->height(), fields[0]->height() / 2) << "the short item keeps one line " << at;
+        }
+        saveScreenshot(*window, dark ? u"notes_desk_wrapped_item_dark"_qs : u"notes_desk_wrapped_item_light"_qs);
+    }
+    AppColors::setDark(true);
+}
+
+// The title, the meta line under it and the body start their text at one left edge, in a text
+// note and in a checklist's header.
+TEST_F(NotesPageTest, TitleMetaLineAndBodyShareOneLeftEdge)
+{
+    open();
+    const Note text = saved(u"Trip"_qs, u"Day one"_qs);
+    Note list = notes->newDraft({.title = u"Packing"_qs, .kind = NoteKind::checklist});
+    list.items = {ChecklistItem::create(u"Towels"_qs)};
+    awaitOk(notes->saveNote(list));
+    showPage();
+    // Where a field's first character is drawn, in the editor's coordinates.
+    const auto fieldLeft = [this](const QPlainTextEdit *field) {
+        const QRect caret = field->cursorRect(QTextCursor(field->document()));
+        return field->viewport()->mapTo(editor(), caret.topLeft()).x();
+    };
+    const auto labelLeft = [this](const QLabel *label) {
+        return label->mapTo(editor(), label->contentsRect().topLeft()).x() + label->margin();
+    };
+    for (const Note &note : {text, list}) {
+        awaitOrFail(page->select(note.id));
+        settle();
+        const auto *title = find<QPlainTextEdit>(u"desk-note-title"_qs);
+        const auto *meta = find<QLabel>(u"desk-note-meta"_qs);
+        ASSERT_TRUE(title && meta);
+        EXPECT_EQ(labelLeft(meta), fieldLeft(title)) << note.title.toStdString();
+        if (note.kind == NoteKind::text) {
+            EXPECT_EQ(fieldLeft(find<QPlainTextEdit>(u"desk-note-body"_qs)), fieldLeft(title));
+        }
+    }
 }
 
 TEST_F(NotesPageTest, ConvertingATextNoteReadsItsMarks)

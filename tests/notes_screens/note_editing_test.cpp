@@ -8,8 +8,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTest>
 #include <QVBoxLayout>
 #include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -65,4 +68,44 @@ TEST(NoteEditingTest, DroppingAChecklistPutsItsHeaderFieldsBackOnTopInOrder)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull()) << "the old checklist goes, without taking the fields with it";
     EXPECT_EQ(title->parentWidget(), &text);
+}
+
+// A field gives back the text it was given, whatever line breaks it holds, while a break typed in
+// it, with Enter or Shift+Enter, reads as "\n" and leaves the stored ones as they were.
+TEST(NoteEditingTest, FieldsKeepTheLineBreaksTheyWereGiven)
+{
+    const QString texts[] = {
+        u""_s,
+        u"one line"_s,
+        u"a\nb"_s,
+        u"line\u2028separator"_s,
+        u"paragraph\u2029separator"_s,
+        u"windows\r\nbreak"_s,
+        u"old mac\rbreak"_s,
+        u"\r\r\n\n\u2029"_s,
+        u"frame\ufdd0marks\ufdd1"_s,
+        u"ends in a break\u2029"_s,
+        u"\u2029starts with one"_s,
+        u"no\u00a0break\u2028line\u2029para\r\nend"_s,
+    };
+    for (const QString &text : texts) {
+        QPlainTextEdit field;
+        NoteEditing::setFieldText(&field, text);
+        EXPECT_EQ(NoteEditing::fieldText(&field), text);
+    }
+
+    QPlainTextEdit field;
+    NoteEditing::breakLinesPlainly(&field);
+    NoteEditing::setFieldText(&field, u"a\u2029b\u2028c\r\nd"_s);
+    QTextCursor caret = field.textCursor();
+    caret.setPosition(3); // after the "b"
+    field.setTextCursor(caret);
+    QTest::keyClick(&field, Qt::Key_Return);
+    QTest::keyClick(&field, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&field, u"x"_s);
+    EXPECT_EQ(NoteEditing::fieldText(&field), u"a\u2029b\n\nx\u2028c\r\nd"_s);
+    caret.setPosition(2); // the start of "b": joining it to "a" drops the break between them
+    field.setTextCursor(caret);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_EQ(NoteEditing::fieldText(&field), u"ab\n\nx\u2028c\r\nd"_s);
 }

@@ -1,10 +1,13 @@
 #include "notes_screens_fixture.h"
 
+#include "field_checks.h"
 #include "local_time_zone.h"
 #include "screens/notes/note_editor_screen.h"
 #include "screens/notes/notes_archive_row.h"
 #include "screens/notes/notes_archive_screen.h"
+#include "screenshots.h"
 #include "state/notes/note_draft_controller.h"
+#include "ui/app_colors.h"
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/checklist_item_field.h"
 
@@ -313,6 +316,69 @@ TEST_F(NoteEditorScreenTest, NoBreakSpacesStayAsStored)
     ASSERT_EQ(notes->noteById(list.id)->items.size(), 1);
     EXPECT_EQ(notes->noteById(list.id)->items.first().text, u"5\u00a0kg flour"_s);
     EXPECT_EQ(notes->noteById(list.id)->title, title);
+    closeEditor();
+}
+
+// Line and paragraph separators are the note's own characters as well: an edit keeps them in the
+// title, the body and a checklist item, where they neither read as line breaks nor split it.
+TEST_F(NoteEditorScreenTest, LineAndParagraphSeparatorsStayAsStored)
+{
+    open();
+    const QString title = u"Trip\u2028plan\u2029B"_s;
+    const Note text = saved(title, u"Day one\u2028by train\u2029Day two"_s);
+    openEditor(text.id);
+    body()->setFocus();
+    body()->moveCursor(QTextCursor::End);
+    typeText(u" too"_s);
+    autosave();
+    EXPECT_EQ(notes->noteById(text.id)->body, u"Day one\u2028by train\u2029Day two too"_s);
+    EXPECT_EQ(notes->noteById(text.id)->title, title);
+    closeEditor();
+
+    Note list = notes->newDraft({.title = title, .kind = NoteKind::checklist});
+    list.items = {ChecklistItem::create(u"bags\u2028and\u2029coats"_s)};
+    awaitOk(notes->saveNote(list));
+    openEditor(list.id);
+    auto *item = top<ChecklistItemField>(QString());
+    ASSERT_TRUE(item);
+    item->setFocus();
+    item->moveCursor(QTextCursor::End);
+    typeText(u"!"_s);
+    autosave();
+    ASSERT_EQ(notes->noteById(list.id)->items.size(), 1);
+    EXPECT_EQ(notes->noteById(list.id)->items.first().text, u"bags\u2028and\u2029coats!"_s);
+    EXPECT_EQ(notes->noteById(list.id)->title, title);
+    closeEditor();
+}
+
+// An item whose text wraps shows all of it: its row grows with the lines, on a phone's width and
+// on the desktop window's smallest.
+TEST_F(NoteEditorScreenTest, AWrappedChecklistItemShowsAllItsLines)
+{
+    open();
+    Note list = notes->newDraft({.title = u"Packing"_s, .kind = NoteKind::checklist});
+    list.items = {ChecklistItem::create(u"Passport, boarding passes, the charger for the laptop, two adapters for the "
+                                        u"sockets there, the booking of the hotel, printed, the tickets for the museum "
+                                        u"on Sunday and the address of the restaurant by the harbour"_s),
+        ChecklistItem::create(u"Towels"_s)};
+    awaitOk(notes->saveNote(list));
+    openEditor(list.id);
+    const QList<ChecklistItemField *> fields = topContent()->findChildren<ChecklistItemField *>();
+    ASSERT_EQ(fields.size(), 2);
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        for (const int width : {420, 760, 420}) {
+            window->resize(width, 860);
+            navigator->resize(window->size());
+            settle();
+            const std::string at = "at " + std::to_string(width);
+            EXPECT_GE(expectWholeTextShown(*fields[0], "the long item " + at), 3);
+            EXPECT_EQ(expectWholeTextShown(*fields[1], "the short item " + at), 1);
+            EXPECT_LE(fields[1]->height(), fields[0]->height() / 2) << "the short item keeps one line " << at;
+        }
+        saveScreenshot(*window, dark ? u"note_editor_wrapped_item_dark"_s : u"note_editor_wrapped_item_light"_s);
+    }
+    AppColors::setDark(true);
     closeEditor();
 }
 

@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWidget>
 
 QColor shownFieldFill(QWidget &window, const QWidget &field)
@@ -39,4 +42,23 @@ void expectSearchFieldParts(const QLineEdit &field, const QAbstractButton *clear
     EXPECT_EQ(clear->toolTip(), QStringLiteral("Clear search"));
     EXPECT_EQ(clear->isVisible(), !field.text().isEmpty());
     EXPECT_GT(clear->geometry().left(), field.width() / 2) << "the clear button sits at the end";
+}
+
+int expectWholeTextShown(const QPlainTextEdit &field, const std::string &what)
+{
+    EXPECT_TRUE(field.isVisible()) << what;
+    int lines = 0;
+    for (QTextBlock block = field.document()->firstBlock(); block.isValid(); block = block.next())
+        lines += block.layout()->lineCount();
+    QTextCursor start(field.document());
+    QTextCursor end(field.document());
+    end.movePosition(QTextCursor::End);
+    const QRect first = field.cursorRect(start);
+    const QRect last = field.cursorRect(end);
+    EXPECT_GE(first.top(), 0) << what << ": the first line is scrolled away";
+    EXPECT_LE(last.bottom(), field.viewport()->height()) << what << ": the last line is cut off";
+    if (const QWidget *holder = field.parentWidget()) {
+        EXPECT_TRUE(holder->rect().contains(field.geometry())) << what << ": the field sticks out of what holds it";
+    }
+    return lines;
 }

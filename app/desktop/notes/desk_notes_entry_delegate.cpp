@@ -285,9 +285,11 @@ int DeskNotesEntryDelegate::rowHeight()
     return int(std::ceil(NotesCardMetrics::listExtent(1.0))) + cardGap;
 }
 
-QSize DeskNotesEntryDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize DeskNotesEntryDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return {option.rect.width(), rowHeight()};
+    // The list lays every card as wide as its viewport, which a scroll bar coming or a narrower
+    // pane changes; a card that asked for the width it was first measured at would stay that wide.
+    return {1, rowHeight()};
 }
 
 void DeskNotesEntryDelegate::paint(

@@ -64,6 +64,10 @@ DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId,
     m_body->setPlaceholderText(QStringLiteral("Start writing…"));
     m_body->setFont(Fonts::text(15));
     m_meta->setWordWrap(true);
+    // The title, the meta line and the body start their text at one left edge.
+    const qreal inset = m_title->document()->documentMargin();
+    m_body->document()->setDocumentMargin(inset);
+    m_meta->setContentsMargins(qRound(inset), 0, 0, 0);
     // Lines keep a readable length on a wide pane: the right margin is the larger of 36 and
     // the pane's width less 756.
     m_textColumn->setTextMargins(36, 12, 36, 720);
@@ -138,7 +142,7 @@ void DesktopNoteEditor::apply(const Note &note)
     if (m_title->text() != m_lastTitle)
         m_title->setText(m_lastTitle);
     if (NoteEditing::fieldText(m_body) != body)
-        m_body->setPlainText(body);
+        NoteEditing::setFieldText(m_body, body);
     m_loading = false;
 }
 

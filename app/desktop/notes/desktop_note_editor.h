@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class ChecklistEditor;
+class DeskNoteTopBar;
 class NoteBodyField;
 class NoteDraftController;
 class NoteEditorFooter;
@@ -105,9 +106,8 @@ private:
     QWidget *m_editing;
     QVBoxLayout *m_editingLayout;
     QWidget *m_content = nullptr;
+    DeskNoteTopBar *m_topBar;
     QPushButton *m_folderChip;
-    QLabel *m_archivedPill;
-    QWidget *m_actions;
     QToolButton *m_pin;
     QToolButton *m_convert;
     QToolButton *m_color;

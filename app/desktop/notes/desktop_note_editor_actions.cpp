@@ -1,6 +1,7 @@
 #include "desktop/notes/desktop_note_editor.h"
 
 #include "data/vault_note_colors.h"
+#include "desktop/notes/desk_note_top_bar.h"
 #include "navigation/popup_menu.h"
 #include "services/notes/notes_service.h"
 #include "state/notes/note_draft_controller.h"
@@ -43,28 +44,16 @@ void setEditorTip(QToolButton *button, const QString &tip)
 
 QWidget *DesktopNoteEditor::buildTopBar()
 {
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("desk_note_top_bar"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(36, 10, 24, 4);
-    row->setSpacing(6);
     m_folderChip = new QPushButton;
     m_folderChip->setObjectName(QStringLiteral("desk_note_folder"));
     m_folderChip->setFlat(true);
     m_folderChip->setCursor(Qt::PointingHandCursor);
     m_folderChip->setFont(Fonts::text(13, 600));
     connect(m_folderChip, &QPushButton::clicked, this, [this] { pickFolder(); });
-    m_archivedPill = new QLabel(QStringLiteral("Archived"));
-    m_archivedPill->setObjectName(QStringLiteral("desk_note_archived"));
-    m_archivedPill->setFont(Fonts::text(12, 600));
-    row->addWidget(m_folderChip);
-    row->addWidget(m_archivedPill);
-    row->addStretch(1);
+    auto *archivedPill = new QLabel(QStringLiteral("Archived"));
+    archivedPill->setObjectName(QStringLiteral("desk_note_archived"));
+    archivedPill->setFont(Fonts::text(12, 600));
 
-    m_actions = new QWidget;
-    auto *actions = new QHBoxLayout(m_actions);
-    actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(4);
     m_pin = editorIconButton(0xf10d, QStringLiteral("desk_note_pin")); // push_pin
     m_convert = editorIconButton(0xe6b1, QStringLiteral("desk_note_convert")); // checklist
     m_color = editorIconButton(0xe40a, QStringLiteral("desk_note_color")); // palette
@@ -72,9 +61,7 @@ QWidget *DesktopNoteEditor::buildTopBar()
     setEditorTip(copy, QStringLiteral("Copy text"));
     m_more = editorIconButton(0xe5d4, QStringLiteral("desk_note_more")); // more_vert
     setEditorTip(m_more, QStringLiteral("More options"));
-    for (QToolButton *button : {m_pin, m_convert, m_color, copy, m_more})
-        actions->addWidget(button);
-    row->addWidget(m_actions);
+    m_topBar = new DeskNoteTopBar(m_folderChip, archivedPill, {m_pin, m_convert, m_color, copy}, m_more);
     connect(m_pin, &QToolButton::clicked, this, &DesktopNoteEditor::togglePin);
     connect(m_convert, &QToolButton::clicked, this, &DesktopNoteEditor::convert);
     connect(m_color, &QToolButton::clicked, this, [this] { pickColor(); });
@@ -93,7 +80,7 @@ QWidget *DesktopNoteEditor::buildTopBar()
         QStringLiteral("Restore"), char16_t(0xe929), [this] { restoreFromTrash(); }, std::nullopt, std::nullopt, 34);
     restore->setObjectName(QStringLiteral("desk_note_restore"));
     banner->addWidget(restore);
-    return bar;
+    return m_topBar;
 }
 
 void DesktopNoteEditor::refreshTopBar()
@@ -106,13 +93,13 @@ void DesktopNoteEditor::refreshTopBar()
     for (const NoteFolder &folder : m_notes.folderPath(shown->folderId))
         path.append(folder.name);
     const QString pathText = path.isEmpty() ? QStringLiteral("No folder") : path.join(QStringLiteral(" / "));
-    m_folderChip->setText(trashed ? pathText : pathText + QStringLiteral("  ▾"));
+    m_topBar->setFolderLabel(trashed ? pathText : pathText + QStringLiteral("  ▾"));
     m_folderChip->setEnabled(!trashed);
     m_folderChip->setToolTip(trashed ? QString() : QStringLiteral("Move to folder"));
     m_folderChip->setAccessibleName(
         QStringLiteral("Folder: ") + pathText + (trashed ? QString() : QStringLiteral(". Move to folder")));
-    m_archivedPill->setVisible(shown->archived);
-    m_actions->setVisible(!trashed);
+    m_topBar->setArchived(shown->archived);
+    m_topBar->setActionsShown(!trashed);
     m_trashBanner->setVisible(trashed);
     setEditorTip(m_pin, shown->pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
     m_pin->setCheckable(true);
@@ -232,7 +219,7 @@ void DesktopNoteEditor::toText()
     m_items.clear();
     buildContent();
     m_loading = true;
-    m_body->setPlainText(*text);
+    NoteEditing::setFieldText(m_body, *text);
     m_body->moveCursor(QTextCursor::End);
     m_loading = false;
     recordEdit();
@@ -251,24 +238,51 @@ void DesktopNoteEditor::copyText()
 
 void DesktopNoteEditor::openMenu()
 {
+    // Each row's value is what choosing it does to the editor.
+    using Run = std::function<void(DesktopNoteEditor &)>;
     [](QPointer<DesktopNoteEditor> self) -> QCoro::Task<void> {
         const std::optional<Note> shown = self->meta();
         if (!shown)
             co_return;
-        const QList<MenuItem> items = NoteEditorActions::leavingRows(shown->archived, QStringLiteral("Move to Trash"),
+        QList<MenuItem> items;
+        // The actions the bar had no room for come first, as they would show in it.
+        for (QToolButton *button : self->m_topBar->overflow()) {
+            MenuItem row;
+            row.value = Run([button = QPointer<QToolButton>(button)](DesktopNoteEditor &) {
+                if (button)
+                    button->click();
+            });
+            row.text = button->toolTip();
+            row.icon = button->text().isEmpty() ? char16_t(0) : button->text().front().unicode();
+            row.checked = button->isChecked();
+            row.key = button->objectName().replace(QStringLiteral("desk_note_"), QStringLiteral("desk_note_menu_"));
+            items.append(row);
+        }
+        QList<MenuItem> leaving = NoteEditorActions::leavingRows(shown->archived, QStringLiteral("Move to Trash"),
             {QStringLiteral("desk_note_make_copy"), QStringLiteral("desk_note_archive"),
                 QStringLiteral("desk_note_trash")});
-        auto opening = PopupMenu::showUnder<NoteMenuAction>(self->m_more, items);
-        const std::optional<NoteMenuAction> chosen = co_await std::move(opening);
-        if (!self || !chosen)
-            co_return;
-        // The desktop menu holds only the rows that take the note away.
-        if (*chosen == NoteMenuAction::copy)
-            self->makeCopy();
-        else if (*chosen == NoteMenuAction::archive)
-            self->archive();
-        else
-            self->trash();
+        const bool afterOverflow = !items.isEmpty();
+        for (MenuItem &row : leaving) {
+            // Of the rows both editors share, the desktop menu holds those that take the note away.
+            switch (std::any_cast<NoteMenuAction>(row.value)) {
+            case NoteMenuAction::copy:
+                row.value = Run([](DesktopNoteEditor &editor) { editor.makeCopy(); });
+                break;
+            case NoteMenuAction::archive:
+                row.value = Run([](DesktopNoteEditor &editor) { editor.archive(); });
+                break;
+            default:
+                row.value = Run([](DesktopNoteEditor &editor) { editor.trash(); });
+                break;
+            }
+            items.append(row);
+        }
+        if (afterOverflow)
+            items[items.size() - leaving.size()].dividerBefore = true;
+        auto opening = PopupMenu::showUnder<Run>(self->m_more, items);
+        const std::optional<Run> chosen = co_await std::move(opening);
+        if (self && chosen)
+            (*chosen)(*self);
     }(this);
 }
 

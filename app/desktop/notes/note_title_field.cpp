@@ -10,17 +10,11 @@
 #include <QTextBlock>
 
 NoteTitleField::NoteTitleField(std::function<void()> onEnter, QWidget *parent)
-    : QPlainTextEdit(parent)
+    : FittedTextField(1, parent)
     , m_onEnter(std::move(onEnter))
 {
-    NoteEditing::seeThrough(this);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(2);
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-        [this] { updateGeometry(); });
     connect(this, &QPlainTextEdit::textChanged, this, &NoteTitleField::keepWithinLimit);
 }
 
@@ -32,13 +26,7 @@ QString NoteTitleField::text() const
 void NoteTitleField::setText(const QString &text)
 {
     if (this->text() != text)
-        setPlainText(text);
-}
-
-QSize NoteTitleField::sizeHint() const
-{
-    const int lines = std::max(1, int(document()->documentLayout()->documentSize().height()));
-    return {200, lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + 6};
+        NoteEditing::setFieldText(this, text);
 }
 
 void NoteTitleField::keyPressEvent(QKeyEvent *event)
@@ -66,7 +54,7 @@ void NoteTitleField::keepWithinLimit()
         return;
     {
         const QSignalBlocker quiet(this);
-        setPlainText(ChecklistItems::cut(text, maxLength));
+        NoteEditing::setFieldText(this, ChecklistItems::cut(text, maxLength));
         moveCursor(QTextCursor::End);
     }
     // Listeners hear the cut text; the longer one they are still being told about equals it

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "widgets/notes/fitted_text_field.h"
+
 #include <functional>
-#include <QPlainTextEdit>
 
 // The title of the note editor: large text that wraps onto more lines and grows with it, cut at
 // its limit without splitting a surrogate pair. Enter moves on instead of breaking the line.
-class NoteTitleField final : public QPlainTextEdit
+class NoteTitleField final : public FittedTextField
 {
     Q_OBJECT
 
@@ -16,9 +17,6 @@ public:
 
     QString text() const;
     void setText(const QString &text);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -113,6 +113,7 @@ NoteEditorScreen::NoteEditorScreen(
     m_body->setObjectName(QStringLiteral("note-body"));
     m_body->setPlaceholderText(QStringLiteral("Note"));
     NoteEditing::seeThrough(m_body);
+    NoteEditing::breakLinesPlainly(m_body);
     m_body->setFont(Fonts::text(16));
     m_body->setMinimumHeight(3 * m_body->fontMetrics().lineSpacing() + 12);
     auto *tapArea = new QPushButton;
@@ -354,7 +355,7 @@ void NoteEditorScreen::onBodyChanged()
 void NoteEditorScreen::setBodyText(const QString &text)
 {
     m_settingBody = true;
-    m_body->setPlainText(text);
+    NoteEditing::setFieldText(m_body, text);
     m_settingBody = false;
 }
 

@@ -97,6 +97,7 @@ QuickNoteSheet::QuickNoteSheet(NotesService &notes, QuickNoteOptions options, QW
     m_body->setObjectName(QStringLiteral("quick-note-body"));
     m_body->setPlaceholderText(m_options.hint);
     m_body->setFont(Fonts::text(15));
+    NoteEditing::breakLinesPlainly(m_body);
     const int line = m_body->fontMetrics().lineSpacing();
     m_body->setMinimumHeight(3 * line + 20);
     m_body->setMaximumHeight(8 * line + 20);

@@ -5,28 +5,14 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QTextBlock>
 #include <QTextCursor>
 
 ChecklistItemField::ChecklistItemField(QWidget *parent)
-    : QPlainTextEdit(parent)
+    : FittedTextField(1, parent)
 {
-    NoteEditing::seeThrough(this);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     setPlaceholderText(QStringLiteral("List item"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(2);
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-        [this] { updateGeometry(); });
-}
-
-QSize ChecklistItemField::sizeHint() const
-{
-    const int lines = std::max(1, int(document()->documentLayout()->documentSize().height()));
-    const int height = lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + 4;
-    return {200, std::max(height, fontMetrics().lineSpacing() + 8)};
 }
 
 void ChecklistItemField::keyPressEvent(QKeyEvent *event)

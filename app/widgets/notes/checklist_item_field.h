@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "widgets/notes/fitted_text_field.h"
 
-// The text of one checklist item: grows with its text, hands Enter and pasted text to its owner.
-class ChecklistItemField final : public QPlainTextEdit
+// The text of one checklist item: as tall as its wrapped text, hands Enter and pasted text to its owner.
+class ChecklistItemField final : public FittedTextField
 {
     Q_OBJECT
 
 public:
     explicit ChecklistItemField(QWidget *parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 Q_SIGNALS:
     void enterPressed();

@@ -69,7 +69,7 @@ void ChecklistRow::display(const ChecklistItem &item, bool readOnly)
         m_check->setChecked(item.checked);
     m_check->setEnabled(!readOnly);
     if (NoteEditing::fieldText(m_field) != item.text) {
-        m_field->setPlainText(item.text);
+        NoteEditing::setFieldText(m_field, item.text);
         m_field->moveCursor(QTextCursor::End);
     }
     m_field->setReadOnly(readOnly);

@@ -10,9 +10,11 @@
 #include "ui/fonts.h"
 #include "ui/themed_color.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,22 +40,115 @@ QList<ChecklistItem> NoteEditing::itemsToEdit(const Note &note)
     return note.items.isEmpty() ? QList<ChecklistItem>{ChecklistItem::create()} : note.items;
 }
 
+namespace {
+
+// The line breaks a document turns into paragraph breaks, as its paragraphs remember them; a
+// paragraph after a plain "\n", or after a break typed in the field, remembers none.
+enum class BreakMark : int { none = -1, paragraph = 1, crlf, cr, frameStart, frameEnd };
+
+// The break that starts at `at`, and how many characters it takes; none when no break starts there.
+std::pair<BreakMark, int> breakAt(const QString &text, qsizetype at)
+{
+    switch (text[at].unicode()) {
+    case u'\n':
+        return {BreakMark::none, 1};
+    case u'\r':
+        return at + 1 < text.size() && text[at + 1] == u'\n' ? std::pair{BreakMark::crlf, 2}
+                                                             : std::pair{BreakMark::cr, 1};
+    case QChar::ParagraphSeparator:
+        return {BreakMark::paragraph, 1};
+    case 0xfdd0: // a frame's start and end marks
+        return {BreakMark::frameStart, 1};
+    case 0xfdd1:
+        return {BreakMark::frameEnd, 1};
+    default:
+        return {BreakMark::none, 0};
+    }
+}
+
+QStringView breakText(int mark)
+{
+    switch (BreakMark(mark)) {
+    case BreakMark::paragraph:
+        return u"\u2029";
+    case BreakMark::crlf:
+        return u"\r\n";
+    case BreakMark::cr:
+        return u"\r";
+    case BreakMark::frameStart:
+        return u"\ufdd0";
+    case BreakMark::frameEnd:
+        return u"\ufdd1";
+    case BreakMark::none:
+        break;
+    }
+    return u"\n";
+}
+
+// Shift+Enter would put a line separator (U+2028) into the text; in a note field it breaks the
+// line as Enter does.
+class PlainLineBreaks final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *field = qobject_cast<QPlainTextEdit *>(watched);
+        if (!field || event->type() != QEvent::KeyPress || field->isReadOnly())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier)
+            return false;
+        QTextCursor cursor = field->textCursor();
+        cursor.insertBlock();
+        field->setTextCursor(cursor);
+        return true;
+    }
+};
+
+} // namespace
+
 QString NoteEditing::fieldText(const QPlainTextEdit *field)
 {
-    QString text = field->document()->toRawText();
-    for (QChar &c : text) {
-        switch (c.unicode()) {
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
-        case 0xfdd0: // a frame's start and end marks
-        case 0xfdd1:
-            c = u'\n';
-            break;
-        default:
-            break;
-        }
+    // Every paragraph break of the raw text is U+2029; a U+2028 in it is the note's own.
+    const QTextDocument *document = field->document();
+    const QString raw = document->toRawText();
+    QString text;
+    text.reserve(raw.size());
+    qsizetype from = 0;
+    for (QTextBlock block = document->begin().next(); block.isValid(); block = block.next()) {
+        const qsizetype at = block.position() - 1;
+        text.append(QStringView(raw).mid(from, at - from));
+        text.append(breakText(block.userState()));
+        from = at + 1;
     }
+    text.append(QStringView(raw).mid(from));
     return text;
+}
+
+void NoteEditing::setFieldText(QPlainTextEdit *field, const QString &text)
+{
+    field->setPlainText(text);
+    QTextBlock block = field->document()->begin();
+    for (qsizetype at = 0; at < text.size() && block.isValid();) {
+        const auto [mark, length] = breakAt(text, at);
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        block = block.next();
+        if (block.isValid())
+            block.setUserState(int(mark));
+        at += length;
+    }
+}
+
+void NoteEditing::breakLinesPlainly(QPlainTextEdit *field)
+{
+    field->installEventFilter(new PlainLineBreaks(field));
 }
 
 QString NoteEditing::keepBodyWithinLimit(QPlainTextEdit *body)
@@ -63,7 +158,7 @@ QString NoteEditing::keepBodyWithinLimit(QPlainTextEdit *body)
         return text;
     text = ChecklistItems::cut(text, NotesService::maxBodyLength);
     const QSignalBlocker quiet(body);
-    body->setPlainText(text);
+    setFieldText(body, text);
     body->moveCursor(QTextCursor::End);
     return text;
 }

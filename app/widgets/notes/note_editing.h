@@ -31,9 +31,17 @@ bool isTooLong(const std::exception_ptr &error);
 QList<ChecklistItem> itemsToEdit(const Note &note);
 
 // The text a note's field holds, character for character. Qt's plain-text read turns no-break
-// spaces into plain ones, so a stored note holding them would never equal the editor's copy: the
-// editor would reload it on every change in the store, and the next save would rewrite them.
+// spaces into plain ones and line and paragraph separators into "\n", and the document itself
+// keeps every line break it is given ("\r\n", "\r", U+2029 ...) as the same paragraph break. A
+// stored note holding them would never equal the editor's copy: the editor would reload it on
+// every change in the store, and the next save would rewrite them. So a field is filled through
+// setFieldText, which remembers the break before each paragraph, and read back with it; a break
+// typed or pasted in the field reads as "\n".
 QString fieldText(const QPlainTextEdit *field);
+void setFieldText(QPlainTextEdit *field, const QString &text);
+// Shift+Enter in a note field breaks the line as Enter does, so typed text holds only "\n" breaks
+// whichever key made them.
+void breakLinesPlainly(QPlainTextEdit *field);
 
 // The body's text, first cut back to the store's limit in the field itself when typing or a paste
 // went past it, as a field with a limit would; the cut raises no change of its own.

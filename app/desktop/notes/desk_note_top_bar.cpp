@@ -1,0 +1,176 @@
+#include "desktop/notes/desk_note_top_bar.h"
+
+#include "widgets/button_text.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QToolButton>
+
+namespace {
+
+// The bar's text starts where the note's text does; the actions keep a narrower margin.
+constexpr QMargins barMargins(36, 10, 24, 4);
+constexpr int barButtonSide = 36;
+constexpr int barActionGap = 4;
+constexpr int barGroupGap = 6;
+// A chip shortened below this much text would no longer say which folder it is.
+constexpr int chipMinimumText = 64;
+
+} // namespace
+
+DeskNoteTopBar::DeskNoteTopBar(QPushButton *folderChip, QLabel *archivedPill, const QList<QToolButton *> &actions,
+    QToolButton *more, QWidget *parent)
+    : QWidget(parent)
+    , m_chip(folderChip)
+    , m_pill(archivedPill)
+    , m_actions(actions)
+    , m_more(more)
+{
+    setObjectName(QStringLiteral("desk_note_top_bar"));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_chip->setParent(this);
+    m_pill->setParent(this);
+    for (QToolButton *button : std::as_const(m_actions)) {
+        button->setParent(this);
+        button->setFixedSize(barButtonSide, barButtonSide);
+    }
+    m_more->setParent(this);
+    m_more->setFixedSize(barButtonSide, barButtonSide);
+    m_pill->hide();
+    m_fitting = int(m_actions.size());
+}
+
+void DeskNoteTopBar::setFolderLabel(const QString &label)
+{
+    if (m_folderLabel == label)
+        return;
+    m_folderLabel = label;
+    place();
+}
+
+void DeskNoteTopBar::setArchived(bool archived)
+{
+    if (m_archived == archived)
+        return;
+    m_archived = archived;
+    place();
+}
+
+void DeskNoteTopBar::setActionsShown(bool shown)
+{
+    if (m_actionsShown == shown)
+        return;
+    m_actionsShown = shown;
+    place();
+}
+
+QList<QToolButton *> DeskNoteTopBar::overflow() const
+{
+    return m_actionsShown ? m_actions.mid(m_fitting) : QList<QToolButton *>();
+}
+
+QSize DeskNoteTopBar::sizeHint() const
+{
+    const int actions = int(m_actions.size()) + 1;
+    const int width = barMargins.left() + chipWidthFor(m_folderLabel) + barGroupGap + actions * barButtonSide
+        + (actions - 1) * barActionGap + barMargins.right();
+    const int height = std::max(barButtonSide, m_chip->sizeHint().height());
+    return {width, barMargins.top() + height + barMargins.bottom()};
+}
+
+QSize DeskNoteTopBar::minimumSizeHint() const
+{
+    return {barMargins.left() + barButtonSide + barMargins.right(), sizeHint().height()};
+}
+
+void DeskNoteTopBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void DeskNoteTopBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        place();
+}
+
+int DeskNoteTopBar::chipPadding() const
+{
+    // What the style puts around a label, measured on a label long enough to pass any minimum
+    // width the style gives buttons.
+    QStyleOptionButton option;
+    option.initFrom(m_chip);
+    option.features = QStyleOptionButton::Flat;
+    const QFontMetrics metrics = m_chip->fontMetrics();
+    const int wide = 400;
+    return m_chip->style()
+               ->sizeFromContents(QStyle::CT_PushButton, &option, QSize(wide, metrics.height()), m_chip)
+               .width()
+        - wide;
+}
+
+int DeskNoteTopBar::chipWidthFor(const QString &text) const
+{
+    return chipPadding() + m_chip->fontMetrics().horizontalAdvance(text);
+}
+
+void DeskNoteTopBar::place()
+{
+    const QRect area = rect().marginsRemoved(barMargins);
+    const int middle = area.top() + area.height() / 2;
+    int right = area.right() + 1;
+    m_more->setVisible(m_actionsShown);
+    if (m_actionsShown) {
+        right -= barButtonSide;
+        m_more->move(right, middle - barButtonSide / 2);
+        right -= barActionGap;
+    }
+    const int pillWidth = m_archived ? m_pill->sizeHint().width() : 0;
+    const int fullChip = chipWidthFor(m_folderLabel);
+    const int chipFloor = std::min(fullChip, chipPadding() + chipMinimumText);
+    const int leftNeeds = chipFloor + (m_archived ? barGroupGap + pillWidth : 0) + barGroupGap;
+
+    // The actions that fit beside the shortest chip, in their order.
+    m_fitting = 0;
+    int actionsWidth = 0;
+    if (m_actionsShown) {
+        for (qsizetype index = 0; index < m_actions.size(); ++index) {
+            const int next = actionsWidth + barButtonSide + barActionGap;
+            if (area.left() + leftNeeds + next > right + barActionGap)
+                break;
+            actionsWidth = next;
+            ++m_fitting;
+        }
+    }
+    int x = right + barActionGap - actionsWidth;
+    for (qsizetype index = 0; index < m_actions.size(); ++index) {
+        QToolButton *button = m_actions[index];
+        const bool shows = m_actionsShown && index < m_fitting;
+        button->setVisible(shows);
+        if (shows) {
+            button->move(x, middle - barButtonSide / 2);
+            x += barButtonSide + barActionGap;
+        }
+    }
+
+    // The chip takes what is left, up to its whole label.
+    const int leftEnd = right + barActionGap - actionsWidth - barGroupGap - (m_archived ? pillWidth + barGroupGap : 0);
+    const int chipWidth = std::max(0, std::min(fullChip, leftEnd - area.left()));
+    const int padding = chipPadding();
+    const QString label
+        = m_chip->fontMetrics().elidedText(m_folderLabel, Qt::ElideMiddle, std::max(0, chipWidth - padding));
+    m_chip->setText(literalButtonText(label));
+    const int chipHeight = m_chip->sizeHint().height();
+    m_chip->setGeometry(area.left(), middle - chipHeight / 2, chipWidth, chipHeight);
+    m_pill->setVisible(m_archived);
+    if (m_archived) {
+        const QSize pill = m_pill->sizeHint();
+        m_pill->setGeometry(
+            area.left() + chipWidth + barGroupGap, middle - pill.height() / 2, pill.width(), pill.height());
+    }
+}

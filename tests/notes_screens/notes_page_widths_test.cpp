@@ -1,0 +1,136 @@
+#include "await.h"
+#include "desktop/notes/desktop_note_editor.h"
+#include "desktop/notes/desktop_notes_page.h"
+#include "field_checks.h"
+#include "navigation/navigator.h"
+#include "screens/main_shell.h"
+#include "services/notes/notes_service.h"
+#include "shell_fixture.h"
+#include "state/vorez_controller.h"
+#include "ui/app_colors.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class NotesPageWidthsTest : public ShellFixture
+{
+protected:
+    static NotesService &notes() { return controller().notes(); }
+    DesktopNotesPage *openNotes(const Note &note)
+    {
+        MainShell *shell = showShell();
+        drain();
+        awaitOrFail(notes().ready());
+        shell->selectTab(MainShell::notes);
+        drain();
+        auto *page = navigator->findChild<DesktopNotesPage *>();
+        awaitOrFail(page->select(note.id));
+        drain();
+        return page;
+    }
+    void resizeTo(int width, int height)
+    {
+        navigator->resize(width, height);
+        drain();
+        drain();
+    }
+};
+
+// Every width the window allows lays the Notes page out whole: the editor's top bar keeps its
+// buttons apart and "More options" in reach, the list's cards fit their column with no sideways
+// scrolling, and the title shows all its lines right under the bar, with no gap left under it once
+// the window widens again.
+TEST_F(NotesPageWidthsTest, EveryWindowWidthLaysTheNotesPageOutWhole)
+{
+    startSignedIn();
+    Note note = notes().newDraft(
+        {.title = u"Groceries for the long week ahead of us"_s, .body = u"Milk, eggs and bread for the week"_s});
+    awaitOrFail(notes().saveNote(note));
+    Note other = notes().newDraft({.title = u"A note with a long title"_s, .body = u"Call the bank about the card"_s});
+    awaitOrFail(notes().saveNote(other));
+    DesktopNotesPage *page = openNotes(note);
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        const int widths[] = {760, 880, 1280, 760, 1280};
+        for (int step = 0; step < 5; ++step) {
+            const int width = widths[step];
+            resizeTo(width, 560);
+            const std::string at = "at " + std::to_string(width);
+            DesktopNoteEditor *editor = page->editor();
+            ASSERT_TRUE(editor);
+            const QRect editorRect(editor->mapTo(navigator.get(), QPoint()), editor->size());
+            EXPECT_LE(editorRect.right(), navigator->width()) << at;
+
+            // The top bar: its buttons apart, inside the editor, "More options" always there.
+            auto *bar = editor->findChild<QWidget *>(u"desk_note_top_bar"_s);
+            QList<QRect> shown;
+            for (QWidget *part : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (!part->isVisible())
+                    continue;
+                const QRect rect(part->mapTo(editor, QPoint()), part->size());
+                EXPECT_TRUE(editor->rect().contains(rect)) << part->objectName().toStdString() << " " << at;
+                for (const QRect &before : std::as_const(shown))
+                    EXPECT_FALSE(before.intersects(rect)) << part->objectName().toStdString() << " overlaps " << at;
+                shown.append(rect);
+            }
+            auto *more = editor->findChild<QToolButton *>(u"desk_note_more"_s);
+            EXPECT_TRUE(more->isVisible()) << at;
+
+            // The list: whole cards, no sideways scrolling.
+            auto *list = page->findChild<QListView *>(u"desk_notes_list"_s);
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << at;
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QRect card = list->visualRect(list->model()->index(row, 0));
+                EXPECT_LE(card.right(), list->viewport()->width()) << "card " << row << " " << at;
+            }
+
+            // The title: every line shown, right under the bar, the meta line right under it.
+            auto *title = editor->findChild<QPlainTextEdit *>(u"desk-note-title"_s);
+            const int lines = expectWholeTextShown(*title, "the title " + at);
+            const int titleTop = title->mapTo(editor, QPoint()).y();
+            EXPECT_GE(titleTop, bar->mapTo(editor, QPoint()).y() + bar->height()) << at;
+            auto *scroll = editor->findChild<QScrollArea *>(u"note_text_scroll"_s);
+            EXPECT_EQ(scroll->verticalScrollBar()->value(), 0) << at;
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << at;
+            EXPECT_LT(title->height(), (lines + 1) * title->fontMetrics().lineSpacing())
+                << "a gap under the title " << at;
+            auto *meta = editor->findChild<QLabel *>(u"desk-note-meta"_s);
+            EXPECT_LE(meta->mapTo(editor, QPoint()).y() - (titleTop + title->height()), 8) << at;
+            saveScreenshot(
+                *navigator, u"notes_page_%1_%2_%3"_s.arg(step + 1).arg(width).arg(dark ? u"dark"_s : u"light"_s));
+        }
+    }
+    AppColors::setDark(true);
+
+    // What the bar has no room for, its "More options" menu offers, above its own rows.
+    resizeTo(760, 560);
+    DesktopNoteEditor *editor = page->editor();
+    QStringList hidden;
+    for (QToolButton *button : editor->findChild<QWidget *>(u"desk_note_top_bar"_s)->findChildren<QToolButton *>()) {
+        if (!button->isVisible())
+            hidden.append(button->objectName().replace(u"desk_note_"_s, u"desk_note_menu_"_s));
+    }
+    ASSERT_TRUE(hidden.contains(u"desk_note_menu_pin"_s)) << hidden.join(u' ').toStdString();
+    QTest::mouseClick(editor->findChild<QToolButton *>(u"desk_note_more"_s), Qt::LeftButton);
+    drain();
+    QWidget *menu = navigator->topRoute()->content();
+    for (const QString &key : std::as_const(hidden))
+        EXPECT_TRUE(menu->findChild<QAbstractButton *>(key)) << key.toStdString();
+    EXPECT_TRUE(menu->findChild<QAbstractButton *>(u"desk_note_trash"_s));
+    QTest::mouseClick(menu->findChild<QAbstractButton *>(u"desk_note_menu_pin"_s), Qt::LeftButton);
+    drain();
+    EXPECT_TRUE(notes().noteById(note.id)->pinned);
+}
+
+} // namespace
