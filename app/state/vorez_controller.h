@@ -277,6 +277,10 @@ private:
     QCoro::Task<void> onAppResumed();
 
     // ---- vorez session: steps ----
+    // As startSession; a session given an end runs to it whatever its whole minutes say.
+    QCoro::Task<void> startSessionUntil(VorezActivityType activityType, QStringList packages, int minutes,
+        VorezMode mode, std::optional<QString> learningTopic, bool rememberForQuickStart, bool blockAllApps,
+        std::optional<qint64> endsAt);
     QCoro::Task<void> registerBackendSession(VorezSession session, int minutes);
     void startTicker();
     void onSessionTick();

@@ -148,9 +148,11 @@ QCoro::Task<void> VorezController::onScheduleWindowStart(VorezSchedule schedule,
     co_await marking;
     if (!self)
         co_return;
-    auto starting = startSession(
+    // The length counts whole minutes left, but the session runs to the window's end.
+    auto starting = startSessionUntil(
         hasTopic(schedule.learningTopic) ? VorezActivityType::aiLearning : VorezActivityType::deepWork, packages,
-        int(minutesLeft), phoneOnly ? VorezMode::force : schedule.mode, schedule.learningTopic, false, phoneOnly);
+        int(minutesLeft), phoneOnly ? VorezMode::force : schedule.mode, schedule.learningTopic, false, phoneOnly,
+        windowEnd);
     co_await starting;
     if (!self)
         co_return;

@@ -59,12 +59,20 @@ QString sessionErrorText(const std::exception &error)
 QCoro::Task<void> VorezController::startSession(VorezActivityType activityType, QStringList packages, int minutes,
     VorezMode mode, std::optional<QString> learningTopic, bool rememberForQuickStart, bool blockAllApps)
 {
+    return startSessionUntil(activityType, std::move(packages), minutes, mode, std::move(learningTopic),
+        rememberForQuickStart, blockAllApps, std::nullopt);
+}
+
+QCoro::Task<void> VorezController::startSessionUntil(VorezActivityType activityType, QStringList packages, int minutes,
+    VorezMode mode, std::optional<QString> learningTopic, bool rememberForQuickStart, bool blockAllApps,
+    std::optional<qint64> endsAt)
+{
     QPointer<VorezController> self(this);
     const qint64 now = Clock::nowMs();
     VorezSession session;
     session.id = QStringLiteral("sess_") + QString::number(now);
     session.startedAt = now;
-    session.expiresAt = now + qint64(minutes) * sessionMinuteMs;
+    session.expiresAt = endsAt.value_or(now + qint64(minutes) * sessionMinuteMs);
     session.durationMinutes = minutes;
     session.blockedPackageNames = packages;
     session.mode = mode;

@@ -91,6 +91,38 @@ TEST_F(ScheduleWindows, WindowEndingWithinAMinuteStartsNothing)
     EXPECT_EQ(sessionStarts(), 0);
 }
 
+// Started part-way into a minute, the session still ends with its window; its length and credit
+// are the whole minutes that were left.
+TEST_F(ScheduleWindows, WindowStartedMidMinuteEndsAtTheWindowsEnd)
+{
+    at(QTime(4, 5, 58));
+    add(scheduleOf(u"short"_s, QTime(4, 5), QTime(4, 10), {u"x.exe"_s}));
+    check();
+    ASSERT_TRUE(controller().activeSession().has_value());
+    EXPECT_EQ(controller().activeSession()->expiresAt, msAt(QTime(4, 10)));
+    EXPECT_EQ(controller().activeSession()->durationMinutes, 4);
+    EXPECT_EQ(backend->requestsTo(u"/api/sessions/start"_s).last().json().value("durationMinutes", 0), 4);
+    EXPECT_EQ(controller().remainingSeconds(), 4 * 60 + 2);
+    const ProgressStats before = controller().stats();
+
+    clock->advance(msAt(QTime(4, 9, 59)) - clock->nowMs());
+    controller().tickSessionForTests();
+    drain();
+    ASSERT_TRUE(controller().activeSession().has_value());
+    EXPECT_EQ(controller().remainingSeconds(), 1);
+
+    clock->advance(1000);
+    controller().tickSessionForTests();
+    drain();
+    EXPECT_FALSE(controller().activeSession().has_value());
+    ASSERT_TRUE(controller().completedSession().value().has_value());
+    EXPECT_EQ(controller().completedSession().value()->durationMinutes, 4);
+    ASSERT_FALSE(controller().stats().sessionHistory.isEmpty());
+    EXPECT_EQ(controller().stats().sessionHistory.first().durationMinutes, 4);
+    EXPECT_EQ(controller().stats().totalVorezMinutes - before.totalVorezMinutes, 4);
+    EXPECT_EQ(controller().stats().totalXp - before.totalXp, 2 * 4 + 10);
+}
+
 TEST_F(ScheduleWindows, WindowDuringASessionExtendsIt)
 {
     at(QTime(9, 20));
