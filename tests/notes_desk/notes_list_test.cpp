@@ -191,8 +191,15 @@ TEST_F(NotesPageTest, TheScopeButtonOpensFoldersOnlyWhenTheyAreHidden)
         EXPECT_EQ(scope->isEnabled(), compact);
         EXPECT_EQ(scope->text(), compact ? u"All notes  ▾"_qs : u"All notes"_qs);
     }
+    // The narrow list cuts the label before its arrow; a wide one shows it whole.
     page->showView(NotesView::parked);
-    EXPECT_EQ(scope->text(), u"Parked thoughts  ▾"_qs);
+    EXPECT_EQ(scope->text(),
+        scope->fontMetrics().elidedText(u"Parked thoughts"_qs, Qt::ElideRight,
+            scope->width() - 12 - scope->fontMetrics().horizontalAdvance(u"  ▾"_qs))
+            + u"  ▾"_qs);
+    navigator->resize(1200, 800);
+    settle();
+    EXPECT_EQ(scope->text(), u"Parked thoughts"_qs);
 }
 
 TEST_F(NotesPageTest, AFailedRestoreSaysWhyInsteadOfNoteRestored)

@@ -90,10 +90,19 @@ TEST_F(NotesPageWidthsTest, EveryWindowWidthLaysTheNotesPageOutWhole)
             // The list: whole cards, no sideways scrolling.
             auto *list = page->findChild<QListView *>(u"desk_notes_list"_s);
             EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << at;
+            auto *search = page->findChild<QWidget *>(u"desk-notes-search"_s);
+            const int searchRight = search->mapTo(navigator.get(), QPoint(search->width(), 0)).x();
             for (int row = 0; row < list->model()->rowCount(); ++row) {
                 const QRect card = list->visualRect(list->model()->index(row, 0));
                 EXPECT_LE(card.right(), list->viewport()->width()) << "card " << row << " " << at;
             }
+            // Cards end where the search field ends, the scroll bar's lane beside them.
+            const QImage listShot = list->viewport()->grab().toImage();
+            const int laneLeft = searchRight - list->viewport()->mapTo(navigator.get(), QPoint()).x() + 2;
+            // Below the two cards only the background shows.
+            for (int x = laneLeft; x < listShot.width(); ++x)
+                EXPECT_EQ(listShot.pixel(x, 40), listShot.pixel(x, listShot.height() - 2))
+                    << "a card in the lane " << at;
 
             // The title: every line shown, right under the bar, the meta line right under it.
             auto *title = editor->findChild<QPlainTextEdit *>(u"desk-note-title"_s);
@@ -112,6 +121,18 @@ TEST_F(NotesPageWidthsTest, EveryWindowWidthLaysTheNotesPageOutWhole)
         }
     }
     AppColors::setDark(true);
+
+    // A folder's long name is cut with an ellipsis in the list's header, never by its edge.
+    const NoteFolder folder
+        = awaitOrFail(notes().createFolder(u"Reading list for the long winter evenings by the fire"_s));
+    page->showFolder(folder.id);
+    for (const int width : {760, 1280}) {
+        resizeTo(width, 560);
+        auto *scope = page->findChild<QAbstractButton *>(u"desk_notes_scope"_s);
+        EXPECT_TRUE(scope->text().contains(u'…')) << scope->text().toStdString();
+        EXPECT_LE(scope->fontMetrics().horizontalAdvance(scope->text()), scope->width() - 12) << width;
+    }
+    page->showView(NotesView::all);
 
     // What the bar has no room for, its "More options" menu offers, above its own rows.
     resizeTo(760, 560);

@@ -17,11 +17,14 @@
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/tabular_label.h"
+#include "widgets/desk/desk_page_header.h"
 
 #include <climits>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +107,29 @@ TEST_F(HubPageTest, TheSubTabPicksTheViewAndAnyOtherValueShowsGames)
     EXPECT_TRUE(page->weekChart()->isVisible());
     EXPECT_TRUE(segment(1, 1)->isChecked());
     EXPECT_TRUE(segment(0, 1)->isChecked());
+}
+
+// The smallest window leaves the page 520 wide: the games column fits it without a sideways bar.
+TEST_F(HubPageTest, TheGamesFitTheSmallestWindowWithoutASidewaysBar)
+{
+    startSignedIn();
+    showPage();
+    for (const int width : {520, 1200, 520}) {
+        navigator->resize(width, 516);
+        QCoreApplication::processEvents();
+        for (const QScrollArea *scroll : page->hub()->findChildren<QScrollArea *>()) {
+            if (!scroll->isVisible())
+                continue;
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << width;
+            EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << width;
+        }
+        for (const QWidget *header : page->findChildren<DeskPageHeader *>()) {
+            if (!header->isVisible())
+                continue;
+            for (const QWidget *action : header->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                EXPECT_LE(action->geometry().bottom(), header->height()) << width;
+        }
+    }
 }
 
 TEST_F(HubPageTest, AKeyboardChoiceCarriesTheFocusAcrossAndAClickMovesNone)

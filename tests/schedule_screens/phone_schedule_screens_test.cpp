@@ -24,6 +24,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -169,6 +171,8 @@ TEST_F(PhoneScheduleScreensTest, NewButtonEmptyTextAndTilesFitTheWindow)
         settle();
         auto *sheet = navigator->findChild<TemplatePickerSheet *>();
         ASSERT_NE(sheet, nullptr) << name;
+        // Only the tiles scroll, under the heading: one scroll bar, not the sheet's own beside it.
+        EXPECT_FALSE(navigator->findChild<QScrollArea *>(u"sheet_scroll"_s)->verticalScrollBar()->isVisible()) << name;
         for (auto *tile : sheet->findChildren<QAbstractButton *>()) {
             if (!tile->objectName().startsWith(u"template_"_s))
                 continue;

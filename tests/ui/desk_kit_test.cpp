@@ -163,6 +163,48 @@ TEST_F(DeskKitTest, PageHeaderWrapsActionsOnANarrowPage)
     EXPECT_GT(page.header()->heightForWidth(400), page.header()->heightForWidth(1200));
 }
 
+// A page narrower than its header's one run, over a body that leaves no height to spare: the
+// header stays as tall as its wrapped actions need, whether the page scrolls or not, and after the
+// page has been wide first.
+TEST_F(DeskKitTest, PageHeaderKeepsItsWrappedActionsWholeOnANarrowPage)
+{
+    for (const bool scrollable : {true, false}) {
+        SCOPED_TRACE(scrollable ? "scrollable" : "fixed");
+        auto *body = new QWidget;
+        body->setMinimumHeight(scrollable ? 900 : 300);
+        const QList<QWidget *> actions{
+            new DeskButton(
+                u"New schedule"_s, MaterialIcons::add, []() {}, std::nullopt, std::nullopt, 44),
+            new DeskButton(
+                u"Templates"_s, std::nullopt, []() {}, std::nullopt, std::nullopt, 44)};
+        DeskPage page(u"Schedule"_s, u"Sessions that start on their own, like an alarm."_s, actions, body, scrollable);
+        page.resize(1200, 430);
+        page.show();
+        QCoreApplication::processEvents();
+        for (const int width : {520, 470, 1200, 520}) {
+            page.resize(width, 430);
+            QCoreApplication::processEvents();
+            DeskPageHeader *header = page.header();
+            EXPECT_GE(header->height(), header->heightForWidth(header->width())) << width;
+            for (const QWidget *action : actions)
+                EXPECT_LE(action->geometry().bottom(), header->height()) << width;
+            EXPECT_GE(body->mapTo(&page, QPoint(0, 0)).y(),
+                actions.last()->mapTo(&page, QPoint(0, actions.last()->height())).y())
+                << width;
+        }
+        // A page that sets its own title: the actions move under a longer one.
+        page.resize(700, 430);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(page.header()->actionsBesideTitle(700));
+        page.header()->setTitle(u"A much longer title for this page"_s);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(page.header()->actionsBesideTitle(700));
+        const QLabel *title = page.findChild<QLabel *>(u"desk_page_title"_s);
+        EXPECT_GE(actions.first()->y(), title->mapTo(page.header(), QPoint(0, title->height())).y());
+        EXPECT_LE(actions.last()->geometry().bottom(), page.header()->height());
+    }
+}
+
 TEST_F(DeskKitTest, PageHeaderKeepsASubtitleLongerThanItsTitleOnOneLine)
 {
     DeskPage page(u"Deep work"_s, u"Started 9:00 AM · ends 10:30 AM"_s, {}, new QWidget, false);

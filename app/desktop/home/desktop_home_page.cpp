@@ -18,8 +18,8 @@
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_columns.h"
 #include "widgets/desk/desk_page.h"
+#include "widgets/desk/desk_page_header.h"
 #include "widgets/desk/desk_pill.h"
-#include "widgets/desk/desk_text_label.h"
 #include "widgets/home_greetings.h"
 
 #include <QAbstractButton>
@@ -110,8 +110,7 @@ DesktopHomePage::DesktopHomePage(VorezController &controller, ValueNotifier<int>
     const HomeGreeting greeting = HomeGreetings::forLaunch(greetingName(controller));
     auto *page = new DeskPage(
         greeting.greeting, greeting.tagline, {m_streak, m_xp}, new DeskColumns(m_startCard, side, sideWidth), true);
-    m_title = page->findChild<DeskTextLabel *>(QStringLiteral("desk_page_title"));
-    m_subtitle = page->findChild<DeskTextLabel *>(QStringLiteral("desk_page_subtitle"));
+    m_header = page->header();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -152,12 +151,8 @@ void DesktopHomePage::refresh()
     m_stale = false;
     // The greeting of this launch stays; only the name in it follows the profile.
     const HomeGreeting greeting = HomeGreetings::forLaunch(greetingName(m_controller));
-    if (m_title && m_title->text() != greeting.greeting) {
-        m_title->setText(greeting.greeting);
-        m_title->setAccessibleName(greeting.greeting);
-    }
-    if (m_subtitle)
-        m_subtitle->setText(greeting.tagline);
+    m_header->setTitle(greeting.greeting);
+    m_header->setSubtitle(greeting.tagline);
     static_cast<StreakPill *>(m_streak)->setDays(m_controller.displayStreakDays());
     m_xp->setLabel(QString::number(ShellReads::desktopXp(m_controller)) + QStringLiteral(" XP"));
     m_startCard->refresh();

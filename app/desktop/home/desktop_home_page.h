@@ -9,7 +9,7 @@
 #include <QWidget>
 
 class DeskPill;
-class DeskTextLabel;
+class DeskPageHeader;
 class HomeBrainCard;
 class HomeStartCard;
 class HomeTodayCard;
@@ -52,8 +52,7 @@ private:
 
     bool m_starting = false;
     bool m_stale = false;
-    DeskTextLabel *m_title = nullptr;
-    DeskTextLabel *m_subtitle = nullptr;
+    DeskPageHeader *m_header = nullptr;
     QAbstractButton *m_streak;
     DeskPill *m_xp;
     HomeStartCard *m_startCard;

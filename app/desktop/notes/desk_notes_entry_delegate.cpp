@@ -6,6 +6,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/scroll_bar_look.h"
 #include "widgets/notes/file_tile.h"
 #include "widgets/notes/note_card.h"
 #include "widgets/notes/notes_card_metrics.h"
@@ -17,6 +18,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QToolTip>
 
@@ -285,6 +287,15 @@ int DeskNotesEntryDelegate::rowHeight()
     return int(std::ceil(NotesCardMetrics::listExtent(1.0))) + cardGap;
 }
 
+QRect DeskNotesEntryDelegate::cardRow(const QStyleOptionViewItem &option)
+{
+    // The list's right edge is its scroll bar's lane, as the search field and chips above leave
+    // it: a card ends where they end whether the bar shows or not.
+    const auto *list = qobject_cast<const QAbstractScrollArea *>(option.widget);
+    const bool laneFree = list && !list->verticalScrollBar()->isVisible();
+    return option.rect.adjusted(0, 0, laneFree ? -ScrollBarLook::thickness : 0, 0);
+}
+
 QSize DeskNotesEntryDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
     // The list lays every card as wide as its viewport, which a scroll bar coming or a narrower
@@ -299,14 +310,15 @@ void DeskNotesEntryDelegate::paint(
     const VaultEntry &entry = m_model.entryAt(row);
     const bool selected = m_model.isSelected(row);
     const bool focused = option.state & QStyle::State_HasFocus;
+    const QRect cardRect = cardRow(option);
     painter->save();
     painter->drawPixmap(
-        option.rect.topLeft(), frame(option.rect.size(), selected, focused, painter->device()->devicePixelRatioF()));
+        cardRect.topLeft(), frame(cardRect.size(), selected, focused, painter->device()->devicePixelRatioF()));
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -cardGap - 0.5);
+    const QRectF card = QRectF(cardRect).adjusted(0.5, 0.5, -0.5, -cardGap - 0.5);
     painter->setClipRect(card);
 
-    const QRectF inner = cardInner(option.rect);
+    const QRectF inner = cardInner(cardRect);
     if (entry.isNote())
         paintNoteBody(*painter, entry.note(), inner);
     else
@@ -353,7 +365,7 @@ bool DeskNotesEntryDelegate::helpEvent(
     if (event->type() != QEvent::ToolTip || !index.isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const VaultEntry &entry = m_model.entryAt(index.row());
-    const QRectF inner = cardInner(option.rect);
+    const QRectF inner = cardInner(cardRow(option));
     for (const CardMetaPiece &piece :
         cardMetaPieces(entry, m_model.folderNameAt(index.row()), cardMetaRow(inner, !entry.isNote()))) {
         if (!piece.tooltip.isEmpty() && piece.rect.contains(event->pos())) {

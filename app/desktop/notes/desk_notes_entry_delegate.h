@@ -24,6 +24,8 @@ public:
         const QModelIndex &index) override;
 
 private:
+    // The card's row within the item's rectangle.
+    static QRect cardRow(const QStyleOptionViewItem &option);
     // Every card has the same size, so its rounded frame is drawn once per state and theme.
     const QPixmap &frame(QSize size, bool selected, bool focused, qreal ratio) const;
 

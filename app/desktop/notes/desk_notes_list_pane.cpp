@@ -39,6 +39,7 @@ namespace {
 enum class EntryAction { open, pin, move, archive, trash };
 
 constexpr char16_t checklistIcon = 0xe6b1;
+constexpr int scopePadding = 6;
 constexpr std::array kindFilters{NotesFilter::all, NotesFilter::notes, NotesFilter::checklists, NotesFilter::files};
 
 QToolButton *listIconButton(char16_t icon, const QString &tip, const QString &key)
@@ -116,7 +117,10 @@ DeskNotesListPane::DeskNotesListPane(DesktopNotesPage &page, QWidget *parent)
     m_scope->setFont(Fonts::text(16, 700));
     m_scope->setFlat(true);
     m_scope->setMinimumHeight(36);
-    m_scope->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 6px; }"));
+    m_scope->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px %1px; }").arg(scopePadding));
+    // It takes the header's spare width and cuts its label to fit, rather than asking for the label.
+    m_scope->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_scope->installEventFilter(this);
     connect(m_scope, &QPushButton::clicked, this, [this] { m_page.openFolders(); });
     header->addWidget(m_scope, 1);
     auto *newChecklist
@@ -212,6 +216,8 @@ QString DeskNotesListPane::resultText() const
 
 bool DeskNotesListPane::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_scope && event->type() == QEvent::Resize)
+        fitScope();
     if (watched == m_search && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         m_page.clearSearch();
@@ -267,13 +273,23 @@ void DeskNotesListPane::refreshHeader()
     case NotesView::all:
         break;
     }
-    m_scope->setText(literalButtonText(compact ? label + QStringLiteral("  ▾") : label));
+    m_scopeLabel = label;
+    fitScope();
     m_scope->setEnabled(compact);
     m_scope->setToolTip(compact ? QStringLiteral("Show folders") : QString());
     m_scope->setAccessibleName(compact ? label + QStringLiteral(". Show folders") : label);
     const QString tip = QStringLiteral("Sort: ") + sortName(m_page.notes().settings().sort);
     m_sort->setToolTip(tip);
     m_sort->setAccessibleName(tip);
+}
+
+void DeskNotesListPane::fitScope()
+{
+    // A long folder path is cut with an ellipsis before the arrow, never by the pane's edge.
+    const QString arrow = m_compact ? QStringLiteral("  ▾") : QString();
+    const QFontMetrics metrics(m_scope->font());
+    const int room = m_scope->contentsRect().width() - 2 * scopePadding - metrics.horizontalAdvance(arrow);
+    m_scope->setText(literalButtonText(metrics.elidedText(m_scopeLabel, Qt::ElideRight, std::max(0, room)) + arrow));
 }
 
 void DeskNotesListPane::refreshEmpty()

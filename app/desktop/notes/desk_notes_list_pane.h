@@ -46,11 +46,13 @@ protected:
 
 private:
     void refreshHeader();
+    void fitScope();
     void refreshEmpty();
     QCoro::Task<void> pickSort();
 
     DesktopNotesPage &m_page;
     QPushButton *m_scope;
+    QString m_scopeLabel;
     QToolButton *m_sort;
     SearchField *m_search;
     QList<DeskNotesChip *> m_chips;

@@ -175,6 +175,9 @@ TemplatePickerSheet::TemplatePickerSheet(
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The tiles scroll in whatever height the sheet has; asking for all of it would make the
+    // sheet scroll too, one bar beside the other.
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     scroll->setWidget(body);
     scroll->viewport()->setAutoFillBackground(false);
     body->setAutoFillBackground(false);

@@ -143,7 +143,27 @@ void DeskPageHeader::place()
 
 void DeskPageHeader::resizeEvent(QResizeEvent *)
 {
+    keepHeightForWidth();
     place();
+}
+
+void DeskPageHeader::keepHeightForWidth()
+{
+    // Layouts squeezed for height fall back on the minimum, and a scroll area sizes its column
+    // before its bar takes width: either would give the header its one-run height while its
+    // actions wrap under the title.
+    const int needed = heightForWidth(width());
+    if (minimumHeight() != needed)
+        setMinimumHeight(needed);
+}
+
+void DeskPageHeader::setTitle(const QString &title)
+{
+    if (m_title->text() == title)
+        return;
+    m_title->setText(title);
+    m_title->setAccessibleName(title);
+    relayout();
 }
 
 void DeskPageHeader::setSubtitle(const QString &subtitle)
@@ -151,6 +171,12 @@ void DeskPageHeader::setSubtitle(const QString &subtitle)
     if (!m_subtitle || m_subtitle->text() == subtitle)
         return;
     m_subtitle->setText(subtitle);
+    relayout();
+}
+
+void DeskPageHeader::relayout()
+{
     updateGeometry();
+    keepHeightForWidth();
     place();
 }

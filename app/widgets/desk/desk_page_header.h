@@ -16,6 +16,8 @@ public:
     DeskPageHeader(const QString &title, const std::optional<QString> &subtitle, const QList<QWidget *> &actions,
         QWidget *parent = nullptr);
 
+    // A page whose title follows its data.
+    void setTitle(const QString &title);
     // A page whose subtitle follows its data; only for a header made with a subtitle.
     void setSubtitle(const QString &subtitle);
 
@@ -36,6 +38,9 @@ private:
     // Wide enough for the title and the whole subtitle on one line each.
     int titleBlockWidth() const;
     void place();
+    void keepHeightForWidth();
+    // After a text change: the actions may move under the title or back beside it.
+    void relayout();
 
     QWidget *m_titleBlock;
     QLabel *m_title;
