@@ -122,6 +122,13 @@ TEST_F(HubPageTest, TheGamesFitTheSmallestWindowWithoutASidewaysBar)
                 continue;
             EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << width;
             EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << width;
+            // A description wrapped onto its second line shows it whole.
+            for (const QLabel *label : scroll->widget()->findChildren<QLabel *>()) {
+                if (!label->isVisible() || !label->wordWrap())
+                    continue;
+                EXPECT_GE(label->height(), std::min(label->heightForWidth(label->width()), label->maximumHeight()))
+                    << width << " " << label->text().toStdString();
+            }
         }
         for (const QWidget *header : page->findChildren<DeskPageHeader *>()) {
             if (!header->isVisible())

@@ -13,9 +13,9 @@ HubCard::HubCard(std::function<void()> onTap, QWidget *parent)
     : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
-    // A button keeps its preferred width; a card gives up the room its wrapping text can spare
-    // down to its minimum, as a narrow window needs.
-    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    // A button keeps the size it prefers; a card gives up the width its wrapping text can spare,
+    // as a narrow window needs, and grows as tall as that text then is.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();
