@@ -8,6 +8,7 @@
 #include "shell_fixture.h"
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
+#include "widgets/desk/key_cap.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -133,6 +134,27 @@ TEST_F(NotesPageWidthsTest, EveryWindowWidthLaysTheNotesPageOutWhole)
         EXPECT_LE(scope->fontMetrics().horizontalAdvance(scope->text()), scope->width() - 12) << width;
     }
     page->showView(NotesView::all);
+
+    // With no note open, the pane's shortcut hints stay inside it, one above the other if need be
+    // (700 is narrower than the window allows: what 760 is with the desktop's larger fonts).
+    page->closeEditor();
+    for (const int width : {700, 1280}) {
+        resizeTo(width, 560);
+        auto *pane = page->findChild<QWidget *>(u"desk_notes_editor_pane"_s);
+        QList<const QWidget *> parts;
+        for (const KeyCap *key : pane->findChildren<KeyCap *>())
+            parts.append(key);
+        for (const QLabel *label : pane->findChildren<QLabel *>())
+            if (label->text() == u"search"_s || label->text() == u"save now"_s)
+                parts.append(label);
+        ASSERT_EQ(parts.size(), 4);
+        for (const QWidget *part : std::as_const(parts)) {
+            EXPECT_TRUE(pane->rect().contains(QRect(part->mapTo(pane, QPoint()), part->size()))) << width;
+            EXPECT_GE(part->width(), part->sizeHint().width()) << "squeezed at " << width;
+        }
+    }
+    awaitOrFail(page->select(note.id));
+    drain();
 
     // What the bar has no room for, its "More options" menu offers, above its own rows.
     resizeTo(760, 560);

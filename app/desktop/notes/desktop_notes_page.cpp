@@ -225,15 +225,23 @@ void DesktopNotesPage::buildReady()
         QStringLiteral("Pick a note from the list to read or edit it, or start a new one."),
         {{0xe745, QStringLiteral("New note"), [this] { newNote(NoteKind::text); }},
             {0xe6b1, QStringLiteral("New checklist"), [this] { newNote(NoteKind::checklist); }}}));
-    auto *hints = new QHBoxLayout;
-    hints->addStretch(1);
-    hints->addWidget(new KeyCap(QStringLiteral("Ctrl F"), false));
-    hints->addWidget(new QLabel(QStringLiteral("search")));
-    hints->addSpacing(10);
-    hints->addWidget(new KeyCap(QStringLiteral("Ctrl S"), false));
-    hints->addWidget(new QLabel(QStringLiteral("save now")));
-    hints->addStretch(1);
-    emptyColumn->addLayout(hints);
+    // The two shortcuts side by side, one above the other where the pane is too narrow.
+    m_hints = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_hints->setSpacing(10);
+    for (const auto &[keys, action] : {std::pair{QStringLiteral("Ctrl F"), QStringLiteral("search")},
+             {QStringLiteral("Ctrl S"), QStringLiteral("save now")}}) {
+        auto *hint = new QWidget;
+        auto *row = new QHBoxLayout(hint);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(new KeyCap(keys, false));
+        row->addWidget(new QLabel(action));
+        m_hints->addWidget(hint, 0, Qt::AlignHCenter);
+    }
+    auto *hintsRow = new QHBoxLayout;
+    hintsRow->addStretch(1);
+    hintsRow->addLayout(m_hints);
+    hintsRow->addStretch(1);
+    emptyColumn->addLayout(hintsRow);
     emptyColumn->addStretch(1);
 
     m_scrim = new DrawerScrim([this] { closeFolders(); }, m_panes);
@@ -288,6 +296,11 @@ void DesktopNotesPage::placePanes()
     m_dividerLeft->setVisible(three);
     m_dividerRight->setGeometry(x, 0, 1, height);
     m_editorPane->setGeometry(x + 1, 0, std::max(0, width - x - 1), height);
+    const QMargins margins = m_emptyEditor->layout()->contentsMargins();
+    int hintsWidth = margins.left() + m_hints->spacing() + margins.right();
+    for (int index = 0; index < m_hints->count(); ++index)
+        hintsWidth += m_hints->itemAt(index)->sizeHint().width();
+    m_hints->setDirection(m_editorPane->width() >= hintsWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_list->setCompact(!three);
     const bool drawer = !three && m_foldersOpen;
     m_scrim->setGeometry(0, 0, width, height);

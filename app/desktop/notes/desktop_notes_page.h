@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class ClockTimer;
+class QBoxLayout;
 class DeskNotesFolderPane;
 class DeskNotesListPane;
 class DeskPage;
@@ -124,5 +125,6 @@ private:
     QWidget *m_drawer = nullptr;
     QStackedWidget *m_editorPane = nullptr;
     QWidget *m_emptyEditor = nullptr;
+    QBoxLayout *m_hints = nullptr;
     DesktopNoteEditor *m_editor = nullptr;
 };
