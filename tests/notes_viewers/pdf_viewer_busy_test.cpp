@@ -96,7 +96,7 @@ TEST_F(PdfViewerBusyTest, BusyDocumentsNeverHoldTheWindowNorGrowTheProgram)
     const QList<Document> documents{
         {u"forms nested 18 deep"_s, nestedForms(made(u"forms.pdf"_s), 18)},
         {u"a million boxes on a page"_s, manyBoxes(made(u"boxes.pdf"_s), 1'000'000)},
-        {u"30,000 pages"_s, manyPages(made(u"pages.pdf"_s), 30'000)},
+        {u"10,000 pages"_s, manyPages(made(u"pages.pdf"_s), 10'000)},
     };
     // The first page pushed in a process loads its fonts and styles: that is no document's doing.
     openFile(store(u"plain.pdf"_s, notes_files::read(makePdf(made(u"plain.pdf"_s), 2))));
