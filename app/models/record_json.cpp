@@ -79,11 +79,7 @@ std::optional<bool> strictOptBool(const Json &object, std::string_view key, std:
 
 int saturatedInt(qint64 value)
 {
-    if (value > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (value < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return int(value);
+    return saturating::narrowed<int>(value);
 }
 
 std::optional<qint64> truncatedInt64(const Json &value)

@@ -24,6 +24,17 @@ template <std::signed_integral T> T sub(T a, T b)
     return difference;
 }
 
+// A wider value within T's range.
+template <std::signed_integral T, std::signed_integral Wide> T narrowed(Wide value)
+{
+    static_assert(sizeof(Wide) >= sizeof(T));
+    if (value < Wide(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    if (value > Wide(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    return T(value);
+}
+
 // The whole part of a number within T's range; NaN reads as 0.
 template <std::signed_integral T> T truncated(double value)
 {

@@ -8,17 +8,6 @@
 // that header is in nearly every view's includes.
 namespace saturating {
 
-// A wider value within T's range.
-template <std::signed_integral T, std::signed_integral Wide> T narrowed(Wide value)
-{
-    static_assert(sizeof(Wide) >= sizeof(T));
-    if (value < Wide(std::numeric_limits<T>::min()))
-        return std::numeric_limits<T>::min();
-    if (value > Wide(std::numeric_limits<T>::max()))
-        return std::numeric_limits<T>::max();
-    return T(value);
-}
-
 // A sum of many numbers from outside, kept in 64 bits and read within T's range: the result does
 // not depend on the order of the terms, as it would if each step stopped at a limit.
 template <std::signed_integral T> class Total

@@ -109,8 +109,7 @@ void PdfDocumentView::fail(PdfOpenError error)
 
 void PdfDocumentView::becomeReady(const QList<QSizeF> &pointSizes)
 {
-    m_pointSizes = pointSizes;
-    m_layout = PdfPageLayout(m_pointSizes, m_scale, viewport()->width());
+    m_layout = PdfPageLayout(pointSizes, m_scale, viewport()->width());
     m_ready = true;
     relayout();
     goToPage(std::clamp(m_initialPage, 1, pageCount()));
@@ -284,12 +283,12 @@ bool PdfDocumentView::viewportEvent(QEvent *event)
 QSize PdfDocumentView::wantedRenderSize(int pageIndex) const
 {
     const double pixels = m_scale * devicePixelRatioF();
-    const QSize size = PdfPageLayout::renderSize(m_pointSizes.at(pageIndex), pixels);
+    const QSize size = PdfPageLayout::renderSize(pagePointSize(pageIndex), pixels);
     const int side = std::max(size.width(), size.height());
     if (side <= maxRenderSide)
         return size;
     // Past the limit the image is drawn stretched rather than held at hundreds of megabytes.
-    return PdfPageLayout::renderSize(m_pointSizes.at(pageIndex), pixels * maxRenderSide / side);
+    return PdfPageLayout::renderSize(pagePointSize(pageIndex), pixels * maxRenderSide / side);
 }
 
 void PdfDocumentView::requestRenders()

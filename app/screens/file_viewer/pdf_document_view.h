@@ -41,7 +41,7 @@ public:
     void open();
 
     bool isReady() const { return m_ready; }
-    int pageCount() const { return int(m_pointSizes.size()); }
+    int pageCount() const { return m_layout.count(); }
     // Counted from 1; none before the document is ready.
     std::optional<int> currentPage() const { return m_currentPage; }
     // Counted from 1 and limited to the document; nothing while it is not ready.
@@ -51,7 +51,7 @@ public:
 
     // The document's process; none once it has failed to open.
     PdfWorkerProcess *worker() const { return m_worker; }
-    QSizeF pagePointSize(int pageIndex) const { return m_pointSizes.at(pageIndex); }
+    QSizeF pagePointSize(int pageIndex) const { return m_layout.pointSize(pageIndex); }
     QRectF pageRectInViewport(int pageIndex) const;
     // The last image rendered for the page, at whatever scale it was asked for.
     std::optional<QImage> pageImage(int pageIndex) const;
@@ -93,7 +93,6 @@ private:
     int m_initialPage;
     PasswordPrompt m_askPassword;
     PdfWorkerProcess *m_worker = nullptr;
-    QList<QSizeF> m_pointSizes;
     PdfPageLayout m_layout;
     QList<PagePainter> m_painters;
     QColor m_backdrop;

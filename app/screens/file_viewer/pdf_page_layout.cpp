@@ -34,18 +34,23 @@ QSizeF PdfPageLayout::contentSize() const
     return QSizeF(m_width, gap * (count() + 1) + m_scale * m_above.value(count(), 0));
 }
 
-int PdfPageLayout::firstEndingBelow(double y) const
+template <typename Past> int PdfPageLayout::firstPast(int from, Past past) const
 {
-    int low = 0;
+    int low = from;
     int high = count();
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        if (bottom(middle) <= y)
-            low = middle + 1;
-        else
+        if (past(middle))
             high = middle;
+        else
+            low = middle + 1;
     }
     return low;
+}
+
+int PdfPageLayout::firstEndingBelow(double y) const
+{
+    return firstPast(0, [this, y](int index) { return bottom(index) > y; });
 }
 
 int PdfPageLayout::pageAt(double y) const
@@ -58,16 +63,8 @@ int PdfPageLayout::pageAt(double y) const
 std::pair<int, int> PdfPageLayout::pagesIn(double top, double bottom) const
 {
     const int first = firstEndingBelow(top);
-    int end = first;
-    // The pages starting above the band's bottom, from the first one on.
-    int high = count();
-    while (end < high) {
-        const int middle = end + (high - end) / 2;
-        if (this->top(middle) < bottom)
-            end = middle + 1;
-        else
-            high = middle;
-    }
+    // Past the pages starting above the band's bottom, from the first one on.
+    const int end = firstPast(first, [this, bottom](int index) { return this->top(index) >= bottom; });
     if (first == end)
         return {0, -1};
     return {first, end - 1};

@@ -21,6 +21,7 @@ public:
     double widestPoints() const { return m_widest; }
 
     int count() const { return int(m_sizes.size()); }
+    QSizeF pointSize(int index) const { return m_sizes.at(index); }
     QRectF pageRect(int index) const;
     QSizeF contentSize() const;
     // The page at the height, or the next one when the height falls in a gap; -1 when empty.
@@ -34,6 +35,9 @@ public:
 private:
     double top(int index) const { return gap * (index + 1) + m_scale * m_above.at(index); }
     double bottom(int index) const { return top(index) + m_scale * m_sizes.at(index).height(); }
+    // The first page from `from` on for which `past` holds, `past` holding for every page after
+    // it (the pages lie in order); count() when none.
+    template <typename Past> int firstPast(int from, Past past) const;
     // The first page whose bottom lies below the height.
     int firstEndingBelow(double y) const;
 

@@ -25,17 +25,13 @@ PdfTextSearcher::PdfTextSearcher(PdfDocumentView *view, QObject *parent)
 
 PdfTextSearcher::~PdfTextSearcher()
 {
-    // The process need not go on with a search nobody reads.
-    if (m_running && m_worker)
-        m_worker->search(QString());
+    cancelRunning();
 }
 
 void PdfTextSearcher::startSearch(const QString &text)
 {
     stop();
     if (text.isEmpty() || !m_worker || !m_view || !m_view->isReady()) {
-        if (m_worker)
-            m_worker->search(QString());
         Q_EMIT changed();
         return;
     }
@@ -46,15 +42,20 @@ void PdfTextSearcher::startSearch(const QString &text)
 
 void PdfTextSearcher::reset()
 {
-    const bool running = m_running;
     stop();
-    if (running && m_worker)
-        m_worker->search(QString());
     Q_EMIT changed();
+}
+
+void PdfTextSearcher::cancelRunning()
+{
+    // The process need not go on with a search nobody reads.
+    if (m_running && m_worker)
+        m_worker->search(QString());
 }
 
 void PdfTextSearcher::stop()
 {
+    cancelRunning();
     m_tag = 0;
     m_running = false;
     m_matches.clear();

@@ -52,6 +52,7 @@ private:
     void onEnded();
     void reveal();
     std::pair<qsizetype, qsizetype> matchesOn(int pageIndex) const;
+    void cancelRunning();
     void stop();
     void goTo(int index);
 

@@ -1,6 +1,6 @@
 #include "screens/progress/activity_rows.h"
 
-#include "models/saturating_sum.h"
+#include "models/saturating.h"
 #include "ui/material_icons.h"
 
 #include <cmath>

@@ -42,9 +42,13 @@ constexpr double optionPadding = 12;
 constexpr double optionDot = 12;
 constexpr double optionGap = 10;
 
-// The font made smaller by the factor; the faces are sized in pixels.
-QFont scaledFont(QFont font, double factor)
+// The font as it is where the text fits the room, else made smaller until it does.
+QFont fittingFont(QFont font, const QString &text, double room)
 {
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    if (advance <= room || room <= 0)
+        return font;
+    const double factor = room / advance;
     if (font.pixelSize() > 0)
         font.setPixelSize(std::max(1, int(font.pixelSize() * factor)));
     else
@@ -88,10 +92,7 @@ protected:
     // A button narrower than its label takes a smaller size of the font, kept inside its edges.
     void resizeEvent(QResizeEvent *) override
     {
-        const QFont font = optionFont();
-        const double room = width() - 2 * optionPadding - optionDot - optionGap;
-        const double advance = QFontMetricsF(font).horizontalAdvance(text());
-        setFont(advance > room && room > 0 ? scaledFont(font, room / advance) : font);
+        setFont(fittingFont(optionFont(), text(), width() - 2 * optionPadding - optionDot - optionGap));
     }
     void paintEvent(QPaintEvent *) override
     {
@@ -156,10 +157,7 @@ private:
     {
         // The word's own size at most, smaller where the field is too narrow for it, so the
         // longest words stay inside their card.
-        const QFont font = wordFont();
-        const double room = width() - wordPaddingX - 2 * m_word->frameWidth();
-        const double advance = QFontMetricsF(font).horizontalAdvance(m_word->text());
-        m_word->setFont(advance > room && room > 0 ? scaledFont(font, room / advance) : font);
+        m_word->setFont(fittingFont(wordFont(), m_word->text(), width() - wordPaddingX - 2 * m_word->frameWidth()));
         const QSize hint = m_word->sizeHint() + QSize(wordPaddingX, 0);
         const QSize card = hint.expandedTo(m_word->minimumSize()).boundedTo(size());
         const double x = (m_position.x() + 1) / 2 * (width() - card.width());
