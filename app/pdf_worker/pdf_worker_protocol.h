@@ -35,6 +35,10 @@ enum class OpenAnswer : quint8 { ready = 0, password = 1, failed = 2 };
 // frame shows that the reading goes on.
 inline constexpr int sizesPerFrame = 1024;
 
+// The worker's exit status when it ends itself at its memory limit: the viewer shows such a
+// document as one it cannot show, without starting the worker again.
+inline constexpr int memoryLimitExitCode = 3;
+
 // Larger than any image the viewer asks for (6000 × 6000 × 4 bytes) with room to spare.
 inline constexpr quint32 maxFrameBytes = 160u << 20;
 inline constexpr int maxImageSide = 6000;

@@ -98,6 +98,9 @@ TEST_F(SchulteGameTest, AWrongTapAddsTwoSecondsAtOnceAndStarsFollowTheScoredTime
     EXPECT_EQ(run().stars(), SchulteLevel::starsFor(limit, 1, 3150));
     EXPECT_LT(run().stars(), 3);
     EXPECT_EQ(textOf(u"game_result_level_detail"_s), u"Time 3.1 s (+2 s for mistakes) · New best!"_s);
+    // 3150 ms: the header cuts the tenths as the sheet does.
+    EXPECT_EQ(textOf(u"schulte_subtitle"_s),
+        u"Level 1 · Easy • 3.1 / %1s • 1 mistake"_s.arg(QString::number(limit / 1000.0, 'f', 0)));
     EXPECT_EQ(controller().levelProgress(Game::schulteTable).bestMsOn(1), 3150);
 
     const int firstStars = run().stars();

@@ -3,12 +3,15 @@
 #include "await.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/game_kit/game_registry.h"
+#include "material_names.h"
 #include "screens/brain/brain_training_screen.h"
 #include "screens/brain/daily_challenge_screen.h"
 #include "screens/brain/level_map_cell.h"
 #include "screens/brain/level_map_screen.h"
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
+#include "ui/fonts.h"
+#include "widgets/icon_view.h"
 
 using namespace Qt::StringLiterals;
 using Game = CognitiveGameType;
@@ -91,6 +94,27 @@ TEST_F(BrainHubTest, CatalogueChipsShowCampaignAndAdaptiveLevels)
         awaitOrFail(controller().saveLevelResult(Game::memoryGrid, level, 1));
     hub->refresh();
     EXPECT_EQ(chip(u"M01"_s), u"M01 • LV 100"_s);
+}
+
+// Each catalogue card's tile shows the icon font's glyph of the game's name for it.
+TEST_F(BrainHubTest, CatalogueCardsShowTheirGamesIcons)
+{
+    const QList<std::pair<Game, QString>> icons{{Game::memoryGrid, u"grid_4x4"_s}, {Game::reactionTest, u"speed"_s},
+        {Game::stroop, u"bolt"_s}, {Game::digitSpan, u"pin"_s}, {Game::wordRecall, u"memory"_s},
+        {Game::mentalMath, u"calculate"_s}, {Game::logicPatterns, u"account_tree"_s}, {Game::schulteTable, u"apps"_s},
+        {Game::flanker, u"compare_arrows"_s}, {Game::objectTracking, u"track_changes"_s}, {Game::sart, u"visibility"_s},
+        {Game::nBack, u"grid_view"_s}};
+    for (const auto &[game, name] : icons) {
+        const std::optional<char16_t> glyph = materialGlyph(name);
+        ASSERT_TRUE(glyph.has_value()) << name.toStdString();
+        auto *card = find(u"game_card_"_s + code(game));
+        ASSERT_NE(card, nullptr) << name.toStdString();
+        // The tile's icon comes first; the play button's last.
+        const QList<IconView *> views = card->findChildren<IconView *>();
+        ASSERT_FALSE(views.isEmpty()) << name.toStdString();
+        EXPECT_EQ(views.first()->icon(), *glyph) << name.toStdString();
+        EXPECT_TRUE(QFontMetrics(Fonts::icons(26)).inFont(QChar(*glyph))) << name.toStdString();
+    }
 }
 
 TEST_F(BrainHubTest, CardsOpenTheirScreensOnlyWhenTheGameExists)

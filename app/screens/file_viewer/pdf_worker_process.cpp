@@ -54,12 +54,14 @@ PdfWorkerProcess::PdfWorkerProcess(int fd, QObject *parent)
         if (!m_readPosted)
             readAnswers();
     });
-    connect(m_process, &QProcess::finished, this, [this] {
+    connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        m_atMemoryLimit = status == QProcess::NormalExit && exitCode == memoryLimitExitCode;
         if (m_opening) {
             finishOpening(OpenAnswer::failed);
         } else if (m_opened) {
             m_gone = true;
-            debugLog(QStringLiteral("[PdfViewer] the document's process ended"));
+            debugLog(m_atMemoryLimit ? QStringLiteral("[PdfViewer] the document's process reached its memory limit")
+                                     : QStringLiteral("[PdfViewer] the document's process ended"));
             Q_EMIT ended();
         }
     });

@@ -46,6 +46,8 @@ public:
     quint32 search(const QString &text);
     void readRects(quint32 searchTag, int pageIndex, const QList<std::pair<int, int>> &ranges);
     bool isRunning() const;
+    // The process ended itself at its memory limit: the document needs more than it may take.
+    bool endedAtMemoryLimit() const { return m_atMemoryLimit; }
 
     // The process's program, beside the running one; tests may name another.
     static QString programPath();
@@ -78,4 +80,5 @@ private:
     bool m_opened = false;
     bool m_gone = false;
     bool m_readPosted = false;
+    bool m_atMemoryLimit = false;
 };
