@@ -221,7 +221,7 @@ TEST_F(ConnectionsGameTest, ASolveIsSharedStoredAndShownOnASecondVisit)
 
     // The button carries the share icon of the icon font beside its label.
     const QImage shareIcon = glyphIcon(*materialGlyph(u"share"_s), 18, Qt::white).pixmap(18).toImage();
-    EXPECT_EQ(find<QPushButton>(u"connections_share"_s)->icon().pixmap(18).toImage(), shareIcon);
+    EXPECT_TRUE(find<QPushButton>(u"connections_share"_s)->icon().pixmap(18).toImage() == shareIcon);
     press(u"connections_share"_s);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), share);
     EXPECT_EQ(navigator->currentSnackBarText(), ConnectionsGame::copiedNotice);
@@ -232,7 +232,7 @@ TEST_F(ConnectionsGameTest, ASolveIsSharedStoredAndShownOnASecondVisit)
     EXPECT_EQ(textOf(u"connections_played"_s), u"You've played today's puzzle"_s);
     EXPECT_EQ(textOf(u"connections_played_share_text"_s), share);
     EXPECT_TRUE(find(u"connections_played_share"_s)->isVisible());
-    EXPECT_EQ(find<QPushButton>(u"connections_played_share"_s)->icon().pixmap(18).toImage(), shareIcon);
+    EXPECT_TRUE(find<QPushButton>(u"connections_played_share"_s)->icon().pixmap(18).toImage() == shareIcon);
 }
 
 TEST_F(ConnectionsGameTest, AFourthMistakeEndsWithTheGroupsFound)

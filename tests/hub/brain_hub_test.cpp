@@ -8,10 +8,14 @@
 #include "screens/brain/daily_challenge_screen.h"
 #include "screens/brain/level_map_cell.h"
 #include "screens/brain/level_map_screen.h"
+#include "screenshots.h"
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "widgets/icon_view.h"
+
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 using Game = CognitiveGameType;
@@ -114,6 +118,24 @@ TEST_F(BrainHubTest, CatalogueCardsShowTheirGamesIcons)
         ASSERT_FALSE(views.isEmpty()) << name.toStdString();
         EXPECT_EQ(views.first()->icon(), *glyph) << name.toStdString();
         EXPECT_TRUE(QFontMetrics(Fonts::icons(26)).inFont(QChar(*glyph))) << name.toStdString();
+    }
+}
+
+// The hub's cards read in either theme at the smallest size, from the daily card to the catalogue.
+TEST_F(BrainHubTest, TheHubReadsInBothThemes)
+{
+    window->resize(760, 560);
+    navigator->resize(760, 560);
+    QScrollArea *scroll = hub->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        const QString theme = dark ? u"dark"_s : u"light"_s;
+        for (const QString &key : {u"daily_challenge_card"_s, u"game_card_M03"_s, u"game_card_F13"_s}) {
+            scroll->ensureWidgetVisible(find(key), 0, 0);
+            settle();
+            saveScreenshot(*window, u"brain_hub_"_s + key + u'_' + theme);
+        }
     }
 }
 

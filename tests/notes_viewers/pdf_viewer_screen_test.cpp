@@ -452,12 +452,13 @@ TEST_F(PdfViewerScreenTest, AtTheSmallestWindowThePageFitsItsWidthAndThePillShow
     window->resize(760, 560);
     navigator->resize(window->size());
     settle();
-    PdfViewerScreen *screen = openViewer(storePdf(makePdf(made(u"forty.pdf"_s), 40), u"forty.pdf"_s));
+    // A4 paper: fitted to this width, it lies a rounding error past it.
+    PdfViewerScreen *screen = openViewer(storePdf(sizedPage(made(u"a4.pdf"_s), QSizeF(595, 842)), u"a4.pdf"_s));
     ASSERT_TRUE(opened(screen));
     PdfDocumentView *view = screen->viewer();
     ASSERT_TRUE(waitUntil([view] { return view->pageImage(0).has_value(); }));
     settle();
-    EXPECT_EQ(pill(screen), u"1 / 40");
+    EXPECT_EQ(pill(screen), u"1 / 1");
     EXPECT_TRUE(view->verticalScrollBar()->isVisible());
     EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
