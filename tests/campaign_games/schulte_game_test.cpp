@@ -8,10 +8,12 @@
 #include "games/views/schulte_table/schulte_game.h"
 #include "games/views/schulte_table/schulte_grid.h"
 #include "games/views/schulte_table/schulte_run.h"
+#include "material_names.h"
 #include "models/level_progress.h"
 #include "screens/brain/level_map_cell.h"
 #include "screens/brain/level_map_screen.h"
 #include "state/vorez_controller.h"
+#include "widgets/icon_view.h"
 
 #include <QPointer>
 #include <QTest>
@@ -79,6 +81,12 @@ TEST_F(SchulteGameTest, AWrongTapAddsTwoSecondsAtOnceAndStarsFollowTheScoredTime
     EXPECT_TRUE(showsLabel(u"Clear in "_s + SchulteLevel::formatTime(limit)));
     EXPECT_EQ(textOf(u"schulte_headline"_s), u"Tap 1 → 9 in order"_s);
     EXPECT_EQ(textOf(u"schulte_twists"_s), u"Keep your gaze on the center square."_s);
+    // The intro's lines carry the timer, the star and the tap.
+    QList<char16_t> icons;
+    for (const IconView *icon : find(u"level_intro"_s)->findChildren<IconView *>())
+        icons.append(icon->icon());
+    for (const QString &name : {u"timer"_s, u"star"_s, u"touch_app"_s})
+        EXPECT_TRUE(icons.contains(*materialGlyph(name))) << name.toStdString();
     press(u"level_intro_start"_s);
     EXPECT_EQ(run().ticker().interval(), 100);
     EXPECT_EQ(textOf(u"schulte_next"_s), u"NEXT: 1"_s);

@@ -27,4 +27,5 @@ inline constexpr char16_t visibility = 0xe8f4;
 inline constexpr char16_t gridView = 0xe9b0;
 inline constexpr char16_t lock = 0xe897;
 inline constexpr char16_t share = 0xe80d;
+inline constexpr char16_t touchApp = 0xe913;
 } // namespace GameGlyphs

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "games/views/adaptive_games/adaptive_top_bar.h"
+#include "games/views/game_kit/game_glyphs.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/reaction_test/reaction_difficulty.h"
 #include "games/views/reaction_test/reaction_run.h"
@@ -27,7 +28,6 @@ constexpr char16_t reactionHourglass = 0xe88b;
 constexpr char16_t reactionWarning = 0xe002;
 constexpr char16_t reactionTimerOff = 0xe426;
 constexpr char16_t reactionCheck = 0xe86c;
-constexpr char16_t reactionTouch = 0xe913;
 constexpr char16_t reactionClose = 0xe5cd;
 constexpr char16_t reactionReplay = 0xe042;
 constexpr int footMargin = 24;
@@ -232,7 +232,7 @@ void ReactionTestGame::refresh()
     QString message;
     switch (run.phase()) {
     case ReactionPhase::ready:
-        icon = reactionTouch;
+        icon = GameGlyphs::touchApp;
         header = u"READY TO TEST"_s;
         message = u"Tap anywhere on screen to start.\n"_s + reactionInstruction(stage);
         break;

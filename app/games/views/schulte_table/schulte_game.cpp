@@ -143,7 +143,7 @@ LevelIntroCard::Content SchulteGame::introContent() const
         u"2 stars under %1 · 3 stars under %2 with no mistakes"_s.arg(
             SchulteLevel::formatTime(qint64(std::floor(0.8 * limit))),
             SchulteLevel::formatTime(qint64(std::floor(0.6 * limit))))});
-    content.lines.append({GameGlyphs::gpsFixed, u"Each wrong tap adds 2 s"_s});
+    content.lines.append({GameGlyphs::touchApp, u"Each wrong tap adds 2 s"_s});
     const LevelProgress progress = m_contract.progress();
     if (const std::optional<qint64> best = progress.bestMsOn(cfg.level)) {
         content.best = u"Your best: %1 · %2"_s.arg(
