@@ -29,9 +29,11 @@ constexpr Entry entries[] = {
 constexpr int glyphSize = 24;
 constexpr QSize highlight{56, 32};
 
+// The grey of the items not selected: on the light bar the light grey would hardly read, so it
+// takes its own hue's shade that does.
 QColor greyed()
 {
-    return AppColors::pick(0xFF64748B, 0xFF64748B);
+    return AppColors::isDark() ? QColor::fromRgba(0xFF64748B) : AppColors::ink(0xFF94A3B8);
 }
 
 // One item: the icon on a rounded highlight when selected, above its label.

@@ -1,7 +1,61 @@
 #include "platform/local_cloud_document_store.h"
 
 #include "clock.h"
+#include "debug_log.h"
 #include "models/instant_text.h"
+#include "storage/atomic_file.h"
+
+#include <QFile>
+
+LocalCloudDocumentStore::LocalCloudDocumentStore(QString filePath)
+    : m_path(std::move(filePath))
+{
+    m_writer.setMaxThreadCount(1);
+    load();
+}
+
+LocalCloudDocumentStore::~LocalCloudDocumentStore()
+{
+    m_writer.waitForDone();
+}
+
+void LocalCloudDocumentStore::load()
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        debugLog(QStringLiteral("[LocalCloudDocumentStore] read error: ") + file.errorString());
+        return;
+    }
+    const std::optional<Json> read = json::parse(file.readAll());
+    file.close();
+    if (!read || !read->is_object()) {
+        // Kept for inspection rather than overwritten by the next change.
+        const QString aside = m_path + QStringLiteral(".corrupt-") + QString::number(Clock::nowMs());
+        QFile::rename(m_path, aside);
+        debugLog(QStringLiteral("[LocalCloudDocumentStore] unreadable documents moved aside to ") + aside);
+        return;
+    }
+    for (const auto &item : read->items()) {
+        if (item.value().is_object())
+            m_documents[json::qstr(item.key())] = item.value();
+    }
+}
+
+void LocalCloudDocumentStore::keep()
+{
+    if (m_path.isEmpty())
+        return;
+    Json all = Json::object();
+    for (const auto &[path, document] : m_documents)
+        all[json::str(path)] = document;
+    m_writer.start([path = m_path, bytes = QByteArray::fromStdString(all.dump())] {
+        const QString error = writeFileAtomically(path, bytes);
+        if (!error.isEmpty())
+            debugLog(QStringLiteral("[LocalCloudDocumentStore] write error: ") + error);
+    });
+}
 
 QCoro::Task<std::optional<Json>> LocalCloudDocumentStore::get(QString path)
 {
@@ -14,11 +68,13 @@ QCoro::Task<void> LocalCloudDocumentStore::set(QString path, Json data, bool mer
     Json &document = m_documents[path];
     if (!merge || !document.is_object())
         document = Json::object();
-    if (!data.is_object())
-        co_return;
-    for (const auto &item : data.items())
-        document[item.key()]
-            = item.value() == serverTimestamp() ? Json(json::str(toInstantText(Clock::now()))) : item.value();
+    if (data.is_object()) {
+        for (const auto &item : data.items())
+            document[item.key()]
+                = item.value() == serverTimestamp() ? Json(json::str(toInstantText(Clock::now()))) : item.value();
+    }
+    keep();
+    co_return;
 }
 
 QCoro::Task<QStringList> LocalCloudDocumentStore::list(QString collectionPath)
@@ -35,6 +91,7 @@ QCoro::Task<QStringList> LocalCloudDocumentStore::list(QString collectionPath)
 
 QCoro::Task<void> LocalCloudDocumentStore::remove(QString path)
 {
-    m_documents.erase(path);
+    if (m_documents.erase(path) > 0)
+        keep();
     co_return;
 }

@@ -1,5 +1,6 @@
 #include "services/firestore_service.h"
 
+#include "app_paths.h"
 #include "clock.h"
 #include "debug_log.h"
 #include "platform/local_cloud_document_store.h"
@@ -49,15 +50,22 @@ bool presentField(const std::optional<QString> &value)
 FirestoreService &FirestoreService::instance()
 {
     if (!firestoreSlot()) {
-        // This machine has no phone platform: the phone form keeps its documents for the run.
+        // This machine has no phone platform: the phone form keeps its documents in the data
+        // folder, as a phone's store keeps them across sign-outs and restarts.
         std::unique_ptr<CloudDocumentStore> store;
         if (PlatformCaps::hasFirebase())
-            store = std::make_unique<LocalCloudDocumentStore>();
+            store = std::make_unique<LocalCloudDocumentStore>(
+                AppPaths::dataDir() + QLatin1Char('/') + LocalCloudDocumentStore::fileName);
         else
             store = std::make_unique<NotConfiguredCloudDocumentStore>();
         firestoreSlot().reset(new FirestoreService(std::move(store), std::chrono::seconds(4)));
     }
     return *firestoreSlot();
+}
+
+void FirestoreService::resetForTests()
+{
+    firestoreSlot().reset();
 }
 
 void FirestoreService::resetForTests(std::unique_ptr<CloudDocumentStore> store, std::chrono::milliseconds shortLimit)

@@ -21,6 +21,8 @@ class FirestoreService final : public QObject
 
 public:
     static FirestoreService &instance();
+    // Test hook: forget the instance; the next use makes the form's own store again.
+    static void resetForTests();
     // Test hook: a fresh instance over this store and with this scale of time limits.
     static void resetForTests(std::unique_ptr<CloudDocumentStore> store, std::chrono::milliseconds shortLimit);
     ~FirestoreService() override;

@@ -1,11 +1,11 @@
 #include "widgets/clamped_text.h"
 
 #include "ui/app_colors.h"
+#include "widgets/clamped_lines.h"
 
 #include <cmath>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
 ClampedText::ClampedText(const QString &text, int maxLines, const QFont &font, std::function<QColor()> color,
     std::optional<double> lineHeight, QWidget *parent)
@@ -41,24 +41,7 @@ double ClampedText::lineSpacing() const
 QStringList ClampedText::linesFor(int width) const
 {
     // Line breaks inside the text count as spaces: a preview is one run of words.
-    const QString flat = QString(m_text).replace(u'\n', u' ').simplified();
-    QTextLayout layout(flat, m_font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(qMax(1, width));
-        if (lines.size() == m_maxLines - 1) {
-            const QString rest = flat.mid(line.textStart());
-            lines.append(QFontMetricsF(m_font).elidedText(rest, Qt::ElideRight, qMax(1, width)));
-            break;
-        }
-        lines.append(flat.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
+    return clampedLines(m_text.simplified(), m_font, qMax(1, width), m_maxLines);
 }
 
 int ClampedText::heightForWidth(int width) const

@@ -30,10 +30,29 @@ void GlyphButton::setGlyphSize(double size)
     update();
 }
 
+void GlyphButton::setSquare(IconSquareLook look)
+{
+    m_square = look;
+    update();
+}
+
 void GlyphButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_square) {
+        if (!isEnabled())
+            painter.setOpacity(0.3);
+        IconSquareLook look = *m_square;
+        look.iconSize = m_glyphSize;
+        paintIconSquare(painter, QRectF(rect()), QString(QChar(m_glyph)), look);
+        if (isEnabled() && (isDown() || underMouse())) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, isDown() ? 56 : 28));
+            painter.drawRoundedRect(QRectF(rect()), look.radius, look.radius);
+        }
+        return;
+    }
     if (isEnabled() && (isDown() || underMouse())) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppColors::overlay(isDown() ? 0.12 : 0.06));

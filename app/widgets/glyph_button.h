@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/icon_square.h"
+
 #include <functional>
 #include <optional>
 #include <QAbstractButton>
@@ -18,6 +20,10 @@ public:
     QSize sizeHint() const override { return {m_size, m_size}; }
     // The glyph is 60 % of the button's side unless set here.
     void setGlyphSize(double size);
+    // Draws the glyph on a rounded square of that look (its icon size is the glyph's) instead of
+    // on the bare page.
+    void setSquare(IconSquareLook look);
+    std::optional<IconSquareLook> square() const { return m_square; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -27,4 +33,5 @@ private:
     int m_size;
     double m_glyphSize;
     std::optional<QColor> m_color;
+    std::optional<IconSquareLook> m_square;
 };

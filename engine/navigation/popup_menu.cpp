@@ -68,6 +68,7 @@ public:
     MenuRow(const MenuItem &item, bool withIcons, bool withChecks)
         : m_subtitle(item.subtitle)
         , m_icon(item.icon)
+        , m_iconColor(item.iconColor)
         , m_destructive(item.destructive)
         , m_withIcons(withIcons)
         , m_withChecks(withChecks)
@@ -118,7 +119,7 @@ protected:
             painter.drawRoundedRect(QRectF(rect()), 8, 8);
         }
         QColor color = m_destructive ? destructiveColor() : isChecked() ? accentColor() : textColor();
-        QColor iconColor = m_destructive || isChecked() ? color : mutedColor();
+        QColor iconColor = m_destructive || isChecked() ? color : m_iconColor.isValid() ? m_iconColor : mutedColor();
         if (!isEnabled()) {
             color = mutedColor();
             color.setAlphaF(0.6F);
@@ -152,6 +153,7 @@ private:
 
     QString m_subtitle;
     char16_t m_icon;
+    QColor m_iconColor;
     bool m_destructive;
     bool m_withIcons;
     bool m_withChecks;

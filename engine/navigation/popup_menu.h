@@ -2,6 +2,7 @@
 
 #include "completion.h"
 
+#include <QColor>
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QRect>
@@ -22,6 +23,7 @@ struct MenuItem
     QString key; // the row's object name
     QString subtitle; // one muted line under the text; empty for none
     bool dividerBefore = false; // a line above the row, to set a group apart
+    QColor iconColor; // the icon in this colour rather than the muted one; invalid for the muted one
 };
 
 // A menu of 48-high rows, opened as a route of the navigator that holds the widget it opens from,

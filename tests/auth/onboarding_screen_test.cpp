@@ -1,6 +1,8 @@
 #include "auth_fixture.h"
 #include "await.h"
 #include "screens/onboarding/onboarding_screen.h"
+#include "screenshots.h"
+#include "ui/app_colors.h"
 #include "widgets/auth/auth_primary_button.h"
 
 #include <QLabel>
@@ -141,6 +143,34 @@ TEST_F(OnboardingScreenTest, TouchpadSwipePassesTheGoalsPageWithoutSubmitting)
     EXPECT_TRUE(state.calls.isEmpty());
     press(u"onboarding_start"_s);
     ASSERT_TRUE(waitUntil([&]() { return state.completed; }));
+}
+
+// At the smallest window every page's button stays whole at the bottom edge while the page's
+// content scrolls above it, in either theme.
+TEST_F(OnboardingScreenTest, EveryPageFitsTheSmallestWindow)
+{
+    window->resize(760, 560);
+    navigator->resize(window->size());
+    const QStringList buttons{u"onboarding_name_continue"_s, u"onboarding_age_continue"_s,
+        u"onboarding_goals_continue"_s, u"onboarding_start"_s};
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        open(u"Ann"_s);
+        for (int page = 0; page < buttons.size(); ++page) {
+            ASSERT_EQ(screen->currentPage(), page);
+            saveScreenshot(*window, u"onboarding_page%1_760x560_%2"_s.arg(page).arg(dark ? u"dark"_s : u"light"_s));
+            auto *button = onTop<QWidget>(buttons.at(page));
+            ASSERT_NE(button, nullptr);
+            const QRect placed(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(QRect(QPoint(0, 0), window->size()).contains(placed))
+                << buttons.at(page).toStdString() << " lies at " << placed.y() << ".." << placed.bottom();
+            press(buttons.at(page));
+            settle();
+        }
+        navigator->popToFirst();
+        settle();
+    }
+    AppColors::setDark(true);
 }
 
 } // namespace

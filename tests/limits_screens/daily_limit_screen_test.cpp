@@ -126,6 +126,27 @@ TEST_F(DailyLimitScreenTest, StepsStopAtTheRangeAndTheOffStateHidesTheCards)
     EXPECT_EQ(text(u"daily_limit_value"_s), u"16 h"_s);
 }
 
+TEST_F(DailyLimitScreenTest, CardTitlesAreSmallSpacedCapitalsLikeTheExplanation)
+{
+    open(programs);
+    setBudget(true, 120);
+    show();
+    QMap<QString, QLabel *> headings;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (QStringList{u"DAILY LIMIT"_s, u"NEVER COUNTED"_s, u"HOW IT WORKS"_s}.contains(label->text()))
+            headings.insert(label->text(), label);
+    }
+    ASSERT_EQ(headings.size(), 3);
+    const QLabel *model = headings.value(u"HOW IT WORKS"_s);
+    for (const QString &title : {u"DAILY LIMIT"_s, u"NEVER COUNTED"_s}) {
+        const QLabel *heading = headings.value(title);
+        EXPECT_EQ(heading->font(), model->font()) << title.toStdString();
+        EXPECT_EQ(heading->palette().color(QPalette::WindowText), model->palette().color(QPalette::WindowText))
+            << title.toStdString();
+        EXPECT_GT(heading->font().letterSpacing(), 0) << title.toStdString();
+    }
+}
+
 TEST_F(DailyLimitScreenTest, WeekCardAndSuggestionFollowTheLastDays)
 {
     seed(u"{}"_s, uR"({"2025-02-28":200,"2025-03-01":100})"_s);

@@ -7,11 +7,14 @@
 #include "widgets/accent.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_primary_button.h"
+#include "widgets/glyph_button.h"
+#include "widgets/icon_square.h"
 #include "widgets/pickers/time_field.h"
 #include "widgets/pickers/time_picker_dialog.h"
 #include "widgets/toggle_switch.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -195,6 +198,47 @@ TEST_F(RulesScreenTest, AccentTextsReadInBothThemes)
     AppColors::setDark(false);
     EXPECT_NE(AppColors::ink(Accent::green), QColor::fromRgba(Accent::green)) << "darkened in the light theme";
     EXPECT_NE(AppColors::ink(Accent::amber), QColor::fromRgba(Accent::amber));
+}
+
+// With no rule, at the smallest window: the clock on its tint with the heading, line and button,
+// all centred on the page; the add action and the sheet's header on the blue gradient.
+TEST_F(RulesScreenTest, EmptyStateAndTheAddSheetAtTheSmallestWindow)
+{
+    open(rulePrograms);
+    window->resize(760, 560);
+    navigator->resize(window->size());
+    for (const bool dark : {false, true}) {
+        const QString theme = dark ? u"dark"_s : u"light"_s;
+        AppColors::setDark(dark);
+        RulesScreen *screen = show();
+        saveScreenshot(*window, u"rules_empty_"_s + theme);
+        auto *clock = find<IconSquare>(u"rules_empty_icon"_s);
+        ASSERT_TRUE(clock);
+        EXPECT_EQ(clock->look().fill, IconSquareLook::Fill::tint);
+        // The block's parts share the page's middle, and the block sits in the middle of the
+        // room under the title bar.
+        const auto middleOf = [&](const QWidget *part) { return part->mapTo(screen, part->rect().center()); };
+        for (const QString &key : {u"rules_empty_icon"_s, u"rules_add_first"_s})
+            EXPECT_NEAR(middleOf(find<QWidget>(key)).x(), screen->width() / 2, 2) << key.toStdString();
+        const int top = clock->mapTo(screen, QPoint(0, 0)).y();
+        const QWidget *first = find<QWidget>(u"rules_add_first"_s);
+        const int bottom = first->mapTo(screen, QPoint(0, first->height())).y();
+        const QWidget *room = screen->findChild<QScrollArea *>()->viewport();
+        const int roomTop = room->mapTo(screen, QPoint(0, 0)).y();
+        const int roomBottom = roomTop + room->height();
+        EXPECT_NEAR(top - roomTop, roomBottom - bottom, 24) << theme.toStdString();
+
+        auto *add = find<GlyphButton>(u"rules_add"_s);
+        ASSERT_TRUE(add && add->square());
+        EXPECT_EQ(add->square()->fill, IconSquareLook::Fill::blueGradient);
+        click(u"rules_add"_s);
+        auto *header = find<IconSquare>(u"add_rule_header_icon"_s);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->look().fill, IconSquareLook::Fill::blueGradient);
+        saveScreenshot(*window, u"rules_add_sheet_"_s + theme);
+        navigator->popToFirst();
+        settle();
+    }
 }
 
 TEST_F(RulesScreenTest, DeleteAsksAndOnlyDeleteRemoves)

@@ -1,5 +1,7 @@
 #include "state/notes/checklist_items.h"
 #include "state/notes/note_conversion.h"
+#include "ui/app_colors.h"
+#include "widgets/desk/desk.h"
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/checklist_item_field.h"
 #include "widgets/notes/checklist_row.h"
@@ -8,6 +10,7 @@
 #include <optional>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QSet>
 
 namespace {
@@ -148,6 +151,52 @@ TEST(ChecklistEditor, RepeatedIdsShowARowEachAndLeaveNoWindowBehind)
     }
     for (QWidget *window : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<ChecklistRow *>(window)) << "a row was left without a parent";
+}
+
+// Whether a pixel of the widget's picture is the colour, give or take the rounding of blending.
+bool drawsColour(QWidget *widget, const QColor &colour)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                    + std::abs(pixel.blue() - colour.blue())
+                < 12)
+                return true;
+        }
+    }
+    return false;
+}
+
+// In both themes: the add row reads in grey, not in the items' colour, and a line sets the checked
+// items' header apart while there is one.
+TEST(ChecklistEditor, AGreyAddRowAndALineAboveTheCheckedItems)
+{
+    ChecklistItem open = ChecklistItem::create(u"open"_qs);
+    ChecklistItem done = ChecklistItem::create(u"done"_qs);
+    done.checked = true;
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        ChecklistEditor editor(
+            {open, done}, [](const QList<ChecklistItem> &) {}, nullptr, false);
+        editor.resize(400, 400);
+        editor.show();
+        QApplication::processEvents();
+        auto *add = editor.findChild<QWidget *>(u"checklist_add"_qs);
+        EXPECT_TRUE(drawsColour(add, Desk::mutedText())) << dark;
+        EXPECT_FALSE(drawsColour(add, Desk::text())) << dark;
+        auto *divider = editor.findChild<QWidget *>(u"checklist_checked_divider"_qs);
+        ASSERT_TRUE(divider->isVisible());
+        EXPECT_EQ(divider->height(), 1);
+        EXPECT_TRUE(drawsColour(divider, Desk::hairline())) << dark;
+        const QWidget *header = editor.findChild<QWidget *>(u"checklist_checked_header"_qs);
+        EXPECT_EQ(divider->mapTo(editor.widget(), QPoint(0, 1)).y(), header->mapTo(editor.widget(), QPoint()).y());
+        editor.rowOf(done.id)->checkBox()->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(divider->isVisible()) << "no checked items, no line";
+    }
+    AppColors::setDark(true);
 }
 
 TEST(ChecklistItems, CutNeverSplitsASurrogatePair)

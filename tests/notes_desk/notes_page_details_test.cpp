@@ -1,5 +1,7 @@
 #include "notes_page_fixture.h"
 
+#include "data/vault_folder_icons.h"
+#include "data/vault_note_colors.h"
 #include "desktop/notes/desk_notes_folder_pane.h"
 #include "desktop/notes/desk_notes_nav_row.h"
 #include "desktop/notes/desktop_note_editor.h"
@@ -9,9 +11,11 @@
 #include "state/notes/note_draft_controller.h"
 #include "ui/app_colors.h"
 #include "ui/app_theme.h"
+#include "widgets/desk/desk.h"
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/checklist_item_field.h"
 #include "widgets/notes/checklist_row.h"
+#include "widgets/notes/note_folder_chip.h"
 #include "widgets/notes/notes_notice_banner.h"
 
 #include <QAbstractButton>
@@ -329,6 +333,76 @@ TEST_F(NotesPageTest, FolderEditorCreatesAndRestylesFolders)
     reopen();
     EXPECT_EQ(notes->folderById(home.id)->name, u"HOME"_qs);
     EXPECT_EQ(notes->folderById(work.id)->colorKey, u"red"_qs);
+}
+
+// The name field of a new folder or subfolder has the keyboard as soon as the sheet shows, in
+// either theme; editing a folder leaves the focus to the user.
+TEST_F(NotesPageTest, TheFolderSheetsNameFieldTakesTheKeyboard)
+{
+    open();
+    const NoteFolder home = folder(u"Home"_qs);
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        showPage();
+        for (const std::optional<QString> &parent : {std::optional<QString>(), std::optional(home.id)}) {
+            const QString name = parent ? u"Garden"_qs : u"Trips"_qs;
+            page->folderPane()->newFolder(parent);
+            ASSERT_TRUE(waitUntil([&] { return inDialog(u"folder-name-field"_qs) != nullptr; }));
+            EXPECT_EQ(
+                inDialog<QLabel>(u"folder_editor_title"_qs)->text(), parent ? u"New subfolder"_qs : u"New folder"_qs);
+            auto *field = inDialog<QLineEdit>(u"folder-name-field"_qs);
+            EXPECT_TRUE(field->hasFocus());
+            typeText(name + (dark ? u" dark"_qs : u" light"_qs));
+            EXPECT_EQ(field->text(), name + (dark ? u" dark"_qs : u" light"_qs));
+            navigator->pop();
+            settle();
+        }
+        page->folderPane()->editFolder(home);
+        ASSERT_TRUE(waitUntil([&] { return inDialog(u"folder-name-field"_qs) != nullptr; }));
+        EXPECT_FALSE(inDialog(u"folder-name-field"_qs)->hasFocus());
+        navigator->pop();
+        window.reset();
+        settle();
+    }
+    AppColors::setDark(true);
+}
+
+// The editor's folder chip: the deepest folder's icon in its accent (blue for the default colour),
+// a grey open folder without one; a long path is cut in the middle and keeps its chevron.
+TEST_F(NotesPageTest, TheEditorsFolderChipShowsTheFoldersIcon)
+{
+    open();
+    const NoteFolder plain = folder(u"Plain"_qs);
+    NoteFolder reading = folder(u"Reading list for the summer holidays and long weekends"_qs, plain.id);
+    reading.iconKey = u"book"_qs;
+    reading.colorKey = u"red"_qs;
+    awaitOk(notes->updateFolder(reading));
+    struct Case
+    {
+        Note note;
+        QString icon;
+        QColor colour;
+    };
+    const QList<Case> cases{{saved(u"loose"_qs), u"folder_open"_qs, Desk::mutedText()},
+        {saved(u"plain"_qs, {}, plain.id), FolderIcons::of(u"folder"_qs), QColor::fromRgba(0xFF0066FF)},
+        {saved(u"reading"_qs, {}, reading.id), FolderIcons::of(u"book"_qs),
+            QColor::fromRgba(NoteColors::of(u"red"_qs).accent)}};
+    showPage(760);
+    window->resize(760, 560);
+    navigator->resize(window->size());
+    settle();
+    for (const Case &row : cases) {
+        awaitOrFail(page->select(row.note.id));
+        settle();
+        const auto *chip = find<NoteFolderChip>(u"desk_note_folder"_qs);
+        ASSERT_TRUE(chip);
+        EXPECT_EQ(chip->icon(), row.icon) << row.note.title.toStdString();
+        EXPECT_EQ(chip->iconColor(), row.colour) << row.note.title.toStdString();
+        EXPECT_TRUE(chip->shownLabel().endsWith(u"  ▾"_qs));
+        EXPECT_LE(chip->fontMetrics().horizontalAdvance(chip->shownLabel()), chip->width());
+    }
+    EXPECT_TRUE(find<NoteFolderChip>(u"desk_note_folder"_qs)->shownLabel().contains(u"…"_qs));
+    saveScreenshot(*window, u"notes_desk_long_folder_chip"_qs);
 }
 
 TEST_F(NotesPageTest, DraggingAnItemReordersTheUncheckedItems)

@@ -8,12 +8,15 @@
 #include "services/notes/notes_state_error.h"
 #include "services/notes/notes_storage_full_exception.h"
 #include "test_environment.h"
+#include "ui/fonts.h"
+#include "widgets/clamped_lines.h"
 #include "widgets/notes/note_card.h"
 #include "widgets/notes/notes_card_metrics.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/notes_filter_chips.h"
 
 #include <cerrno>
+#include <QFontMetricsF>
 #include <QLocale>
 
 namespace {
@@ -88,6 +91,45 @@ TEST_F(NotesTextsTest, PreviewsAndTags)
     link.topic.reset();
     EXPECT_EQ(DeskNotesTexts::sessionTag(link), u"Vorez session"_qs);
     EXPECT_EQ(DeskNotesTexts::sessionLinkLabel(link), u"From your session · Mar 3"_qs);
+}
+
+// A card keeps the lines of a note's body, whatever mark breaks them; the list's preview runs them
+// into one line, each run of white space one space.
+TEST_F(NotesTextsTest, PreviewsKeepOrJoinTheLinesOfTheBody)
+{
+    const QFont font = Fonts::text(13);
+    for (const QString &breaker : {u"\n"_qs, u"\r\n"_qs, u"\r"_qs, u"\u2028"_qs, u"\u2029"_qs}) {
+        Note text;
+        text.title = u"Week"_qs;
+        text.body = u"first line"_qs + breaker + u"second line"_qs + breaker + breaker + u"third line  "_qs;
+        const std::string name = QString::number(breaker.back().unicode(), 16).toStdString();
+        EXPECT_EQ(clampedLines(text.preview(), font, 400, 6),
+            QStringList({u"first line"_qs, u"second line"_qs, QString(), u"third line"_qs}))
+            << name;
+        EXPECT_EQ(DeskNotesTexts::preview(text), u"first line second line third line"_qs) << name;
+    }
+    Note spaced;
+    spaced.title = u"Week"_qs;
+    spaced.body = u"a\u2029\u2028 \t b\u00a0\u00a0c"_qs;
+    EXPECT_EQ(DeskNotesTexts::preview(spaced), u"a b c"_qs);
+}
+
+// Lines that run out end with "…": a paragraph cut short, or a whole line with more lines after it.
+TEST_F(NotesTextsTest, ClampedLinesMarkWhatTheyLeaveOut)
+{
+    const QFont font = Fonts::text(13);
+    const QFontMetricsF metrics(font);
+    EXPECT_EQ(clampedLines(u"one\ntwo\nthree"_qs, font, 400, 2), QStringList({u"one"_qs, u"two…"_qs}));
+    EXPECT_EQ(clampedLines(u"one\ntwo\n\n"_qs, font, 400, 2), QStringList({u"one"_qs, u"two"_qs}));
+    EXPECT_EQ(clampedLines(u"one\ntwo"_qs, font, 400, 0), QStringList());
+    const QString words = u"Lecture notes on thermodynamics and the kinetic theory of gases, with worked problems"_qs;
+    const qreal width = metrics.horizontalAdvance(u"Lecture notes on"_qs) + 2;
+    const QStringList lines = clampedLines(words, font, width, 3);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.first(), u"Lecture notes on"_qs);
+    EXPECT_TRUE(lines.last().endsWith(u"…"_qs)) << lines.last().toStdString();
+    for (const QString &line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
 }
 
 TEST_F(NotesTextsTest, CountsAndLines)

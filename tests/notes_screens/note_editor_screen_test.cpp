@@ -1,5 +1,7 @@
 #include "notes_screens_fixture.h"
 
+#include "data/vault_folder_icons.h"
+#include "data/vault_note_colors.h"
 #include "field_checks.h"
 #include "local_time_zone.h"
 #include "screens/notes/note_editor_screen.h"
@@ -10,6 +12,7 @@
 #include "ui/app_colors.h"
 #include "widgets/notes/checklist_editor.h"
 #include "widgets/notes/checklist_item_field.h"
+#include "widgets/notes/note_folder_chip.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -382,6 +385,55 @@ TEST_F(NoteEditorScreenTest, AWrappedChecklistItemShowsAllItsLines)
     closeEditor();
 }
 
+// In the smallest window, a long folder path shortens in the middle with "…" and leaves the pin and
+// "More options" whole; the chip shows the folder's icon in its colour, or a grey open folder.
+TEST_F(NoteEditorScreenTest, ALongFolderPathLeavesTheBarWholeInTheSmallestWindow)
+{
+    open();
+    NoteFolder course = folder(QString(60, u'C'));
+    course.colorKey = u"red"_s;
+    awaitOk(notes->updateFolder(course));
+    NoteFolder week = folder(u"Week one of the lectures on heat and kinetic theory"_s, course.id);
+    week.iconKey = u"science"_s;
+    week.colorKey = u"teal"_s;
+    awaitOk(notes->updateFolder(week));
+    const Note filed = saved(u"Lab report"_s, u"Measure twice"_s, week.id);
+    const Note loose = saved(u"Loose"_s, u"No folder"_s);
+    window->resize(760, 560);
+    navigator->resize(window->size());
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        openEditor(filed.id);
+        const auto *chip = top<NoteFolderChip>(u"note_editor_folder"_s);
+        const auto *pin = top(u"note_editor_pin"_s);
+        const auto *more = top(u"note_editor_more"_s);
+        ASSERT_TRUE(chip && pin && more);
+        const auto right
+            = [&](const QWidget *widget) { return widget->mapTo(window.get(), widget->rect().topRight()).x(); };
+        const auto left = [&](const QWidget *widget) { return widget->mapTo(window.get(), QPoint()).x(); };
+        EXPECT_LT(right(chip), left(pin));
+        EXPECT_LT(right(pin), left(more));
+        EXPECT_LT(right(more), window->width());
+        EXPECT_TRUE(chip->shownLabel().contains(u"…"_s)) << chip->shownLabel().toStdString();
+        EXPECT_TRUE(chip->shownLabel().startsWith(u"CCC"_s));
+        EXPECT_TRUE(chip->shownLabel().endsWith(u"kinetic theory"_s));
+        EXPECT_LE(chip->fontMetrics().horizontalAdvance(chip->shownLabel()), chip->width());
+        EXPECT_EQ(chip->label(), course.name + u" / "_s + week.name);
+        EXPECT_EQ(chip->icon(), FolderIcons::of(u"science"_s));
+        EXPECT_EQ(chip->iconColor(), QColor::fromRgba(NoteColors::of(u"teal"_s).accent));
+        saveScreenshot(*window, dark ? u"note_editor_long_folder_dark"_s : u"note_editor_long_folder_light"_s);
+        closeEditor();
+
+        openEditor(loose.id);
+        chip = top<NoteFolderChip>(u"note_editor_folder"_s);
+        EXPECT_EQ(chip->shownLabel(), u"No folder"_s);
+        EXPECT_EQ(chip->icon(), u"folder_open"_s);
+        EXPECT_EQ(chip->iconColor(), AppColors::pick(0xFF94A3B8, 0xFF64748B));
+        closeEditor();
+    }
+    AppColors::setDark(true);
+}
+
 TEST_F(NoteEditorScreenTest, MetadataChangesStoreADraftAtOnceAndSharingEndsWithItsFailure)
 {
     open();
@@ -389,7 +441,7 @@ TEST_F(NoteEditorScreenTest, MetadataChangesStoreADraftAtOnceAndSharingEndsWithI
     const NoteFolder sub = folder(u"Sub"_s, work.id);
     Note draft = notes->newDraft({.folderId = sub.id});
     openEditor(std::nullopt, draft);
-    EXPECT_EQ(topText(u"note_editor_folder_text"_s), u"Work / Sub"_s);
+    EXPECT_EQ(top<NoteFolderChip>(u"note_editor_folder"_s)->label(), u"Work / Sub"_s);
     chooseMenu(u"note_menu_share"_s);
     spinUntil([this] { return !snackText().isEmpty(); });
     EXPECT_EQ(snackText(), u"Nothing to share yet"_s);

@@ -3,6 +3,7 @@
 #include "screens/notes/folder_screen.h"
 #include "screens/notes/notes_home_screen.h"
 #include "ui/app_colors.h"
+#include "widgets/notes/folder_strip.h"
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/vault_entry_slivers.h"
 
@@ -160,6 +161,25 @@ TEST_F(NotesFolderTest, EntriesOfSubfoldersStayOnTheirOwnPages)
     AppColors::setDark(true);
     settle();
     saveScreenshot(*window, u"notes_folder_page_switched_dark"_s);
+}
+
+// A folder name too long for its tile ends with "…" on the tile's last line; a short one shows whole.
+TEST_F(NotesFolderTest, ALongFolderNameEndsWithAnEllipsisOnItsTile)
+{
+    open();
+    const NoteFolder longName = folder(u"Lecture notes and reading lists for the spring term"_s);
+    const NoteFolder shortName = folder(u"Work"_s);
+    showHome();
+    auto *tile = find<FolderTile>(u"folder-tile-"_s + longName.id);
+    ASSERT_TRUE(tile);
+    const QStringList lines = tile->titleLines();
+    ASSERT_EQ(lines.size(), 2) << "two lines above the item count";
+    EXPECT_TRUE(lines.last().endsWith(u"…"_s)) << lines.last().toStdString();
+    EXPECT_TRUE(lines.first().startsWith(u"Lecture"_s));
+    EXPECT_EQ(find<FolderTile>(u"folder-tile-"_s + shortName.id)->titleLines(), QStringList{u"Work"_s});
+    auto *newTile = find<NewFolderTile>(u"folder-tile-new"_s);
+    ASSERT_TRUE(newTile);
+    EXPECT_EQ(newTile->titleLines(), QStringList{u"New folder"_s});
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "screens/notes/folder_screen.h"
 #include "screens/notes/note_editor_screen.h"
 #include "screens/notes/notes_home_screen.h"
+#include "ui/app_colors.h"
 #include "widgets/notes/notes_create_sheet.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -81,6 +83,46 @@ TEST_F(NotesHomeCreateTest, ChoosingTheSortInForceWritesNothing)
     ASSERT_TRUE(waitUntil([&] { return notes->settings().sort == NotesSort::title; }));
     reopen();
     EXPECT_EQ(notes->settings().sort, NotesSort::title);
+}
+
+// The menu's radio of the sort in force is the primary blue in both themes; the others are not.
+TEST_F(NotesHomeCreateTest, TheSortInForceHasABlueRadio)
+{
+    open();
+    // Whether the row's icon column holds the primary blue.
+    const auto blueRadio = [](QWidget *row) {
+        const QImage image = row->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < std::min(image.width(), 40); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (std::abs(pixel.red() - 0x00) < 24 && std::abs(pixel.green() - 0x66) < 24
+                    && std::abs(pixel.blue() - 0xFF) < 24)
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        showHome();
+        for (const auto &[sort, key] : {std::pair{NotesSort::updated, u"notes_sort_updated"_s},
+                 std::pair{NotesSort::title, u"notes_sort_title"_s}}) {
+            NotesSettings settings = notes->settings();
+            settings.sort = sort;
+            awaitOk(notes->updateSettings(settings));
+            click(find(u"notes_home_menu"_s));
+            for (const QString &row : {u"notes_sort_updated"_s, u"notes_sort_created"_s, u"notes_sort_title"_s}) {
+                ASSERT_TRUE(onTop(row));
+                EXPECT_EQ(blueRadio(onTop(row)), row == key)
+                    << row.toStdString() << (dark ? " dark" : " light") << " in force " << key.toStdString();
+            }
+            QTest::keyClick(navigator->topRoute()->content(), Qt::Key_Escape);
+            settle();
+        }
+        window.reset();
+        settle();
+    }
+    AppColors::setDark(true);
 }
 
 TEST_F(NotesHomeCreateTest, BackFirstClearsAFolderPagesSelectionAndAClosedSheetKeepsIt)

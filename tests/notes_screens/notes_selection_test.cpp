@@ -3,15 +3,18 @@
 #include "screens/notes/notes_home_screen.h"
 #include "services/notes/notes_state_error.h"
 #include "ui/app_colors.h"
+#include "widgets/long_press.h"
 #include "widgets/notes/notes_feedback.h"
 #include "widgets/notes/vault_entry_slivers.h"
 
 #include <cerrno>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +56,57 @@ TEST_F(NotesSelectionTest, MoveIsInTheMenuBelow360AndOnTheBarFrom360)
         window.reset();
         settle();
     }
+}
+
+// The left button held as long as a touch long press selects the entry, and its release opens
+// nothing; a shorter hold, or a press that wanders off before the time, is a tap.
+TEST_F(NotesSelectionTest, TheLeftButtonHeldDownSelectsAnEntry)
+{
+    open();
+    const Note alpha = saved(u"Alpha"_s);
+    const Note beta = saved(u"Beta"_s);
+    showHome();
+    QWidget *viewport = list()->viewport();
+    const auto hold = [&](const QString &id, int ms, QPoint drift = {}) {
+        const QPoint at = list()->entryRect(id).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        if (!drift.isNull()) {
+            QMouseEvent move(QEvent::MouseMove, at + drift, viewport->mapToGlobal(at + drift), Qt::NoButton,
+                Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+        }
+        clock->advance(ms);
+        settle();
+        return at;
+    };
+
+    QPoint at = hold(alpha.id, LongPress::holdMs - 1);
+    EXPECT_FALSE(bar()->isVisibleTo(home)) << "held too briefly";
+    clock->advance(1);
+    settle();
+    ASSERT_TRUE(bar()->isVisibleTo(home));
+    EXPECT_EQ(barTitle(), u"1 selected"_s);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(barTitle(), u"1 selected"_s) << "the release is no tap";
+    EXPECT_EQ(navigator->routes().size(), 1) << "nothing opened";
+
+    at = hold(beta.id, LongPress::holdMs, QPoint(QApplication::startDragDistance() + 1, 0));
+    EXPECT_EQ(barTitle(), u"1 selected"_s) << "a press that moved is no long press";
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(barTitle(), u"2 selected"_s) << "its release taps";
+
+    at = hold(alpha.id, 100);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(barTitle(), u"1 selected"_s) << "a short press toggles while selecting";
+
+    at = hold(alpha.id, LongPress::holdMs);
+    EXPECT_EQ(barTitle(), u"2 selected"_s);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(barTitle(), u"2 selected"_s);
 }
 
 TEST_F(NotesSelectionTest, MovingEntriesFromSeveralFoldersToTheTopLevel)
@@ -213,6 +267,8 @@ TEST_F(NotesSelectionTest, Screenshots)
     open();
     const NoteFolder work = folder(u"Work"_s);
     saved(u"Plan the week"_s, u"Monday: write the report\nTuesday: call the bank"_s, work.id);
+    saved(u"Lines"_s, u"first line\nsecond line\u2029third line"_s);
+    folder(u"Lecture notes and reading lists for the spring term"_s);
     const Note pinned = saved(u"Ideas"_s, u"A garden by the window"_s);
     awaitOk(notes->setPinned({pinned.id}, true));
     saved({}, u"A note without a title"_s);

@@ -86,13 +86,14 @@ TEST_F(PhoneHubTest, TheProgressPagesTrainButtonOpensTheGamesHalfInEitherTheme)
         AppColors::setDark(dark);
         shell->vorezSubTab().setValue(1);
         settle();
+        // The screenshot's check switches the theme and back, which builds the card anew again.
+        if (!dark)
+            saveScreenshot(*navigator, u"phone_hub_progress_skills_light"_s);
         auto *progress = hub()->findChild<ProgressScreen *>();
         auto *train = progress->findChild<QAbstractButton *>(u"brain_train_weakest"_s);
         ASSERT_NE(train, nullptr);
         ASSERT_TRUE(train->isVisibleTo(progress)) << "one game played names a domain to train";
         EXPECT_EQ(progress->findChildren<QAbstractButton *>(u"brain_train_weakest"_s).size(), 1);
-        if (!dark)
-            saveScreenshot(*navigator, u"phone_hub_progress_skills_light"_s);
 
         int writes = 0;
         const auto counting

@@ -13,6 +13,7 @@
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "widgets/custom_button.h"
+#include "widgets/text_action_button.h"
 #include "widgets/toggle_switch.h"
 
 #include <QLabel>
@@ -165,18 +166,23 @@ TEST_F(PhoneSetupFlowTest, SelectAllCoversAppsTheFilterHidesAndClearAllUndoesIt)
     auto *screen = top<SelectAppsScreen>();
     press(u"select_apps_chip_games"_s);
     EXPECT_EQ(screen->shownRows().size(), 2);
-    auto *selectAll = onTop<QAbstractButton>(u"select_apps_select_all"_s);
+    auto *selectAll = onTop<TextActionButton>(u"select_apps_select_all"_s);
+    constexpr char16_t selectAllGlyph = 0xe162;
+    constexpr char16_t deselectGlyph = 0xebb6;
     EXPECT_EQ(selectAll->text(), u"Select All"_s);
+    EXPECT_EQ(selectAll->glyph(), selectAllGlyph);
     selectAll->click();
     settle();
     const qsizetype all = controller().apps().size();
     EXPECT_EQ(controller().blockedAppsCount(), all);
     EXPECT_EQ(labelText(u"select_apps_count"_s), u"%1 apps selected"_s.arg(all));
     EXPECT_EQ(selectAll->text(), u"Clear All"_s);
+    EXPECT_EQ(selectAll->glyph(), deselectGlyph);
     selectAll->click();
     settle();
     EXPECT_EQ(controller().blockedAppsCount(), 0);
     EXPECT_EQ(selectAll->text(), u"Select All"_s);
+    EXPECT_EQ(selectAll->glyph(), selectAllGlyph);
 
     // Nothing chosen: "Next" stays and says why.
     press(u"select_apps_next"_s);

@@ -25,7 +25,8 @@ protected:
     void SetUp() override
     {
         RoadViewFixture::SetUp();
-        // Without proxy access, asking to block websites sets the reason; an empty list clears it.
+        // Without proxy access, asking to block websites sets the reason; it tells about the computer,
+        // so an empty list (the session over) keeps it.
         WebsiteBlocker::resetForTests(nullptr);
         card = new WebsiteWarningCard;
         auto *home = navigator->routes().first()->content();
@@ -49,7 +50,7 @@ protected:
     WebsiteWarningCard *card = nullptr;
 };
 
-TEST_F(WebsiteStatusTest, CardFollowsTheBlockersReason)
+TEST_F(WebsiteStatusTest, CardFollowsTheBlockersReasonAndKeepsItBetweenSessions)
 {
     EXPECT_FALSE(card->shown());
     EXPECT_EQ(card->sizeHint().height(), 0);
@@ -60,8 +61,7 @@ TEST_F(WebsiteStatusTest, CardFollowsTheBlockersReason)
     EXPECT_GT(card->sizeHint().height(), 12);
 
     setBlocking({});
-    EXPECT_FALSE(card->shown());
-    EXPECT_EQ(card->sizeHint().height(), 0);
+    EXPECT_TRUE(card->shown()) << "still so before the next session";
 }
 
 TEST_F(WebsiteStatusTest, DialogKeepsTheReasonItOpenedWith)

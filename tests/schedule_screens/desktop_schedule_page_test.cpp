@@ -112,6 +112,14 @@ TEST_F(DesktopSchedulePageTest, EmptyPageShowsTheEmptyStateAndTheSideCards)
         auto *text = page->findChild<QLabel *>(u"schedule_empty_text"_s);
         EXPECT_LE(text->width(), 420) << width;
         EXPECT_GE(text->height(), text->heightForWidth(text->width())) << width;
+        // The limits rows' subtitles wrap in the side column instead of being cut.
+        for (const QString &key : {u"schedule_limits_pause"_s, u"schedule_limits_daily"_s}) {
+            auto *row = page->findChild<QWidget *>(key);
+            EXPECT_GE(row->height(), row->heightForWidth(row->width())) << key.toStdString() << " at " << width;
+            if (width == 1280) {
+                EXPECT_GT(row->height(), row->heightForWidth(2000)) << key.toStdString() << ": two lines at the side";
+            }
+        }
     }
 }
 

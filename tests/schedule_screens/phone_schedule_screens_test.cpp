@@ -129,6 +129,9 @@ TEST_F(PhoneScheduleScreensTest, CardsShowStatusAndOfferTheMenu)
         AppColors::setDark(dark);
         settle();
         saveScreenshot(*navigator, u"schedules_switched_"_s + (dark ? u"dark"_s : u"light"_s));
+        // An enabled schedule's switch runs on the card's indigo, left of its thumb.
+        const QImage track = card->toggle()->grab().toImage();
+        EXPECT_EQ(track.pixelColor(8, track.height() / 2).rgb(), QColor::fromRgba(0xFF6366F1).rgb());
     }
 
     card->menuButton()->click();

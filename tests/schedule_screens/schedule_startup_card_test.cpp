@@ -50,6 +50,8 @@ TEST_F(ScheduleStartupCardTest, WarnsUntilTheFirstReadThenSwitchesOn)
     EXPECT_TRUE(card()->toggle()->isChecked());
     EXPECT_FALSE(card()->warns());
     EXPECT_EQ(cardText(), startupOnText);
+    const QImage track = card()->toggle()->grab().toImage();
+    EXPECT_EQ(track.pixelColor(8, track.height() / 2).rgb(), QColor::fromRgba(0xFF4F46E5).rgb()) << "indigo while on";
 }
 
 TEST_F(ScheduleStartupCardTest, RefusedWriteKeepsTheSwitch)

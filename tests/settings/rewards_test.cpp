@@ -126,6 +126,28 @@ protected:
     }
 };
 
+// A status pill shows its whole label on one line, at most 150 wide.
+void expectOneLinePill(QWidget *screen, const QString &item, const QString &label)
+{
+    const auto *pill = screen->findChild<QLabel *>(u"xp_status_"_s + item);
+    ASSERT_NE(pill, nullptr) << item.toStdString();
+    const QFontMetrics metrics(pill->font());
+    EXPECT_EQ(pill->text(), label);
+    EXPECT_LE(pill->width(), 150) << label.toStdString();
+    EXPECT_GE(pill->contentsRect().width(), metrics.horizontalAdvance(label)) << label.toStdString();
+    EXPECT_LT(pill->height(), 2 * metrics.lineSpacing()) << label.toStdString();
+}
+
+TEST_F(RewardsScreenTest, StatusPillsKeepTheirLabelsOnOneLine)
+{
+    startSignedIn(true);
+    showRootShell();
+    RewardsScreen *screen = openRewards();
+    ASSERT_NE(screen, nullptr);
+    expectOneLinePill(screen, u"bonus_round"_s, u"After daily challenge"_s);
+    expectOneLinePill(screen, u"theme_midnight"_s, u"Update the app to use this"_s);
+}
+
 TEST_F(RewardsScreenTest, APurchaseMovesTheBalanceAsTheBackEndSays)
 {
     startSignedIn(true);
@@ -154,7 +176,7 @@ TEST_F(RewardsScreenTest, APurchaseMovesTheBalanceAsTheBackEndSays)
     EXPECT_EQ(text(screen, u"rewards_xp_balance"_s), u"60 XP"_s);
     EXPECT_EQ(historyLabels(screen), QStringList{u"Bonus round"_s});
     EXPECT_EQ(screen->findChild<QLabel *>(u"rewards_history_amount"_s)->text(), u"\u221240 XP"_s);
-    EXPECT_EQ(screen->findChild<QLabel *>(u"xp_status_bonus_round"_s)->text(), u"Unlocked today"_s);
+    expectOneLinePill(screen, u"bonus_round"_s, u"Unlocked today"_s);
     // The level counts all XP ever earned.
     EXPECT_EQ(text(screen, u"rewards_level_title"_s), u"Level 2 · Beginner"_s);
 

@@ -4,6 +4,7 @@
 #include "channels/binary_messenger.h"
 #include "debug_log.h"
 #include "platform/clock_format.h"
+#include "services/firestore_service.h"
 #include "storage/settings_store.h"
 
 void TestEnvironment::SetUp()
@@ -12,6 +13,8 @@ void TestEnvironment::SetUp()
     ASSERT_TRUE(m_root->isValid());
     AppPaths::setTestRoot(m_root->path());
     SettingsStore::resetForTests();
+    // The phone form's cloud documents live in the data folder: each test starts with its own.
+    FirestoreService::resetForTests();
     BinaryMessenger::resetForTests();
     ClockFormat::resetForTests();
     clock = std::make_unique<ManualClock>(defaultStart());
@@ -23,6 +26,7 @@ void TestEnvironment::TearDown()
     DebugLog::setSink({});
     BinaryMessenger::resetForTests();
     SettingsStore::resetForTests();
+    FirestoreService::resetForTests();
     ClockFormat::resetForTests();
     clock.reset();
     AppPaths::setTestRoot({});

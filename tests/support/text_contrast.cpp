@@ -117,9 +117,26 @@ double contrastRatio(QRgb a, QRgb b)
 
 QList<FaintText> faintTexts(QWidget &root)
 {
-    const QImage picture = root.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return faintTexts(root, root.grab().toImage());
+}
+
+QList<FaintText> faintTexts(QWidget &root, const QImage &picture)
+{
+    QList<FaintText> faint = measuredTexts(root, picture);
+    faint.removeIf([](const FaintText &text) { return !isFaint(text); });
+    return faint;
+}
+
+bool isFaint(const FaintText &text)
+{
+    return text.ratio < leastContrast;
+}
+
+QList<FaintText> measuredTexts(QWidget &root, const QImage &grabbed)
+{
+    const QImage picture = grabbed.convertToFormat(QImage::Format_RGB32);
     const qreal ratio = picture.devicePixelRatio();
-    QList<FaintText> faint;
+    QList<FaintText> measured;
     QList<QWidget *> widgets = root.findChildren<QWidget *>();
     widgets.prepend(&root);
     for (QWidget *widget : std::as_const(widgets)) {
@@ -140,20 +157,28 @@ QList<FaintText> faintTexts(QWidget &root)
             continue;
         const QRect pixels(QRectF(QPointF(box.topLeft()) * ratio, QSizeF(box.size()) * ratio).toAlignedRect());
         FaintText found = measure(picture, pixels & picture.rect());
-        if (found.ratio >= leastContrast)
-            continue;
         found.where = QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
         found.text = text;
-        faint.append(found);
+        measured.append(found);
     }
-    return faint;
+    return measured;
+}
+
+std::string faintTextMessage(const QString &name, const FaintText &text)
+{
+    return name.toStdString() + ": " + text.where.toStdString() + " \"" + text.text.toStdString() + "\" is #"
+        + QString::number(text.stroke & 0xFFFFFF, 16).toStdString() + " on #"
+        + QString::number(text.behind & 0xFFFFFF, 16).toStdString() + ", contrast "
+        + QString::number(text.ratio, 'f', 2).toStdString();
 }
 
 void expectReadableTexts(QWidget &root, const QString &name)
 {
-    for (const FaintText &text : faintTexts(root)) {
-        ADD_FAILURE() << name.toStdString() << ": " << text.where.toStdString() << " \"" << text.text.toStdString()
-                      << "\" is #" << QString::number(text.stroke & 0xFFFFFF, 16).toStdString() << " on #"
-                      << QString::number(text.behind & 0xFFFFFF, 16).toStdString() << ", contrast " << text.ratio;
-    }
+    expectReadableTexts(root, root.grab().toImage(), name);
+}
+
+void expectReadableTexts(QWidget &root, const QImage &picture, const QString &name)
+{
+    for (const FaintText &text : faintTexts(root, picture))
+        ADD_FAILURE() << faintTextMessage(name, text);
 }

@@ -3,10 +3,12 @@
 #include <QList>
 #include <QRgb>
 #include <QString>
+#include <string>
 
+class QImage;
 class QWidget;
 
-// A text that a person would hardly read: the colour of its strokes against the colour behind it.
+// A text measured in a picture: the colour of its strokes against the colour behind it.
 struct FaintText
 {
     QString where; // the widget's class and key
@@ -28,6 +30,15 @@ double contrastRatio(QRgb a, QRgb b);
 // (their placeholder is a hint), and texts without a letter or digit (icons of the icon font,
 // emoji, arrows).
 QList<FaintText> faintTexts(QWidget &root);
+// The same, measured in a picture of `root` already taken.
+QList<FaintText> faintTexts(QWidget &root, const QImage &picture);
+// Every text faintTexts measures in the picture, faint or not.
+QList<FaintText> measuredTexts(QWidget &root, const QImage &picture);
+bool isFaint(const FaintText &text);
+
+// What a failure says of a faint text in the picture `name`.
+std::string faintTextMessage(const QString &name, const FaintText &text);
 
 // Fails the running test for each faint text of `root`, naming the picture `name`.
 void expectReadableTexts(QWidget &root, const QString &name);
+void expectReadableTexts(QWidget &root, const QImage &picture, const QString &name);

@@ -1,5 +1,6 @@
 #include "await.h"
 #include "clock.h"
+#include "navigation/phone_nav_bar.h"
 #include "navigator_window_fixture.h"
 #include "platform/clock_format.h"
 #include "screenshots.h"
@@ -9,6 +10,7 @@
 #include "widgets/country_picker_sheet.h"
 #include "widgets/custom_button.h"
 #include "widgets/glass_card.h"
+#include "widgets/nav_icon.h"
 #include "widgets/phone_only_confirm_dialog.h"
 #include "widgets/round_dots.h"
 
@@ -46,6 +48,27 @@ TEST_F(SharedControlsTest, RoundDotsFillFinishedRoundsAndReadTheRound)
     EXPECT_EQ(dots.accessibleName(), u"Round 3 of 3"_s) << "all rounds done reads the last round";
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(dots.lookOf(i).fill, game) << i;
+}
+
+TEST_F(SharedControlsTest, PhoneNavBarLabelsReadInBothThemes)
+{
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        PhoneNavBar bar({});
+        bar.resize(400, 65);
+        bar.setSelectedIndex(0);
+        bar.show();
+        expectReadableTexts(bar, dark ? u"phone nav bar, dark"_s : u"phone nav bar, light"_s);
+        const QColor grey = bar.item(1)->findChild<NavIcon *>()->color();
+        if (dark) {
+            EXPECT_EQ(grey, QColor::fromRgba(0xFF64748B));
+        } else {
+            // Darker than the light grey, on its hue, and clearly readable on the white bar.
+            EXPECT_NEAR(grey.hslHue(), QColor::fromRgba(0xFF94A3B8).hslHue(), 3);
+            EXPECT_LT(grey.lightness(), QColor::fromRgba(0xFF94A3B8).lightness());
+            EXPECT_GE(contrastRatio(grey.rgba(), 0xFFFFFFFF), 4.5);
+        }
+    }
 }
 
 TEST_F(SharedControlsTest, CustomButtonWithoutActionLooksTheSame)

@@ -1,12 +1,10 @@
 #include "desktop/notes/desk_note_top_bar.h"
 
-#include "widgets/button_text.h"
+#include "widgets/notes/note_folder_chip.h"
+#include "widgets/notes/vault_tile_look.h"
 
 #include <QEvent>
 #include <QLabel>
-#include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QToolButton>
 
 namespace {
@@ -16,12 +14,10 @@ constexpr QMargins barMargins(36, 10, 24, 4);
 constexpr int barButtonSide = 36;
 constexpr int barActionGap = 4;
 constexpr int barGroupGap = 6;
-// A chip shortened below this much text would no longer say which folder it is.
-constexpr int chipMinimumText = 64;
 
 } // namespace
 
-DeskNoteTopBar::DeskNoteTopBar(QPushButton *folderChip, QLabel *archivedPill, const QList<QToolButton *> &actions,
+DeskNoteTopBar::DeskNoteTopBar(NoteFolderChip *folderChip, QLabel *archivedPill, const QList<QToolButton *> &actions,
     QToolButton *more, QWidget *parent)
     : QWidget(parent)
     , m_chip(folderChip)
@@ -43,11 +39,9 @@ DeskNoteTopBar::DeskNoteTopBar(QPushButton *folderChip, QLabel *archivedPill, co
     m_fitting = int(m_actions.size());
 }
 
-void DeskNoteTopBar::setFolderLabel(const QString &label)
+void DeskNoteTopBar::setFolder(const QList<NoteFolder> &path, bool chevron)
 {
-    if (m_folderLabel == label)
-        return;
-    m_folderLabel = label;
+    m_chip->setPath(path, &folderAccent, chevron ? QStringLiteral("  ▾") : QString());
     place();
 }
 
@@ -75,7 +69,7 @@ QList<QToolButton *> DeskNoteTopBar::overflow() const
 QSize DeskNoteTopBar::sizeHint() const
 {
     const int actions = int(m_actions.size()) + 1;
-    const int width = barMargins.left() + chipWidthFor(m_folderLabel) + barGroupGap + actions * barButtonSide
+    const int width = barMargins.left() + m_chip->sizeHint().width() + barGroupGap + actions * barButtonSide
         + (actions - 1) * barActionGap + barMargins.right();
     const int height = std::max(barButtonSide, m_chip->sizeHint().height());
     return {width, barMargins.top() + height + barMargins.bottom()};
@@ -99,26 +93,6 @@ void DeskNoteTopBar::changeEvent(QEvent *event)
         place();
 }
 
-int DeskNoteTopBar::chipPadding() const
-{
-    // What the style puts around a label, measured on a label long enough to pass any minimum
-    // width the style gives buttons.
-    QStyleOptionButton option;
-    option.initFrom(m_chip);
-    option.features = QStyleOptionButton::Flat;
-    const QFontMetrics metrics = m_chip->fontMetrics();
-    const int wide = 400;
-    return m_chip->style()
-               ->sizeFromContents(QStyle::CT_PushButton, &option, QSize(wide, metrics.height()), m_chip)
-               .width()
-        - wide;
-}
-
-int DeskNoteTopBar::chipWidthFor(const QString &text) const
-{
-    return chipPadding() + m_chip->fontMetrics().horizontalAdvance(text);
-}
-
 void DeskNoteTopBar::place()
 {
     const QRect area = rect().marginsRemoved(barMargins);
@@ -131,8 +105,8 @@ void DeskNoteTopBar::place()
         right -= barActionGap;
     }
     const int pillWidth = m_archived ? m_pill->sizeHint().width() : 0;
-    const int fullChip = chipWidthFor(m_folderLabel);
-    const int chipFloor = std::min(fullChip, chipPadding() + chipMinimumText);
+    const int fullChip = m_chip->sizeHint().width();
+    const int chipFloor = m_chip->minimumSizeHint().width();
     const int leftNeeds = chipFloor + (m_archived ? barGroupGap + pillWidth : 0) + barGroupGap;
 
     // The actions that fit beside the shortest chip, in their order.
@@ -161,10 +135,6 @@ void DeskNoteTopBar::place()
     // The chip takes what is left, up to its whole label.
     const int leftEnd = right + barActionGap - actionsWidth - barGroupGap - (m_archived ? pillWidth + barGroupGap : 0);
     const int chipWidth = std::max(0, std::min(fullChip, leftEnd - area.left()));
-    const int padding = chipPadding();
-    const QString label
-        = m_chip->fontMetrics().elidedText(m_folderLabel, Qt::ElideMiddle, std::max(0, chipWidth - padding));
-    m_chip->setText(literalButtonText(label));
     const int chipHeight = m_chip->sizeHint().height();
     m_chip->setGeometry(area.left(), middle - chipHeight / 2, chipWidth, chipHeight);
     m_pill->setVisible(m_archived);

@@ -4,13 +4,14 @@
 #include <QString>
 #include <QWidget>
 
+class NoteFolderChip;
 class QLabel;
-class QPushButton;
 class QToolButton;
+struct NoteFolder;
 
 // The note editor's top bar: the folder chip and the "Archived" pill at the left, the note's
 // actions and "More options" at the right. On a pane too narrow for them all, the chip's label is
-// shortened first, down to a few letters; then the actions that do not fit leave the bar, the
+// shortened first, down to the chip's least width; then the actions that do not fit leave the bar, the
 // last first, and the "More options" menu offers them. "More options" itself always shows.
 class DeskNoteTopBar final : public QWidget
 {
@@ -18,11 +19,11 @@ class DeskNoteTopBar final : public QWidget
 
 public:
     // `actions` in the order they show; they are given to the bar, as are the chip, pill and more.
-    DeskNoteTopBar(QPushButton *folderChip, QLabel *archivedPill, const QList<QToolButton *> &actions,
+    DeskNoteTopBar(NoteFolderChip *folderChip, QLabel *archivedPill, const QList<QToolButton *> &actions,
         QToolButton *more, QWidget *parent = nullptr);
 
-    // The chip's whole label; it is shortened with "…" when room is short.
-    void setFolderLabel(const QString &label);
+    // The note's folder path; a chevron follows it while the chip can be clicked.
+    void setFolder(const QList<NoteFolder> &path, bool chevron);
     void setArchived(bool archived);
     // A trashed note shows no actions: only the chip and the pill.
     void setActionsShown(bool shown);
@@ -38,14 +39,11 @@ protected:
 
 private:
     void place();
-    int chipPadding() const;
-    int chipWidthFor(const QString &text) const;
 
-    QPushButton *m_chip;
+    NoteFolderChip *m_chip;
     QLabel *m_pill;
     QList<QToolButton *> m_actions;
     QToolButton *m_more;
-    QString m_folderLabel;
     bool m_archived = false;
     bool m_actionsShown = true;
     int m_fitting = 0; // how many of the actions show

@@ -97,7 +97,8 @@ QString preview(const Note &note)
         text = lineBreak < 0 ? QString() : text.mid(lineBreak + 1).trimmed();
     }
     text.truncate(300);
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    // Unicode's white space: line and paragraph separators count as well.
+    static const QRegularExpression spaces(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     return text.replace(spaces, QStringLiteral(" "));
 }
 

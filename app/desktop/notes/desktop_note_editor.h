@@ -18,7 +18,7 @@ class NoteTextColumn;
 class NoteTextStats;
 class NoteTitleField;
 struct NoteMove;
-class QPushButton;
+class NoteFolderChip;
 class QStackedWidget;
 class QVBoxLayout;
 class QToolButton;
@@ -107,7 +107,7 @@ private:
     QVBoxLayout *m_editingLayout;
     QWidget *m_content = nullptr;
     DeskNoteTopBar *m_topBar;
-    QPushButton *m_folderChip;
+    NoteFolderChip *m_folderChip;
     QToolButton *m_pin;
     QToolButton *m_convert;
     QToolButton *m_color;

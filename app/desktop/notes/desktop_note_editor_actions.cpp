@@ -16,6 +16,7 @@
 #include "widgets/notes/note_color_sheet.h"
 #include "widgets/notes/note_editing.h"
 #include "widgets/notes/note_editor_actions.h"
+#include "widgets/notes/note_folder_chip.h"
 #include "widgets/notes/notes_feedback.h"
 
 #include <QClipboard>
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -44,12 +44,9 @@ void setEditorTip(QToolButton *button, const QString &tip)
 
 QWidget *DesktopNoteEditor::buildTopBar()
 {
-    m_folderChip = new QPushButton;
+    m_folderChip = new NoteFolderChip(Fonts::text(13, 600), 16);
     m_folderChip->setObjectName(QStringLiteral("desk_note_folder"));
-    m_folderChip->setFlat(true);
-    m_folderChip->setCursor(Qt::PointingHandCursor);
-    m_folderChip->setFont(Fonts::text(13, 600));
-    connect(m_folderChip, &QPushButton::clicked, this, [this] { pickFolder(); });
+    connect(m_folderChip, &NoteFolderChip::clicked, this, [this] { pickFolder(); });
     auto *archivedPill = new QLabel(QStringLiteral("Archived"));
     archivedPill->setObjectName(QStringLiteral("desk_note_archived"));
     archivedPill->setFont(Fonts::text(12, 600));
@@ -89,11 +86,9 @@ void DesktopNoteEditor::refreshTopBar()
     if (!shown)
         return;
     const bool trashed = shown->trashedAt.has_value();
-    QStringList path;
-    for (const NoteFolder &folder : m_notes.folderPath(shown->folderId))
-        path.append(folder.name);
-    const QString pathText = path.isEmpty() ? QStringLiteral("No folder") : path.join(QStringLiteral(" / "));
-    m_topBar->setFolderLabel(trashed ? pathText : pathText + QStringLiteral("  ▾"));
+    const QList<NoteFolder> path = m_notes.folderPath(shown->folderId);
+    const QString pathText = NoteFolderChip::pathLabel(path);
+    m_topBar->setFolder(path, !trashed);
     m_folderChip->setEnabled(!trashed);
     m_folderChip->setToolTip(trashed ? QString() : QStringLiteral("Move to folder"));
     m_folderChip->setAccessibleName(

@@ -9,6 +9,7 @@
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text.h"
 
+#include <algorithm>
 #include <QAbstractButton>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -17,7 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A row: tinted icon square, bold title, muted subtitle and a chevron.
+// A row: tinted icon square, bold title, muted subtitle and a chevron. The subtitle wraps, and the
+// row grows with it, so a narrow side column still shows it whole.
 class ScheduleLimitRow final : public QAbstractButton
 {
 public:
@@ -29,16 +31,29 @@ public:
         setText(title);
         setAccessibleName(title);
         setCursor(Qt::PointingHandCursor);
-        setFixedHeight(60);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
     }
 
     void setSubtitle(const QString &subtitle)
     {
+        if (subtitle == m_subtitle)
+            return;
         m_subtitle = subtitle;
         setAccessibleDescription(subtitle);
+        updateGeometry();
         update();
     }
     QString subtitle() const { return m_subtitle; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return std::max(minimumRowHeight, textHeight(textWidth(width)) + 2 * verticalPadding);
+    }
+    QSize sizeHint() const override { return {300, heightForWidth(300)}; }
+    QSize minimumSizeHint() const override { return {textLeft + chevronLane + 60, minimumRowHeight}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -52,21 +67,39 @@ protected:
         painter.setBrush(tint);
         painter.drawRoundedRect(square, 10, 10);
         MaterialIcons::paint(painter, square, m_icon, 20, QColor::fromRgba(m_color));
-        const QRect text(48, 0, width() - 48 - 28, height());
-        const QFont titleFont = deskButtonText(700, 14);
-        painter.setFont(titleFont);
+        const int width = textWidth(this->width());
+        const int titleHeight = QFontMetrics(titleFont()).height();
+        const int top = (height() - textHeight(width)) / 2;
+        painter.setFont(titleFont());
         painter.setPen(Desk::text());
-        painter.drawText(text.adjusted(0, 0, 0, -height() / 2), Qt::AlignLeft | Qt::AlignBottom, this->text());
-        const QFont subFont = deskButtonText(400, 12);
-        painter.setFont(subFont);
+        painter.drawText(QRect(textLeft, top, width, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(titleFont()).elidedText(text(), Qt::ElideRight, width));
+        painter.setFont(subtitleFont());
         painter.setPen(Desk::mutedText());
-        painter.drawText(text.adjusted(0, height() / 2 + 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-            QFontMetrics(subFont).elidedText(m_subtitle, Qt::ElideRight, text.width()));
-        MaterialIcons::paint(painter, QRectF(width() - 22, (height() - 20) / 2.0, 20, 20), MaterialIcons::chevronRight,
-            20, Desk::mutedText());
+        painter.drawText(QRect(textLeft, top + titleHeight + lineGap, width, height()),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_subtitle);
+        MaterialIcons::paint(painter, QRectF(this->width() - 22, (height() - 20) / 2.0, 20, 20),
+            MaterialIcons::chevronRight, 20, Desk::mutedText());
     }
 
 private:
+    static constexpr int textLeft = 48;
+    static constexpr int chevronLane = 28;
+    static constexpr int lineGap = 2;
+    static constexpr int verticalPadding = 10;
+    static constexpr int minimumRowHeight = 60;
+
+    static QFont titleFont() { return deskButtonText(700, 14); }
+    static QFont subtitleFont() { return deskButtonText(400, 12); }
+    static int textWidth(int rowWidth) { return std::max(1, rowWidth - textLeft - chevronLane); }
+    int textHeight(int width) const
+    {
+        const QRect wrapped
+            = QFontMetrics(subtitleFont())
+                  .boundingRect(QRect(0, 0, width, 100000), Qt::AlignLeft | Qt::TextWordWrap, m_subtitle);
+        return QFontMetrics(titleFont()).height() + lineGap + wrapped.height();
+    }
+
     QString m_subtitle;
     char16_t m_icon;
     QRgb m_color;

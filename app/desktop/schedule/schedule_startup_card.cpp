@@ -8,6 +8,7 @@
 #include "state/guarded_task.h"
 #include "ui/app_colors.h"
 #include "ui/themed_color.h"
+#include "widgets/accent.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text.h"
 #include "widgets/toggle_switch.h"
@@ -50,6 +51,7 @@ ScheduleStartupCard::ScheduleStartupCard(QWidget *parent)
     ThemedColor::follow(m_title, QPalette::WindowText, &Desk::text);
     ThemedColor::follow(m_text, QPalette::WindowText, &Desk::mutedText);
     m_switch->setObjectName(u"schedule_startup_switch"_s);
+    m_switch->setOnTrackColor(QColor::fromRgba(Accent::deepIndigo));
     m_switch->setAccessibleName(m_title->text());
     auto *lines = new QVBoxLayout;
     lines->setSpacing(4);

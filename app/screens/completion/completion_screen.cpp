@@ -98,7 +98,7 @@ CompletionScreen::CompletionScreen(VorezSession session, NotesService &notes, st
     layout->addWidget(tintedIcon(MaterialIcons::emojiEvents, Accent::green, 88, 44, true), 0, Qt::AlignHCenter);
     layout->addSpacing(8);
     layout->addWidget(centredRow(u"completion_kicker"_s, u"VOREZ SESSION COMPLETE"_s, Fonts::text(12, 800, 2.0),
-        [] { return QColor::fromRgba(Accent::green); }));
+        [] { return AppColors::ink(Accent::green); }));
     layout->addWidget(centredRow(u"completion_title"_s, u"You protected %1 minutes."_s.arg(m_session.durationMinutes),
         Fonts::text(30, 800), &Desk::text));
     layout->addWidget(centredRow(u"completion_subtitle"_s, u"Nice work. Everything you blocked is open again."_s,

@@ -19,6 +19,7 @@
 #include "widgets/desk/desk_choice.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/filtered_rows.h"
+#include "widgets/icon_square.h"
 #include "widgets/icon_view.h"
 #include "widgets/pickers/time_picker_dialog.h"
 
@@ -138,7 +139,10 @@ AddRuleSheet::AddRuleSheet(
     column->addWidget(makeSheetHandle(), 0, Qt::AlignHCenter);
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
-    header->addWidget(new IconView(MaterialIcons::schedule, 26, QColor::fromRgba(Accent::blue)));
+    auto *headerIcon = new IconSquare(
+        MaterialIcons::schedule, 44, {.fill = IconSquareLook::Fill::blueGradient, .iconSize = 24, .radius = 12});
+    headerIcon->setObjectName(u"add_rule_header_icon"_s);
+    header->addWidget(headerIcon);
     auto *title = limitLabel(m_editing ? u"Edit Rule"_s : u"Add Block Rule"_s, Fonts::text(20, 800), &Desk::text);
     title->setObjectName(u"add_rule_title"_s);
     header->addWidget(title, 1);

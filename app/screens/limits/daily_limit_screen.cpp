@@ -181,6 +181,7 @@ QWidget *DailyLimitScreen::buildLimit()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
+    column->addWidget(limitHeading(u"DAILY LIMIT"_s));
     auto *stepper = new QHBoxLayout;
     m_less = new GlyphButton(
         LimitGlyphs::remove, u"Less time"_s, [this] { setLimit(m_controller.dailyBudget().limitMinutes - limitStep); },
@@ -226,7 +227,7 @@ QWidget *DailyLimitScreen::buildLimit()
     tint.setColor(QPalette::Window, green);
     m_suggestion->setPalette(tint);
     column->addWidget(m_suggestion);
-    m_limitCard = new DeskCard(content, u"DAILY LIMIT"_s);
+    m_limitCard = new DeskCard(content);
     return m_limitCard;
 }
 
@@ -262,6 +263,7 @@ QWidget *DailyLimitScreen::buildNeverCounted()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    column->addWidget(limitHeading(u"NEVER COUNTED"_s));
     m_neverText = limitLabel(QString(), Fonts::text(13.5), &Desk::mutedText, true);
     m_neverText->setObjectName(u"daily_limit_never_counted_text"_s);
     column->addWidget(m_neverText);
@@ -273,7 +275,7 @@ QWidget *DailyLimitScreen::buildNeverCounted()
         [this] { run(addAllowed()); }, std::nullopt, std::nullopt, 40);
     add->setObjectName(u"daily_limit_add_allowed"_s);
     column->addWidget(add, 0, Qt::AlignLeft);
-    m_neverCard = new DeskCard(content, u"NEVER COUNTED"_s);
+    m_neverCard = new DeskCard(content);
     return m_neverCard;
 }
 

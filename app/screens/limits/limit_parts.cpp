@@ -3,6 +3,7 @@
 #include "navigation/navigator.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
@@ -49,9 +50,7 @@ LimitPage::LimitPage(const QString &title, QWidget *action, QWidget *parent)
     layout->addLayout(bar);
     layout->addWidget(scroll, 1);
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Desk::pageBackground());
-    setPalette(palette);
+    ThemedColor::follow(this, QPalette::Window, &Desk::pageBackground);
 }
 
 void LimitPage::setTitle(const QString &title)

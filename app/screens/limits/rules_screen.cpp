@@ -20,6 +20,7 @@
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/dialog_surface.h"
 #include "widgets/glyph_button.h"
+#include "widgets/icon_square.h"
 #include "widgets/icon_view.h"
 #include "widgets/share_bar.h"
 #include "widgets/toggle_switch.h"
@@ -293,6 +294,8 @@ RulesScreen::RulesScreen(VorezController &controller, QWidget *parent)
         MaterialIcons::add, u"Add rule"_s, [this] { run(openAddRule(std::nullopt)); }, 40,
         QColor::fromRgba(Accent::blue));
     add->setObjectName(u"rules_add"_s);
+    add->setGlyphSize(24);
+    add->setSquare({.fill = IconSquareLook::Fill::blueGradient, .radius = 12});
     auto *page = new LimitPage(u"All Block Rules"_s, add);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -303,7 +306,10 @@ RulesScreen::RulesScreen(VorezController &controller, QWidget *parent)
     auto *empty = new QVBoxLayout(m_empty);
     empty->setSpacing(12);
     empty->addStretch(1);
-    empty->addWidget(new IconView(MaterialIcons::schedule, 40, QColor::fromRgba(Accent::blue)), 0, Qt::AlignHCenter);
+    auto *clock = new IconSquare(
+        MaterialIcons::schedule, 88, {.accent = QColor::fromRgba(Accent::blue), .iconSize = 44, .radius = 24});
+    clock->setObjectName(u"rules_empty_icon"_s);
+    empty->addWidget(clock, 0, Qt::AlignHCenter);
     auto *heading = limitLabel(u"No Rules Yet"_s, Fonts::text(20, 800), &Desk::text);
     heading->setAlignment(Qt::AlignCenter);
     empty->addWidget(heading);
@@ -320,9 +326,15 @@ RulesScreen::RulesScreen(VorezController &controller, QWidget *parent)
     empty->addStretch(1);
     page->column()->addWidget(m_empty, 1);
 
+    // Only one of the empty state and the rule list is shown, and it takes the page's height: the
+    // empty state centres its block in it, the list keeps its cards at the top.
+    auto *groups = new QWidget;
+    groups->setObjectName(u"rules_groups"_s);
+    groups->setLayout(m_groupColumn);
+    m_groupColumn->setContentsMargins(0, 0, 0, 0);
     m_groupColumn->setSpacing(14);
-    page->column()->addLayout(m_groupColumn);
-    page->column()->addStretch(1);
+    m_groupColumn->addStretch(1);
+    page->column()->addWidget(groups, 1);
 
     auto *fab = new DeskPrimaryButton(
         u"Add Rule"_s, MaterialIcons::add, [this] { run(openAddRule(std::nullopt)); }, std::nullopt, 48,
@@ -356,6 +368,7 @@ void RulesScreen::refresh()
 {
     const QList<BlockingRule> rules = m_controller.blockingRules();
     m_empty->setVisible(rules.isEmpty());
+    m_groupColumn->parentWidget()->setVisible(!rules.isEmpty());
     m_fab->setVisible(!rules.isEmpty());
 
     QStringList order;

@@ -17,7 +17,7 @@ struct NoteMove;
 class NotesService;
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
+class NoteFolderChip;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -115,7 +115,7 @@ private:
     QLabel *m_placeholder;
     QWidget *m_editing;
     QVBoxLayout *m_editingLayout;
-    QPushButton *m_folderChip = nullptr;
+    NoteFolderChip *m_folderChip = nullptr;
     QToolButton *m_pin = nullptr;
     QToolButton *m_more = nullptr;
     QWidget *m_trashBanner = nullptr;

@@ -1,6 +1,5 @@
 #include "screens/notes/note_editor_screen.h"
 
-#include "data/vault_folder_icons.h"
 #include "data/vault_note_colors.h"
 #include "desktop/notes/note_title_field.h"
 #include "navigation/navigator.h"
@@ -16,6 +15,7 @@
 #include "widgets/notes/note_color_sheet.h"
 #include "widgets/notes/note_editing.h"
 #include "widgets/notes/note_editor_actions.h"
+#include "widgets/notes/note_folder_chip.h"
 #include "widgets/notes/notes_feedback.h"
 
 #include <QHBoxLayout>
@@ -44,26 +44,11 @@ QWidget *NoteEditorScreen::buildAppBar()
         = appBarButton(MaterialIcons::arrowBack, QStringLiteral("note_editor_back"), QStringLiteral("Back"));
     connect(backButton, &QToolButton::clicked, this, &NoteEditorScreen::back);
     row->addWidget(backButton);
-    m_folderChip = new QPushButton;
+    m_folderChip = new NoteFolderChip(Fonts::text(14, 600), 18);
     m_folderChip->setObjectName(QStringLiteral("note_editor_folder"));
-    m_folderChip->setFlat(true);
-    m_folderChip->setCursor(Qt::PointingHandCursor);
     m_folderChip->setToolTip(QStringLiteral("Move to folder"));
-    auto *chipRow = new QHBoxLayout(m_folderChip);
-    chipRow->setContentsMargins(8, 4, 8, 4);
-    chipRow->setSpacing(6);
-    auto *chipIcon = new QLabel;
-    chipIcon->setObjectName(QStringLiteral("note_editor_folder_icon"));
-    chipIcon->setFont(Fonts::icons(18));
-    auto *chipText = new QLabel;
-    chipText->setObjectName(QStringLiteral("note_editor_folder_text"));
-    chipText->setTextFormat(Qt::PlainText);
-    chipText->setFont(Fonts::text(14, 600));
-    for (QLabel *label : {chipIcon, chipText}) {
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        chipRow->addWidget(label);
-    }
-    connect(m_folderChip, &QPushButton::clicked, this, [this] { pickFolder(); });
+    connect(m_folderChip, &NoteFolderChip::clicked, this, [this] { pickFolder(); });
+    // The chip gives up room before the buttons do: it shortens its label.
     row->addWidget(m_folderChip);
     row->addStretch(1);
     m_pin = appBarButton(0xf10d, QStringLiteral("note_editor_pin"), QStringLiteral("Pin")); // push_pin
@@ -113,23 +98,9 @@ void NoteEditorScreen::refreshAppBar()
     m_trashBanner->setVisible(trashed);
     if (trashed)
         return;
-    const QList<NoteFolder> path = m_notes.folderPath(m_note->folderId);
-    QStringList names;
-    for (const NoteFolder &folder : path)
-        names.append(folder.name);
-    // The chip's icon: the last folder's, in its accent, or an open folder in grey.
-    const QString iconName = path.isEmpty() ? QStringLiteral("folder_open") : FolderIcons::of(path.last().iconKey);
-    const QColor iconColor = path.isEmpty() ? AppColors::pick(0xFF94A3B8, 0xFF64748B)
-                                            : QColor::fromRgba(NoteColors::of(path.last().colorKey).accent);
-    const QString pathText = names.isEmpty() ? QStringLiteral("No folder") : names.join(QStringLiteral(" / "));
-    auto *chipIcon = m_folderChip->findChild<QLabel *>(QStringLiteral("note_editor_folder_icon"));
-    auto *chipText = m_folderChip->findChild<QLabel *>(QStringLiteral("note_editor_folder_text"));
-    chipIcon->setText(iconName);
-    chipIcon->setStyleSheet(QStringLiteral("color: %1;").arg(iconColor.name()));
-    chipText->setText(pathText);
-    chipText->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::pick(0xFFFFFFFF, 0xFF0F172A).name()));
-    m_folderChip->setAccessibleName(pathText);
-    m_folderChip->setMinimumSize(m_folderChip->layout()->sizeHint());
+    m_folderChip->setPath(m_notes.folderPath(m_note->folderId),
+        [](const NoteFolder &folder) { return QColor::fromRgba(NoteColors::of(folder.colorKey).accent); });
+    m_folderChip->setAccessibleName(m_folderChip->label());
     const QString pinTip = m_note->pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin");
     m_pin->setToolTip(pinTip);
     m_pin->setAccessibleName(pinTip);

@@ -380,15 +380,22 @@ void NotesHomeScreen::setSort(NotesSort sort)
 QCoro::Task<void> NotesHomeScreen::openMenu()
 {
     const NotesSort sort = m_notes.settings().sort;
-    const auto radio
-        = [sort](NotesSort item) { return item == sort ? homeRadioOnGlyph : MaterialIcons::radioButtonUnchecked; };
+    const auto sortRow = [sort](HomeMenuItem item, NotesSort rowSort, const QString &text, const QString &key) {
+        // The sort in force: a filled radio in the primary blue; the others an empty one in grey.
+        const bool current = rowSort == sort;
+        MenuItem row{
+            item, text, current ? homeRadioOnGlyph : MaterialIcons::radioButtonUnchecked, true, false, false, key};
+        if (current)
+            row.iconColor = QColor::fromRgba(0xFF0066FF);
+        return row;
+    };
     QList<MenuItem> items = {
-        {HomeMenuItem::sortUpdated, QStringLiteral("Sort by last edited"), radio(NotesSort::updated), true, false,
-            false, QStringLiteral("notes_sort_updated")},
-        {HomeMenuItem::sortCreated, QStringLiteral("Sort by date created"), radio(NotesSort::created), true, false,
-            false, QStringLiteral("notes_sort_created")},
-        {HomeMenuItem::sortTitle, QStringLiteral("Sort by title"), radio(NotesSort::title), true, false, false,
-            QStringLiteral("notes_sort_title")},
+        sortRow(HomeMenuItem::sortUpdated, NotesSort::updated, QStringLiteral("Sort by last edited"),
+            QStringLiteral("notes_sort_updated")),
+        sortRow(HomeMenuItem::sortCreated, NotesSort::created, QStringLiteral("Sort by date created"),
+            QStringLiteral("notes_sort_created")),
+        sortRow(HomeMenuItem::sortTitle, NotesSort::title, QStringLiteral("Sort by title"),
+            QStringLiteral("notes_sort_title")),
         {HomeMenuItem::archive, QStringLiteral("Archive"), homeArchiveGlyph, true, false, false,
             QStringLiteral("notes_menu_archive"), {}, true},
         {HomeMenuItem::trash, QStringLiteral("Trash"), homeDeleteGlyph, true, false, false,

@@ -88,6 +88,24 @@ private:
     bool m_ready;
 };
 
+// The page's content scrolls under the title bar; its button stays whole at the bottom edge below
+// it, so a short window never cuts the button off.
+const QMargins pageBodyPadding(24, 16, 24, 0);
+
+QWidget *pageWithButton(AuthPageBody *body, QWidget *button)
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(body, 1);
+    auto *footer = new QVBoxLayout;
+    footer->setContentsMargins(24, 12, 24, 24);
+    footer->addWidget(button);
+    column->addLayout(footer);
+    return page;
+}
+
 QLabel *centredBlock(QLabel *label)
 {
     label->setAlignment(Qt::AlignHCenter);
@@ -158,7 +176,7 @@ OnboardingScreen::OnboardingScreen(OnboardingHost &controller, QWidget *parent)
 
 QWidget *OnboardingScreen::buildNamePage()
 {
-    auto *body = new AuthPageBody;
+    auto *body = new AuthPageBody(pageBodyPadding);
     body->addChild(new Emblem(false));
     body->addChild(authTitle(u"What should we call you?"_s), 20);
     body->addChild(authSubtitle(u"We’ll use your name to personalise your vorez coaching and daily stats."_s), 8);
@@ -175,18 +193,17 @@ QWidget *OnboardingScreen::buildNamePage()
     body->addChild(authLabel(u"You can change this later in Settings."_s, Fonts::text(13), AuthColors::muted()), 8);
     m_nameContinue = new AuthPrimaryButton(u"Continue"_s, AuthIcons::arrowForward);
     m_nameContinue->setObjectName(u"onboarding_name_continue"_s);
-    body->addFooter(m_nameContinue);
     connect(m_name, &AuthTextField::changed, this, [this]() { refresh(); });
     connect(m_name, &AuthTextField::submitted, this, [this](const QString &text) {
         if (!text.trimmed().isEmpty())
             nextPage();
     });
-    return body;
+    return pageWithButton(body, m_nameContinue);
 }
 
 QWidget *OnboardingScreen::buildAgePage()
 {
-    auto *body = new AuthPageBody;
+    auto *body = new AuthPageBody(pageBodyPadding);
     body->addChild(authTitle(u"How old are you?"_s));
     body->addChild(
         authSubtitle(u"We tune lesson difficulty, recall pace and distraction blocking to your age group."_s), 8);
@@ -207,13 +224,12 @@ QWidget *OnboardingScreen::buildAgePage()
     auto *next = new AuthPrimaryButton(u"Continue"_s, AuthIcons::arrowForward);
     next->setObjectName(u"onboarding_age_continue"_s);
     next->setOnPressed([this]() { nextPage(); });
-    body->addFooter(next);
-    return body;
+    return pageWithButton(body, next);
 }
 
 QWidget *OnboardingScreen::buildGoalsPage()
 {
-    auto *body = new AuthPageBody;
+    auto *body = new AuthPageBody(pageBodyPadding);
     body->addChild(authTitle(u"What do you want to improve?"_s));
     body->addChild(authSubtitle(u"Pick everything that matters to you. We’ll shape your plan around it."_s), 8);
     for (qsizetype i = 0; i < goals().size(); ++i) {
@@ -229,13 +245,12 @@ QWidget *OnboardingScreen::buildGoalsPage()
     m_goalsContinue = new AuthPrimaryButton(QString(), AuthIcons::arrowForward);
     m_goalsContinue->setObjectName(u"onboarding_goals_continue"_s);
     m_goalsContinue->setOnPressed([this]() { auto run = submitAnswers(); });
-    body->addFooter(m_goalsContinue);
-    return body;
+    return pageWithButton(body, m_goalsContinue);
 }
 
 QWidget *OnboardingScreen::buildReadyPage()
 {
-    auto *body = new AuthPageBody;
+    auto *body = new AuthPageBody(pageBodyPadding);
     auto *emblem = new Emblem(true);
     auto *emblemRow = new QWidget;
     auto *emblemLayout = new QHBoxLayout(emblemRow);
@@ -251,8 +266,7 @@ QWidget *OnboardingScreen::buildReadyPage()
     auto *start = new AuthPrimaryButton(u"Start focusing"_s, AuthIcons::arrowForward);
     start->setObjectName(u"onboarding_start"_s);
     start->setOnPressed([this]() { auto run = goToHome(); });
-    body->addFooter(start);
-    return body;
+    return pageWithButton(body, start);
 }
 
 int OnboardingScreen::currentPage() const

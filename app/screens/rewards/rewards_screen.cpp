@@ -82,19 +82,29 @@ QToolButton *rewardsIconButton(char16_t icon, const QString &key, const QString 
     return button;
 }
 
-// A pill with an item's status; green while owned.
+// A pill with an item's status on one line, green while owned: as wide as its text with room at
+// the sides, and at most 150 wide, the room at the sides giving way first.
 QWidget *rewardsStatusPill(const QString &key, const QString &text, bool owned)
 {
-    auto *pill = new QLabel(text);
+    constexpr int maxWidth = 150;
+    constexpr int sideRoom = 10;
+    auto *pill = new QLabel;
     pill->setObjectName(key);
     pill->setTextFormat(Qt::PlainText);
     pill->setAlignment(Qt::AlignCenter);
-    pill->setMaximumWidth(150);
-    pill->setWordWrap(true);
     pill->setFont(Fonts::text(11, 700));
+    const QFontMetrics metrics(pill->font());
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth);
+    pill->setText(shown);
+    if (shown != text)
+        pill->setToolTip(text);
+    pill->setAccessibleName(text);
+    pill->setFixedWidth(std::min(maxWidth, metrics.horizontalAdvance(shown) + 2 * sideRoom));
+    // As tall as its line, in the middle of the tile's row.
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // The pill's colour on its own faint tint; as text it takes the colour's readable ink.
     const QRgb tone = owned ? 0xFF10B981 : 0xFF94A3B8;
-    pill->setStyleSheet(u"background: rgba(%1,%2,%3,36); border-radius: 10px; padding: 4px 10px;"_s.arg(
+    pill->setStyleSheet(u"background: rgba(%1,%2,%3,36); border-radius: 10px; padding: 4px 0px;"_s.arg(
         QString::number(qRed(tone)), QString::number(qGreen(tone)), QString::number(qBlue(tone))));
     ThemedColor::follow(pill, QPalette::WindowText, [tone] { return AppColors::ink(tone); });
     return pill;

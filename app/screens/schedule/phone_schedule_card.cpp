@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QRgb phoneCardAccent = 0xFF6366F1;
+constexpr QRgb phoneCardAccent = Accent::indigo;
 constexpr char16_t phoneCardMoreHoriz = 0xe5d3;
 
 QLabel *phoneCardLine(double size, int weight)
@@ -71,6 +71,8 @@ PhoneScheduleCard::PhoneScheduleCard(const Actions &actions, QWidget *parent)
     lines->addWidget(m_statusLine);
     m_main->setContent(m_icon, lines);
     m_menu->setObjectName(u"phone_schedule_menu"_s);
+    // The track takes the card's accent; a disabled schedule's switch is off, so its track is grey.
+    m_switch->setOnTrackColor(QColor::fromRgba(phoneCardAccent));
     auto *controls = new QVBoxLayout;
     controls->addWidget(m_switch);
     controls->addWidget(m_menu, 0, Qt::AlignHCenter);

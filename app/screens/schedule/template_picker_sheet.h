@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/schedule_template.h"
+#include "widgets/long_press.h"
 
 #include <functional>
 #include <optional>
@@ -22,7 +23,7 @@ class TemplatePickerSheet final : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int longPressMs = 500;
+    static constexpr int longPressMs = LongPress::holdMs;
 
     TemplatePickerSheet(
         QList<ScheduleTemplate> templates, std::function<void(const QString &id)> onDelete, QWidget *parent = nullptr);

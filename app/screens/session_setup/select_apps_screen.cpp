@@ -35,6 +35,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr char16_t selectWarningGlyph = 0xe002;
+constexpr char16_t selectAllGlyph = 0xe162;
+constexpr char16_t deselectGlyph = 0xebb6;
 constexpr int recheckDelayMs = 1000;
 
 // The amber strip that asks for the blocking permissions.
@@ -183,6 +185,8 @@ void SelectAppsScreen::refresh()
     }
     const bool allSelected = !apps.isEmpty() && selected == apps.size();
     m_selectAll->setText(allSelected ? u"Clear All"_s : u"Select All"_s);
+    m_selectAll->setAccessibleName(m_selectAll->text());
+    m_selectAll->setGlyph(allSelected ? deselectGlyph : selectAllGlyph);
     m_selectAll->updateGeometry();
     m_count->setText(SessionSetupTexts::selectedCountText(selected));
     for (DeskChoice *chip : std::as_const(m_chips))

@@ -5,11 +5,12 @@
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
+#include "widgets/accent.h"
 #include "widgets/auth/auth_text_field.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text_label.h"
-#include "widgets/icon_view.h"
+#include "widgets/icon_square.h"
 #include "widgets/profile_avatar_button/settings_user_avatar.h"
 
 #include <QHBoxLayout>
@@ -117,7 +118,10 @@ DeleteAccountConfirmDialog::DeleteAccountConfirmDialog(QWidget *parent)
     column->setSpacing(14);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(12);
-    titleRow->addWidget(new IconView(settingsWarningGlyph, 24, QColor::fromRgba(0xFFEF4444)));
+    auto *warning = new IconSquare(
+        settingsWarningGlyph, 40, {.accent = QColor::fromRgba(Accent::red), .iconSize = 24, .radius = 10});
+    warning->setObjectName(QStringLiteral("settings_delete_warning"));
+    titleRow->addWidget(warning);
     titleRow->addWidget(new DeskTextLabel(QStringLiteral("Delete Account"), Fonts::text(18, 900), &Desk::text), 1);
     column->addLayout(titleRow);
     auto *question = new DeskTextLabel(

@@ -2,6 +2,7 @@
 
 #include "models/next_vorez_labels.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/blocking/limit_glyphs.h"
@@ -72,7 +73,7 @@ void NextVorezCard::paintEvent(QPaintEvent *)
 
     const QRectF tile(nextCardPadding, (height() - nextCardTile) / 2, nextCardTile, nextCardTile);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(m_controller.isDarkMode() ? 0xFF0A1328 : 0xFFF1F5F9));
+    painter.setBrush(AppColors::pick(0xFF0A1328, 0xFFF1F5F9));
     painter.drawRoundedRect(tile, 12, 12);
     MaterialIcons::paint(painter, tile, m_glyph, 22, m_colors.muted());
 

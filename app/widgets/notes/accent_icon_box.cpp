@@ -1,23 +1,13 @@
 #include "widgets/notes/accent_icon_box.h"
 
 #include "ui/app_colors.h"
-#include "ui/fonts.h"
+#include "widgets/icon_square.h"
 
 #include <QPainter>
 
 void paintAccentIconBox(QPainter &painter, const QRectF &box, const QString &icon, const QColor &accent)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor tint = accent;
-    tint.setAlphaF(0.15F);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(tint);
-    painter.drawRoundedRect(box, 10, 10);
-    painter.setFont(Fonts::icons(20));
-    painter.setPen(accent);
-    painter.drawText(box, Qt::AlignCenter, icon);
-    painter.restore();
+    paintIconSquare(painter, box, icon, {.accent = accent});
 }
 
 AccentIconBox::AccentIconBox(const QString &icon, std::function<QColor()> accent, QWidget *parent)

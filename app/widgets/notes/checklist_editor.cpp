@@ -4,6 +4,8 @@
 #include "navigation/popup_menu.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
+#include "widgets/desk/desk.h"
 #include "widgets/notes/checklist_item_field.h"
 #include "widgets/notes/checklist_row.h"
 #include "widgets/notes/note_editing.h"
@@ -58,13 +60,26 @@ ChecklistEditor::ChecklistEditor(
     column->addLayout(m_unchecked);
 
     auto *add = checklistFlatButton(QStringLiteral("+  List item"), QStringLiteral("checklist_add"));
+    // A hint of where the next item goes, not an item: grey like the fields' hints.
+    ThemedColor::follow(add, QPalette::ButtonText, &Desk::mutedText);
     connect(add, &QPushButton::clicked, this, [this] { addAfter(std::nullopt); });
     m_addRow = add;
     column->addWidget(m_addRow);
 
+    // The checked items' header, under a line that sets them apart from the list above.
     m_checkedHeader = new QWidget;
-    auto *headerRow = new QHBoxLayout(m_checkedHeader);
+    auto *headerColumn = new QVBoxLayout(m_checkedHeader);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(0);
+    auto *divider = new QWidget;
+    divider->setObjectName(QStringLiteral("checklist_checked_divider"));
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    ThemedColor::follow(divider, QPalette::Window, &Desk::hairline);
+    headerColumn->addWidget(divider);
+    auto *headerRow = new QHBoxLayout;
     headerRow->setContentsMargins(0, 0, 0, 0);
+    headerColumn->addLayout(headerRow);
     auto *fold = checklistFlatButton(QString(), QStringLiteral("checklist_checked_header"));
     m_checkedLabel = new QLabel;
     m_checkedLabel->setObjectName(QStringLiteral("checklist_checked_label"));

@@ -209,8 +209,6 @@ FolderEditorSheet::FolderEditorSheet(
         showError(m_notes.validateFolderName(
             m_name->text(), m_parentId, m_folder ? std::optional(m_folder->id) : std::nullopt));
     });
-    if (!m_folder)
-        m_name->setFocus();
     refreshChoices();
 }
 
@@ -296,8 +294,14 @@ QCoro::Task<std::optional<NoteFolder>> FolderEditorSheet::show(
     Navigator *navigator = context ? Navigator::of(context) : nullptr;
     if (!navigator)
         co_return std::nullopt;
-    auto editing = navigator->showBottomSheet<NoteFolder>(new FolderEditorSheet(notes, std::move(folder), parentId));
-    co_return co_await std::move(editing);
+    auto *sheet = new FolderEditorSheet(notes, std::move(folder), parentId);
+    Route *route = navigator->pushRoute(RouteKind::bottomSheet, sheet);
+    // Opening gives the sheet's layer the focus; a new folder's name takes it from there, so
+    // typing names the folder at once.
+    if (!sheet->m_folder)
+        sheet->m_name->setFocus(Qt::OtherFocusReason);
+    Completion::Awaiter awaiter{route->completion()};
+    co_return completionValue<NoteFolder>(co_await awaiter);
 }
 
 QCoro::Task<std::optional<NoteFolder>> createFolderFlow(

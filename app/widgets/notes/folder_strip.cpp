@@ -4,6 +4,7 @@
 #include "services/notes/notes_service.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
+#include "widgets/clamped_lines.h"
 #include "widgets/notes/accent_icon_box.h"
 #include "widgets/notes/vault_tile_look.h"
 
@@ -48,6 +49,21 @@ QSize FolderStripTile::sizeHint() const
     return {stripTileWidth, int(std::ceil(std::max(36.0, text))) + 24};
 }
 
+QFont FolderStripTile::titleFont()
+{
+    return Fonts::text(14, 800);
+}
+
+qreal FolderStripTile::textLeft()
+{
+    return 12 + AccentIconBox::side + 10;
+}
+
+QStringList FolderStripTile::titleLines() const
+{
+    return clampedLines(m_title, titleFont(), width() - 12 - textLeft(), m_subtitle.isEmpty() ? 4 : 2);
+}
+
 void FolderStripTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -59,21 +75,19 @@ void FolderStripTile::paintEvent(QPaintEvent *)
     const QRectF box(12, (height() - AccentIconBox::side) / 2.0, AccentIconBox::side, AccentIconBox::side);
     paintAccentIconBox(painter, box, m_icon, m_accent);
 
-    const qreal left = box.right() + 10;
+    const qreal left = textLeft();
     const qreal textWidth = width() - 12 - left;
-    const QFont titleFont = Fonts::text(14, 800);
-    const QFontMetricsF titleMetrics(titleFont);
     const qreal titleLine = 14 * 1.25;
-    const int maxLines = m_subtitle.isEmpty() ? 4 : 2;
-    const QString elided = titleMetrics.elidedText(m_title, Qt::ElideRight, textWidth * maxLines);
-    const QRectF measured
-        = titleMetrics.boundingRect(QRectF(0, 0, textWidth, titleLine * maxLines), Qt::TextWordWrap, elided);
-    const qreal titleHeight = std::min(measured.height(), titleLine * maxLines);
+    const QStringList lines = titleLines();
+    const qreal titleHeight = titleLine * qreal(lines.size());
     const qreal subtitleHeight = m_subtitle.isEmpty() ? 0 : 2 + 12 * 1.3;
     qreal y = (height() - titleHeight - subtitleHeight) / 2;
-    painter.setFont(titleFont);
+    painter.setFont(titleFont());
     painter.setPen(m_isNewTile ? m_accent : AppColors::pick(0xFFFFFFFF, 0xFF0F172A));
-    painter.drawText(QRectF(left, y, textWidth, titleHeight), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, elided);
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        painter.drawText(QRectF(left, y + titleLine * qreal(line), textWidth, titleLine),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, lines.at(line));
+    }
     if (!m_subtitle.isEmpty()) {
         y += titleHeight + 2;
         painter.setFont(Fonts::text(12));

@@ -23,12 +23,17 @@ public:
     void setContent(const QString &icon, const QColor &accent, const QString &title, const QString &subtitle);
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }
+    // The title's lines as drawn at the tile's width.
+    QStringList titleLines() const;
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static QFont titleFont();
+    static qreal textLeft();
+
     bool m_isNewTile;
     QString m_icon;
     QColor m_accent;

@@ -4,6 +4,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/clamped_lines.h"
 #include "widgets/notes/notes_card_metrics.h"
 
 #include <cmath>
@@ -12,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 namespace {
 
@@ -25,31 +25,20 @@ QColor cardGrey()
     return AppColors::pick(0xFF64748B, 0xFF94A3B8);
 }
 
-// Lays text out in at most `maxLines` lines of `lineHeight`; the last shown line ends with an
-// ellipsis when text remains. Returns the height used.
-qreal paintWrapped(
+// Draws text in at most `maxLines` lines of `lineHeight`, keeping its line breaks; the last shown
+// line ends with an ellipsis when text remains. Returns the lines drawn.
+QStringList paintWrapped(
     QPainter &painter, const QString &text, const QFont &font, const QRectF &area, int maxLines, qreal lineHeight)
 {
     const QFontMetricsF metrics(font);
-    QTextLayout layout(text, font);
-    layout.beginLayout();
+    const QStringList lines = clampedLines(text, font, area.width(), maxLines);
+    painter.setFont(font);
     qreal y = area.top();
-    int lines = 0;
-    while (lines < maxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(area.width());
-        const bool last = lines == maxLines - 1 && line.textStart() + line.textLength() < text.size();
-        const QString shown = last
-            ? metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, area.width())
-            : text.mid(line.textStart(), line.textLength()).trimmed();
-        painter.drawText(QPointF(area.left(), y + (lineHeight - metrics.height()) / 2 + metrics.ascent()), shown);
+    for (const QString &line : lines) {
+        painter.drawText(QPointF(area.left(), y + (lineHeight - metrics.height()) / 2 + metrics.ascent()), line);
         y += lineHeight;
-        ++lines;
     }
-    layout.endLayout();
-    return y - area.top();
+    return lines;
 }
 
 } // namespace
@@ -162,14 +151,16 @@ void NoteCard::paintTitle(QPainter &painter, QRectF &area) const
     const qreal pinRoom = m_note.pinned ? 20 : 0;
     painter.setPen(AppColors::pick(0xFFFFFFFF, 0xFF0F172A));
     const QFont font = Fonts::text(15, 800);
-    qreal used = lineHeight;
+    QStringList lines;
     if (!title.isEmpty()) {
-        used = paintWrapped(painter, title, font,
+        lines = paintWrapped(painter, title, font,
             QRectF(area.left(), area.top(), area.width() - pinRoom, area.height()), m_compact ? 2 : 4, lineHeight);
     }
+    const qreal used = lineHeight * qreal(std::max<qsizetype>(1, lines.size()));
     if (m_note.pinned) {
-        const qreal lastWidth
-            = title.isEmpty() ? -4 : std::min(QFontMetricsF(font).horizontalAdvance(title), area.width() - pinRoom);
+        const qreal lastWidth = lines.isEmpty()
+            ? -4
+            : std::min(QFontMetricsF(font).horizontalAdvance(lines.last()), area.width() - pinRoom);
         MaterialIcons::paint(painter,
             QRectF(area.left() + lastWidth + 4, area.top() + used - lineHeight, 16, lineHeight), pinGlyph, 16,
             cardGrey());
@@ -229,7 +220,6 @@ void NoteCard::paintPreview(QPainter &painter, const QRectF &area) const
         return;
     const QString preview = m_note.preview();
     if (!preview.isEmpty()) {
-        painter.setFont(font);
         painter.setPen(AppColors::pick(0xFF94A3B8, 0xFF64748B));
         paintWrapped(painter, preview, font, area, lines, lineHeight);
     } else if (m_note.title.trimmed().isEmpty()) {

@@ -1,8 +1,10 @@
 #include "widgets/notes/vault_entry_slivers.h"
 
+#include "clock_timer.h"
 #include "services/notes/notes_service.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
+#include "widgets/long_press.h"
 #include "widgets/notes/file_tile.h"
 #include "widgets/notes/file_tile_thumbnails.h"
 #include "widgets/notes/note_card.h"
@@ -10,10 +12,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <utility>
 
 namespace {
 
@@ -37,6 +41,7 @@ VaultEntrySlivers::VaultEntrySlivers(NotesService &notes, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_notes(notes)
     , m_thumbnails(new FileThumbnails(notes, this))
+    , m_hold(new ClockTimer(this))
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -48,6 +53,8 @@ VaultEntrySlivers::VaultEntrySlivers(NotesService &notes, QWidget *parent)
         m_noteStamp[compact] = std::make_unique<NoteCard>(compact == 1);
         m_fileStamp[compact] = std::make_unique<FileTile>(compact == 1);
     }
+    m_hold->setSingleShot(true);
+    connect(m_hold, &ClockTimer::timeout, this, &VaultEntrySlivers::holdEnded);
 }
 
 VaultEntrySlivers::~VaultEntrySlivers() = default;
@@ -255,8 +262,44 @@ int VaultEntrySlivers::cellAt(const QPoint &viewportPos) const
     return -1;
 }
 
+void VaultEntrySlivers::mousePressEvent(QMouseEvent *event)
+{
+    m_hold->stop();
+    m_held = false;
+    m_pressedId.clear();
+    const int index = event->button() == Qt::LeftButton ? cellAt(event->position().toPoint()) : -1;
+    if (index < 0)
+        return;
+    m_pressAt = event->position().toPoint();
+    m_pressedId = m_entries.at(index).id();
+    m_hold->start(LongPress::holdMs);
+}
+
+void VaultEntrySlivers::mouseMoveEvent(QMouseEvent *event)
+{
+    // A press that wanders off is no longer held on its entry.
+    if (m_hold->isActive()
+        && (event->position().toPoint() - m_pressAt).manhattanLength() > QApplication::startDragDistance())
+        m_hold->stop();
+}
+
+void VaultEntrySlivers::holdEnded()
+{
+    const auto held = std::find_if(
+        m_entries.cbegin(), m_entries.cend(), [this](const VaultEntry &entry) { return entry.id() == m_pressedId; });
+    if (held == m_entries.cend())
+        return;
+    m_held = true;
+    // A copy: the handler may replace the list.
+    const VaultEntry entry = *held;
+    Q_EMIT entryLongPressed(entry);
+}
+
 void VaultEntrySlivers::mouseReleaseEvent(QMouseEvent *event)
 {
+    m_hold->stop();
+    if (event->button() == Qt::LeftButton && std::exchange(m_held, false))
+        return;
     const int index = cellAt(event->position().toPoint());
     if (index < 0)
         return;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 
+class ClockTimer;
 class FileThumbnails;
 class FileTile;
 class NoteCard;
@@ -26,9 +27,9 @@ public:
 
 // One scrolling column: a leading part (banners, search, chips, folders) and then the notes and
 // files as a grid or a list, pinned ones first under "Pinned" and "Others". Cells have fixed
-// heights, so only the visible ones are ever drawn; each draws as a NoteCard or a FileTile. A
-// right click is the long press. Pictures of image files decode on a worker thread; a cell shows
-// its kind's icon until its picture is ready.
+// heights, so only the visible ones are ever drawn; each draws as a NoteCard or a FileTile. The
+// left button held down (LongPress::holdMs) and a right click are long presses. Pictures of image files decode on a
+// worker thread; a cell shows its kind's icon until its picture is ready.
 class VaultEntrySlivers final : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -59,6 +60,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
@@ -74,6 +77,7 @@ private:
     void placeChildren();
     int cellAt(const QPoint &viewportPos) const;
     std::optional<QString> folderNameOf(const VaultEntry &entry) const;
+    void holdEnded();
 
     NotesService &m_notes;
     QWidget *m_leading = nullptr;
@@ -90,4 +94,9 @@ private:
     FileThumbnails *m_thumbnails;
     std::unique_ptr<NoteCard> m_noteStamp[2];
     std::unique_ptr<FileTile> m_fileStamp[2];
+    // The left press being held: where it went down and on which entry.
+    ClockTimer *m_hold;
+    QPoint m_pressAt;
+    QString m_pressedId;
+    bool m_held = false; // the press became a long press, so its release is no tap
 };

@@ -4,6 +4,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/accent.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_primary_button.h"
@@ -96,10 +97,11 @@ void MicroChallengeResultView::refresh()
 
     if (!gated) {
         m_headline->setText(u"URGE CONVERTED"_s);
-        setTextColor(m_headline, AppColors::ink(Accent::green));
+        ThemedColor::follow(m_headline, QPalette::WindowText, [] { return AppColors::ink(Accent::green); });
     } else {
         m_headline->setText(solved ? u"PUZZLE SOLVED"_s : u"NOT SOLVED YET"_s);
-        setTextColor(m_headline, AppColors::ink(solved ? Accent::green : Accent::amber));
+        const QRgb accent = solved ? Accent::green : Accent::amber;
+        ThemedColor::follow(m_headline, QPalette::WindowText, [accent] { return AppColors::ink(accent); });
     }
     m_score->setText(QString::number(result.score));
     m_summary->setText(u"%1 correct \u2022 %2% accuracy \u2022 +%3 XP"_s.arg(m_run->correct())
