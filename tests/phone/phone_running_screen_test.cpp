@@ -130,6 +130,11 @@ TEST_F(PhoneRunningScreenTest, AppsWithTheirOwnTimesGetDotsAndTheNextUnlock)
             qRound(110 - 106 * std::cos(4 * std::numbers::pi / 3) - 7)));
 
     saveScreenshot(*navigator, u"phone_running_per_app_dark"_s);
+    AppColors::setDark(false);
+    settle();
+    saveScreenshot(*navigator, u"phone_running_per_app_light"_s);
+    AppColors::setDark(true);
+    settle();
     pass(1000);
     EXPECT_EQ(pill->text(), u"Next unlock: YouTube 19:59"_s) << "the pill follows each second";
     EXPECT_EQ(find<NextUnlockPill>(u"next_unlock_pill"_s), pill);

@@ -25,7 +25,7 @@ NextUnlockPill::NextUnlockPill(QWidget *parent)
     setObjectName(u"next_unlock_pill"_s);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_countdown->setTextFont(Fonts::text(13, 800));
-    m_countdown->setColor(QColor::fromRgba(Accent::sky));
+    m_countdown->followColor([] { return AppColors::ink(Accent::sky); });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 14, 8);
     row->setSpacing(6);
