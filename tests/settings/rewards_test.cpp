@@ -3,11 +3,13 @@
 #include "navigation/navigator.h"
 #include "screens/rewards/rewards_parts.h"
 #include "screens/rewards/rewards_screen.h"
+#include "screens/rewards/rewards_status_pill.h"
 #include "screens/rewards/rewards_texts.h"
 #include "screens/settings/settings_screen.h"
 #include "services/ad_service.h"
 #include "settings_fixture.h"
 #include "state/vorez_controller.h"
+#include "ui/fonts.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/share_bar.h"
 
@@ -129,13 +131,12 @@ protected:
 // A status pill shows its whole label on one line, at most 150 wide.
 void expectOneLinePill(QWidget *screen, const QString &item, const QString &label)
 {
-    const auto *pill = screen->findChild<QLabel *>(u"xp_status_"_s + item);
+    const auto *pill = screen->findChild<RewardsStatusPill *>(u"xp_status_"_s + item);
     ASSERT_NE(pill, nullptr) << item.toStdString();
-    const QFontMetrics metrics(pill->font());
     EXPECT_EQ(pill->text(), label);
+    EXPECT_EQ(pill->shownText(), label) << "whole";
     EXPECT_LE(pill->width(), 150) << label.toStdString();
-    EXPECT_GE(pill->contentsRect().width(), metrics.horizontalAdvance(label)) << label.toStdString();
-    EXPECT_LT(pill->height(), 2 * metrics.lineSpacing()) << label.toStdString();
+    EXPECT_LT(pill->height(), 2 * QFontMetrics(Fonts::text(11, 700)).lineSpacing()) << label.toStdString();
 }
 
 TEST_F(RewardsScreenTest, StatusPillsKeepTheirLabelsOnOneLine)
@@ -158,9 +159,9 @@ TEST_F(RewardsScreenTest, APurchaseMovesTheBalanceAsTheBackEndSays)
     EXPECT_EQ(text(screen, u"rewards_xp_balance"_s), u"100 XP"_s);
     EXPECT_EQ(text(screen, u"rewards_level_title"_s), u"Level 2 · Beginner"_s);
     EXPECT_EQ(button(screen, u"xp_buy_emergency_pass"_s), nullptr);
-    EXPECT_EQ(screen->findChild<QLabel *>(u"xp_status_emergency_pass"_s), nullptr);
+    EXPECT_EQ(screen->findChild<QWidget *>(u"xp_status_emergency_pass"_s), nullptr);
     EXPECT_EQ(button(screen, u"xp_buy_bonus_round"_s)->text(), u"Get · 40 XP"_s);
-    EXPECT_EQ(screen->findChild<QLabel *>(u"xp_status_theme_midnight"_s)->text(), u"Update the app to use this"_s);
+    expectOneLinePill(screen, u"theme_midnight"_s, u"Update the app to use this"_s);
     EXPECT_EQ(text(screen, u"rewards_history_empty"_s),
         u"Nothing yet. Finish a vorez session or play a game to earn your first XP."_s);
 

@@ -5,6 +5,7 @@
 #include "navigation/navigator.h"
 #include "screens/brain/daily_challenge_screen.h"
 #include "screens/rewards/rewards_parts.h"
+#include "screens/rewards/rewards_status_pill.h"
 #include "screens/rewards/rewards_texts.h"
 #include "screens/settings/settings_texts.h"
 #include "services/ad_service.h"
@@ -80,34 +81,6 @@ QToolButton *rewardsIconButton(char16_t icon, const QString &key, const QString 
     button->setFont(Fonts::icons(22));
     button->setStyleSheet(u"QToolButton { border: none; background: transparent; color: #94A3B8; }"_s);
     return button;
-}
-
-// A pill with an item's status on one line, green while owned: as wide as its text with room at
-// the sides, and at most 150 wide, the room at the sides giving way first.
-QWidget *rewardsStatusPill(const QString &key, const QString &text, bool owned)
-{
-    constexpr int maxWidth = 150;
-    constexpr int sideRoom = 10;
-    auto *pill = new QLabel;
-    pill->setObjectName(key);
-    pill->setTextFormat(Qt::PlainText);
-    pill->setAlignment(Qt::AlignCenter);
-    pill->setFont(Fonts::text(11, 700));
-    const QFontMetrics metrics(pill->font());
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth);
-    pill->setText(shown);
-    if (shown != text)
-        pill->setToolTip(text);
-    pill->setAccessibleName(text);
-    pill->setFixedWidth(std::min(maxWidth, metrics.horizontalAdvance(shown) + 2 * sideRoom));
-    // As tall as its line, in the middle of the tile's row.
-    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // The pill's colour on its own faint tint; as text it takes the colour's readable ink.
-    const QRgb tone = owned ? 0xFF10B981 : 0xFF94A3B8;
-    pill->setStyleSheet(u"background: rgba(%1,%2,%3,36); border-radius: 10px; padding: 4px 0px;"_s.arg(
-        QString::number(qRed(tone)), QString::number(qGreen(tone)), QString::number(qBlue(tone))));
-    ThemedColor::follow(pill, QPalette::WindowText, [tone] { return AppColors::ink(tone); });
-    return pill;
 }
 
 QString rewardsShopKey(const XpWallet &wallet)
@@ -436,7 +409,9 @@ void RewardsScreen::refreshShop()
             const auto status = m_controller.xpItemStatus(item);
             if (status) {
                 subtitle->setText(RewardsTexts::xp(item.price));
-                row->addWidget(rewardsStatusPill(u"xp_status_"_s + item.id, status->second, status->first));
+                auto *pill = new RewardsStatusPill(status->second, status->first);
+                pill->setObjectName(u"xp_status_"_s + item.id);
+                row->addWidget(pill);
             } else {
                 const bool affordable = wallet.balance >= item.price;
                 subtitle->setText(affordable ? QString() : RewardsTexts::xp(item.price - wallet.balance) + u" to go"_s);
