@@ -1,10 +1,12 @@
 #include "fake_desktop_host.h"
 #include "limits_fixture.h"
 #include "screens/limits/add_rule_sheet.h"
+#include "screens/limits/limit_parts.h"
 #include "screens/limits/rules_screen.h"
 #include "screenshots.h"
 #include "text_contrast.h"
 #include "widgets/accent.h"
+#include "widgets/desk/desk.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/glyph_button.h"
@@ -236,6 +238,25 @@ TEST_F(RulesScreenTest, EmptyStateAndTheAddSheetAtTheSmallestWindow)
         ASSERT_TRUE(header);
         EXPECT_EQ(header->look().fill, IconSquareLook::Fill::blueGradient);
         saveScreenshot(*window, u"rules_add_sheet_"_s + theme);
+        navigator->popToFirst();
+        settle();
+    }
+}
+
+// A theme changed under the open page (the settings pushed over it) leaves its background in the
+// new theme, so its title reads there.
+TEST_F(RulesScreenTest, ThePageFollowsAThemeChangedUnderIt)
+{
+    open(rulePrograms);
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        RulesScreen *screen = show();
+        AppColors::setDark(!dark);
+        settle();
+        auto *page = screen->findChild<LimitPage *>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->palette().color(QPalette::Window), Desk::pageBackground()) << dark;
+        expectReadableTexts(*window, dark ? u"rules_switched_to_light"_s : u"rules_switched_to_dark"_s);
         navigator->popToFirst();
         settle();
     }

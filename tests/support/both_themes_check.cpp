@@ -12,12 +12,9 @@
 #include <QSet>
 #include <QWidget>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString themeName()
-{
-    return AppColors::isDark() ? QStringLiteral("dark") : QStringLiteral("light");
-}
+namespace {
 
 QString textKey(bool dark, const FaintText &text)
 {
@@ -27,7 +24,7 @@ QString textKey(bool dark, const FaintText &text)
 // What the tests of one suite measured: the texts that read in pictures drawn in their theme, and
 // the faint texts found after a switch, judged when the suite ends (a suite's tests, or the
 // instances of a test over the themes, may draw a view in each theme).
-struct TestTexts
+struct SuiteTexts
 {
     QSet<QString> readInOwnTheme;
     struct Switched
@@ -39,26 +36,26 @@ struct TestTexts
     QList<Switched> faintAfterSwitch;
 };
 
-TestTexts &testTexts()
+SuiteTexts &suiteTexts()
 {
-    static TestTexts texts;
+    static SuiteTexts texts;
     return texts;
 }
 
 class SwitchedThemeReport final : public ::testing::EmptyTestEventListener
 {
-    void OnTestSuiteStart(const ::testing::TestSuite &) override { testTexts() = {}; }
+    void OnTestSuiteStart(const ::testing::TestSuite &) override { suiteTexts() = {}; }
     // Listeners hear a suite's end in reverse order, so the failures reach the result printer.
     void OnTestSuiteEnd(const ::testing::TestSuite &) override
     {
-        const TestTexts texts = std::exchange(testTexts(), {});
-        for (const TestTexts::Switched &found : texts.faintAfterSwitch)
+        const SuiteTexts texts = std::exchange(suiteTexts(), {});
+        for (const SuiteTexts::Switched &found : texts.faintAfterSwitch)
             if (!texts.readInOwnTheme.contains(textKey(found.dark, found.text)))
                 ADD_FAILURE() << faintTextMessage(found.name, found.text);
     }
 };
 
-void listenForTestEnds()
+void listenForSuiteEnds()
 {
     static const bool listening = [] {
         ::testing::UnitTest::GetInstance()->listeners().Append(new SwitchedThemeReport);
@@ -122,22 +119,35 @@ private:
 
 } // namespace
 
+QList<FaintText> faintTextsInOtherTheme(QWidget &widget, QPixmap &picture)
+{
+    const FadesSetAside fades(widget);
+    const OtherTheme other;
+    picture = widget.grab();
+    return faintTexts(widget, picture.toImage());
+}
+
 QPixmap checkTextsInBothThemes(QWidget &widget, const QPixmap &picture, const QString &name)
 {
-    listenForTestEnds();
-    TestTexts &texts = testTexts();
-    const FadesSetAside fades(widget);
-    const QString ownName = name + u" (" + themeName() + u')';
-    for (const FaintText &text : measuredTexts(widget, fades.any() ? widget.grab().toImage() : picture.toImage())) {
-        if (isFaint(text))
-            ADD_FAILURE() << faintTextMessage(ownName, text);
-        else
-            texts.readInOwnTheme.insert(textKey(AppColors::isDark(), text));
+    listenForSuiteEnds();
+    SuiteTexts &texts = suiteTexts();
+    const bool dark = AppColors::isDark();
+    {
+        const FadesSetAside fades(widget);
+        const QString ownName = name + (dark ? u" (dark)"_s : u" (light)"_s);
+        for (const FaintText &text : measuredTexts(widget, fades.any() ? widget.grab().toImage() : picture.toImage())) {
+            if (isFaint(text))
+                ADD_FAILURE() << faintTextMessage(ownName, text);
+            else
+                texts.readInOwnTheme.insert(textKey(dark, text));
+        }
     }
-    const OtherTheme other;
-    const QPixmap switched = widget.grab();
-    const QString switchedName = name + u" (switched to " + themeName() + u')';
-    for (const FaintText &text : faintTexts(widget, switched.toImage()))
-        texts.faintAfterSwitch.append({AppColors::isDark(), switchedName, text});
+    QPixmap switched;
+    // Judged when the suite ends, so the message names the test that drew it.
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString switchedName = (test ? QString::fromUtf8(test->name()) + u": "_s : QString()) + name
+        + (dark ? u" (switched to light)"_s : u" (switched to dark)"_s);
+    for (const FaintText &text : faintTextsInOtherTheme(widget, switched))
+        texts.faintAfterSwitch.append({!dark, switchedName, text});
     return switched;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "text_contrast.h"
+
 class QPixmap;
-class QString;
-class QWidget;
 
 // Fails the running test for each faint text (see faintTexts) of `widget`, first in the theme it
 // was drawn in (`picture`), then with the application switched to the other theme for the moment,
@@ -14,3 +14,8 @@ class QWidget;
 // switch fails the run when the test suite ends, unless a test of the suite drew the same widget
 // with the same text in that theme itself, where it read.
 QPixmap checkTextsInBothThemes(QWidget &widget, const QPixmap &picture, const QString &name);
+
+// The faint texts of `widget` with the application in the other theme for the moment; `picture`
+// takes its picture in that theme. A fade of a theme change lying over the widget is set aside
+// meanwhile, since it shows the colours of before.
+QList<FaintText> faintTextsInOtherTheme(QWidget &widget, QPixmap &picture);
