@@ -1,7 +1,8 @@
 // The file viewers on real files, each beside a plain baseline on the same files in the same run.
 // PDF: a 400-page file opened to its first page shown, beside pdftoppm rendering that page at the
 // same size; one more page rendered; a full search, beside pdftotext plus a plain count of the
-// word; and the longest stall of the UI loop during open and search.
+// word; the longest stall of the UI loop during open and search; and 15 screens scrolled at that
+// size and at the largest zoom, with the longest stall and what the program grew by.
 // Text: a 5 MiB file (one line; 100,000 lines) read, decoded and chunked to `ready`, and then its
 // first chunks shown, beside reading and decoding its bytes alone, with the longest stall of the UI
 // loop (the largest gap of a 10 ms timer) meanwhile. Images: a 6,000 × 4,000 JPEG decoded at the decode width of a
@@ -27,6 +28,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,7 +60,18 @@ bool spinUntil(const std::function<bool()> &condition)
     return true;
 }
 
-// The largest gap between ticks of a 10 ms timer while it runs.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
+
+// The largest gap between ticks of a 10 ms timer while it runs, and the most the program held.
 class StallMeter
 {
 public:
@@ -66,16 +79,21 @@ public:
     {
         m_timer.setInterval(10);
         m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_clock.restart());
+            m_peak = std::max(m_peak, residentBytes());
+        });
         m_clock.start();
         m_timer.start();
     }
     qint64 longestMs() const { return m_longest; }
+    qint64 peakBytes() const { return m_peak; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+    qint64 m_peak = residentBytes();
 };
 
 double medianOf(std::vector<double> times)
@@ -257,6 +275,8 @@ void benchmarkPdf(const QString &folder)
     StallMeter openMeter;
     start = std::chrono::steady_clock::now();
     PdfDocumentView view(path, 1, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+    double readyMs = 0;
+    QObject::connect(&view, &PdfDocumentView::ready, &view, [&] { readyMs = since(start); });
     view.resize(1400, 1000);
     view.setScale(pdfDpi / 72);
     view.show();
@@ -273,6 +293,8 @@ void benchmarkPdf(const QString &folder)
     const double firstPage = since(start);
     std::printf("  open to first page shown   %8.1f ms   pdftoppm of that page %8.1f ms   ratio %.2f (aim 2)\n",
         firstPage, pdftoppm, firstPage / pdftoppm);
+    std::printf("    of which to every page's size %6.1f ms, then the page rendered and shown %6.1f ms\n", readyMs,
+        firstPage - readyMs);
     std::printf("  longest UI stall in open   %8lld ms (aim 50)\n", static_cast<long long>(openMeter.longestMs()));
 
     start = std::chrono::steady_clock::now();
@@ -308,6 +330,25 @@ void benchmarkPdf(const QString &folder)
     std::printf("  full search (%lld matches) %8.1f ms   pdftotext + count (%lld) %8.1f ms   ratio %.2f (aim 2)\n",
         static_cast<long long>(found), search, static_cast<long long>(expected), pdftotext, search / pdftotext);
     std::printf("  longest UI stall in search %8lld ms (aim 50)\n", static_cast<long long>(searchStall));
+
+    // A reader's scrolling, from a zoom to that size: each screen's renders arrive before the next one.
+    const int screens = benchScaled(15, 3);
+    for (const double scale : {pdfDpi / 72, PdfDocumentView::maxScale}) {
+        view.goToPage(1);
+        spinUntil([&] { return !view.isRendering(); });
+        StallMeter scrollMeter;
+        const qint64 before = residentBytes();
+        view.setScale(scale);
+        spinUntil([&] { return !view.isRendering(); });
+        for (int screen = 0; screen < screens; ++screen) {
+            QScrollBar *bar = view.verticalScrollBar();
+            bar->setValue(bar->value() + bar->pageStep());
+            spinUntil([&] { return !view.isRendering(); });
+        }
+        std::printf("  %d screens at %3.0f dpi: longest UI stall %5lld ms (aim 50), program grew by %4lld MB\n",
+            screens, scale * 72, static_cast<long long>(scrollMeter.longestMs()),
+            static_cast<long long>((scrollMeter.peakBytes() - before) >> 20));
+    }
 }
 
 } // namespace
