@@ -12,6 +12,7 @@
 #include "screens/file_viewer/pdf_document_view.h"
 #include "screens/file_viewer/pdf_page_layout.h"
 #include "screens/file_viewer/pdf_text_searcher.h"
+#include "screens/file_viewer/pdf_worker_process.h"
 #include "screens/file_viewer/text_chunk_list.h"
 #include "screens/file_viewer/text_file_viewer_screen.h"
 
@@ -263,43 +264,70 @@ QString writePdf(const QString &folder)
 void benchmarkPdf(const QString &folder)
 {
     const QString path = writePdf(folder);
-    std::printf("PDF: %d letter pages, %s, rendered at %.0f dpi\n", pdfPages,
-        qPrintable(QString::number(QFile(path).size() / 1024) + QStringLiteral(" KiB")), pdfDpi);
+    std::printf("PDF: %d letter pages, %s, rendered at %.0f dpi, %.0f device pixels a pixel\n", pdfPages,
+        qPrintable(QString::number(QFile(path).size() / 1024) + QStringLiteral(" KiB")), pdfDpi,
+        qApp->devicePixelRatio());
 
-    auto start = std::chrono::steady_clock::now();
-    runTool(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QString::number(pdfDpi), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-            QStringLiteral("1"), path, folder + QStringLiteral("/page")});
-    const double pdftoppm = since(start);
-
-    StallMeter openMeter;
-    start = std::chrono::steady_clock::now();
-    PdfDocumentView view(path, 1, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
-    double readyMs = 0;
-    QObject::connect(&view, &PdfDocumentView::ready, &view, [&] { readyMs = since(start); });
-    view.resize(1400, 1000);
-    view.setScale(pdfDpi / 72);
-    view.show();
-    view.open();
-    const QSize wanted = PdfPageLayout::renderSize(QSizeF(612, 792), pdfDpi / 72);
+    // Each side's median of a few runs, taken in turns, as for the search below.
+    std::vector<double> pdftoppmTimes;
+    std::vector<double> idleProcessTimes;
+    std::vector<double> firstPageTimes;
+    std::vector<double> readyTimes;
+    qint64 openStall = 0;
+    const double pixelRatio = qApp->devicePixelRatio();
+    const QSize wanted = PdfPageLayout::renderSize(QSizeF(612, 792), pdfDpi / 72 * pixelRatio);
+    std::unique_ptr<PdfDocumentView> view;
+    // A page rendered in tiles (on a dense screen) counts once every tile asked for has come.
     const auto shown = [&](int index) {
-        const auto image = view.pageImage(index);
-        return image && image->size() == wanted;
+        const auto image = view->pageImage(index);
+        return (image && image->size() == wanted)
+            || (PdfPageTiles::isTiled(wanted) && view->isReady() && !view->isRendering());
     };
-    if (!spinUntil([&] { return shown(0); })) {
-        std::printf("  the first page never showed\n");
-        return;
+    for (int run = 0; run < benchmarkRuns; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(pdfDpi), QStringLiteral("-f"), QStringLiteral("1"),
+                QStringLiteral("-l"), QStringLiteral("1"), path, folder + QStringLiteral("/page")});
+        pdftoppmTimes.push_back(since(start));
+
+        // The viewer's PDF process started and ended with nothing to do: its start alone.
+        start = std::chrono::steady_clock::now();
+        QProcess idle;
+        idle.start(PdfWorkerProcess::programPath(), {});
+        idle.closeWriteChannel();
+        idle.waitForFinished(60'000);
+        idleProcessTimes.push_back(since(start));
+
+        view.reset();
+        StallMeter openMeter;
+        start = std::chrono::steady_clock::now();
+        view = std::make_unique<PdfDocumentView>(
+            path, 1, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+        QObject::connect(view.get(), &PdfDocumentView::ready, view.get(), [&] { readyTimes.push_back(since(start)); });
+        view->resize(1400, 1000);
+        view->setScale(pdfDpi / 72);
+        view->show();
+        view->open();
+        if (!spinUntil([&] { return shown(0); })) {
+            std::printf("  the first page never showed\n");
+            return;
+        }
+        firstPageTimes.push_back(since(start));
+        openStall = std::max(openStall, openMeter.longestMs());
     }
-    const double firstPage = since(start);
+    const double firstPage = medianOf(firstPageTimes);
+    const double pdftoppm = medianOf(pdftoppmTimes);
+    const double ready = medianOf(readyTimes);
     std::printf("  open to first page shown   %8.1f ms   pdftoppm of that page %8.1f ms   ratio %.2f (aim 2)\n",
         firstPage, pdftoppm, firstPage / pdftoppm);
-    std::printf("    of which to every page's size %6.1f ms, then the page rendered and shown %6.1f ms\n", readyMs,
-        firstPage - readyMs);
-    std::printf("  longest UI stall in open   %8lld ms (aim 50)\n", static_cast<long long>(openMeter.longestMs()));
+    std::printf("    to ready (process started, document opened, first sizes read) %6.1f ms, then the page "
+                "rendered and shown %6.1f ms; the PDF process's start alone %6.1f ms\n",
+        ready, firstPage - ready, medianOf(idleProcessTimes));
+    std::printf("  longest UI stall in open   %8lld ms (aim 50)\n", static_cast<long long>(openStall));
 
-    start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     const int farPage = pdfPages / 2;
-    view.goToPage(farPage);
+    view->goToPage(farPage);
     spinUntil([&] { return shown(farPage - 1); });
     std::printf("  one more page (page %d)   %8.1f ms\n", farPage, since(start));
 
@@ -316,7 +344,7 @@ void benchmarkPdf(const QString &folder)
         expected = text.count(pdfWord, Qt::CaseInsensitive);
         pdftotextTimes.push_back(since(start));
 
-        PdfTextSearcher searcher(&view);
+        PdfTextSearcher searcher(view.get());
         StallMeter searchMeter;
         start = std::chrono::steady_clock::now();
         searcher.startSearch(pdfWord);
@@ -334,16 +362,16 @@ void benchmarkPdf(const QString &folder)
     // A reader's scrolling, from a zoom to that size: each screen's renders arrive before the next one.
     const int screens = benchScaled(15, 3);
     for (const double scale : {pdfDpi / 72, PdfDocumentView::maxScale}) {
-        view.goToPage(1);
-        spinUntil([&] { return !view.isRendering(); });
+        view->goToPage(1);
+        spinUntil([&] { return !view->isRendering(); });
         StallMeter scrollMeter;
         const qint64 before = residentBytes();
-        view.setScale(scale);
-        spinUntil([&] { return !view.isRendering(); });
+        view->setScale(scale);
+        spinUntil([&] { return !view->isRendering(); });
         for (int screen = 0; screen < screens; ++screen) {
-            QScrollBar *bar = view.verticalScrollBar();
+            QScrollBar *bar = view->verticalScrollBar();
             bar->setValue(bar->value() + bar->pageStep());
-            spinUntil([&] { return !view.isRendering(); });
+            spinUntil([&] { return !view->isRendering(); });
         }
         std::printf("  %d screens at %3.0f dpi: longest UI stall %5lld ms (aim 50), program grew by %4lld MB\n",
             screens, scale * 72, static_cast<long long>(scrollMeter.longestMs()),

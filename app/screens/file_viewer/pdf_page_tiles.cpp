@@ -88,8 +88,20 @@ QRectF PdfPageTiles::placed(const QRectF &pageRect, QSize pageSize, const QRect 
 
 void PdfPageTiles::paint(QPainter &painter, int pageIndex, const QRectF &pageRect, QSize current) const
 {
-    for (const bool currentSize : {false, true})
-        for (const Tile &tile : m_tiles)
-            if (tile.pageIndex == pageIndex && !tile.image.isNull() && (tile.pageSize == current) == currentSize)
-                painter.drawImage(placed(pageRect, tile.pageSize, tile.part), tile.image);
+    for (const Tile &tile : m_tiles)
+        if (tile.pageIndex == pageIndex && !tile.image.isNull() && tile.pageSize != current)
+            painter.drawImage(placed(pageRect, tile.pageSize, tile.part), tile.image);
+    // The current size pixel for pixel from the page's corner on a whole device pixel: a plain
+    // copy, where a stretch by the few hundredths the render size was rounded up by would
+    // resample the whole screen at every paint.
+    const double ratio = painter.device()->devicePixelRatioF();
+    const QPoint corner = (pageRect.topLeft() * ratio).toPoint();
+    painter.save();
+    painter.scale(1 / ratio, 1 / ratio);
+    // The render is rounded up to whole pixels: what lies past the page's edge is not drawn.
+    painter.setClipRect(QRectF(pageRect.topLeft() * ratio, pageRect.size() * ratio), Qt::IntersectClip);
+    for (const Tile &tile : m_tiles)
+        if (tile.pageIndex == pageIndex && !tile.image.isNull() && tile.pageSize == current)
+            painter.drawImage(corner + tile.part.topLeft(), tile.image);
+    painter.restore();
 }

@@ -47,7 +47,8 @@ public:
     int count() const { return int(m_tiles.size()); }
     const QList<Tile> &tiles() const { return m_tiles; }
 
-    // Draws the page's images into the page's rectangle: older sizes first, the current one over them.
+    // Draws the page's images into the page's rectangle: older sizes stretched first, then the
+    // current one over them in the painter's device pixels.
     void paint(QPainter &painter, int pageIndex, const QRectF &pageRect, QSize current) const;
 
     // Where a part of a page rendered at the size lies in the page's rectangle.
