@@ -213,13 +213,28 @@ private:
             && pageSize.width() <= maxPageSide && pageSize.height() <= maxPageSide && !part.isEmpty()
             && QRect(QPoint(), pageSize).contains(part) && part.width() <= maxImageSide
             && part.height() <= maxImageSide)
-            image = renderPart(page, pageSize, part);
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+            image = onPaper(renderPart(page, pageSize, part));
         // Rows of 32-bit pixels follow each other without padding.
         const quint32 bytes = quint32(image.sizeInBytes());
         FrameWriter answer(Kind::rendered);
         answer.put(tag).put(qint32(page)).put(qint32(image.width())).put(qint32(image.height())).put(bytes);
         send(answer, image.constBits(), bytes);
+    }
+
+    // The render over white paper, as the viewer shows it: opaque, so the viewer draws it by a
+    // plain copy. With premultiplied colours, over white is the colour plus what alpha leaves.
+    static QImage onPaper(QImage image)
+    {
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *pixel = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (QRgb *end = pixel + image.width(); pixel != end; ++pixel) {
+                const uint left = 255 - qAlpha(*pixel);
+                *pixel = qRgb(qRed(*pixel) + left, qGreen(*pixel) + left, qBlue(*pixel) + left);
+            }
+        }
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+        return image;
     }
 
     // The part of the page as it lies in the page rendered whole at that size. Qt 6.4 builds the

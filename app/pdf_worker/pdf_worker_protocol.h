@@ -25,8 +25,8 @@ enum class Kind : quint8 {
     // From the worker.
     opened = 101, // answer (u8), page count (u32); when ready, the sizes follow, between other answers
     sizes = 105, // first page (i32), count (u32), each page's width and height in points (f64, f64)
-    // The part asked for; 0 × 0 when it could not be rendered.
-    rendered = 102, // tag (u32), page (i32), width (i32), height (i32), premultiplied ARGB rows (bytes)
+    // The part asked for, on white paper; 0 × 0 when it could not be rendered.
+    rendered = 102, // tag (u32), page (i32), width (i32), height (i32), opaque 0xffRRGGBB rows (bytes)
     found = 103, // tag (u32), next page (i32), count (u32), each: page (i32), text index (i32), length (i32)
     rectsRead = 104, // tag (u32), page (i32), count (u32), each: count (u32), each: x, y, width, height (f64)
 };

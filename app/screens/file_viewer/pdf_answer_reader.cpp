@@ -223,7 +223,7 @@ std::optional<PdfAnswer> PdfAnswerReader::readRendered(quint32 length)
     if (bytes == 0)
         return PdfAnswer(Rendered{tag, page, QImage()});
     // The rows come in the image's own layout: 32-bit pixels, rows without padding.
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width, height, QImage::Format_RGB32);
     if (image.sizeInBytes() != qsizetype(bytes))
         return malformedAnswer();
     if (!readExactly(reinterpret_cast<char *>(image.bits()), bytes))

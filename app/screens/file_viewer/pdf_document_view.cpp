@@ -412,7 +412,7 @@ void PdfDocumentView::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int index = first; index <= last; ++index) {
         const QRectF rect = pageRectInViewport(index);
-        // Rendered pages are transparent where the page has nothing: paper is white.
+        // White paper until the page's images cover it.
         painter.fillRect(rect, Qt::white);
         m_tiles.paint(painter, index, rect, wantedRenderSize(index));
         for (const PagePainter &paint : std::as_const(m_painters))
