@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <poll.h>
 #include <QFile>
@@ -33,6 +34,13 @@ constexpr int documentHandle = 3;
 constexpr int pagesPerBatch = 32;
 // Resident memory past which the process ends itself: a document that needs more is not shown.
 constexpr long long residentLimitBytes = 1536ll << 20;
+
+// Tests reach the limit with a small document by lowering it; it is never raised.
+long long residentLimit()
+{
+    const long long lowered = qEnvironmentVariableIntValue("STELLWICK_PDF_WORKER_RESIDENT_MB") * (1ll << 20);
+    return lowered > 0 ? std::min(lowered, residentLimitBytes) : residentLimitBytes;
+}
 
 void writeAll(const char *bytes, qsizetype size)
 {
@@ -63,12 +71,15 @@ void limitAddressSpace()
     const rlimit limit{rlim_t(residentLimitBytes) * 2, rlim_t(residentLimitBytes) * 2};
     ::setrlimit(RLIMIT_AS, &limit);
 #endif
+    // An allocation refused there ends the process as the resident watch does, not in a crash.
+    std::set_new_handler([] { std::_Exit(memoryLimitExitCode); });
 }
 
 void watchResidentMemory()
 {
     std::thread([] {
         const long pageBytes = ::sysconf(_SC_PAGESIZE);
+        const long long limit = residentLimit();
         for (;;) {
             std::FILE *statm = std::fopen("/proc/self/statm", "r");
             long long pages = 0;
@@ -78,8 +89,8 @@ void watchResidentMemory()
                     resident = 0;
                 std::fclose(statm);
             }
-            if (resident * pageBytes > residentLimitBytes)
-                std::_Exit(3);
+            if (resident * pageBytes > limit)
+                std::_Exit(memoryLimitExitCode);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }).detach();

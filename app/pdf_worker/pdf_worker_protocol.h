@@ -40,6 +40,10 @@ inline constexpr int sizesPerFrame = 64;
 // More pages than any document the viewer lays out (their sizes alone take 64 MB).
 inline constexpr quint32 maxPages = 1u << 22;
 
+// The worker's exit status when it ends itself at its memory limit: the viewer shows such a
+// document as one it cannot show, without starting the worker again.
+inline constexpr int memoryLimitExitCode = 3;
+
 // Larger than any image the viewer asks for (6000 × 6000 × 4 bytes) with room to spare.
 inline constexpr quint32 maxFrameBytes = 160u << 20;
 // The most pixels of a rendered part each way, and of the page it is cut from.

@@ -25,6 +25,15 @@ std::optional<qint64> startOf(const Json &session)
     return parsed ? std::optional<qint64>(parsed->msecsSinceEpoch()) : std::nullopt;
 }
 
+// The back end keeps the length a session was registered with, while the local record has the
+// length it ended with: a session whose end moved out (programs added, a schedule window) is
+// longer here than there, and still the same session of this same platform.
+bool extendedHere(const SessionRecord &local, int serverMinutes, const std::optional<QString> &serverPlatform)
+{
+    return local.completed && local.durationMinutes > serverMinutes
+        && (!local.platform || !serverPlatform || *local.platform == *serverPlatform);
+}
+
 } // namespace
 
 bool mergeServerSessionsInto(QList<SessionRecord> &history, const QList<Json> &serverSessions)
@@ -39,10 +48,16 @@ bool mergeServerSessionsInto(QList<SessionRecord> &history, const QList<Json> &s
             continue;
         const std::optional<QString> platform = json::readOptString(session, "platform");
 
-        const auto match = std::find_if(history.begin(), history.end(), [&](const SessionRecord &local) {
-            return std::llabs(local.timestamp - *start) < sameStartMs
-                && (local.durationMinutes == *minutes || !local.completed);
+        const auto nearStart
+            = [&](const SessionRecord &local) { return std::llabs(local.timestamp - *start) < sameStartMs; };
+        auto match = std::find_if(history.begin(), history.end(), [&](const SessionRecord &local) {
+            return nearStart(local) && (local.durationMinutes == *minutes || !local.completed);
         });
+        if (match == history.end()) {
+            match = std::find_if(history.begin(), history.end(), [&](const SessionRecord &local) {
+                return nearStart(local) && extendedHere(local, *minutes, platform);
+            });
+        }
         if (match == history.end()) {
             const Json *id = json::member(session, "id");
             history.append(SessionRecord{

@@ -2,6 +2,7 @@
 
 #include "snack_bar_clearance.h"
 #include "ui/app_colors.h"
+#include "ui/contrast.h"
 #include "ui/fonts.h"
 
 #include <QAccessible>
@@ -143,11 +144,14 @@ void SnackBarHost::applyColours()
 {
     if (m_queue.empty())
         return;
-    const bool given = m_queue.front().bar.background.isValid();
+    const QColor &background = m_queue.front().bar.background;
+    const bool given = background.isValid();
+    // A given background may be light (a neutral grey on the light theme): dark text reads there.
+    const QColor onGiven = given ? Contrast::labelOn(background) : QColor();
     QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, given ? QColor(Qt::white) : AppColors::pick(0xFF0F172A, 0xFFFFFFFF));
+    palette.setColor(QPalette::WindowText, given ? onGiven : AppColors::pick(0xFF0F172A, 0xFFFFFFFF));
     m_label->setPalette(palette);
-    const QColor action = given ? QColor(Qt::white) : AppColors::pick(0xFF0066FF, 0xFF00D2FF);
+    const QColor action = given ? onGiven : AppColors::pick(0xFF0066FF, 0xFF00D2FF);
     // The tint under the label on hover and focus is the action's colour at 16 %.
     m_action->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 4px; padding: 0 8px;"
                                            " min-height: 36px; color: %1; background: transparent; }"

@@ -4,8 +4,10 @@
 #include "games/views/digit_span/digit_span_game.h"
 #include "games/views/digit_span/digit_span_run.h"
 #include "games/views/game_kit/game_kit_widgets.h"
+#include "screenshots.h"
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 
 #include <QPointer>
 
@@ -107,6 +109,31 @@ TEST_F(DigitSpanTest, DigitsShowOneAtATimeOnTheClock)
     advance(DigitSpanRun::autoSubmitMs);
     EXPECT_EQ(textOf(u"digit_span_banner"_s), u"Correct sequence! ✓"_s);
     EXPECT_EQ(run.longestSpan(), 3);
+}
+
+// The right and the wrong answer's banners read in either theme at the smallest size.
+TEST_F(DigitSpanTest, TheFeedbackReadsInBothThemes)
+{
+    window->resize(760, 560);
+    navigator->resize(760, 560);
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        DigitSpanGame *game = openGame(params(1), digits(20));
+        DigitSpanRun &run = game->run();
+        for (const bool right : {true, false}) {
+            advance(displayMs(run.level(), run.span()));
+            for (int digit : right ? run.sequence() : wrongFor(run.sequence()))
+                pressOn(u"digit_span_key_%1"_s.arg(digit));
+            advance(DigitSpanRun::autoSubmitMs);
+            ASSERT_EQ(run.phase(), Phase::feedback);
+            EXPECT_EQ(textOf(u"digit_span_banner"_s).startsWith(u"Correct sequence!"_s), right);
+            saveScreenshot(
+                *window, u"digit_span_"_s + (right ? u"right_"_s : u"wrong_"_s) + (dark ? u"dark"_s : u"light"_s));
+            advance(DigitSpanRun::feedbackMs);
+        }
+        navigator->popToFirst();
+        settle();
+    }
 }
 
 TEST_F(DigitSpanTest, OkJudgesOnlyAnEntryAndAWrongAnswerRepeatsTheSpan)

@@ -12,6 +12,9 @@
 #include "widgets/accent.h"
 
 #include <cmath>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 
 using namespace Qt::StringLiterals;
 using Feedback = StroopRun::Feedback;
@@ -201,6 +204,46 @@ TEST_F(StroopTest, TheRuleBannerChangesItsTintOverTheClock)
     advance(1);
     EXPECT_EQ(tint(), amber);
     EXPECT_FALSE(game->ruleFade().isRunning());
+}
+
+// In either theme each entry of the table has one colour: the word's ink is the dot of the answer
+// that names it, and a label printed in another entry's colour takes that entry's dot colour.
+TEST_F(StroopTest, TheInkToMatchIsTheColourOfItsAnswer)
+{
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        const std::string theme = dark ? "dark" : "light";
+        StroopGame *game = openGame(params(20), {0.9});
+        const StroopTrial trial = *game->run().trial();
+        ASSERT_EQ(trial.options.size(), 6) << theme;
+        QHash<int, QRgb> dots;
+        QHash<int, QImage> pictures;
+        for (const int option : trial.options) {
+            auto *button = find(u"stroop_option_"_s + labelOf(option));
+            const QImage picture = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            // The dot, 12 wide, stands 10 before the label, the two centred in the button.
+            const double text = std::ceil(QFontMetricsF(button->font()).horizontalAdvance(labelOf(option)));
+            const double left = (button->width() - (12 + 10 + text)) / 2;
+            dots.insert(option, picture.pixel(QPointF(left + 6, button->height() / 2.0).toPoint()));
+            pictures.insert(option, picture);
+        }
+        EXPECT_EQ(find(u"stroop_word"_s)->palette().color(QPalette::WindowText).rgb(), dots.value(trial.inkIndex))
+            << theme;
+        for (qsizetype i = 0; i < trial.options.size(); ++i) {
+            const int option = trial.options.at(i);
+            const int ink = trial.optionInks.at(i);
+            if (ink == option)
+                continue;
+            const QImage &picture = pictures.value(option);
+            bool inked = false;
+            for (int y = 0; y < picture.height() && !inked; ++y)
+                for (int x = picture.width() / 2; x < picture.width() && !inked; ++x)
+                    inked = picture.pixel(x, y) == dots.value(ink);
+            EXPECT_TRUE(inked) << theme << " " << labelOf(option).toStdString() << " in " << labelOf(ink).toStdString();
+        }
+        navigator->popToFirst();
+        settle();
+    }
 }
 
 // The longest colour words stay inside the word's card and inside their answer buttons, at the

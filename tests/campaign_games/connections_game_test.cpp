@@ -7,13 +7,16 @@
 #include "games/views/connections/connections_registration.h"
 #include "games/views/game_kit/game_fade.h"
 #include "games/views/game_kit/game_registry.h"
+#include "material_names.h"
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
 #include "storage/settings_store.h"
+#include "widgets/glyph_icon.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -216,6 +219,9 @@ TEST_F(ConnectionsGameTest, ASolveIsSharedStoredAndShownOnASecondVisit)
     EXPECT_EQ(history.last().meanReactionTimeMs, 5000 / 5);
     EXPECT_EQ(history.last().metrics.at("groupsSolved"), 4);
 
+    // The button carries the share icon of the icon font beside its label.
+    const QImage shareIcon = glyphIcon(*materialGlyph(u"share"_s), 18, Qt::white).pixmap(18).toImage();
+    EXPECT_TRUE(find<QPushButton>(u"connections_share"_s)->icon().pixmap(18).toImage() == shareIcon);
     press(u"connections_share"_s);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), share);
     EXPECT_EQ(navigator->currentSnackBarText(), ConnectionsGame::copiedNotice);
@@ -226,6 +232,7 @@ TEST_F(ConnectionsGameTest, ASolveIsSharedStoredAndShownOnASecondVisit)
     EXPECT_EQ(textOf(u"connections_played"_s), u"You've played today's puzzle"_s);
     EXPECT_EQ(textOf(u"connections_played_share_text"_s), share);
     EXPECT_TRUE(find(u"connections_played_share"_s)->isVisible());
+    EXPECT_TRUE(find<QPushButton>(u"connections_played_share"_s)->icon().pixmap(18).toImage() == shareIcon);
 }
 
 TEST_F(ConnectionsGameTest, AFourthMistakeEndsWithTheGroupsFound)

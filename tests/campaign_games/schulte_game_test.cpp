@@ -111,6 +111,21 @@ TEST_F(SchulteGameTest, AWrongTapAddsTwoSecondsAtOnceAndStarsFollowTheScoredTime
     EXPECT_EQ(textOf(u"game_result_level_detail"_s), u"Time 0.9 s · New best! 2.2 s faster"_s);
 }
 
+// A try of 975 ms reads 0.9 s in the header as on the result sheet: both cut the tenths.
+TEST_F(SchulteGameTest, TheHeaderAndTheSheetShowOneTime)
+{
+    openLevel(1);
+    press(u"level_intro_start"_s);
+    tapUpTo(8);
+    clock->advance(175);
+    pressItem(8);
+    ASSERT_TRUE(run().isFinished());
+    ASSERT_EQ(run().scoredMs(), 975);
+    EXPECT_EQ(textOf(u"game_result_level_detail"_s), u"Time 0.9 s · New best!"_s);
+    EXPECT_EQ(textOf(u"schulte_subtitle"_s),
+        u"Level 1 · Easy • 0.9 / %1s • 0 mistakes"_s.arg(QString::number(*run().timeLimitMs() / 1000.0, 'f', 0)));
+}
+
 TEST_F(SchulteGameTest, AWrongCellFadesToRedAndBackOnTheClock)
 {
     openLevel(1);

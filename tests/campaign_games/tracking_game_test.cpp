@@ -6,10 +6,12 @@
 #include "games/views/object_tracking/tracking_arena.h"
 #include "games/views/object_tracking/tracking_game.h"
 #include "games/views/object_tracking/tracking_run.h"
+#include "material_names.h"
 #include "models/level_progress.h"
 #include "screens/brain/level_map_cell.h"
 #include "screens/brain/level_map_screen.h"
 #include "state/vorez_controller.h"
+#include "widgets/icon_view.h"
 
 #include <QPointer>
 #include <QTest>
@@ -116,6 +118,10 @@ TEST_F(TrackingGameTest, CampaignPlaysThreeRoundsWhateverTheCount)
     EXPECT_EQ(textOf(u"tracking_subtitle"_s), u"Level 1 · Easy"_s);
     const TrackingLevel cfg = TrackingLevel::of(1);
     EXPECT_TRUE(showsLabel(u"Track %1 of %2 balls · 3 rounds"_s.arg(cfg.maxTargets).arg(cfg.balls)));
+    // That line's icon is the target of the game's catalogue card.
+    const QList<IconView *> icons = find(u"level_intro"_s)->findChildren<IconView *>();
+    EXPECT_TRUE(std::any_of(icons.begin(), icons.end(),
+        [](const IconView *icon) { return icon->icon() == materialGlyph(u"track_changes"_s); }));
     EXPECT_EQ(run().rounds(), 3);
     press(u"level_intro_start"_s);
     EXPECT_EQ(textOf(u"tracking_prompt"_s), u"Remember the %1 glowing balls"_s.arg(cfg.maxTargets));

@@ -2,6 +2,8 @@
 
 #include "test_environment.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using AccountHistoryMergeTest = TestEnvironment;
@@ -33,7 +35,7 @@ QStringList ids(const QList<SessionRecord> &history)
     return out;
 }
 
-TEST_F(AccountHistoryMergeTest, MatchesWithinTwoMinutesOfTheSameLengthOrAnEarlyEnd)
+TEST_F(AccountHistoryMergeTest, MatchesWithinTwoMinutesOfTheSameLengthAnEarlyEndOrAMovedEnd)
 {
     struct Case
     {
@@ -48,7 +50,10 @@ TEST_F(AccountHistoryMergeTest, MatchesWithinTwoMinutesOfTheSameLengthOrAnEarlyE
         {"90 s earlier, same length", local(base, 25), base - 90'000, 25, false},
         {"3 min away", local(base, 25), base + 180'000, 25, true},
         {"exactly 2 min away", local(base, 25), base + 120'000, 25, true},
-        {"other length", local(base, 25), base + 30'000, 30, true},
+        {"longer there", local(base, 25), base + 30'000, 30, true},
+        {"longer here: its end moved out", local(base, 26), base + 30'000, 25, false},
+        {"longer here, same platform", local(base, 26, true, u"windows"_s), base + 30'000, 25, false},
+        {"longer here, from another platform", local(base, 26, true, u"android"_s), base + 30'000, 25, true},
         {"ended early, other length", local(base, 25, false), base + 60'000, 5, false},
     };
     for (const Case &c : cases) {

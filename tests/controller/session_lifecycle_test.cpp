@@ -338,6 +338,46 @@ TEST_F(SessionLifecycle, AddingProgramsKeepsEachProgramsOwnEnd)
     EXPECT_FALSE(awaitOrFail(controller().addAppsToSession({u"d.exe"_s}, 10)));
 }
 
+// Whether programs are added until every program unlocks, and the minutes the session is recorded with.
+class RecordedOnce : public SessionLifecycle, public ::testing::WithParamInterface<std::pair<bool, int>>
+{
+};
+
+TEST_P(RecordedOnce, ASessionIsOneHistoryEntryWhereverItsEndMoved)
+{
+    const auto [extend, recordedMinutes] = GetParam();
+    signIn();
+    awaitOrFail(controller().init());
+    drain();
+    backend->clearRequests();
+    start(5, VorezMode::normal, {u"a.exe"_s});
+    tick(30'000);
+    if (extend) {
+        // "Until all apps unlock": the minutes left rounded up, so the end moves out by 30 s.
+        const qint64 left = (controller().activeSession()->remainingMilliseconds() + oneMinute - 1) / oneMinute;
+        EXPECT_TRUE(awaitOrFail(controller().addAppsToSession({u"b.exe"_s}, int(left))));
+    }
+    expire();
+    ASSERT_EQ(backend->requestsTo(u"/api/sessions/history"_s).size(), 1) << "the back end's history was merged";
+
+    const VorezController &state = controller();
+    ASSERT_EQ(state.stats().sessionHistory.size(), 1);
+    EXPECT_EQ(state.stats().sessionHistory.first().durationMinutes, recordedMinutes);
+    EXPECT_EQ(state.stats().totalSessions, 1);
+    EXPECT_EQ(state.sessionsCompletedToday(), 1);
+    EXPECT_EQ(state.todayVorezMinutes(), recordedMinutes);
+    EXPECT_EQ(StorageService::instance().getStats().sessionHistory.size(), 1);
+    EXPECT_EQ(backend->requestsTo(u"/api/sessions/start"_s).size(), 1);
+    EXPECT_EQ(backend->requestsTo(u"/api/sessions/complete"_s).size(), 1);
+
+    // Merged again, as after each sign-in: still the one session.
+    awaitOrFail(controller().refreshWeeklyProgress());
+    EXPECT_EQ(controller().stats().sessionHistory.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionLifecycle, RecordedOnce, ::testing::Values(std::pair{false, 5}, std::pair{true, 6}),
+    [](const auto &info) { return info.param.first ? "ExtendedUntilAllUnlock" : "LeftAsStarted"; });
+
 class StreakMilestone : public SessionLifecycle, public ::testing::WithParamInterface<std::tuple<int, int, int>>
 {
 };

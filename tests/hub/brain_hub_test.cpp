@@ -3,12 +3,19 @@
 #include "await.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "games/views/game_kit/game_registry.h"
+#include "material_names.h"
 #include "screens/brain/brain_training_screen.h"
 #include "screens/brain/daily_challenge_screen.h"
 #include "screens/brain/level_map_cell.h"
 #include "screens/brain/level_map_screen.h"
+#include "screenshots.h"
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
+#include "ui/fonts.h"
+#include "widgets/icon_view.h"
+
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 using Game = CognitiveGameType;
@@ -91,6 +98,45 @@ TEST_F(BrainHubTest, CatalogueChipsShowCampaignAndAdaptiveLevels)
         awaitOrFail(controller().saveLevelResult(Game::memoryGrid, level, 1));
     hub->refresh();
     EXPECT_EQ(chip(u"M01"_s), u"M01 • LV 100"_s);
+}
+
+// Each catalogue card's tile shows the icon font's glyph of the game's name for it.
+TEST_F(BrainHubTest, CatalogueCardsShowTheirGamesIcons)
+{
+    const QList<std::pair<Game, QString>> icons{{Game::memoryGrid, u"grid_4x4"_s}, {Game::reactionTest, u"speed"_s},
+        {Game::stroop, u"bolt"_s}, {Game::digitSpan, u"pin"_s}, {Game::wordRecall, u"memory"_s},
+        {Game::mentalMath, u"calculate"_s}, {Game::logicPatterns, u"account_tree"_s}, {Game::schulteTable, u"apps"_s},
+        {Game::flanker, u"compare_arrows"_s}, {Game::objectTracking, u"track_changes"_s}, {Game::sart, u"visibility"_s},
+        {Game::nBack, u"grid_view"_s}};
+    for (const auto &[game, name] : icons) {
+        const std::optional<char16_t> glyph = materialGlyph(name);
+        ASSERT_TRUE(glyph.has_value()) << name.toStdString();
+        auto *card = find(u"game_card_"_s + code(game));
+        ASSERT_NE(card, nullptr) << name.toStdString();
+        // The tile's icon comes first; the play button's last.
+        const QList<IconView *> views = card->findChildren<IconView *>();
+        ASSERT_FALSE(views.isEmpty()) << name.toStdString();
+        EXPECT_EQ(views.first()->icon(), *glyph) << name.toStdString();
+        EXPECT_TRUE(QFontMetrics(Fonts::icons(26)).inFont(QChar(*glyph))) << name.toStdString();
+    }
+}
+
+// The hub's cards read in either theme at the smallest size, from the daily card to the catalogue.
+TEST_F(BrainHubTest, TheHubReadsInBothThemes)
+{
+    window->resize(760, 560);
+    navigator->resize(760, 560);
+    QScrollArea *scroll = hub->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        const QString theme = dark ? u"dark"_s : u"light"_s;
+        for (const QString &key : {u"daily_challenge_card"_s, u"game_card_M03"_s, u"game_card_F13"_s}) {
+            scroll->ensureWidgetVisible(find(key), 0, 0);
+            settle();
+            saveScreenshot(*window, u"brain_hub_"_s + key + u'_' + theme);
+        }
+    }
 }
 
 TEST_F(BrainHubTest, CardsOpenTheirScreensOnlyWhenTheGameExists)

@@ -4,10 +4,14 @@
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "screens/brain/daily_challenge_screen.h"
 #include "screens/brain/daily_challenge_summary.h"
+#include "screenshots.h"
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 using Game = CognitiveGameType;
@@ -152,6 +156,65 @@ TEST_F(DailyChallengeTest, PlaysTheLineupAndRewardsOnce)
     settle();
     EXPECT_EQ(navigator->routes().size(), routes - 1);
 }
+
+class DailyChallengeThemes : public DailyChallengeTest, public testing::WithParamInterface<bool>
+{
+};
+
+// After the first challenge ever, the skill-map card shows a "{domain} new" chip for every domain
+// played, each whole inside the card, in the smallest window; the summary reads in either theme.
+TEST_P(DailyChallengeThemes, TheFirstChallengeShowsANewChipForEveryDomainPlayed)
+{
+    const QString theme = GetParam() ? u"dark"_s : u"light"_s;
+    AppColors::setDark(GetParam());
+    window->resize(760, 560);
+    navigator->resize(760, 560);
+    DailyChallengeScreen *screen = open();
+    const DailyChallengePlan plan = screen->plan();
+    saveScreenshot(*window, u"daily_lineup_"_s + theme);
+    press(u"daily_start"_s);
+    // Levels go up and down, so the summary shows both kinds of level line.
+    for (int i = 0; i < 4; ++i)
+        play(i % 2 == 0 ? 1000 : 150, i % 2 == 0 ? 1.0 : 0.3);
+    drain();
+    ASSERT_TRUE(screen->isFinished());
+
+    QStringList wanted;
+    for (CognitiveDomain domain : allCognitiveDomains()) {
+        if (std::any_of(plan.games.begin(), plan.games.end(), [&](Game game) { return domainOf(game) == domain; }))
+            wanted.append(label(domain) + u" new"_s);
+    }
+    ASSERT_GE(wanted.size(), 2);
+    QWidget *card = find(u"daily_skill_card"_s);
+    QWidget *box = find(u"daily_skill_chips"_s);
+    ASSERT_NE(box, nullptr);
+    QStringList chips;
+    for (GameChip *chip : box->findChildren<GameChip *>()) {
+        chips.append(chip->text());
+        EXPECT_TRUE(box->rect().contains(chip->geometry())) << chip->text().toStdString();
+    }
+    EXPECT_EQ(chips, wanted);
+    EXPECT_TRUE(card->rect().contains(QRect(box->mapTo(card, QPoint()), box->size())));
+    // A game type played twice shows its last change on both rows; some row goes up, some down.
+    QStringList levels;
+    for (int i = 0; i < 4; ++i)
+        levels.append(textOf(u"daily_result_level_%1"_s.arg(i)).section(u"  "_s, 1));
+    EXPECT_TRUE(levels.contains(u"Level up!"_s)) << levels.join(u", "_s).toStdString();
+    EXPECT_TRUE(levels.contains(u"Easing off"_s)) << levels.join(u", "_s).toStdString();
+
+    // The summary scrolled to each part in turn, for the contrast of every text.
+    QScrollArea *scroll = nullptr;
+    for (QWidget *up = find(u"daily_summary"_s); up && !scroll; up = up->parentWidget())
+        scroll = qobject_cast<QScrollArea *>(up);
+    ASSERT_NE(scroll, nullptr);
+    for (const QString &key : {u"daily_skill_chips"_s, u"daily_result_level_3"_s, u"daily_reward"_s}) {
+        scroll->ensureWidgetVisible(find(key), 0, 0);
+        settle();
+        saveScreenshot(*window, u"daily_summary_"_s + key.mid(6) + u'_' + theme);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, DailyChallengeThemes, testing::Bool());
 
 TEST_F(DailyChallengeTest, ARoundOnADayAlreadyDonePaysNoSecondReward)
 {

@@ -128,8 +128,12 @@ TEST_F(LevelMapTest, OpensAtTheTopUnlessTheCurrentLevelIsBelowTheView)
     navigator->resize(760, 560);
     for (const bool dark : {false, true}) {
         AppColors::setDark(dark);
-        open();
+        LevelMapScreen *map = open();
         saveScreenshot(*window, u"level_map_open_"_s + (dark ? u"dark"_s : u"light"_s));
+        // The boss level and the levels beyond the near ones, whose numbers are the faintest.
+        map->findChild<QScrollArea *>()->ensureWidgetVisible(cell(10), 0, 0);
+        settle();
+        saveScreenshot(*window, u"level_map_boss_"_s + (dark ? u"dark"_s : u"light"_s));
         navigator->popToFirst();
         settle();
     }

@@ -1,5 +1,6 @@
 #include "data/domain_palette.h"
 #include "services/cognitive_engine.h"
+#include "text_contrast.h"
 #include "widgets/brain/skill_map.h"
 #include "widgets/brain/skill_map_layout.h"
 
@@ -133,6 +134,31 @@ TEST(SkillMapRenderTest, PointsArcsAndLabelsLandWhereTheLayoutSays)
             for (int x = rect.left(); x <= rect.right() && !inked; ++x)
                 inked = image.pixel(x, y) == ink;
         EXPECT_TRUE(inked) << label.text.toStdString();
+    }
+}
+
+// Every label, played or not, reads at 3:1 or more on the card the map lies on, in either theme.
+TEST(SkillMapRenderTest, LabelsReadOnTheCardInBothThemes)
+{
+    const GameScores scores = skillScores(
+        {{Game::stroop, 800}, {Game::digitSpan, 600}, {Game::mentalMath, 900}, {Game::reactionTest, 500}});
+    const QSize box(300, 270);
+    const SkillMapGeometry geometry = SkillMapLayout::compute(box, scores, std::nullopt, true);
+    for (const auto &[dark, card] : {std::pair{true, 0xFF0F172Au}, {false, 0xFFFFFFFFu}}) {
+        QImage image(box, QImage::Format_RGB32);
+        image.fill(card);
+        {
+            QPainter painter(&image);
+            SkillMap::paintMap(painter, geometry, true, dark);
+        }
+        for (const SkillMapGeometry::Label &label : geometry.labels) {
+            const QRect rect = label.rect.toAlignedRect() & image.rect();
+            double best = 1;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    best = std::max(best, contrastRatio(image.pixel(x, y), card));
+            EXPECT_GE(best, 3.0) << (dark ? "dark " : "light ") << label.text.toStdString();
+        }
     }
 }
 

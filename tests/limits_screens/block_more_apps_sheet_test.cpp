@@ -1,9 +1,14 @@
 #include "fake_desktop_host.h"
 #include "limits_fixture.h"
 #include "models/session_app.h"
+#include "models/session_clock_text.h"
+#include "platform/clock_format.h"
+#include "screenshots.h"
 #include "widgets/blocking/block_more_apps_sheet.h"
+#include "widgets/blocking/session_apps_card.h"
 #include "widgets/desk/desk_choice.h"
 #include "widgets/desk/desk_primary_button.h"
+#include "widgets/start_vorez/commitment_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +138,58 @@ TEST_F(BlockMoreAppsSheetTest, AddedProgramIsBlockedWithItsOwnTime)
     const qsizetype before = host->callsOf(u"blockWindow"_s).size();
     host->sendForeground(windowOf(u"slack.exe"_s, 21));
     EXPECT_EQ(host->callsOf(u"blockWindow"_s).size(), before + 1);
+}
+
+TEST_F(BlockMoreAppsSheetTest, EveryClockTimeOfTheSessionViewsIsOnTheTwelveHourClock)
+{
+    // Even where the system asks for 24-hour times; the commitment dialog writes them so too.
+    ClockFormat::instance().setUses24Hour(true);
+    awaitOrFail(controller().emergencyExitSession());
+    clock->set(QDateTime(QDate(2025, 3, 3), QTime(13, 5)));
+    awaitOrFail(controller().startSession(VorezActivityType::deepWork, {u"steam.exe"_s}, 60, VorezMode::normal));
+    BlockMoreAppsSheet *sheet = openSheet();
+    click(u"block_more_app_slack.exe"_s);
+    click(u"block_more_next"_s);
+    EXPECT_EQ(sheet->untilEndDetail(), u"1h \u00b7 ends at 2:05 PM"_s);
+    click(u"block_more_minutes_30"_s);
+    EXPECT_EQ(sheet->summary(), u"Slack stays blocked until 1:35 PM"_s);
+    click(u"block_more_confirm"_s);
+    awaitOrFail(std::move(*closing));
+    drain();
+    EXPECT_EQ(navigator->currentSnackBarText(), u"Slack blocked until 1:35 PM"_s);
+
+    SessionAppsCard card(controller(), {});
+    ASSERT_FALSE(card.shownRows().isEmpty());
+    EXPECT_EQ(card.shownRows().first()->unlockLine(), u"Unlocks at 1:35 PM"_s);
+    EXPECT_EQ(CommitmentDialog::unlocksAt(30), u"1:35 PM"_s);
+
+    const std::pair<QTime, QString> cases[] = {{QTime(0, 5), u"12:05 AM"_s}, {QTime(9, 0), u"9:00 AM"_s},
+        {QTime(12, 0), u"12:00 PM"_s}, {QTime(23, 59), u"11:59 PM"_s}};
+    for (const auto &[time, text] : cases)
+        EXPECT_EQ(sessionClockText(QDateTime(QDate(2025, 3, 3), time).toMSecsSinceEpoch()), text) << text.toStdString();
+}
+
+TEST_F(BlockMoreAppsSheetTest, UntilAllUnlockIsAWideChoiceHoldingItsLength)
+{
+    openSheet();
+    click(u"block_more_app_slack.exe"_s);
+    click(u"block_more_next"_s);
+    settle();
+    auto *untilEnd = find<DeskChoice>(u"block_more_until_end"_s);
+    auto *preset = find<DeskChoice>(u"block_more_minutes_30"_s);
+    EXPECT_EQ(untilEnd->text(), u"Until all apps unlock"_s);
+    EXPECT_EQ(untilEnd->detail(), u"1h \u00b7 ends at 11:05 AM"_s);
+    EXPECT_EQ(untilEnd->width(), untilEnd->parentWidget()->width());
+    EXPECT_GE(untilEnd->height(), untilEnd->sizeHint().height());
+    EXPECT_GT(untilEnd->height(), preset->height()) << "both lines inside the choice";
+    window->resize(760, 560);
+    navigator->resize(window->size());
+    click(u"block_more_until_end"_s);
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        settle();
+        saveScreenshot(*window, dark ? u"block_more_time_step_dark"_s : u"block_more_time_step_light"_s);
+    }
 }
 
 TEST_F(BlockMoreAppsSheetTest, LongerTimeMovesTheEndButNotTheOthersUnlocks)

@@ -1,6 +1,9 @@
 #include "limits_fixture.h"
+#include "screenshots.h"
 #include "scripted_blocking_service.h"
 #include "widgets/blocking/session_apps_card.h"
+#include "widgets/desk/desk.h"
+#include "widgets/share_bar.h"
 
 #include <QTest>
 
@@ -69,6 +72,14 @@ TEST_F(SessionAppsCardTest, FourRowsThenMoreAndLess)
     EXPECT_EQ(card->shownRows().size(), 5);
     EXPECT_EQ(more->text(), u"Show less"_s);
     EXPECT_TRUE(names(card).contains(u"e.app"_s)); // a package the app list lacks shows itself
+
+    // The next session's card starts collapsed, whatever the last one was.
+    awaitOrFail(controller().emergencyExitSession());
+    clock->advance(60'000);
+    start({u"a.app"_s, u"b.app"_s, u"c.app"_s, u"d.app"_s, u"e.app"_s}, 30);
+    card->refresh();
+    EXPECT_EQ(card->shownRows().size(), 4);
+    EXPECT_EQ(more->text(), u"+1 more"_s);
 }
 
 TEST_F(SessionAppsCardTest, AppsWithTheirOwnTimesCountDownAndSinkWhenUnlocked)
@@ -91,6 +102,28 @@ TEST_F(SessionAppsCardTest, AppsWithTheirOwnTimesCountDownAndSinkWhenUnlocked)
     EXPECT_EQ(c->unlockLine(), u"Unlocked at 4:30 PM"_s);
     EXPECT_TRUE(c->countdown().isEmpty());
     EXPECT_FALSE(c->barShown());
+}
+
+TEST_F(SessionAppsCardTest, BarsTakeTheTrackOfTheThemeShown)
+{
+    open({limitsProgram(u"A"_s, u"a.app"_s), limitsProgram(u"B"_s, u"b.app"_s)});
+    start({u"a.app"_s}, 60);
+    ASSERT_TRUE(awaitOrFail(controller().addAppsToSession({u"b.app"_s}, 30)));
+    clock->set(QDateTime(QDate(2025, 3, 3), QTime(16, 15)));
+    SessionAppsCard *card = showCard(); // made in the dark theme
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        card->refresh();
+        for (SessionAppRow *row : card->shownRows()) {
+            auto *bar = row->findChild<ShareBar *>();
+            ASSERT_TRUE(bar && bar->isVisible()) << row->name().toStdString();
+            const QImage picture = bar->grab().toImage();
+            // The bar's right end is past its share: the bare track.
+            EXPECT_EQ(picture.pixelColor(picture.width() - 3, picture.height() / 2), Desk::sunkenFill())
+                << row->name().toStdString() << (dark ? " dark" : " light");
+        }
+        saveScreenshot(*card, dark ? u"session_apps_card_dark"_s : u"session_apps_card_light"_s);
+    }
 }
 
 TEST_F(SessionAppsCardTest, BlockAllSaysWhatStaysUsable)

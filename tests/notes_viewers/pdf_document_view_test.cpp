@@ -9,6 +9,7 @@
 #include "pdf_test_files.h"
 #include "test_environment.h"
 
+#include <csignal>
 #include <memory>
 #include <QProcess>
 #include <QScrollBar>
@@ -243,6 +244,7 @@ TEST_F(PdfDocumentViewTest, AnswersOutsideTheProtocolAreNeitherShownNorReadOn)
             out.write(bytes);
         }
         readyCount.reset();
+        failure.reset();
         openView(path);
         ASSERT_TRUE(view->isReady());
         bool heard = false;
@@ -251,7 +253,11 @@ TEST_F(PdfDocumentViewTest, AnswersOutsideTheProtocolAreNeitherShownNorReadOn)
             ASSERT_TRUE(waitUntil([&] { return heard; }));
             EXPECT_TRUE(view->worker()->isRunning());
         } else {
-            ASSERT_TRUE(waitUntil([this] { return !view->worker()->isRunning(); }));
+            // The process is ended; the one started again in its place sends the same, and the
+            // view gives up.
+            ASSERT_TRUE(waitUntil([this] { return failure.has_value(); }));
+            EXPECT_EQ(failure, PdfOpenError::other);
+            EXPECT_FALSE(view->worker());
             EXPECT_FALSE(heard);
         }
         EXPECT_FALSE(view->pageImage(0));
@@ -408,6 +414,42 @@ TEST_F(PdfDocumentViewTest, ClosingDuringASearchEndsItAndTheDocumentsProcess)
     EXPECT_TRUE(searcher->matches().isEmpty());
     // Killed, and reaped by the event loop without anyone waiting for it.
     EXPECT_TRUE(waitUntil([pid] { return !QFile::exists(u"/proc/"_s + QString::number(pid)); }));
+    searcher->startSearch(word);
+    EXPECT_FALSE(searcher->isRunning());
+}
+
+TEST_F(PdfDocumentViewTest, AnEndedProcessIsReplacedOnceAskingForThePasswordAgain)
+{
+    const QString path = encrypted(makePdf(file(u"long.pdf"_s), 400), u"secret"_s, file(u"locked.pdf"_s));
+    answers = {u"secret"_s};
+    openView(path);
+    ASSERT_TRUE(view->isReady());
+    int reopened = 0;
+    QObject::connect(view.get(), &PdfDocumentView::reopened, view.get(), [&] { ++reopened; });
+    searcher = std::make_unique<PdfTextSearcher>(view.get());
+    const auto killWorker = [this] {
+        const auto *process = view->worker()->findChild<QProcess *>();
+        ASSERT_TRUE(process);
+        ASSERT_EQ(::kill(pid_t(process->processId()), SIGKILL), 0);
+    };
+
+    answers = {u"secret"_s};
+    killWorker();
+    ASSERT_TRUE(waitUntil([&] { return reopened == 1; }));
+    EXPECT_EQ(prompts, 2);
+    EXPECT_FALSE(failure);
+    searcher->startSearch(word);
+    ASSERT_TRUE(waitUntil([this] { return !searcher->isRunning(); }));
+    EXPECT_EQ(searcher->matches().size(), 800);
+
+    searcher->startSearch(u"quokk"_s);
+    killWorker();
+    ASSERT_TRUE(waitUntil([this] { return failure.has_value(); }));
+    EXPECT_EQ(failure, PdfOpenError::other);
+    EXPECT_EQ(prompts, 2);
+    EXPECT_FALSE(view->isReady());
+    EXPECT_FALSE(view->worker());
+    EXPECT_FALSE(searcher->isRunning());
     searcher->startSearch(word);
     EXPECT_FALSE(searcher->isRunning());
 }

@@ -12,13 +12,17 @@
 #include "widgets/desk/desk.h"
 
 #include "pdf_test_files.h"
+#include "screenshots.h"
 #include "viewer_fixture.h"
 
+#include <csignal>
 #include <QAbstractButton>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 
@@ -91,10 +95,40 @@ protected:
         settle();
     }
 
+    // The pill's text while it shows above the pages.
     static QString pill(PdfViewerScreen *screen)
     {
         const auto *indicator = screen->findChild<QAbstractButton *>(u"pdf_page_indicator"_s);
-        return indicator && !indicator->isHidden() ? indicator->text() : QString();
+        if (!indicator || !indicator->isVisible())
+            return {};
+        return screen->childAt(indicator->mapTo(screen, indicator->rect().center())) == indicator ? indicator->text()
+                                                                                                  : QString();
+    }
+
+    // The document's process ends as a crash or the system's memory killer ends it.
+    static void killWorker(PdfViewerScreen *screen)
+    {
+        const auto *process = screen->viewer()->worker()->findChild<QProcess *>();
+        ASSERT_TRUE(process);
+        ASSERT_EQ(::kill(pid_t(process->processId()), SIGKILL), 0);
+    }
+
+    static bool failed(PdfViewerScreen *screen)
+    {
+        return waitUntil([screen] { return screen->findChild<FileViewerMessage *>(); });
+    }
+
+    // The "File info" values, each as "label: value".
+    QStringList infoValues(PdfViewerScreen *screen)
+    {
+        screen->findChild<QAbstractButton *>(u"file_viewer_more"_s)->click();
+        settle();
+        click(inDialog(u"file_viewer_menu_info"_s));
+        QStringList values;
+        for (const QLabel *label : navigator->topRoute()->content()->findChildren<QLabel *>(u"file_info_value"_s))
+            values << label->accessibleName() + u": "_s + label->text();
+        click(inDialog(u"file_info_close"_s));
+        return values;
     }
 
     // The "More options" rows, top to bottom.
@@ -212,17 +246,20 @@ TEST_F(PdfViewerScreenTest, ThePageOnScreenAtCloseIsWhereTheNextOpeningStarts)
     PdfViewerScreen *screen = openViewer(file);
     ASSERT_TRUE(opened(screen));
     EXPECT_EQ(screen->currentPage(), 1);
+    EXPECT_EQ(infoValues(screen).size(), 4) << "no opening before this one";
     screen->viewer()->goToPage(12);
     EXPECT_EQ(pill(screen), u"12 / 40");
     closeViewer();
     const VaultFile closed = current(file);
     EXPECT_EQ(closed.lastPage, 12);
-    EXPECT_TRUE(FileViewerScreen::infoRows(closed).contains(std::pair{u"Last page read"_s, u"12"_s}));
 
-    screen = openViewer(closed);
+    // Opened again in the same run from the copy a notes list still holds, which no stamp reached.
+    clock->advance(60'000);
+    screen = openViewer(file);
     ASSERT_TRUE(opened(screen));
     EXPECT_EQ(screen->currentPage(), 12);
     EXPECT_EQ(pill(screen), u"12 / 40");
+    EXPECT_EQ(infoValues(screen).mid(4), (QStringList{u"Last opened: Mar 3, 2025 9:00 AM"_s, u"Last page read: 12"_s}));
     closeViewer();
 
     // A stored page past the end (the file was replaced by a shorter one) opens the last page.
@@ -404,6 +441,94 @@ TEST_F(PdfViewerScreenTest, SearchesTypedOneAfterAnotherEndWithTheViewerAndFindN
     screen->findChild<QLineEdit *>(u"pdf_search_field"_s)->setText(word);
     ASSERT_TRUE(waitUntil([screen] { return !screen->searcher()->isRunning(); }));
     EXPECT_EQ(screen->searcher()->matches().size(), 800);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PdfViewerScreenTest, AtTheSmallestWindowThePageFitsItsWidthAndThePillShowsFromTheStart)
+{
+    window->resize(760, 560);
+    navigator->resize(window->size());
+    settle();
+    // A4 paper: fitted to this width, it lies a rounding error past it.
+    PdfViewerScreen *screen = openViewer(storePdf(sizedPage(made(u"a4.pdf"_s), QSizeF(595, 842)), u"a4.pdf"_s));
+    ASSERT_TRUE(opened(screen));
+    PdfDocumentView *view = screen->viewer();
+    ASSERT_TRUE(waitUntil([view] { return view->pageImage(0).has_value(); }));
+    settle();
+    EXPECT_EQ(pill(screen), u"1 / 1");
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    saveScreenshot(*window, u"file_viewer_pdf_smallest"_s);
+}
+
+TEST_F(PdfViewerScreenTest, AnEndedPdfProcessIsStartedOnceMoreAndASecondEndShowsTheFailureView)
+{
+    const VaultFile file = storePdf(makePdf(made(u"long.pdf"_s), 400), u"long.pdf"_s);
+    PdfViewerScreen *screen = openViewer(file);
+    ASSERT_TRUE(opened(screen));
+    PdfDocumentView *view = screen->viewer();
+    ASSERT_TRUE(waitUntil([view] { return view->pageImage(0).has_value(); }));
+    screen->openSearch();
+    auto *field = screen->findChild<QLineEdit *>(u"pdf_search_field"_s);
+    const auto *label = screen->findChild<QLabel *>(u"pdf_match_label"_s);
+    field->setText(word);
+    settle();
+    ASSERT_TRUE(screen->searcher()->isRunning());
+    const qint64 first = view->worker()->findChild<QProcess *>()->processId();
+    killWorker(screen);
+
+    // Another process carries on with the same document: the search runs to its end there, and
+    // pages not drawn before are drawn.
+    ASSERT_TRUE(waitUntil([screen] { return !screen->searcher()->isRunning(); }));
+    EXPECT_EQ(screen->searcher()->matches().size(), 800);
+    EXPECT_EQ(label->text(), u"1/800");
+    ASSERT_TRUE(view->worker());
+    EXPECT_NE(view->worker()->findChild<QProcess *>()->processId(), first);
+    view->goToPage(300);
+    EXPECT_TRUE(waitUntil([view] { return view->pageImage(299).has_value(); }));
+    EXPECT_FALSE(screen->findChild<FileViewerMessage *>());
+    EXPECT_EQ(pill(screen), u"300 / 400");
+
+    // A document that ends its process twice is not tried a third time.
+    field->setText(u"quokk"_s);
+    settle();
+    killWorker(screen);
+    ASSERT_TRUE(failed(screen));
+    const auto *failure = screen->findChild<FileViewerMessage *>();
+    EXPECT_EQ(failure->title(), u"This PDF can't be shown here");
+    EXPECT_TRUE(failure->findChild<QWidget *>(u"file_viewer_open_elsewhere"_s));
+    EXPECT_FALSE(view->worker());
+    EXPECT_EQ(pill(screen), u"");
+    // The search has ended with the document: nothing is counted, and nothing more is searched.
+    EXPECT_EQ(label->text(), u"");
+    field->setText(word);
+    EXPECT_EQ(label->text(), u"");
+    saveScreenshot(*window, u"file_viewer_pdf_process_ended"_s);
+    // The page read is still the one stored.
+    closeViewer();
+    EXPECT_EQ(current(file).lastPage, 300);
+}
+
+TEST_F(PdfViewerScreenTest, APdfProcessEndedAtItsMemoryLimitIsNotStartedAgain)
+{
+    // The page's boxes take hundreds of megabytes once the page loads for its first render; the
+    // opening, which reads the page sizes only, stays well below this.
+    qputenv("STELLWICK_PDF_WORKER_RESIDENT_MB", "200");
+    const auto unset = qScopeGuard([] { qunsetenv("STELLWICK_PDF_WORKER_RESIDENT_MB"); });
+    PdfViewerScreen *screen = openViewer(storePdf(manyBoxes(made(u"boxes.pdf"_s), 600'000), u"boxes.pdf"_s));
+    ASSERT_TRUE(failed(screen));
+    EXPECT_EQ(screen->findChild<FileViewerMessage *>()->title(), u"This PDF can't be shown here");
+    EXPECT_FALSE(screen->viewer()->worker());
+    // It ended after the document opened, and no second process was tried.
+    const QStringList lines = logLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                  [](const QString &line) { return line.startsWith(u"[PdfViewer] the document's process"_s); }),
+        1);
+    EXPECT_TRUE(lines.contains(u"[PdfViewer] the document's process reached its memory limit"_s));
 }
 
 } // namespace

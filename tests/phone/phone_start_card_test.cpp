@@ -238,6 +238,28 @@ TEST_F(PhoneStartCardTest, CommitmentTexts)
     }
 }
 
+TEST_F(PhoneStartCardTest, TheCommitmentSummaryStaysWholeInTheSmallestWindow)
+{
+    showPhoneShell();
+    navigator->resize(760, 560);
+    navigator->pushRoute(
+        RouteKind::dialog, new CommitmentDialog(25, 3, VorezActivityType::aiLearning, u"System Design"_s, {}));
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        settle();
+        for (const QString &key :
+            {u"commitment_duration"_s, u"commitment_unlocks_at"_s, u"commitment_apps"_s, u"commitment_activity"_s}) {
+            auto *value = onTop<QLabel>(key);
+            ASSERT_NE(value, nullptr) << key.toStdString();
+            EXPECT_GE(value->height(), value->sizeHint().height()) << key.toStdString();
+            // The label beside it, and the row around both, keep their room too.
+            QWidget *row = value->parentWidget();
+            EXPECT_GE(row->height(), row->sizeHint().height()) << key.toStdString();
+        }
+        saveScreenshot(*navigator, dark ? u"phone_commitment_760x560_dark"_s : u"phone_commitment_760x560_light"_s);
+    }
+}
+
 TEST_F(PhoneStartCardTest, TheNoExitNoticeShowsForAStandardQuickStartToo)
 {
     showPhoneShell();

@@ -1,7 +1,9 @@
 #include "../levels/support/scripted_random.h"
+#include "games/views/micro_challenge/micro_challenge_kind.h"
 #include "games/views/micro_challenge/micro_challenge_run.h"
 #include "games/views/micro_challenge/micro_challenge_screen.h"
 #include "road_view_fixture.h"
+#include "screenshots.h"
 #include "ui/tabular_label.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_primary_button.h"
@@ -183,6 +185,33 @@ TEST_F(MicroChallengeScreenTest, FlashRecallBoardShowsMemorisingThenTaps)
     EXPECT_EQ(text(u"micro_challenge_flash_status"_s), u"TAP THE TILES"_s);
     QTest::mousePress(find<QWidget>(u"micro_tile_%1"_s.arg(target)), Qt::LeftButton);
     EXPECT_TRUE(screen->run().found().contains(target));
+}
+
+// Each board while playing, and the result after it, reads in either theme at the smallest size.
+TEST_F(MicroChallengeScreenTest, EveryBoardReadsInBothThemes)
+{
+    window->resize(760, 560);
+    navigator->resize(760, 560);
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        const QString theme = dark ? u"dark"_s : u"light"_s;
+        for (const MicroChallengeKind kind :
+            {MicroChallengeKind::colorClash, MicroChallengeKind::quickMath, MicroChallengeKind::flashRecall}) {
+            open(3, kind);
+            if (kind == MicroChallengeKind::flashRecall)
+                screen->run().endMemorising();
+            settle();
+            const QString name = u"micro_challenge_"_s + info(kind).memberName + u'_' + theme;
+            saveScreenshot(*window, name);
+            if (kind == MicroChallengeKind::flashRecall) {
+                play(0, 0);
+                settle();
+                saveScreenshot(*window, u"micro_challenge_result_"_s + theme);
+            }
+            navigator->removeRoute(navigator->routeOf(screen));
+            settle();
+        }
+    }
 }
 
 } // namespace

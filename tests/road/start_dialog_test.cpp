@@ -7,6 +7,8 @@
 #include "platform/platform_caps.h"
 #include "private_gnome_settings.h"
 #include "road_view_fixture.h"
+#include "screenshots.h"
+#include "ui/app_colors.h"
 #include "widgets/desk/desk_button.h"
 #include "widgets/desk/desk_primary_button.h"
 #include "widgets/desk/desk_text_label.h"
@@ -144,6 +146,30 @@ TEST_F(StartDialogTest, WebsiteWarningOnlyWithSitesTheBlockerCannotBlock)
     // An empty site list never shows it.
     DesktopStartDialog *empty = open(25, {u"P"_s}, {}, false);
     EXPECT_TRUE(empty->findChild<QAbstractButton *>(u"desktop_start_website_warning"_s)->isHidden());
+}
+
+TEST_F(StartDialogTest, ASessionThatMetTheRefusalWarnsBeforeTheNext)
+{
+    // A session's websites were refused for want of proxy access, then the session ended.
+    awaitOrFail(WebsiteBlocker::instance().setDomains({u"a.com"_s}));
+    awaitOrFail(WebsiteBlocker::instance().setDomains({}));
+    ASSERT_TRUE(WebsiteBlocker::instance().unavailableReason().has_value());
+
+    DesktopStartDialog *dialog = open(25, {}, {u"a.com"_s}, true);
+    ASSERT_NE(dialog, nullptr);
+    auto *link = dialog->findChild<QAbstractButton *>(u"desktop_start_website_warning"_s);
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->isVisible());
+    EXPECT_EQ(link->text(), u"Can't be blocked on this computer. Why?"_s);
+
+    // The amber texts (the link, "Not possible (Strict)") read in both themes, at the smallest window.
+    window->resize(760, 560);
+    navigator->resize(window->size());
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        settle();
+        saveScreenshot(*window, dark ? u"desktop_start_dialog_warned_dark"_s : u"desktop_start_dialog_warned_light"_s);
+    }
 }
 
 TEST_F(StartDialogTest, AnswersByKeyAndButton)

@@ -3,9 +3,11 @@
 #include "navigation/navigator.h"
 #include "screens/completion/completion_bonus_area.h"
 #include "screens/completion/completion_screen.h"
+#include "screenshots.h"
 #include "services/ad_service.h"
 #include "settings_fixture.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -98,6 +100,12 @@ TEST_F(CompletionBonusTest, NoVideoNoServerAndABonusAlreadyGiven)
     settleAll();
     EXPECT_EQ(navigator->currentSnackBarText(), u"No video is available right now. Try again later."_s);
     EXPECT_FALSE(area->claiming());
+    // On the light theme's grey the notice takes dark letters.
+    AppColors::setDark(false);
+    area->claim();
+    settleAll();
+    saveScreenshot(*navigator, u"completion_no_video_light"_s);
+    AppColors::setDark(true);
 
     client->rewarded = FakeAdsClient::Rewarded::earnAndClose;
     backend->script("POST", u"/api/interceptions/reward"_s, {503, Json::object()});

@@ -3,11 +3,14 @@
 #include "screens/home/home_screen.h"
 #include "screens/home/phone_home_texts.h"
 #include "screens/streak/streak_screen.h"
+#include "screenshots.h"
 #include "settings_fixture.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "widgets/desk/desk_text_label.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +80,27 @@ TEST_F(PhoneHomeTest, ANewUserAndTheWaysOut)
     chip->click();
     settleAll();
     EXPECT_NE(qobject_cast<StreakScreen *>(navigator->topRoute()->content()), nullptr);
+}
+
+// With today's workout done, its line and the rest of the screen read in either theme.
+TEST_F(PhoneHomeTest, ADoneWorkoutReadsInBothThemes)
+{
+    awaitOrFail(controller().init());
+    awaitOrFail(controller().markDailyChallengeDone());
+    drain();
+    navigator = std::make_unique<Navigator>();
+    auto *home = new HomeScreen(controller(), {});
+    navigator->setHome(home);
+    navigator->resize(420, 900);
+    navigator->show();
+    settleAll();
+    EXPECT_EQ(home->findChild<QLabel *>(u"home_workout_status"_s)->text(), u"Done today · bonus round in Train"_s);
+    EXPECT_EQ(home->findChild<QAbstractButton *>(u"home_workout_button"_s)->text(), u"Train"_s);
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        settleAll();
+        saveScreenshot(*navigator, u"phone_home_workout_done_"_s + (dark ? u"dark"_s : u"light"_s));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "screens/progress/activity_rows.h"
 #include "screens/progress/progress_screen.h"
 #include "screens/progress/progress_texts.h"
+#include "screenshots.h"
 #include "services/storage_service.h"
 #include "settings_fixture.h"
 #include "state/vorez_controller.h"
@@ -178,6 +179,12 @@ TEST_F(ProgressScreenTest, RecentSessionsNewestFirstAndTheFullHistory)
     auto *history = qobject_cast<ActivityHistoryScreen *>(navigator->topRoute()->content());
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->findChildren<ActivityRowView *>().size(), 2);
+    // The XP badges follow the theme and read on its rows.
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        settleAll();
+        saveScreenshot(*navigator, u"activity_history_"_s + (dark ? u"dark"_s : u"light"_s));
+    }
 }
 
 TEST_F(ProgressScreenTest, TheWeekComparesWithLastWeekAndDrawsItsBars)

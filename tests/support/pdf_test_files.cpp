@@ -142,6 +142,15 @@ QString selfListingPageTree(const QString &path)
     return writeObjects(path, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"});
 }
 
+QString sizedPage(const QString &path, QSizeF points)
+{
+    const QByteArray box = QByteArray::number(points.width()) + " " + QByteArray::number(points.height());
+    return writeObjects(path,
+        {"<< /Type /Catalog /Pages 2 0 R >>", onePageTree,
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box + "] /Contents 4 0 R >>",
+            stream({}, "0 0 0 rg 40 40 120 80 re f\n", false)});
+}
+
 QString nestedForms(const QString &path, int depth)
 {
     QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", onePageTree,

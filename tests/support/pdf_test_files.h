@@ -27,6 +27,9 @@ QString truncated(const QString &source, const QString &path);
 // A well-formed file whose page tree lists itself as its only kid: PDFium never finishes opening it.
 QString selfListingPageTree(const QString &path);
 
+// One page of that size in points, with the box at its bottom left.
+QString sizedPage(const QString &path, QSizeF points);
+
 // Documents that keep PDFium busy for seconds though they are small files. One page whose
 // content draws a form that draws the next one twice, `depth` forms deep: 2^depth boxes.
 QString nestedForms(const QString &path, int depth);

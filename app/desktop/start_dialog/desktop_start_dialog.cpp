@@ -28,9 +28,10 @@
 
 namespace {
 
+// Amber as text, so it reads on the light theme's dialog too.
 QColor warningAmber()
 {
-    return QColor::fromRgba(Accent::amber);
+    return AppColors::ink(Accent::amber);
 }
 
 // One line of the summary box: icon, a muted label column, the value at the right and an

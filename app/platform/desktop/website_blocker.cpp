@@ -320,6 +320,8 @@ QCoro::Task<void> WebsiteBlocker::giveBack()
             co_return;
         }
     }
+    // A refusal met without a held setting stays: it tells about this computer, so the start
+    // dialog can warn before the next session, whose take-over checks again.
     clearHeld();
     auto forgetting = forget();
     co_await std::move(forgetting);
@@ -332,7 +334,6 @@ void WebsiteBlocker::clearHeld()
     m_heldSetting.reset();
     m_chain.reset();
     m_bypass.clear();
-    m_unavailableReason.reset();
     m_giveBackPending = false;
 }
 

@@ -80,9 +80,9 @@ DailyChallengeSummary::DailyChallengeSummary(const CognitiveEngine &engine, Cont
         lines->setSpacing(2);
         lines->addWidget(gameLabel(result.gameName, Fonts::text(14, 700), gameTextColor()));
         auto *level = gameLabel(levelLine(result.difficultyLevel, change), Fonts::text(12, 600),
-            change >= 1      ? QColor::fromRgba(Accent::green)
-                : change < 0 ? QColor::fromRgba(Accent::amber)
-                             : gameMutedColor());
+            change >= 1      ? accentInk(QColor::fromRgba(Accent::green))
+                : change < 0 ? accentInk(QColor::fromRgba(Accent::amber))
+                             : GameInk(gameMutedColor));
         level->setObjectName(QStringLiteral("daily_result_level_%1").arg(i));
         lines->addWidget(level);
         row->addLayout(lines, 1);
@@ -98,13 +98,14 @@ DailyChallengeSummary::DailyChallengeSummary(const CognitiveEngine &engine, Cont
     }
 
     auto *reward = new QHBoxLayout;
-    auto *xpLine = gameLabel(QStringLiteral("+%1 XP EARNED").arg(xp), Fonts::text(15, 800), QColor::fromRgba(gameGold));
+    auto *xpLine = gameLabel(
+        QStringLiteral("+%1 XP EARNED").arg(xp), Fonts::text(15, 800), accentInk(QColor::fromRgba(gameGold)));
     xpLine->setObjectName(QStringLiteral("daily_reward"));
     reward->addWidget(xpLine);
     reward->addStretch();
     const std::optional<int> index = engine.trainingIndexAt();
     auto *indexLine = gameLabel(index ? QStringLiteral("Index %1").arg(*index) : QStringLiteral("Profile started"),
-        Fonts::text(13, 700), QColor::fromRgba(Accent::sky));
+        Fonts::text(13, 700), accentInk(QColor::fromRgba(Accent::sky)));
     indexLine->setObjectName(QStringLiteral("daily_index"));
     reward->addWidget(indexLine);
     column->addLayout(reward);
@@ -197,12 +198,14 @@ QWidget *DailyChallengeSummary::buildSkillMapCard(
             QStringLiteral("Filled: after today · Dashed: before today"), Fonts::text(11.5), gameMutedColor());
     auto *chipBox = new QWidget;
     chipBox->setObjectName(QStringLiteral("daily_skill_chips"));
+    // The box spans the card, so the chips wrap at its width rather than at the widest chip's.
     auto *wrap = new WrapLayout(8, 8, chipBox);
+    wrap->setCentred(true);
     for (const SkillChip &chip : chips) {
         auto *view = new GameChip(chip.text, domainColor(chip.domain));
         view->setObjectName(QStringLiteral("daily_skill_chip"));
         wrap->addWidget(view);
     }
-    column->addWidget(chipBox, 0, Qt::AlignHCenter);
+    column->addWidget(chipBox);
     return card;
 }

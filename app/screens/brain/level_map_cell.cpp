@@ -26,6 +26,8 @@ LevelMapCell::LevelMapCell(int level, QColor accent, std::function<void(int)> on
     , m_accent(accent)
 {
     setObjectName(QStringLiteral("level_cell_%1").arg(level));
+    // Painted below; as the button's text it is also what assistive technology reads.
+    setText(QString::number(level));
     setCursor(Qt::PointingHandCursor);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -123,13 +125,14 @@ void LevelMapCell::paintEvent(QPaintEvent *)
     case Kind::boss:
         fill = cellAlpha(gold, 0.07);
         border = cellAlpha(gold, 0.55);
-        number = gold;
+        number = AppColors::ink(gold);
         borderWidth = 1.5;
         break;
     case Kind::other:
         fill = cellAlpha(neutral, 0.15);
         border = cellAlpha(neutral, m_near ? 0.9 : 0.5);
-        number = cellAlpha(gameMutedColor(), m_near ? 1.0 : 0.6);
+        // Levels beyond the near ones are fainter, as far as each theme's fill leaves 3:1.
+        number = cellAlpha(gameMutedColor(), m_near ? 1.0 : AppColors::isDark() ? 0.6 : 0.85);
         break;
     }
     const QRectF box = QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
@@ -140,7 +143,7 @@ void LevelMapCell::paintEvent(QPaintEvent *)
     const double middle = height() / 2.0;
     painter.setPen(number);
     painter.setFont(Fonts::text(17, 800));
-    painter.drawText(QRectF(0, middle - 14, width(), 22), Qt::AlignCenter, QString::number(m_level));
+    painter.drawText(QRectF(0, middle - 14, width(), 22), Qt::AlignCenter, text());
     const QRectF below(0, middle + 8, width(), 14);
     if (m_kind == Kind::current) {
         painter.setFont(Fonts::text(9, 800, 0.5));

@@ -117,6 +117,10 @@ QCoro::Task<bool> offerShare(QPointer<QWidget> host, VaultFile file)
 QCoro::Task<void> FileViewerScreen::open(QWidget *context, NotesService &service, VaultFile file)
 {
     QPointer<QWidget> host(context);
+    // The caller's copy may predate the last opening (its stamp and the PDF's last page): the viewer
+    // and its file info start from the record as it is before this opening stamps it.
+    if (std::optional<VaultFile> stored = service.fileById(file.id))
+        file = std::move(*stored);
     stampOpened(service, file.id);
     QWidget *viewer = viewerFor(service, file);
     if (!viewer) {

@@ -52,16 +52,18 @@ void PdfDocumentView::open()
 
 void PdfDocumentView::startOpening()
 {
-    std::unique_ptr<StoredFile> file;
-    try {
-        file = StoredFile::open(m_path);
-    } catch (const std::exception &error) {
-        debugLog(QStringLiteral("[PdfViewer] open error: ") + QString::fromStdString(error.what()));
-        fail(PdfOpenError::other);
-        return;
+    if (!m_file) {
+        try {
+            m_file = StoredFile::open(m_path);
+        } catch (const std::exception &error) {
+            debugLog(QStringLiteral("[PdfViewer] open error: ") + QString::fromStdString(error.what()));
+            fail(PdfOpenError::other);
+            return;
+        }
     }
-    // The process reads its own copy of the handle; ours closes with the file.
-    m_worker = new PdfWorkerProcess(file->handle(), this);
+    // The process reads its own copy of the handle; ours stays open so that a restarted process
+    // reads the same file, whatever has meanwhile become of its path.
+    m_worker = new PdfWorkerProcess(m_file->handle(), this);
     connect(m_worker, &PdfWorkerProcess::opened, this,
         [this](PdfWorkerProcess::OpenAnswer answer, const QList<QSizeF> &pointSizes) {
             switch (answer) {
@@ -81,8 +83,7 @@ void PdfDocumentView::startOpening()
         });
     connect(m_worker, &PdfWorkerProcess::pageSizesRead, this, &PdfDocumentView::takePageSizes);
     connect(m_worker, &PdfWorkerProcess::rendered, this, &PdfDocumentView::onRendered);
-    // Pages asked for then never come: they stay blank, and nothing more is asked.
-    connect(m_worker, &PdfWorkerProcess::ended, this, [this] { m_inFlight.clear(); });
+    connect(m_worker, &PdfWorkerProcess::ended, this, &PdfDocumentView::onWorkerEnded);
     // Without a password first; the process answers "password" while one is missing or wrong.
     m_worker->open(std::nullopt);
 }
@@ -107,11 +108,45 @@ void PdfDocumentView::fail(PdfOpenError error)
         m_worker->deleteLater();
         m_worker = nullptr;
     }
+    m_file.reset();
+    m_ready = false;
+    m_reopening = false;
+    m_tiles = PdfPageTiles();
+    m_inFlight.clear();
     Q_EMIT failed(error);
+}
+
+void PdfDocumentView::onWorkerEnded()
+{
+    // What was asked of the ended process never comes.
+    m_inFlight.clear();
+    // A document that took all the memory allowed would take it again, and one that ended a
+    // restarted process would end the next one too.
+    if (m_worker->endedAtMemoryLimit() || m_restarted) {
+        fail(PdfOpenError::other);
+        return;
+    }
+    m_restarted = true;
+    m_reopening = true;
+    // From inside its own signal: it goes once that has returned.
+    m_worker->deleteLater();
+    m_worker = nullptr;
+    startOpening();
 }
 
 void PdfDocumentView::becomeReady(const QList<QSizeF> &pointSizes)
 {
+    if (m_reopening) {
+        // The same file: anything else is not the document on screen.
+        if (pointSizes.size() != pageCount()) {
+            fail(PdfOpenError::other);
+            return;
+        }
+        m_reopening = false;
+        requestRenders();
+        Q_EMIT reopened();
+        return;
+    }
     m_layout = PdfPageLayout(pointSizes, m_scale, viewport()->width());
     m_ready = true;
     relayout();
@@ -154,7 +189,8 @@ void PdfDocumentView::relayout()
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(content.height())) - viewport()->height()));
     horizontalScrollBar()->setPageStep(viewport()->width());
-    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(content.width())) - viewport()->width()));
+    // A page fitted to the width lies a rounding error past it: no sideways bar for that.
+    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(content.width() - 1e-6)) - viewport()->width()));
     viewport()->update();
     requestRenders();
 }
@@ -355,7 +391,7 @@ void PdfDocumentView::dropFarImages(int first, int last)
 
 void PdfDocumentView::requestRenders()
 {
-    if (!m_ready || !m_worker || !m_worker->isRunning())
+    if (!m_ready || m_reopening || !m_worker || !m_worker->isRunning())
         return;
     const QRectF shown = shownArea();
     const auto [first, last] = m_layout.pagesIn(shown.top(), shown.bottom());

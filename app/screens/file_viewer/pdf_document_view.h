@@ -4,6 +4,7 @@
 #include "screens/file_viewer/pdf_page_tiles.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QAbstractScrollArea>
 #include <QCoro/QCoroTask>
@@ -11,6 +12,7 @@
 #include <QImage>
 
 class PdfWorkerProcess;
+class StoredFile;
 
 // Why a document could not be shown: the password prompt was cancelled, the program's PDF
 // process is missing, or anything else.
@@ -21,7 +23,9 @@ enum class PdfOpenError { password, missingProgram, other };
 // ones, a white page until its render arrives. It is also the controller: readiness, the page on
 // screen and moves to a page. The file is read through one handle, only when it is a regular file
 // and not a link, and only by the document's own process (PdfWorkerProcess), which opens, renders
-// and searches it and is killed when the view goes.
+// and searches it and is killed when the view goes. A process that ends after the document opened
+// is started once more on the same handle; one that ends again, or at its memory limit, fails the
+// view.
 class PdfDocumentView final : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -51,7 +55,7 @@ public:
     // Scrolls the least needed to show the area, given in the page's points.
     void reveal(int pageIndex, const QRectF &pointArea);
 
-    // The document's process; none once it has failed to open.
+    // The document's process; none once it has failed.
     PdfWorkerProcess *worker() const { return m_worker; }
     QSizeF pagePointSize(int pageIndex) const { return m_layout.pointSize(pageIndex); }
     QRectF pageRectInViewport(int pageIndex) const;
@@ -72,7 +76,11 @@ public:
 Q_SIGNALS:
     void ready(int pageCount);
     void pageChanged(int page);
+    // Before the document opened, or after, when its process could not go on with it.
     void failed(PdfOpenError error);
+    // The document's process ended and a new one has opened the document again: renders and
+    // searches go to worker() from now on.
+    void reopened();
     // Emitted first thing in the destructor, while the document's process still exists.
     void closing();
 
@@ -87,6 +95,7 @@ private:
     void startOpening();
     QCoro::Task<void> askPassword();
     void fail(PdfOpenError error);
+    void onWorkerEnded();
     void becomeReady(const QList<QSizeF> &pointSizes);
     void takePageSizes(const QList<QSizeF> &pointSizes);
     void relayout();
@@ -104,7 +113,10 @@ private:
     QString m_path;
     int m_initialPage;
     PasswordPrompt m_askPassword;
+    std::unique_ptr<StoredFile> m_file;
     PdfWorkerProcess *m_worker = nullptr;
+    bool m_restarted = false;
+    bool m_reopening = false;
     PdfPageLayout m_layout;
     QList<PagePainter> m_painters;
     QColor m_backdrop;

@@ -9,14 +9,11 @@
 PdfTextSearcher::PdfTextSearcher(PdfDocumentView *view, QObject *parent)
     : QObject(parent)
     , m_view(view)
-    , m_worker(view->worker())
     , m_pageCount(view->pageCount())
 {
-    if (m_worker) {
-        connect(m_worker, &PdfWorkerProcess::found, this, &PdfTextSearcher::onFound);
-        connect(m_worker, &PdfWorkerProcess::rectsRead, this, &PdfTextSearcher::onRects);
-        connect(m_worker, &PdfWorkerProcess::ended, this, &PdfTextSearcher::onEnded);
-    }
+    listenTo(view->worker());
+    connect(view, &PdfDocumentView::reopened, this, &PdfTextSearcher::onReopened);
+    connect(view, &PdfDocumentView::failed, this, &PdfTextSearcher::onEnded);
     connect(view, &PdfDocumentView::closing, this, [this] {
         stop();
         m_worker = nullptr;
@@ -28,15 +25,27 @@ PdfTextSearcher::~PdfTextSearcher()
     cancelRunning();
 }
 
+void PdfTextSearcher::listenTo(PdfWorkerProcess *worker)
+{
+    m_worker = worker;
+    if (m_worker) {
+        connect(m_worker, &PdfWorkerProcess::found, this, &PdfTextSearcher::onFound);
+        connect(m_worker, &PdfWorkerProcess::rectsRead, this, &PdfTextSearcher::onRects);
+    }
+}
+
 void PdfTextSearcher::startSearch(const QString &text)
 {
     stop();
-    if (text.isEmpty() || !m_worker || !m_view || !m_view->isReady()) {
+    if (text.isEmpty() || !m_view || !m_view->isReady()) {
         Q_EMIT changed();
         return;
     }
-    m_tag = m_worker->search(text);
+    m_text = text;
     m_running = true;
+    // A process that has ended is being replaced: the search goes to the new one once it is open.
+    if (m_worker && m_worker->isRunning())
+        m_tag = m_worker->search(text);
     Q_EMIT changed();
 }
 
@@ -88,6 +97,20 @@ void PdfTextSearcher::onEnded()
         return;
     m_running = false;
     Q_EMIT changed();
+}
+
+void PdfTextSearcher::onReopened()
+{
+    listenTo(m_view->worker());
+    if (m_running) {
+        startSearch(m_text);
+        return;
+    }
+    // The matches found stay; rectangles asked of the ended process are asked again.
+    m_rectPagesAsked = m_rectPagesDone;
+    if (m_revealPending && m_current)
+        loadRects(m_matches.at(*m_current).pageIndex);
+    m_view->viewport()->update();
 }
 
 void PdfTextSearcher::goToNext()

@@ -18,7 +18,8 @@ class QPainter;
 // a newer search or a reset replaces the running one there, and nothing here waits for it. A
 // match's rectangles cost a page load each, so they are read per page only when that page is
 // painted or a match on it is gone to. The first match becomes the current one and is brought
-// into view.
+// into view. When the document's process is replaced, a running search starts again in the new
+// one; when the view fails, it ends.
 class PdfTextSearcher final : public QObject
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ private:
     void onFound(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches);
     void onRects(quint32 tag, int pageIndex, const QList<QList<QRectF>> &rects);
     void onEnded();
+    void onReopened();
+    void listenTo(PdfWorkerProcess *worker);
     void reveal();
     std::pair<qsizetype, qsizetype> matchesOn(int pageIndex) const;
     void cancelRunning();
@@ -61,6 +64,7 @@ private:
     int m_pageCount;
     // The search whose answers count; 0 while none runs or was found.
     quint32 m_tag = 0;
+    QString m_text;
     QSet<int> m_rectPagesAsked;
     QSet<int> m_rectPagesDone;
     bool m_revealPending = false;

@@ -155,14 +155,26 @@ void PdfViewerScreen::onReady(int count)
     PdfTextSearcher *searcher = m_searcher.get();
     m_viewer->setPagePainters(
         {[searcher](QPainter &painter, const QRectF &rect, int page) { searcher->paintMatches(painter, rect, page); }});
+    // A restarted process that asks for the password again asks as at the first try.
+    m_passwordAttempts = 0;
+    // Before the pill is placed: showing the viewer raises it, and the pill floats above it.
+    m_states->setCurrentWidget(m_viewer);
     const std::optional<int> page = m_viewer->currentPage();
     setPages(page ? *page : std::clamp(lastPage(), 1, count), count);
-    m_states->setCurrentWidget(m_viewer);
     m_viewer->setFocus();
 }
 
 void PdfViewerScreen::onFailed(PdfOpenError error)
 {
+    // Also after the document was shown, when its process could not go on: from then on the
+    // screen is as for a document that never opened, but the page read stays to be stored.
+    if (m_searcher) {
+        m_viewer->setPagePainters({});
+        m_searcher.reset();
+        if (m_searching)
+            m_searchBar->refresh(nullptr);
+    }
+    setPages(m_currentPage, std::nullopt);
     m_failure = errorView(error);
     m_states->addWidget(m_failure);
     m_states->setCurrentWidget(m_failure);

@@ -65,7 +65,8 @@ PdfWorkerProcess::PdfWorkerProcess(int fd, QObject *parent)
         else
             stop();
     });
-    connect(m_process, &QProcess::finished, this, [this] {
+    connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        m_atMemoryLimit = status == QProcess::NormalExit && exitCode == memoryLimitExitCode;
         m_exited = true;
         if (m_outputDone)
             processEnded();
@@ -269,7 +270,8 @@ void PdfWorkerProcess::processEnded()
         finishOpening(OpenAnswer::failed);
     } else if (m_opened) {
         m_gone = true;
-        debugLog(QStringLiteral("[PdfViewer] the document's process ended"));
+        debugLog(m_atMemoryLimit ? QStringLiteral("[PdfViewer] the document's process reached its memory limit")
+                                 : QStringLiteral("[PdfViewer] the document's process ended"));
         Q_EMIT ended();
     }
 }

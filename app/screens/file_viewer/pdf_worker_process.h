@@ -48,6 +48,8 @@ public:
     quint32 search(const QString &text);
     void readRects(quint32 searchTag, int pageIndex, const QList<std::pair<int, int>> &ranges);
     bool isRunning() const;
+    // The process ended itself at its memory limit: the document needs more than it may take.
+    bool endedAtMemoryLimit() const { return m_atMemoryLimit; }
 
     // The process's program, beside the running one; tests may name another.
     static QString programPath();
@@ -90,4 +92,5 @@ private:
     // The process has exited, and its output has been read to the end.
     bool m_exited = false;
     bool m_outputDone = false;
+    bool m_atMemoryLimit = false;
 };

@@ -278,7 +278,7 @@ void HomeScreen::refresh()
 
     m_workoutStatus->setText(m_workoutDone ? u"Done today · bonus round in Train"_s : u"Not done yet · +100 XP"_s);
     QPalette palette = m_workoutStatus->palette();
-    palette.setColor(QPalette::WindowText, m_workoutDone ? homeGreen() : AppColors::ink(homeAmber().rgba()));
+    palette.setColor(QPalette::WindowText, AppColors::ink(m_workoutDone ? homeGreen() : homeAmber()));
     m_workoutStatus->setPalette(palette);
     m_workoutButton->setText(m_workoutDone ? u"Train"_s : u"Start"_s);
 
@@ -302,7 +302,7 @@ void HomeScreen::refresh()
         const int change = *index - *before;
         m_brainTrend->setText((change > 0 ? u"▲ "_s : u"▼ "_s) + QString::number(std::abs(change)));
         QPalette trend = m_brainTrend->palette();
-        trend.setColor(QPalette::WindowText, change > 0 ? homeGreen() : QColor::fromRgba(0xFFEF4444));
+        trend.setColor(QPalette::WindowText, AppColors::ink(change > 0 ? homeGreen() : QColor::fromRgba(0xFFEF4444)));
         m_brainTrend->setPalette(trend);
         m_brainTrend->setVisible(true);
     }

@@ -69,7 +69,8 @@ ActivityRowView::ActivityRowView(const ActivityRow &row, QWidget *parent)
     layout->addLayout(texts, 1);
     if (!row.badge.isEmpty()) {
         const QColor badgeColor = row.badgeColor;
-        auto *badge = new DeskTextLabel(row.badge, Fonts::text(13, 700), [badgeColor] { return badgeColor; });
+        auto *badge
+            = new DeskTextLabel(row.badge, Fonts::text(13, 700), [badgeColor] { return AppColors::ink(badgeColor); });
         badge->setObjectName(QStringLiteral("activity_badge"));
         layout->addWidget(badge, 0, Qt::AlignVCenter);
     }

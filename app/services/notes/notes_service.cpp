@@ -47,6 +47,12 @@ std::optional<Note> NotesService::noteById(const QString &id) const
     return note ? std::optional<Note>(*note) : std::nullopt;
 }
 
+std::optional<VaultFile> NotesService::fileById(const QString &id) const
+{
+    const VaultFile *file = m_files.find(id);
+    return file ? std::optional<VaultFile>(*file) : std::nullopt;
+}
+
 std::optional<NoteFolder> NotesService::folderById(const std::optional<QString> &id) const
 {
     const NoteFolder *folder = id ? m_folders.find(*id) : nullptr;

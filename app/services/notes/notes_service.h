@@ -89,6 +89,9 @@ public:
     bool storageFull() const { return m_storageFull; }
     std::optional<ImportProgress> importProgress() const { return m_importProgress; }
     std::optional<Note> noteById(const QString &id) const;
+    // The stored file's record as it is now; copies held by list entries may be older (markOpened
+    // tells no listener).
+    std::optional<VaultFile> fileById(const QString &id) const;
     std::optional<NoteFolder> folderById(const std::optional<QString> &id) const;
 
     QCoro::Task<void> openAccount(QString key);

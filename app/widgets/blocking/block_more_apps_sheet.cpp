@@ -2,8 +2,8 @@
 
 #include "clock.h"
 #include "models/hours_minutes_text.h"
+#include "models/session_clock_text.h"
 #include "navigation/navigator.h"
-#include "platform/clock_format.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 #include "ui/fonts.h"
@@ -48,7 +48,7 @@ const QList<std::pair<int, QString>> &blockMorePresets()
 // The local time that many minutes from now, as the session views write clock times.
 QString clockIn(int minutes)
 {
-    return ClockFormat::text(Clock::now().addSecs(qint64(minutes) * 60).time());
+    return sessionClockText(Clock::nowMs() + qint64(minutes) * 60'000);
 }
 
 DeskTextLabel *wrappedLine(const QString &text, const QFont &font, std::function<QColor()> color)
@@ -170,16 +170,8 @@ QWidget *BlockMoreAppsSheet::buildTimeStep()
     customLine->addWidget(m_customText);
     column->addWidget(m_customRow);
 
-    m_untilEnd = new QWidget;
-    auto *untilColumn = new QVBoxLayout(m_untilEnd);
-    untilColumn->setContentsMargins(0, 0, 0, 0);
-    untilColumn->setSpacing(4);
-    m_untilEndChoice = new DeskChoice(u"Until all apps unlock"_s, false, [this] { choosePreset(untilAllUnlock); });
-    m_untilEndChoice->setObjectName(u"block_more_until_end"_s);
-    untilColumn->addWidget(m_untilEndChoice);
-    m_untilEndDetail = new DeskTextLabel(QString(), Fonts::text(12.5), &Desk::mutedText);
-    m_untilEndDetail->setObjectName(u"block_more_until_end_detail"_s);
-    untilColumn->addWidget(m_untilEndDetail);
+    m_untilEnd = new DeskChoice(u"Until all apps unlock"_s, false, [this] { choosePreset(untilAllUnlock); });
+    m_untilEnd->setObjectName(u"block_more_until_end"_s);
     column->addWidget(m_untilEnd);
 
     auto *summaryRow = new QHBoxLayout;
@@ -254,7 +246,7 @@ QString BlockMoreAppsSheet::summary() const
 
 QString BlockMoreAppsSheet::untilEndDetail() const
 {
-    return m_untilEnd->isHidden() ? QString() : m_untilEndDetail->text();
+    return m_untilEnd->isHidden() ? QString() : m_untilEnd->detail();
 }
 
 bool BlockMoreAppsSheet::noAppsShown() const
@@ -337,8 +329,8 @@ void BlockMoreAppsSheet::refresh()
     m_customText->setText(hoursMinutesText(m_customMinutes));
     const int left = sessionMinutesLeft();
     m_untilEnd->setVisible(left > 0);
-    m_untilEndChoice->setSelected(!m_custom && m_presetMinutes == untilAllUnlock);
-    m_untilEndDetail->setText(hoursMinutesText(left) + u" \u00b7 ends at "_s + clockIn(left));
+    m_untilEnd->setSelected(!m_custom && m_presetMinutes == untilAllUnlock);
+    m_untilEnd->setDetail(hoursMinutesText(left) + u" \u00b7 ends at "_s + clockIn(left));
     const std::optional<int> chosen = chosenMinutes();
     m_summary->setText(chosen ? names() + u" stays blocked until "_s + clockIn(*chosen) : u"Pick how long"_s);
     m_confirm->setLabel(u"Block "_s + names());

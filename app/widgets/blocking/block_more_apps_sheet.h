@@ -75,9 +75,7 @@ private:
     QWidget *m_customRow = nullptr;
     QSlider *m_slider = nullptr;
     QLabel *m_customText = nullptr;
-    QWidget *m_untilEnd = nullptr;
-    DeskChoice *m_untilEndChoice = nullptr;
-    QLabel *m_untilEndDetail = nullptr;
+    DeskChoice *m_untilEnd = nullptr;
     QLabel *m_summary = nullptr;
     DeskPrimaryButton *m_confirm = nullptr;
 };

@@ -1,14 +1,15 @@
 #include "widgets/blocking/session_apps_card.h"
 
-#include "clock.h"
 #include "desktop/elided_line.h"
 #include "models/format_countdown.h"
 #include "models/session_app.h"
-#include "platform/clock_format.h"
+#include "models/session_clock_text.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "ui/themed_color.h"
 #include "widgets/accent.h"
 #include "widgets/app_icon.h"
 #include "widgets/blocking/block_more_apps_sheet.h"
@@ -19,7 +20,6 @@
 #include "widgets/share_bar.h"
 #include "widgets/text_action_button.h"
 
-#include <QDateTime>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -30,11 +30,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int collapsedRows = 4;
-
-QString clockOf(qint64 epochMs)
-{
-    return ClockFormat::text(QDateTime::fromMSecsSinceEpoch(epochMs).time());
-}
 
 } // namespace
 
@@ -47,14 +42,12 @@ SessionAppRow::SessionAppRow(const QString &package, QWidget *parent)
     , m_countdown(new DeskTextLabel(QString(), Fonts::text(14, 700), &Desk::text))
     , m_lock(new IconView(MaterialIcons::lock, 18, Desk::mutedText()))
     , m_unlocked(new QLabel(u"\u2713 Unlocked"_s))
-    , m_bar(new ShareBar(3, Desk::sunkenFill()))
+    , m_bar(new ShareBar(3, &Desk::sunkenFill))
     , m_fade(new QGraphicsOpacityEffect(this))
 {
     setObjectName(u"session_app_"_s + package);
     m_unlocked->setFont(Fonts::text(12, 700));
-    QPalette green = m_unlocked->palette();
-    green.setColor(QPalette::WindowText, QColor::fromRgba(Accent::green));
-    m_unlocked->setPalette(green);
+    ThemedColor::follow(m_unlocked, QPalette::WindowText, [] { return AppColors::ink(Accent::green); });
     m_fade->setOpacity(0.55);
     m_fade->setEnabled(false);
     m_icon->setGraphicsEffect(m_fade);
@@ -165,6 +158,11 @@ SessionAppsCard::SessionAppsCard(VorezController &controller, std::function<void
 void SessionAppsCard::refresh()
 {
     const std::optional<VorezSession> &session = m_controller.activeSession();
+    const QString sessionId = session ? session->id : QString();
+    if (sessionId != m_sessionId) {
+        m_sessionId = sessionId;
+        m_expanded = false;
+    }
     const bool blockAll = session && session->blockAllApps;
     const bool perApp = session && session->hasPerAppTimes();
     const QList<SessionApp> apps = session ? SessionApp::of(*session, m_controller.apps()) : QList<SessionApp>();
@@ -198,7 +196,7 @@ void SessionAppsCard::refresh()
             .category = app.app ? app.app->category : QString(),
             .timed = perApp,
             .locked = isLocked,
-            .unlockLine = (isLocked ? u"Unlocks at "_s : u"Unlocked at "_s) + clockOf(app.unlocksAt),
+            .unlockLine = (isLocked ? u"Unlocks at "_s : u"Unlocked at "_s) + sessionClockText(app.unlocksAt),
             .countdown = formatCountdown((app.remainingMs() + 999) / 1000),
             .remaining = app.remainingFraction()});
         rows.append(row);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <QList>
+#include <QString>
 #include <QWidget>
 
 class AppIcon;
@@ -37,6 +38,8 @@ protected:
 private:
     VorezController &m_controller;
     bool m_expanded = false;
+    // The session the rows were last shown for: a new one starts collapsed.
+    QString m_sessionId;
     QLabel *m_count;
     QWidget *m_allRow;
     QLabel *m_allText;

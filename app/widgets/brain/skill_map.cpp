@@ -144,7 +144,9 @@ void SkillMap::paintMap(QPainter &painter, const SkillMapGeometry &geometry, boo
         QFont font = Fonts::text(SkillMapLayout::labelSize, label.played ? 700 : 500);
         font.setFamily(QStringLiteral("Inter"));
         painter.setFont(font);
-        painter.setPen(label.played ? mapDomainColor(label.domain, dark) : mapPick(dark, 0xFF64748B, 0xFF94A3B8));
+        // An unplayed game's label takes the dark theme's grey in the light one too: the lighter
+        // grey of the light theme reads at less than 3:1 on a white card.
+        painter.setPen(label.played ? mapDomainColor(label.domain, dark) : QColor::fromRgba(0xFF64748B));
         painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label.text);
     }
 }

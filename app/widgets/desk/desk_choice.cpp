@@ -5,12 +5,22 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
 constexpr int choiceHeight = 38;
 constexpr double choicePaddingX = 16;
+constexpr double detailPaddingY = 9;
+constexpr double detailGap = 2;
+constexpr double detailRadius = 14;
+
+QFont detailFont()
+{
+    return Fonts::text(12.5);
+}
 
 QColor withAlpha(QColor color, double alpha)
 {
@@ -40,6 +50,17 @@ DeskChoice::DeskChoice(
 void DeskChoice::setSelected(bool selected)
 {
     setChecked(selected);
+    update();
+}
+
+void DeskChoice::setDetail(const QString &detail)
+{
+    if (detail == m_detail)
+        return;
+    m_detail = detail;
+    setSizePolicy(detail.isEmpty() ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleDescription(detail);
+    updateGeometry();
     update();
 }
 
@@ -77,7 +98,13 @@ QColor DeskChoice::contentColor() const
 QSize DeskChoice::sizeHint() const
 {
     const DeskButtonContent content{m_icon, 16, 6, text(), Fonts::text(13.5, 600), true, std::nullopt, 0, false};
-    return QSize(static_cast<int>(std::ceil(content.naturalWidth() + 2 * choicePaddingX)), choiceHeight);
+    if (m_detail.isEmpty())
+        return QSize(static_cast<int>(std::ceil(content.naturalWidth() + 2 * choicePaddingX)), choiceHeight);
+    const QFontMetricsF detailMetrics(detailFont());
+    const double width = std::max(content.naturalWidth(), detailMetrics.horizontalAdvance(m_detail));
+    const double height
+        = 2 * detailPaddingY + QFontMetricsF(content.font).height() + detailGap + detailMetrics.height();
+    return QSize(static_cast<int>(std::ceil(width + 2 * choicePaddingX)), static_cast<int>(std::ceil(height)));
 }
 
 void DeskChoice::paintEvent(QPaintEvent *)
@@ -85,9 +112,23 @@ void DeskChoice::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = m_detail.isEmpty() ? box.height() / 2 : detailRadius;
     painter.setPen(QPen(outlineColor(), 1));
     painter.setBrush(fillColor());
-    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter.drawRoundedRect(box, radius, radius);
     const DeskButtonContent content{m_icon, 16, 6, text(), Fonts::text(13.5, 600), true, std::nullopt, 0, false};
-    content.paint(painter, QRectF(rect()).adjusted(choicePaddingX, 0, -choicePaddingX, 0), contentColor());
+    const QRectF room = QRectF(rect()).adjusted(choicePaddingX, 0, -choicePaddingX, 0);
+    if (m_detail.isEmpty()) {
+        content.paint(painter, room, contentColor());
+        return;
+    }
+    const QFontMetricsF labelMetrics(content.font);
+    const QFontMetricsF detailMetrics(detailFont());
+    const double top = (height() - labelMetrics.height() - detailGap - detailMetrics.height()) / 2;
+    content.paint(painter, QRectF(room.left(), top, room.width(), labelMetrics.height()), contentColor());
+    const QRectF detailRoom(room.left(), top + labelMetrics.height() + detailGap, room.width(), detailMetrics.height());
+    painter.setFont(detailFont());
+    painter.setPen(isSelected() ? contentColor() : Desk::mutedText());
+    painter.drawText(
+        detailRoom, Qt::AlignCenter, detailMetrics.elidedText(m_detail, Qt::ElideRight, detailRoom.width()));
 }

@@ -1,11 +1,13 @@
 #include "widgets/start_vorez/commitment_dialog.h"
 
 #include "clock.h"
+#include "models/session_clock_text.h"
 #include "navigation/navigator.h"
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/accent.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/custom_button.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
@@ -13,8 +15,8 @@
 #include "widgets/icon_view.h"
 #include "widgets/text_action_button.h"
 
+#include <algorithm>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -23,6 +25,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int commitmentMaxWidth = 520;
+constexpr int commitmentPadding = 24;
 
 DeskTextLabel *commitmentLabel(const QString &text, double size, int weight, std::function<QColor()> color)
 {
@@ -112,9 +115,10 @@ CommitmentDialog::CommitmentDialog(int minutes, int blockedApps, VorezActivityTy
     std::optional<QString> learningTopic, std::function<void()> onConfirm, QWidget *parent)
     : QWidget(parent)
     , m_onConfirm(std::move(onConfirm))
+    , m_content(new QWidget)
 {
     setObjectName(u"commitment_dialog"_s);
-    auto *content = new QWidget;
+    QWidget *content = m_content;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -165,8 +169,10 @@ CommitmentDialog::CommitmentDialog(int minutes, int blockedApps, VorezActivityTy
     });
     column->addWidget(change, 0, Qt::AlignHCenter);
 
-    auto *card
-        = new GlassCard(content, QMargins(24, 24, 24, 24), std::nullopt, QPen(QColor::fromRgba(Accent::blue), 1.5));
+    // A window too low for the whole card scrolls its content rather than squeezing its rows.
+    auto *card = new GlassCard(plainScroll(content),
+        QMargins(commitmentPadding, commitmentPadding, commitmentPadding, commitmentPadding), std::nullopt,
+        QPen(QColor::fromRgba(Accent::blue), 1.5));
     card->setMaximumWidth(commitmentMaxWidth);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -192,6 +198,14 @@ QSize CommitmentDialog::sizeHint() const
     return {widest, heightForWidth(widest)};
 }
 
+int CommitmentDialog::heightForWidth(int width) const
+{
+    // The content's own height: the scroll area around it would offer only its small hint.
+    const int inner = std::min(width, commitmentMaxWidth) - 2 * commitmentPadding;
+    const int content = m_content->heightForWidth(inner);
+    return (content >= 0 ? content : m_content->sizeHint().height()) + 2 * commitmentPadding;
+}
+
 QString CommitmentDialog::activityText(VorezActivityType activity, const std::optional<QString> &learningTopic)
 {
     switch (activity) {
@@ -208,5 +222,5 @@ QString CommitmentDialog::activityText(VorezActivityType activity, const std::op
 
 QString CommitmentDialog::unlocksAt(int minutes)
 {
-    return QLocale().toString(Clock::now().addSecs(qint64(minutes) * 60).time(), u"h:mm AP"_s);
+    return sessionClockText(Clock::nowMs() + qint64(minutes) * 60'000);
 }

@@ -23,9 +23,12 @@ public:
     static QString unlocksAt(int minutes);
 
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 private:
     void confirm();
 
     std::function<void()> m_onConfirm;
+    QWidget *m_content;
 };

@@ -4,6 +4,7 @@
 #include "clock_timer.h"
 #include "games/views/game_kit/close_game.h"
 #include "games/views/game_kit/game_fade.h"
+#include "games/views/game_kit/game_glyphs.h"
 #include "games/views/game_kit/game_kit_widgets.h"
 #include "navigation/navigator.h"
 #include "state/guarded_task.h"
@@ -12,6 +13,7 @@
 #include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
+#include "widgets/glyph_icon.h"
 
 #include <QClipboard>
 #include <QGridLayout>
@@ -148,6 +150,8 @@ QWidget *ConnectionsGame::buildShare(QWidget *parent, const QString &key)
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
     QPushButton *copy = connectionsButton(u"Copy result to share"_s, key, QColor::fromRgba(connectionsPurple));
+    copy->setIcon(glyphIcon(GameGlyphs::share, 18, Qt::white));
+    copy->setIconSize(QSize(18, 18));
     connect(copy, &QPushButton::clicked, this, &ConnectionsGame::copyShareText);
     column->addWidget(copy);
     return box;

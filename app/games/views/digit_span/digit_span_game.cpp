@@ -162,7 +162,7 @@ void DigitSpanGame::refresh()
     } else if (feedback) {
         m_banner->setText(run.lastAnswerCorrect() ? u"Correct sequence! ✓"_s
                                                   : u"Incorrect. Sequence was "_s + digitsText(run.sequence()));
-        setGameLabelColor(m_banner, QColor::fromRgba(run.lastAnswerCorrect() ? Accent::green : Accent::red));
+        setGameLabelColor(m_banner, accentInk(QColor::fromRgba(run.lastAnswerCorrect() ? Accent::green : Accent::red)));
     }
     m_disc->setVisible(displaying);
     m_disc->setDigit(run.shownDigit() ? QString::number(*run.shownDigit()) : QString());

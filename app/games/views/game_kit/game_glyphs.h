@@ -16,14 +16,15 @@ inline constexpr char16_t arrowForward = 0xe5c8;
 inline constexpr char16_t celebration = 0xea65;
 inline constexpr char16_t swipeUp = 0xeb2e;
 inline constexpr char16_t extension = 0xe87b;
-inline constexpr char16_t grid4x4 = 0xf015;
+inline constexpr char16_t grid4x4 = 0xf016;
 inline constexpr char16_t pin = 0xf045;
 inline constexpr char16_t memory = 0xe322;
 inline constexpr char16_t calculate = 0xea5f;
 inline constexpr char16_t accountTree = 0xe97a;
 inline constexpr char16_t compareArrows = 0xe915;
-inline constexpr char16_t trackChanges = 0xe0e1;
+inline constexpr char16_t trackChanges = 0xe8e1;
 inline constexpr char16_t visibility = 0xe8f4;
 inline constexpr char16_t gridView = 0xe9b0;
 inline constexpr char16_t lock = 0xe897;
+inline constexpr char16_t share = 0xe80d;
 } // namespace GameGlyphs

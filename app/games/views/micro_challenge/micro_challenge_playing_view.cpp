@@ -88,7 +88,6 @@ MicroChallengePlayingView::MicroChallengePlayingView(MicroChallengeRun *run, QWi
     m_countdown->setTextFont(Fonts::text(15, 700));
     m_countdown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_correct->setObjectName(u"micro_challenge_correct"_s);
-    setPlayingTextColor(m_correct, QColor::fromRgba(grey));
 
     auto *header = new QHBoxLayout;
     header->addWidget(m_tag, 1);
@@ -193,13 +192,14 @@ void MicroChallengePlayingView::refresh()
     const MicroChallengeKindInfo kind = info(m_run->kind());
     const QColor accent = QColor::fromRgba(kind.accent);
     m_tag->setText(kind.code + u" \u2022 "_s + kind.name.toUpper());
-    setPlayingTextColor(m_tag, accent);
+    setPlayingTextColor(m_tag, AppColors::ink(accent));
     const int left = m_run->secondsLeft();
     m_countdown->setText(u"0:%1"_s.arg(left, 2, 10, QLatin1Char('0')));
     m_countdown->setColor(left <= 5 ? QColor::fromRgba(Accent::red) : palette().color(QPalette::WindowText));
     m_bar->set(left / double(MicroChallengeRun::durationSeconds), accent);
     m_instruction->setText(kind.instruction);
     m_correct->setText(u"%1 correct"_s.arg(m_run->correct()));
+    setPlayingTextColor(m_correct, AppColors::ink(grey));
     m_boards->setCurrentIndex(int(m_run->kind()));
     switch (m_run->kind()) {
     case MicroChallengeKind::colorClash:
@@ -219,12 +219,13 @@ void MicroChallengePlayingView::refreshColorBoard()
     const auto &options = microColorOptions();
     m_word->setText(options[m_run->word()].word);
     QPalette palette = m_word->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(options[m_run->ink()].color));
+    // The word's ink and the answers' dots in one shade, readable on the theme's page.
+    palette.setColor(QPalette::WindowText, AppColors::ink(options[m_run->ink()].color));
     palette.setColor(QPalette::Window, AppColors::overlay(0.05));
     m_word->setPalette(palette);
     for (int i = 0; i < m_colorTiles.size() && i < m_run->colorChoices().size(); ++i) {
         const MicroColorOption &option = options[m_run->colorChoices()[i]];
-        m_colorTiles[i]->setChoice(option.word, QColor::fromRgba(option.color));
+        m_colorTiles[i]->setChoice(option.word, AppColors::ink(option.color));
     }
 }
 
@@ -240,7 +241,7 @@ void MicroChallengePlayingView::refreshFlashBoard()
     const QColor accent = QColor::fromRgba(info(MicroChallengeKind::flashRecall).accent);
     const bool memorising = m_run->isMemorising();
     m_flashStatus->setText(memorising ? u"MEMORISE"_s : u"TAP THE TILES"_s);
-    setPlayingTextColor(m_flashStatus, memorising ? accent : QColor::fromRgba(grey));
+    setPlayingTextColor(m_flashStatus, AppColors::ink(memorising ? accent : QColor::fromRgba(grey)));
 
     const int size = m_run->gridSize();
     const double side = (boardSide - cellGap * (size - 1)) / double(size);

@@ -29,6 +29,13 @@ QString schulteMistakes(int mistakes)
     return u"%1 %2"_s.arg(mistakes).arg(mistakes == 1 ? u"mistake"_s : u"mistakes"_s);
 }
 
+// Seconds with the tenths cut, as the result sheet's times (SchulteLevel::formatTime) read, so the
+// header and the sheet show one figure for one time.
+QString schulteSeconds(qint64 ms)
+{
+    return QString::number(double(ms / 100) / 10, 'f', 1);
+}
+
 void styleSchulteBar(QProgressBar *bar, QRgb colour)
 {
     bar->setStyleSheet(u"QProgressBar { border: none; background: %1; border-radius: 3px; }"
@@ -93,11 +100,11 @@ void SchulteGame::refresh()
         const int level = m_run->levelConfig()->level;
         QString subtitle = campaignLevelLine(level, level % 10 == 0);
         if (m_run->isStarted())
-            subtitle += u" • %1 / %2s • %3"_s.arg(QString::number(m_run->scoredMs() / 1000.0, 'f', 1))
+            subtitle += u" • %1 / %2s • %3"_s.arg(schulteSeconds(m_run->scoredMs()))
                             .arg(QString::number(*m_run->timeLimitMs() / 1000.0, 'f', 0), mistakes);
         m_header.subtitle->setText(subtitle);
     } else {
-        m_header.subtitle->setText(u"%1s • %2"_s.arg(QString::number(m_run->elapsedMs() / 1000.0, 'f', 1), mistakes));
+        m_header.subtitle->setText(u"%1s • %2"_s.arg(schulteSeconds(m_run->elapsedMs()), mistakes));
     }
     if (m_run->sequence().empty())
         return;

@@ -61,6 +61,13 @@ QColor stroopText()
     return AppColors::pick(0xFFFFFFFF, 0xFF0F172A);
 }
 
+// The colour of an entry of the table as the theme shows it: the word's ink, the answer's dot and
+// a label printed in that entry's colour all take this one, so the ink to match is the answer's.
+QColor stroopInk(int index)
+{
+    return AppColors::ink(stroopColors().at(index).color);
+}
+
 } // namespace
 
 // One answer: a dot in the option's true colour, then its label in the ink it is printed in. It
@@ -105,10 +112,10 @@ protected:
         const int textWidth = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text())));
         const double left = (width() - (optionDot + optionGap + textWidth)) / 2.0;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(stroopColors().at(m_index).color));
+        painter.setBrush(stroopInk(m_index));
         painter.drawEllipse(QRectF(left, (height() - optionDot) / 2.0, optionDot, optionDot));
         painter.setFont(font);
-        painter.setPen(m_ink == m_index ? stroopText() : QColor::fromRgba(stroopColors().at(m_ink).color));
+        painter.setPen(m_ink == m_index ? stroopText() : stroopInk(m_ink));
         painter.drawText(QRectF(left + optionDot + optionGap, 0, textWidth + 1, height()), Qt::AlignVCenter, text());
     }
 
@@ -266,9 +273,9 @@ void StroopGame::refresh()
 
     refreshBar();
 
-    const QColor ink = QColor::fromRgba(stroopColors().at(trial.inkIndex).color);
+    const QColor ink = stroopInk(trial.inkIndex);
     m_field->setWord(stroopColors().at(trial.wordIndex).label);
-    setGameLabelColor(m_field->word(), accentInk(ink));
+    setGameLabelColor(m_field->word(), [index = trial.inkIndex] { return stroopInk(index); });
     switch (run.feedback()) {
     case StroopRun::Feedback::none:
         m_field->setBorder(AppColors::overlay(0.12), 2, ink);
