@@ -454,6 +454,57 @@ TEST_F(PdfDocumentViewTest, AnEndedProcessIsReplacedOnceAskingForThePasswordAgai
     EXPECT_FALSE(searcher->isRunning());
 }
 
+TEST(PdfPageTiles, PagesPastTheLimitAreAskedForInTheTilesThatMeetTheArea)
+{
+    const int tile = PdfPageTiles::tileSide;
+    const QSize small(1275, 1650);
+    const QSize large(3672, 4752);
+    struct Case
+    {
+        QSize page;
+        QRect area;
+        QList<QRect> parts;
+    };
+    const QList<Case> cases{
+        {small, QRect(10, 10, 5, 5), {QRect(QPoint(), small)}},
+        {small, QRect(2000, 0, 10, 10), {}},
+        {large, QRect(), {}},
+        {large, QRect(10, 10, 5, 5), {QRect(0, 0, tile, tile)}},
+        // Across a corner of four tiles.
+        {large, QRect(tile - 1, tile - 1, 2, 2),
+            {QRect(0, 0, tile, tile), QRect(tile, 0, tile, tile), QRect(0, tile, tile, tile),
+                QRect(tile, tile, tile, tile)}},
+        // The last row and column are cut at the page's edge; what lies past it asks for nothing.
+        {large, QRect(3600, 4700, 500, 500), {QRect(3 * tile, 4 * tile, 3672 - 3 * tile, 4752 - 4 * tile)}},
+        // Narrow but long past the side limit.
+        {QSize(100, 5000), QRect(0, 4990, 10, 10), {QRect(0, 4 * tile, 100, 5000 - 4 * tile)}},
+    };
+    for (const Case &test : cases)
+        EXPECT_EQ(PdfPageTiles::partsFor(test.page, test.area), test.parts)
+            << test.page.width() << "x" << test.page.height() << " " << test.area.x() << "," << test.area.y();
+
+    // Past the bytes, images of another size go first, then the farthest.
+    PdfPageTiles tiles;
+    const auto image = [&](int side) { return QImage(side, side, QImage::Format_RGB32); };
+    tiles.insert({0, large, QRect(0, 0, tile, tile), image(tile)});
+    tiles.insert({0, large, QRect(tile, 0, tile, tile), image(tile)});
+    tiles.insert({0, small, QRect(QPoint(), small), image(512)});
+    tiles.insert({1, large, QRect(0, 0, tile, tile), image(tile)});
+    const qint64 tileBytes = image(tile).sizeInBytes();
+    tiles.prune([](const PdfPageTiles::Tile &) { return true; }, 2 * tileBytes,
+        [&](const PdfPageTiles::Tile &kept) { return kept.pageSize == large; },
+        [](const PdfPageTiles::Tile &kept) { return double(kept.pageIndex * 10000 + kept.part.x()); });
+    ASSERT_EQ(tiles.count(), 2);
+    EXPECT_EQ(tiles.tiles().at(0).part, QRect(0, 0, tile, tile));
+    EXPECT_EQ(tiles.tiles().at(0).pageIndex, 0);
+    EXPECT_EQ(tiles.tiles().at(1).part, QRect(tile, 0, tile, tile));
+    // A new whole page replaces the older whole one.
+    tiles.insert({0, small, QRect(QPoint(), small), image(512)});
+    tiles.insert({0, QSize(900, 1200), QRect(0, 0, 900, 1200), image(900)});
+    EXPECT_EQ(tiles.wholePage(0)->width(), 900);
+    EXPECT_EQ(tiles.count(), 3);
+}
+
 TEST(PdfPageLayout, PlacesPagesInOneCentredColumn)
 {
     const PdfPageLayout layout({QSizeF(100, 200), QSizeF(200, 100), QSizeF(100, 100)}, 2, 300);
