@@ -1,7 +1,8 @@
 // The file viewers on real files, each beside a plain baseline on the same files in the same run.
 // PDF: a 400-page file opened to its first page shown, beside pdftoppm rendering that page at the
 // same size; one more page rendered; a full search, beside pdftotext plus a plain count of the
-// word; and the longest stall of the UI loop during open and search.
+// word; the longest stall of the UI loop during open and search; and 15 screens scrolled at that
+// size and at the largest zoom, with the longest stall and what the program grew by.
 // Text: a 5 MiB file (one line; 100,000 lines) read, decoded and chunked to `ready`, and then its
 // first chunks shown, beside reading and decoding its bytes alone, with the longest stall of the UI
 // loop (the largest gap of a 10 ms timer) meanwhile. Images: a 6,000 × 4,000 JPEG decoded at the decode width of a
@@ -11,6 +12,7 @@
 #include "screens/file_viewer/pdf_document_view.h"
 #include "screens/file_viewer/pdf_page_layout.h"
 #include "screens/file_viewer/pdf_text_searcher.h"
+#include "screens/file_viewer/pdf_worker_process.h"
 #include "screens/file_viewer/text_chunk_list.h"
 #include "screens/file_viewer/text_file_viewer_screen.h"
 
@@ -27,6 +29,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,7 +61,18 @@ bool spinUntil(const std::function<bool()> &condition)
     return true;
 }
 
-// The largest gap between ticks of a 10 ms timer while it runs.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
+
+// The largest gap between ticks of a 10 ms timer while it runs, and the most the program held.
 class StallMeter
 {
 public:
@@ -66,16 +80,21 @@ public:
     {
         m_timer.setInterval(10);
         m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_clock.restart());
+            m_peak = std::max(m_peak, residentBytes());
+        });
         m_clock.start();
         m_timer.start();
     }
     qint64 longestMs() const { return m_longest; }
+    qint64 peakBytes() const { return m_peak; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+    qint64 m_peak = residentBytes();
 };
 
 double medianOf(std::vector<double> times)
@@ -245,39 +264,70 @@ QString writePdf(const QString &folder)
 void benchmarkPdf(const QString &folder)
 {
     const QString path = writePdf(folder);
-    std::printf("PDF: %d letter pages, %s, rendered at %.0f dpi\n", pdfPages,
-        qPrintable(QString::number(QFile(path).size() / 1024) + QStringLiteral(" KiB")), pdfDpi);
+    std::printf("PDF: %d letter pages, %s, rendered at %.0f dpi, %.0f device pixels a pixel\n", pdfPages,
+        qPrintable(QString::number(QFile(path).size() / 1024) + QStringLiteral(" KiB")), pdfDpi,
+        qApp->devicePixelRatio());
 
-    auto start = std::chrono::steady_clock::now();
-    runTool(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QString::number(pdfDpi), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-            QStringLiteral("1"), path, folder + QStringLiteral("/page")});
-    const double pdftoppm = since(start);
-
-    StallMeter openMeter;
-    start = std::chrono::steady_clock::now();
-    PdfDocumentView view(path, 1, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
-    view.resize(1400, 1000);
-    view.setScale(pdfDpi / 72);
-    view.show();
-    view.open();
-    const QSize wanted = PdfPageLayout::renderSize(QSizeF(612, 792), pdfDpi / 72);
+    // Each side's median of a few runs, taken in turns, as for the search below.
+    std::vector<double> pdftoppmTimes;
+    std::vector<double> idleProcessTimes;
+    std::vector<double> firstPageTimes;
+    std::vector<double> readyTimes;
+    qint64 openStall = 0;
+    const double pixelRatio = qApp->devicePixelRatio();
+    const QSize wanted = PdfPageLayout::renderSize(QSizeF(612, 792), pdfDpi / 72 * pixelRatio);
+    std::unique_ptr<PdfDocumentView> view;
+    // A page rendered in tiles (on a dense screen) counts once every tile asked for has come.
     const auto shown = [&](int index) {
-        const auto image = view.pageImage(index);
-        return image && image->size() == wanted;
+        const auto image = view->pageImage(index);
+        return (image && image->size() == wanted)
+            || (PdfPageTiles::isTiled(wanted) && view->isReady() && !view->isRendering());
     };
-    if (!spinUntil([&] { return shown(0); })) {
-        std::printf("  the first page never showed\n");
-        return;
+    for (int run = 0; run < benchmarkRuns; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(pdfDpi), QStringLiteral("-f"), QStringLiteral("1"),
+                QStringLiteral("-l"), QStringLiteral("1"), path, folder + QStringLiteral("/page")});
+        pdftoppmTimes.push_back(since(start));
+
+        // The viewer's PDF process started and ended with nothing to do: its start alone.
+        start = std::chrono::steady_clock::now();
+        QProcess idle;
+        idle.start(PdfWorkerProcess::programPath(), {});
+        idle.closeWriteChannel();
+        idle.waitForFinished(60'000);
+        idleProcessTimes.push_back(since(start));
+
+        view.reset();
+        StallMeter openMeter;
+        start = std::chrono::steady_clock::now();
+        view = std::make_unique<PdfDocumentView>(
+            path, 1, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+        QObject::connect(view.get(), &PdfDocumentView::ready, view.get(), [&] { readyTimes.push_back(since(start)); });
+        view->resize(1400, 1000);
+        view->setScale(pdfDpi / 72);
+        view->show();
+        view->open();
+        if (!spinUntil([&] { return shown(0); })) {
+            std::printf("  the first page never showed\n");
+            return;
+        }
+        firstPageTimes.push_back(since(start));
+        openStall = std::max(openStall, openMeter.longestMs());
     }
-    const double firstPage = since(start);
+    const double firstPage = medianOf(firstPageTimes);
+    const double pdftoppm = medianOf(pdftoppmTimes);
+    const double ready = medianOf(readyTimes);
     std::printf("  open to first page shown   %8.1f ms   pdftoppm of that page %8.1f ms   ratio %.2f (aim 2)\n",
         firstPage, pdftoppm, firstPage / pdftoppm);
-    std::printf("  longest UI stall in open   %8lld ms (aim 50)\n", static_cast<long long>(openMeter.longestMs()));
+    std::printf("    to ready (process started, document opened, first sizes read) %6.1f ms, then the page "
+                "rendered and shown %6.1f ms; the PDF process's start alone %6.1f ms\n",
+        ready, firstPage - ready, medianOf(idleProcessTimes));
+    std::printf("  longest UI stall in open   %8lld ms (aim 50)\n", static_cast<long long>(openStall));
 
-    start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     const int farPage = pdfPages / 2;
-    view.goToPage(farPage);
+    view->goToPage(farPage);
     spinUntil([&] { return shown(farPage - 1); });
     std::printf("  one more page (page %d)   %8.1f ms\n", farPage, since(start));
 
@@ -294,7 +344,7 @@ void benchmarkPdf(const QString &folder)
         expected = text.count(pdfWord, Qt::CaseInsensitive);
         pdftotextTimes.push_back(since(start));
 
-        PdfTextSearcher searcher(&view);
+        PdfTextSearcher searcher(view.get());
         StallMeter searchMeter;
         start = std::chrono::steady_clock::now();
         searcher.startSearch(pdfWord);
@@ -308,6 +358,25 @@ void benchmarkPdf(const QString &folder)
     std::printf("  full search (%lld matches) %8.1f ms   pdftotext + count (%lld) %8.1f ms   ratio %.2f (aim 2)\n",
         static_cast<long long>(found), search, static_cast<long long>(expected), pdftotext, search / pdftotext);
     std::printf("  longest UI stall in search %8lld ms (aim 50)\n", static_cast<long long>(searchStall));
+
+    // A reader's scrolling, from a zoom to that size: each screen's renders arrive before the next one.
+    const int screens = benchScaled(15, 3);
+    for (const double scale : {pdfDpi / 72, PdfDocumentView::maxScale}) {
+        view->goToPage(1);
+        spinUntil([&] { return !view->isRendering(); });
+        StallMeter scrollMeter;
+        const qint64 before = residentBytes();
+        view->setScale(scale);
+        spinUntil([&] { return !view->isRendering(); });
+        for (int screen = 0; screen < screens; ++screen) {
+            QScrollBar *bar = view->verticalScrollBar();
+            bar->setValue(bar->value() + bar->pageStep());
+            spinUntil([&] { return !view->isRendering(); });
+        }
+        std::printf("  %d screens at %3.0f dpi: longest UI stall %5lld ms (aim 50), program grew by %4lld MB\n",
+            screens, scale * 72, static_cast<long long>(scrollMeter.longestMs()),
+            static_cast<long long>((scrollMeter.peakBytes() - before) >> 20));
+    }
 }
 
 } // namespace

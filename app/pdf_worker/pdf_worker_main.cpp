@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QList>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QPdfSelection>
 #include <QString>
 #include <sys/resource.h>
@@ -40,18 +42,25 @@ long long residentLimit()
     return lowered > 0 ? std::min(lowered, residentLimitBytes) : residentLimitBytes;
 }
 
-void send(const FrameWriter &writer)
+void writeAll(const char *bytes, qsizetype size)
 {
-    const QByteArray frame = writer.frame();
     qsizetype at = 0;
-    while (at < frame.size()) {
-        const ssize_t written = ::write(STDOUT_FILENO, frame.constData() + at, size_t(frame.size() - at));
+    while (at < size) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes + at, size_t(size - at));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             std::_Exit(0); // the viewer has gone
         at += written;
     }
+}
+
+// The frame, then `following` bytes of it written straight from where they are.
+void send(const FrameWriter &writer, const uchar *following = nullptr, quint32 followingBytes = 0)
+{
+    const QByteArray frame = writer.frame(followingBytes);
+    writeAll(frame.constData(), frame.size());
+    writeAll(reinterpret_cast<const char *>(following), followingBytes);
 }
 
 // An address-space limit holds every allocation at once; the sanitizers' shadow memory takes
@@ -113,8 +122,17 @@ public:
         }
     }
 
-    bool searching() const { return m_search.has_value(); }
+    // Work that goes on between requests: the page sizes, then a search.
+    bool busy() const { return m_sizesSent < m_pageCount || m_search.has_value(); }
+    void step()
+    {
+        if (m_sizesSent < m_pageCount)
+            sendSizes();
+        else if (m_search)
+            searchStep();
+    }
 
+private:
     // One page of the running search; its batch goes out when full or at the end.
     void searchStep()
     {
@@ -136,7 +154,6 @@ public:
             m_search.reset();
     }
 
-private:
     struct Match
     {
         int page;
@@ -158,6 +175,7 @@ private:
         QString password = QString::fromUtf8(reader.bytes());
         m_search.reset();
         m_pageCount = 0;
+        m_sizesSent = 0;
         m_pdf.close();
         m_pdf.setPassword(withPassword ? password : QString());
         if (m_ok && reader.ok())
@@ -170,43 +188,88 @@ private:
             send(answer.put(quint8(OpenAnswer::failed)).put(quint32(0)));
         } else {
             m_pageCount = m_pdf.pageCount();
+            m_sizesSent = 0;
             send(answer.put(quint8(OpenAnswer::ready)).put(quint32(m_pageCount)));
             sendSizes();
         }
     }
 
+    // The next frame of page sizes.
     void sendSizes()
     {
-        for (int first = 0; first < m_pageCount; first += sizesPerFrame) {
-            const int count = std::min(sizesPerFrame, m_pageCount - first);
-            FrameWriter sizes(Kind::sizes);
-            sizes.put(qint32(first)).put(quint32(count));
-            for (int page = first; page < first + count; ++page) {
-                const QSizeF size = m_pdf.pagePointSize(page);
-                sizes.put(size.width()).put(size.height());
-            }
-            send(sizes);
+        const int first = m_sizesSent;
+        const int count = std::min(sizesPerFrame, m_pageCount - first);
+        FrameWriter sizes(Kind::sizes);
+        sizes.put(qint32(first)).put(quint32(count));
+        for (int page = first; page < first + count; ++page) {
+            const QSizeF size = m_pdf.pagePointSize(page);
+            sizes.put(size.width()).put(size.height());
         }
+        send(sizes);
+        m_sizesSent = first + count;
     }
 
     void render(FrameReader &reader)
     {
         const quint32 tag = reader.get<quint32>();
         const int page = reader.get<qint32>();
+        const int pageWidth = reader.get<qint32>();
+        const QSize pageSize(pageWidth, reader.get<qint32>());
+        const int x = reader.get<qint32>();
+        const int y = reader.get<qint32>();
         const int width = reader.get<qint32>();
-        const QSize size(width, reader.get<qint32>());
+        const QRect part(x, y, width, reader.get<qint32>());
         QImage image;
-        if (reader.ok() && page >= 0 && page < m_pageCount && size.width() > 0 && size.height() > 0
-            && size.width() <= maxImageSide && size.height() <= maxImageSide)
-            image = m_pdf.render(page, size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (reader.ok() && page >= 0 && page < m_pageCount && pageSize.width() > 0 && pageSize.height() > 0
+            && pageSize.width() <= maxPageSide && pageSize.height() <= maxPageSide && !part.isEmpty()
+            && QRect(QPoint(), pageSize).contains(part) && part.width() <= maxImageSide
+            && part.height() <= maxImageSide)
+            image = onPaper(renderPart(page, pageSize, part));
+        // Rows of 32-bit pixels follow each other without padding.
+        const quint32 bytes = quint32(image.sizeInBytes());
         FrameWriter answer(Kind::rendered);
-        answer.put(tag).put(qint32(page)).put(qint32(image.width())).put(qint32(image.height()));
-        QByteArray rows;
-        rows.reserve(qsizetype(image.width()) * image.height() * 4);
-        for (int y = 0; y < image.height(); ++y)
-            rows.append(reinterpret_cast<const char *>(image.constScanLine(y)), qsizetype(image.width()) * 4);
-        answer.putBytes(rows);
-        send(answer);
+        answer.put(tag).put(qint32(page)).put(qint32(image.width())).put(qint32(image.height())).put(bytes);
+        send(answer, image.constBits(), bytes);
+    }
+
+    // The render over white paper, as the viewer shows it: opaque, so the viewer draws it by a
+    // plain copy. With premultiplied colours, over white is the colour plus what alpha leaves.
+    static QImage onPaper(QImage image)
+    {
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *pixel = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (QRgb *end = pixel + image.width(); pixel != end; ++pixel) {
+                const uint left = 255 - qAlpha(*pixel);
+                *pixel = qRgb(qRed(*pixel) + left, qGreen(*pixel) + left, qBlue(*pixel) + left);
+            }
+        }
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+        return image;
+    }
+
+    // The part of the page as it lies in the page rendered whole at that size. Qt 6.4 builds the
+    // matrix for a part from QRect::right() and bottom(), one short of the edges, and from the
+    // page's size in points, after PDFium has fitted the page to its size in whole points; the
+    // clip's size and a scaled size of one are chosen so that the product is the whole render's
+    // scale, and the part gets the whole render's pixels.
+    QImage renderPart(int page, QSize pageSize, QRect part)
+    {
+        if (part == QRect(QPoint(), pageSize))
+            return m_pdf.render(page, pageSize);
+        const QSizeF points = m_pdf.pagePointSize(page);
+        const double wholeWidth = std::floor(points.width());
+        const double wholeHeight = std::floor(points.height());
+        if (wholeWidth < 1 || wholeHeight < 1)
+            return {};
+        const double spanX = std::round(pageSize.width() / wholeWidth * part.width() * points.width());
+        const double spanY = std::round(pageSize.height() / wholeHeight * part.height() * points.height());
+        if (spanX + part.x() >= (1 << 30) || spanY + part.y() >= (1 << 30))
+            return {};
+        QPdfDocumentRenderOptions options;
+        options.setScaledSize(QSize(1, 1));
+        options.setScaledClipRect(QRect(part.x(), part.y(), int(spanX) + 1, int(spanY) + 1));
+        return m_pdf.render(page, part.size(), options);
     }
 
     void startSearch(FrameReader &reader)
@@ -244,6 +307,7 @@ private:
     bool m_ok = false;
     QPdfDocument m_pdf;
     int m_pageCount = 0;
+    int m_sizesSent = 0;
     std::optional<Search> m_search;
 };
 
@@ -257,9 +321,9 @@ int main()
     FrameSplitter input;
     char buffer[65536];
     for (;;) {
-        // While a search runs, requests are taken between its pages.
+        // While sizes are read or a search runs, requests are taken between their steps.
         pollfd wanted{STDIN_FILENO, POLLIN, 0};
-        const int ready = ::poll(&wanted, 1, worker.searching() ? 0 : -1);
+        const int ready = ::poll(&wanted, 1, worker.busy() ? 0 : -1);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready > 0) {
@@ -275,7 +339,7 @@ int main()
                 return 1;
             continue;
         }
-        if (worker.searching())
-            worker.searchStep();
+        if (worker.busy())
+            worker.step();
     }
 }

@@ -18,22 +18,27 @@ namespace PdfWorkerProtocol {
 enum class Kind : quint8 {
     // To the worker.
     open = 1, // has password (u8), password (text)
-    render = 2, // tag (u32), page (i32), width (i32), height (i32)
+    // The page rendered at a size, of which only a part (x, y, width, height within it) is drawn.
+    render = 2, // tag (u32), page (i32), page width (i32), page height (i32), part x, y, width, height (i32)
     search = 3, // tag (u32), text (text): an empty text ends the search
     rects = 4, // tag (u32), page (i32), count (u32), each: text index (i32), length (i32)
     // From the worker.
-    opened = 101, // answer (u8), page count (u32); when ready, the sizes follow
+    opened = 101, // answer (u8), page count (u32); when ready, the sizes follow, between other answers
     sizes = 105, // first page (i32), count (u32), each page's width and height in points (f64, f64)
-    rendered = 102, // tag (u32), page (i32), width (i32), height (i32), premultiplied ARGB rows (bytes)
+    // The part asked for, on white paper; 0 × 0 when it could not be rendered.
+    rendered = 102, // tag (u32), page (i32), width (i32), height (i32), opaque 0xffRRGGBB rows (bytes)
     found = 103, // tag (u32), next page (i32), count (u32), each: page (i32), text index (i32), length (i32)
     rectsRead = 104, // tag (u32), page (i32), count (u32), each: count (u32), each: x, y, width, height (f64)
 };
 
 enum class OpenAnswer : quint8 { ready = 0, password = 1, failed = 2 };
 
-// Page sizes per frame: reading them all takes seconds for tens of thousands of pages, and each
-// frame shows that the reading goes on.
-inline constexpr int sizesPerFrame = 1024;
+// Page sizes per frame: reading them all takes seconds for tens of thousands of pages, so they
+// are read a few at a time between the viewer's requests (the first page renders before the rest
+// are read), and each frame shows that the reading goes on.
+inline constexpr int sizesPerFrame = 64;
+// More pages than any document the viewer lays out (their sizes alone take 64 MB).
+inline constexpr quint32 maxPages = 1u << 22;
 
 // The worker's exit status when it ends itself at its memory limit: the viewer shows such a
 // document as one it cannot show, without starting the worker again.
@@ -41,7 +46,11 @@ inline constexpr int memoryLimitExitCode = 3;
 
 // Larger than any image the viewer asks for (6000 × 6000 × 4 bytes) with room to spare.
 inline constexpr quint32 maxFrameBytes = 160u << 20;
+// The most pixels of a rendered part each way, and of the page it is cut from.
 inline constexpr int maxImageSide = 6000;
+inline constexpr int maxPageSide = 1 << 16;
+// A rendered answer up to its rows' bytes: kind, tag, page, width, height and the rows' size.
+inline constexpr qsizetype renderedHeadBytes = 1 + 5 * 4;
 
 class FrameWriter
 {
@@ -67,10 +76,10 @@ public:
         m_body.append(bytes);
         return *this;
     }
-    // The frame with its length in front.
-    QByteArray frame() const
+    // The frame with its length in front; `following` bytes sent after it belong to it too.
+    QByteArray frame(quint32 following = 0) const
     {
-        const quint32 length = qToLittleEndian(quint32(m_body.size()));
+        const quint32 length = qToLittleEndian(quint32(m_body.size()) + following);
         return QByteArray(reinterpret_cast<const char *>(&length), sizeof length) + m_body;
     }
 
@@ -140,7 +149,7 @@ private:
     bool m_ok = true;
 };
 
-// Cuts a byte stream into frames.
+// Cuts a byte stream into frames (the worker's requests).
 class FrameSplitter
 {
 public:

@@ -3,6 +3,8 @@
 #include "screens/file_viewer/pdf_text_searcher.h"
 #include "screens/file_viewer/pdf_worker_process.h"
 
+#include "pdf_worker/pdf_worker_protocol.h"
+
 #include "await.h"
 #include "pdf_test_files.h"
 #include "test_environment.h"
@@ -27,6 +29,7 @@ protected:
     {
         searcher.reset();
         view.reset();
+        PdfWorkerProcess::setProgramPathForTests(std::nullopt);
         TestEnvironment::TearDown();
     }
 
@@ -42,7 +45,10 @@ protected:
             co_return answer;
         });
         view->resize(700, 900);
-        QObject::connect(view.get(), &PdfDocumentView::ready, view.get(), [this](int count) { readyCount = count; });
+        QObject::connect(view.get(), &PdfDocumentView::ready, view.get(), [this](int count) {
+            readyCount = count;
+            lastSizeAtReady = view->pagePointSize(count - 1);
+        });
         QObject::connect(
             view.get(), &PdfDocumentView::failed, view.get(), [this](PdfOpenError error) { failure = error; });
         view->show();
@@ -62,6 +68,7 @@ protected:
     QList<std::optional<QString>> answers;
     int prompts = 0;
     std::optional<int> readyCount;
+    QSizeF lastSizeAtReady;
     std::optional<PdfOpenError> failure;
 };
 
@@ -132,6 +139,133 @@ TEST_F(PdfDocumentViewTest, PagesRenderAtPdftoppmsSizeDarkInTheBoxWhiteOutside)
     }
 }
 
+TEST_F(PdfDocumentViewTest, AtTheLargestZoomTheScreenIsRenderedInTilesAsPdftoppmRendersThePage)
+{
+    const QString path = makePdf(file(QStringLiteral("forty.pdf")), 40);
+    openView(path);
+    ASSERT_TRUE(view->isReady());
+    view->setScale(PdfDocumentView::maxScale);
+    const int dpi = int(PdfDocumentView::maxScale * 72);
+    const QImage reference = pdftoppmPage(path, 1, dpi);
+    const QSize pageSize = PdfPageLayout::renderSize(QSizeF(pageWidth, pageHeight), PdfDocumentView::maxScale);
+    ASSERT_EQ(reference.size(), pageSize);
+    ASSERT_TRUE(PdfPageTiles::isTiled(pageSize));
+    // The box's lower half, where a seam between two rows of tiles crosses it.
+    const int seam = PdfPageTiles::tileSide * 2;
+    const double boxTop = 280 * PdfDocumentView::maxScale;
+    ASSERT_GT(seam, boxTop);
+    const auto scrollTo = [this](QScrollBar *bar, double inPage) { bar->setValue(bar->value() + int(inPage)); };
+    scrollTo(view->verticalScrollBar(), view->pageRectInViewport(0).top() + boxTop - 100);
+    scrollTo(view->horizontalScrollBar(), view->pageRectInViewport(0).left() + 200);
+    ASSERT_TRUE(waitUntil([this] { return !view->isRendering(); }));
+    // At that size only tiles; the page as it was rendered at the fitted width lies under them.
+    int tiles = 0;
+    for (const PdfPageTiles::Tile &tile : view->tiles().tiles()) {
+        if (tile.pageSize != pageSize)
+            continue;
+        ++tiles;
+        EXPECT_LE(tile.image.width(), PdfPageTiles::tileSide);
+        EXPECT_LE(tile.image.height(), PdfPageTiles::tileSide);
+    }
+    EXPECT_GT(tiles, 0);
+    const QImage shown = view->viewport()->grab().toImage();
+    const QRectF page = view->pageRectInViewport(0);
+    ASSERT_EQ(page.size(), QSizeF(pageSize));
+    // Page pixels: inside the box on both sides of the seam and by its edges, and blank paper.
+    const auto pixelAt
+        = [&](const QImage &image, QPoint pagePixel, QPoint offset) { return qGray(image.pixel(pagePixel + offset)); };
+    const QPoint inView = page.topLeft().toPoint();
+    const int left = int(40 * PdfDocumentView::maxScale);
+    const int boxBottom = int(360 * PdfDocumentView::maxScale);
+    for (const QPoint &dark : {QPoint(left + 3, seam - 1), QPoint(left + 3, seam), QPoint(500, seam - 1),
+             QPoint(500, seam), QPoint(left + 3, int(boxTop) + 3), QPoint(500, boxBottom - 3)}) {
+        EXPECT_LT(pixelAt(shown, dark, inView), 60) << dark.x() << "," << dark.y();
+        EXPECT_LT(pixelAt(reference, dark, {}), 60) << dark.x() << "," << dark.y();
+    }
+    for (const QPoint &light :
+        {QPoint(left - 3, seam), QPoint(left + 3, int(boxTop) - 3), QPoint(500, boxBottom + 3)}) {
+        EXPECT_GT(pixelAt(shown, light, inView), 240) << light.x() << "," << light.y();
+        EXPECT_GT(pixelAt(reference, light, {}), 240) << light.x() << "," << light.y();
+    }
+
+    // Far from where they were shown, the tiles go; the ones on screen come.
+    view->goToPage(30);
+    ASSERT_TRUE(waitUntil([this] { return !view->isRendering(); }));
+    for (const PdfPageTiles::Tile &tile : view->tiles().tiles())
+        EXPECT_GE(tile.pageIndex, 26);
+    EXPECT_GT(view->tiles().count(), 0);
+    const qint64 tileBytes = qint64(PdfPageTiles::tileSide) * PdfPageTiles::tileSide * 4;
+    EXPECT_LE(view->tiles().bytes(), 8 * tileBytes);
+}
+
+TEST_F(PdfDocumentViewTest, AnswersOutsideTheProtocolAreNeitherShownNorReadOn)
+{
+    using namespace PdfWorkerProtocol;
+    const auto frame = [](const FrameWriter &writer, const QByteArray &following = {}) -> QByteArray {
+        return writer.frame(quint32(following.size())) + following;
+    };
+    const QByteArray opened = frame(FrameWriter(Kind::opened).put(quint8(OpenAnswer::ready)).put(quint32(1)))
+        + frame(FrameWriter(Kind::sizes).put(qint32(0)).put(quint32(1)).put(pageWidth).put(pageHeight));
+    // The answer to the first render, tag 1, of the page 0.
+    const auto rendered = [&](int width, int height, quint32 bytes) -> QByteArray {
+        FrameWriter head(Kind::rendered);
+        head.put(quint32(1)).put(qint32(0)).put(qint32(width)).put(qint32(height)).put(bytes);
+        return frame(head, QByteArray(bytes, '\x7f'));
+    };
+    // An answer the test hears once every answer before it has been handed on.
+    const QByteArray marker = frame(FrameWriter(Kind::found).put(quint32(0)).put(qint32(1)).put(quint32(0)));
+    struct Case
+    {
+        QString name;
+        QByteArray answer;
+        bool readOn;
+    };
+    const QList<Case> cases{
+        {u"rows short of the size"_s, rendered(10, 10, 399), false},
+        {u"wider than any render"_s, rendered(maxImageSide + 1, 1, (maxImageSide + 1) * 4), false},
+        {u"a frame past the limit"_s, QByteArray("\xff\xff\xff\x7f", 4), false},
+        {u"another size than asked"_s, rendered(10, 10, 400), true},
+    };
+    const QString path = makePdf(file(QStringLiteral("one.pdf")), 1);
+    // A process that answers the opening, waits for the render asked for, and answers it as the case says.
+    const QString program = file(u"worker.sh"_s);
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ncat \"$0.opened\"\nhead -c 10 >/dev/null\nhead -c 37 >/dev/null\ncat \"$0.answer\"\n"
+                 "exec cat >/dev/null\n");
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    PdfWorkerProcess::setProgramPathForTests(program);
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name.toStdString());
+        for (const auto &[suffix, bytes] : {std::pair{u".opened"_s, opened}, {u".answer"_s, test.answer + marker}}) {
+            QFile out(program + suffix);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+        readyCount.reset();
+        failure.reset();
+        openView(path);
+        ASSERT_TRUE(view->isReady());
+        bool heard = false;
+        QObject::connect(view->worker(), &PdfWorkerProcess::found, view.get(), [&] { heard = true; });
+        if (test.readOn) {
+            ASSERT_TRUE(waitUntil([&] { return heard; }));
+            EXPECT_TRUE(view->worker()->isRunning());
+        } else {
+            // The process is ended; the one started again in its place sends the same, and the
+            // view gives up.
+            ASSERT_TRUE(waitUntil([this] { return failure.has_value(); }));
+            EXPECT_EQ(failure, PdfOpenError::other);
+            EXPECT_FALSE(view->worker());
+            EXPECT_FALSE(heard);
+        }
+        EXPECT_FALSE(view->pageImage(0));
+        for (const PdfPageTiles::Tile &tile : view->tiles().tiles())
+            EXPECT_TRUE(tile.image.isNull());
+    }
+}
+
 TEST_F(PdfDocumentViewTest, StartsOnTheInitialPageLimitedToTheDocumentAndFollowsMoves)
 {
     const QString path = makePdf(file(QStringLiteral("forty.pdf")), 40);
@@ -153,6 +287,25 @@ TEST_F(PdfDocumentViewTest, StartsOnTheInitialPageLimitedToTheDocumentAndFollows
     EXPECT_EQ(view->currentPage(), 3);
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     EXPECT_EQ(view->currentPage(), 40);
+}
+
+TEST_F(PdfDocumentViewTest, TheFirstPageShowsBeforeEveryPageSizeIsReadAndStaysWhenTheyCome)
+{
+    // The wider pages lie past the first frames of sizes.
+    const int narrow = 3 * PdfWorkerProtocol::sizesPerFrame;
+    const QString path
+        = joined({makePdf(file(u"narrow.pdf"_s), narrow), makePdf(file(u"wide.pdf"_s), 20, 2, QSizeF(600, 400))},
+            file(u"mixed.pdf"_s));
+    openView(path, narrow + 5);
+    ASSERT_EQ(readyCount, narrow + 20);
+    EXPECT_EQ(lastSizeAtReady, QSizeF(pageWidth, pageHeight));
+    EXPECT_EQ(view->currentPage(), narrow + 5);
+    ASSERT_TRUE(waitUntil([&] { return view->pagePointSize(narrow + 19) == QSizeF(600, 400); }));
+    EXPECT_EQ(view->pagePointSize(narrow - 1), QSizeF(pageWidth, pageHeight));
+    // The view fits the widest page now, and the page on screen stayed.
+    EXPECT_NEAR(view->scale(), (view->viewport()->width() - 2 * PdfPageLayout::gap) / 600, 1e-9);
+    EXPECT_EQ(view->currentPage(), narrow + 5);
+    EXPECT_NEAR(view->pageRectInViewport(narrow + 4).top(), PdfPageLayout::gap, 2);
 }
 
 TEST_F(PdfDocumentViewTest, CtrlWheelZoomsAroundThePointerWithinTheLimits)
@@ -299,6 +452,57 @@ TEST_F(PdfDocumentViewTest, AnEndedProcessIsReplacedOnceAskingForThePasswordAgai
     EXPECT_FALSE(searcher->isRunning());
     searcher->startSearch(word);
     EXPECT_FALSE(searcher->isRunning());
+}
+
+TEST(PdfPageTiles, PagesPastTheLimitAreAskedForInTheTilesThatMeetTheArea)
+{
+    const int tile = PdfPageTiles::tileSide;
+    const QSize small(1275, 1650);
+    const QSize large(3672, 4752);
+    struct Case
+    {
+        QSize page;
+        QRect area;
+        QList<QRect> parts;
+    };
+    const QList<Case> cases{
+        {small, QRect(10, 10, 5, 5), {QRect(QPoint(), small)}},
+        {small, QRect(2000, 0, 10, 10), {}},
+        {large, QRect(), {}},
+        {large, QRect(10, 10, 5, 5), {QRect(0, 0, tile, tile)}},
+        // Across a corner of four tiles.
+        {large, QRect(tile - 1, tile - 1, 2, 2),
+            {QRect(0, 0, tile, tile), QRect(tile, 0, tile, tile), QRect(0, tile, tile, tile),
+                QRect(tile, tile, tile, tile)}},
+        // The last row and column are cut at the page's edge; what lies past it asks for nothing.
+        {large, QRect(3600, 4700, 500, 500), {QRect(3 * tile, 4 * tile, 3672 - 3 * tile, 4752 - 4 * tile)}},
+        // Narrow but long past the side limit.
+        {QSize(100, 5000), QRect(0, 4990, 10, 10), {QRect(0, 4 * tile, 100, 5000 - 4 * tile)}},
+    };
+    for (const Case &test : cases)
+        EXPECT_EQ(PdfPageTiles::partsFor(test.page, test.area), test.parts)
+            << test.page.width() << "x" << test.page.height() << " " << test.area.x() << "," << test.area.y();
+
+    // Past the bytes, images of another size go first, then the farthest.
+    PdfPageTiles tiles;
+    const auto image = [&](int side) { return QImage(side, side, QImage::Format_RGB32); };
+    tiles.insert({0, large, QRect(0, 0, tile, tile), image(tile)});
+    tiles.insert({0, large, QRect(tile, 0, tile, tile), image(tile)});
+    tiles.insert({0, small, QRect(QPoint(), small), image(512)});
+    tiles.insert({1, large, QRect(0, 0, tile, tile), image(tile)});
+    const qint64 tileBytes = image(tile).sizeInBytes();
+    tiles.prune([](const PdfPageTiles::Tile &) { return true; }, 2 * tileBytes,
+        [&](const PdfPageTiles::Tile &kept) { return kept.pageSize == large; },
+        [](const PdfPageTiles::Tile &kept) { return double(kept.pageIndex * 10000 + kept.part.x()); });
+    ASSERT_EQ(tiles.count(), 2);
+    EXPECT_EQ(tiles.tiles().at(0).part, QRect(0, 0, tile, tile));
+    EXPECT_EQ(tiles.tiles().at(0).pageIndex, 0);
+    EXPECT_EQ(tiles.tiles().at(1).part, QRect(tile, 0, tile, tile));
+    // A new whole page replaces the older whole one.
+    tiles.insert({0, small, QRect(QPoint(), small), image(512)});
+    tiles.insert({0, QSize(900, 1200), QRect(0, 0, 900, 1200), image(900)});
+    EXPECT_EQ(tiles.wholePage(0)->width(), 900);
+    EXPECT_EQ(tiles.count(), 3);
 }
 
 TEST(PdfPageLayout, PlacesPagesInOneCentredColumn)

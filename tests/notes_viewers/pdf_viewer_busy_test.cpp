@@ -160,4 +160,48 @@ TEST_F(PdfViewerBusyTest, BusyDocumentsNeverHoldTheWindowNorGrowTheProgram)
     ASSERT_TRUE(waitUntil([this] { return viewer()->pageCount() == 2; }));
 }
 
+TEST_F(PdfViewerBusyTest, ScrollingAtTheLargestZoomNeverHoldsTheWindowNorGrowsTheProgram)
+{
+    constexpr qint64 stallLimitMs = 100;
+    constexpr qint64 growthLimitBytes = 500ll << 20;
+    constexpr int screens = 15;
+    // Letter pages: at the largest zoom each would be a render of 3672 × 4752 pixels, 70 MB.
+    const QString path = makePdf(made(u"letter.pdf"_s), 40, 2, QSizeF(612, 792));
+    openFile(store(u"letter.pdf"_s, notes_files::read(path)));
+    PdfViewerScreen *screen = viewer();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->pageCount() && screen->viewer()->pageImage(0); }));
+    PdfDocumentView *view = screen->viewer();
+    QScrollBar *bar = view->verticalScrollBar();
+    qint64 held = 0;
+    // Each screen's renders arrive before the next step, as for a reader.
+    const auto scrollScreens = [&] {
+        for (int step = 1; step <= screens; ++step) {
+            bar->setValue(bar->value() + bar->pageStep());
+            ASSERT_TRUE(waitUntil([view] { return !view->isRendering(); }));
+            held = std::max(held, view->tiles().bytes());
+        }
+    };
+    const qint64 before = residentBytes();
+    LoopWatch watch;
+    scrollScreens();
+    const qint64 normal = watch.takeLongestMs();
+
+    view->setScale(PdfDocumentView::maxScale);
+    ASSERT_TRUE(waitUntil([view] { return !view->isRendering(); }));
+    scrollScreens();
+    const qint64 largest = watch.takeLongestMs();
+    const qint64 growth = watch.peakBytes() - before;
+
+    std::cout << "[ PDF      ] " << screens << " screens of letter pages: longest stall " << normal
+              << " ms at the fitted width, " << largest << " ms at the largest zoom; program grew by at most "
+              << (growth >> 20) << " MB, images held at most " << (held >> 20) << " MB" << std::endl;
+    EXPECT_LT(normal, stallLimitMs);
+    EXPECT_LT(largest, stallLimitMs);
+    EXPECT_LT(growth, growthLimitBytes);
+    EXPECT_LE(held, 200ll << 20);
+    for (const PdfPageTiles::Tile &tile : view->tiles().tiles())
+        EXPECT_LE(qint64(tile.image.width()) * tile.image.height(), PdfPageTiles::wholePagePixels);
+}
+
 } // namespace

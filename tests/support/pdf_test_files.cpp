@@ -71,7 +71,7 @@ const QByteArray onePageTree = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
 
 } // namespace
 
-QString makePdf(const QString &path, int pages, int wordsPerPage)
+QString makePdf(const QString &path, int pages, int wordsPerPage, QSizeF points)
 {
     // Objects: 1 catalog, 2 page tree, 3 font, then a page and its content for each page. No
     // cross-reference table: qpdf rebuilds it.
@@ -81,9 +81,11 @@ QString makePdf(const QString &path, int pages, int wordsPerPage)
         kids += QByteArray::number(4 + 2 * page) + " 0 R ";
     pdf += "2 0 obj << /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >> endobj\n";
     pdf += "3 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n";
+    const QByteArray box
+        = "[0 0 " + QByteArray::number(points.width()) + " " + QByteArray::number(points.height()) + "]";
     for (int page = 0; page < pages; ++page) {
         const QByteArray content = pageContent(page + 1, wordsPerPage);
-        pdf += QByteArray::number(4 + 2 * page) + " 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] "
+        pdf += QByteArray::number(4 + 2 * page) + " 0 obj << /Type /Page /Parent 2 0 R /MediaBox " + box + " "
             + "/Resources << /Font << /F1 3 0 R >> >> /Contents " + QByteArray::number(5 + 2 * page)
             + " 0 R >> endobj\n";
         pdf += QByteArray::number(5 + 2 * page) + " 0 obj << /Length " + QByteArray::number(content.size())
@@ -113,6 +115,14 @@ QString encrypted(const QString &source, const QString &userPassword, const QStr
 QString empty(const QString &path)
 {
     runTool(QStringLiteral("qpdf"), {QStringLiteral("--empty"), path});
+    return path;
+}
+
+QString joined(const QStringList &sources, const QString &path)
+{
+    runTool(QStringLiteral("qpdf"),
+        QStringList{QStringLiteral("--empty"), QStringLiteral("--pages")} + sources
+            + QStringList{QStringLiteral("--"), path});
     return path;
 }
 

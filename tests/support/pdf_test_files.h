@@ -15,11 +15,14 @@ inline constexpr double pageWidth = 300;
 inline constexpr double pageHeight = 400;
 inline const QString word = QStringLiteral("quokka");
 
-// A PDF of the pages, each with the word that many times; the file's path.
-QString makePdf(const QString &path, int pages, int wordsPerPage = 2);
+// A PDF of the pages, each with the word that many times; the file's path. Pages of another size
+// keep the box and the text at the same place from their bottom left corner.
+QString makePdf(const QString &path, int pages, int wordsPerPage = 2, QSizeF points = QSizeF(pageWidth, pageHeight));
 // qpdf --encrypt <user> owner 256: an empty user password opens without one.
 QString encrypted(const QString &source, const QString &userPassword, const QString &path);
 QString empty(const QString &path);
+// The pages of the files, one after another.
+QString joined(const QStringList &sources, const QString &path);
 QString truncated(const QString &source, const QString &path);
 // A well-formed file whose page tree lists itself as its only kid: PDFium never finishes opening it.
 QString selfListingPageTree(const QString &path);

@@ -20,6 +20,8 @@ namespace {
 constexpr int pdfRendersInFlight = 2;
 // Pages kept rendered beyond the visible ones, each way.
 constexpr int pdfPagesKept = 2;
+// The most bytes of images held; past it, images of older sizes go first, then the farthest.
+constexpr qint64 pdfImageBytes = 160ll << 20;
 } // namespace
 
 PdfDocumentView::PdfDocumentView(QString path, int initialPage, PasswordPrompt askPassword, QWidget *parent)
@@ -79,6 +81,7 @@ void PdfDocumentView::startOpening()
                 break;
             }
         });
+    connect(m_worker, &PdfWorkerProcess::pageSizesRead, this, &PdfDocumentView::takePageSizes);
     connect(m_worker, &PdfWorkerProcess::rendered, this, &PdfDocumentView::onRendered);
     connect(m_worker, &PdfWorkerProcess::ended, this, &PdfDocumentView::onWorkerEnded);
     // Without a password first; the process answers "password" while one is missing or wrong.
@@ -108,7 +111,7 @@ void PdfDocumentView::fail(PdfOpenError error)
     m_file.reset();
     m_ready = false;
     m_reopening = false;
-    m_images.clear();
+    m_tiles = PdfPageTiles();
     m_inFlight.clear();
     Q_EMIT failed(error);
 }
@@ -149,6 +152,28 @@ void PdfDocumentView::becomeReady(const QList<QSizeF> &pointSizes)
     relayout();
     goToPage(std::clamp(m_initialPage, 1, pageCount()));
     Q_EMIT ready(pageCount());
+}
+
+void PdfDocumentView::takePageSizes(const QList<QSizeF> &pointSizes)
+{
+    if (!m_ready || pointSizes.size() != pageCount())
+        return;
+    int changed = 0;
+    while (changed < pageCount() && m_layout.pointSize(changed) == pointSizes.at(changed))
+        ++changed;
+    if (changed == pageCount())
+        return;
+    // The page at the top keeps its place, by its share of the page's height.
+    const double top = verticalScrollBar()->value();
+    const int anchor = m_layout.pageAt(top);
+    const QRectF before = m_layout.pageRect(anchor);
+    const double share = (top - before.top()) / before.height();
+    m_layout = PdfPageLayout(pointSizes, m_scale, viewport()->width());
+    m_moving = true;
+    relayout();
+    const QRectF after = m_layout.pageRect(anchor);
+    verticalScrollBar()->setValue(int(after.top() + share * after.height()));
+    m_moving = false;
 }
 
 void PdfDocumentView::relayout()
@@ -203,10 +228,9 @@ QRectF PdfDocumentView::pageRectInViewport(int pageIndex) const
 
 std::optional<QImage> PdfDocumentView::pageImage(int pageIndex) const
 {
-    const auto found = m_images.constFind(pageIndex);
-    if (found == m_images.cend())
-        return std::nullopt;
-    return *found;
+    if (const QImage *image = m_tiles.wholePage(pageIndex))
+        return *image;
+    return std::nullopt;
 }
 
 void PdfDocumentView::setPagePainters(QList<PagePainter> painters)
@@ -323,45 +347,93 @@ QSize PdfDocumentView::wantedRenderSize(int pageIndex) const
     const int side = std::max(size.width(), size.height());
     if (side <= maxRenderSide)
         return size;
-    // Past the limit the image is drawn stretched rather than held at hundreds of megabytes.
+    // Past the limit the image is drawn stretched.
     return PdfPageLayout::renderSize(pagePointSize(pageIndex), pixels * maxRenderSide / side);
+}
+
+QRectF PdfDocumentView::shownArea() const
+{
+    return QRectF(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()), viewport()->size());
+}
+
+QRect PdfDocumentView::renderArea(int pageIndex, QSize renderSize, const QRectF &contentArea) const
+{
+    const QRectF page = m_layout.pageRect(pageIndex);
+    const QRectF area = contentArea.intersected(page).translated(-page.topLeft());
+    if (area.isEmpty())
+        return {};
+    const double x = renderSize.width() / page.width();
+    const double y = renderSize.height() / page.height();
+    return QRectF(area.x() * x, area.y() * y, area.width() * x, area.height() * y).toAlignedRect();
+}
+
+void PdfDocumentView::dropFarImages(int first, int last)
+{
+    const QRectF shown = shownArea();
+    // Tiles of the pages near the screen stay while they lie within a screen of it up or down.
+    const QRectF near = shown.adjusted(-shown.width() / 4, -shown.height(), shown.width() / 4, shown.height());
+    const auto inContent = [this](const PdfPageTiles::Tile &tile) {
+        return PdfPageTiles::placed(m_layout.pageRect(tile.pageIndex), tile.pageSize, tile.part);
+    };
+    m_tiles.prune(
+        [&](const PdfPageTiles::Tile &tile) {
+            if (tile.pageIndex < first - pdfPagesKept || tile.pageIndex > last + pdfPagesKept)
+                return false;
+            return tile.part == QRect(QPoint(), tile.pageSize) || inContent(tile).intersects(near);
+        },
+        pdfImageBytes,
+        [this](const PdfPageTiles::Tile &tile) { return tile.pageSize == wantedRenderSize(tile.pageIndex); },
+        [&](const PdfPageTiles::Tile &tile) {
+            const QPointF off = inContent(tile).center() - shown.center();
+            return off.manhattanLength();
+        });
 }
 
 void PdfDocumentView::requestRenders()
 {
     if (!m_ready || m_reopening || !m_worker || !m_worker->isRunning())
         return;
-    const int top = verticalScrollBar()->value();
-    const auto [first, last] = m_layout.pagesIn(top, top + viewport()->height());
+    const QRectF shown = shownArea();
+    const auto [first, last] = m_layout.pagesIn(shown.top(), shown.bottom());
     if (last < first)
         return;
-    for (auto it = m_images.begin(); it != m_images.end();) {
-        if (it.key() < first - pdfPagesKept || it.key() > last + pdfPagesKept)
-            it = m_images.erase(it);
-        else
-            ++it;
-    }
-    // The visible pages first, then the next one a reader is likely to scroll to.
-    for (int index = first; index <= std::min(last + 1, pageCount() - 1); ++index) {
-        if (m_inFlight.size() >= pdfRendersInFlight)
-            return;
-        const QSize wanted = wantedRenderSize(index);
-        const auto image = m_images.constFind(index);
-        if (m_inFlight.contains(index) || (image != m_images.cend() && image->size() == wanted))
-            continue;
-        m_inFlight.insert(index, m_worker->render(index, wanted));
+    dropFarImages(first, last);
+    // What the screen shows first, then half a screen above it and a screen below, where a reader
+    // is likely to scroll (the next page, at an ordinary size).
+    const QRectF ahead = shown.adjusted(0, -shown.height() / 2, 0, shown.height());
+    const int lastAhead = m_layout.pagesIn(ahead.top(), ahead.bottom()).second;
+    for (const QRectF &area : {shown, ahead}) {
+        for (int index = std::max(0, first - 1); index <= std::max(last, lastAhead); ++index) {
+            const QSize size = wantedRenderSize(index);
+            for (const QRect &part : PdfPageTiles::partsFor(size, renderArea(index, size, area))) {
+                if (m_tiles.contains(index, size, part))
+                    continue;
+                const bool asked
+                    = std::any_of(m_inFlight.cbegin(), m_inFlight.cend(), [&](const RenderRequest &request) {
+                          return request.pageIndex == index && request.pageSize == size && request.part == part;
+                      });
+                if (asked)
+                    continue;
+                if (m_inFlight.size() >= pdfRendersInFlight)
+                    return;
+                m_inFlight.insert(m_worker->render(index, size, part), RenderRequest{index, size, part});
+            }
+        }
     }
 }
 
 void PdfDocumentView::onRendered(quint32 tag, int pageIndex, const QImage &image)
 {
-    const auto found = m_inFlight.constFind(pageIndex);
-    if (found == m_inFlight.cend() || *found != tag)
+    const auto found = m_inFlight.constFind(tag);
+    if (found == m_inFlight.cend())
         return;
+    const RenderRequest request = *found;
     m_inFlight.erase(found);
-    if (!image.isNull() && (image.size() == wantedRenderSize(pageIndex) || !m_images.contains(pageIndex)))
-        m_images.insert(pageIndex, image);
-    viewport()->update(pageRectInViewport(pageIndex).toAlignedRect());
+    // An image of another page or size than asked for is not shown, nor asked for again.
+    const bool asAsked = pageIndex == request.pageIndex && (image.isNull() || image.size() == request.part.size());
+    m_tiles.insert(PdfPageTiles::Tile{request.pageIndex, request.pageSize, request.part, asAsked ? image : QImage()});
+    viewport()->update(
+        PdfPageTiles::placed(pageRectInViewport(request.pageIndex), request.pageSize, request.part).toAlignedRect());
     requestRenders();
 }
 
@@ -376,11 +448,9 @@ void PdfDocumentView::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int index = first; index <= last; ++index) {
         const QRectF rect = pageRectInViewport(index);
-        // Rendered pages are transparent where the page has nothing: paper is white.
+        // White paper until the page's images cover it.
         painter.fillRect(rect, Qt::white);
-        const auto image = m_images.constFind(index);
-        if (image != m_images.cend())
-            painter.drawImage(rect, *image);
+        m_tiles.paint(painter, index, rect, wantedRenderSize(index));
         for (const PagePainter &paint : std::as_const(m_painters))
             paint(painter, rect, index);
     }

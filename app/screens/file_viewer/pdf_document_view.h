@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/file_viewer/pdf_page_layout.h"
+#include "screens/file_viewer/pdf_page_tiles.h"
 
 #include <functional>
 #include <memory>
@@ -36,7 +37,8 @@ public:
 
     static constexpr double minScale = 0.1;
     static constexpr double maxScale = 6; // pixels per point: 432 dpi
-    static constexpr int maxRenderSide = 6000;
+    // The largest page, in device pixels either way, that the document's process renders parts of.
+    static constexpr int maxRenderSide = 1 << 16;
 
     PdfDocumentView(QString path, int initialPage, PasswordPrompt askPassword, QWidget *parent = nullptr);
     ~PdfDocumentView() override;
@@ -57,8 +59,13 @@ public:
     PdfWorkerProcess *worker() const { return m_worker; }
     QSizeF pagePointSize(int pageIndex) const { return m_layout.pointSize(pageIndex); }
     QRectF pageRectInViewport(int pageIndex) const;
-    // The last image rendered for the page, at whatever scale it was asked for.
+    // The last image rendered of the whole page, at whatever scale it was asked for; none while
+    // the page is shown in tiles only.
     std::optional<QImage> pageImage(int pageIndex) const;
+    // Every rendered image held, whole pages and tiles.
+    const PdfPageTiles &tiles() const { return m_tiles; }
+    // Whether renders are asked for and not yet answered; none are once what is wanted is shown.
+    bool isRendering() const { return !m_inFlight.isEmpty(); }
 
     void setPagePainters(QList<PagePainter> painters);
     void setBackdrop(const QColor &color);
@@ -90,11 +97,16 @@ private:
     void fail(PdfOpenError error);
     void onWorkerEnded();
     void becomeReady(const QList<QSizeF> &pointSizes);
+    void takePageSizes(const QList<QSizeF> &pointSizes);
     void relayout();
     void zoomAround(double scale, QPointF viewportPoint);
     void followScroll();
     void setCurrentPage(int page);
     QSize wantedRenderSize(int pageIndex) const;
+    QRectF shownArea() const;
+    // The part of the page, in pixels of its render at the size, that lies in the area of the content.
+    QRect renderArea(int pageIndex, QSize renderSize, const QRectF &contentArea) const;
+    void dropFarImages(int first, int last);
     void requestRenders();
     void onRendered(quint32 tag, int pageIndex, const QImage &image);
 
@@ -113,6 +125,13 @@ private:
     bool m_ready = false;
     bool m_moving = false;
     std::optional<int> m_currentPage;
-    QHash<int, QImage> m_images;
-    QHash<int, quint32> m_inFlight;
+    PdfPageTiles m_tiles;
+    struct RenderRequest
+    {
+        int pageIndex;
+        QSize pageSize;
+        QRect part;
+    };
+    // By tag.
+    QHash<quint32, RenderRequest> m_inFlight;
 };

@@ -3,14 +3,12 @@
 #include "clock_timer.h"
 #include "debug_log.h"
 #include "pdf_worker/pdf_worker_protocol.h"
+#include "screens/file_viewer/pdf_answer_reader.h"
 
 #include <csignal>
 #include <fcntl.h>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QProcess>
-#include <QTimer>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -19,10 +17,10 @@ using namespace PdfWorkerProtocol;
 namespace {
 // Where the worker finds the document; a number the process start leaves alone.
 constexpr int workerDocumentHandle = 3;
-// Above the standard streams, which the process start rewires before the handle is moved to 3.
+// Above the standard streams and 3, which the process start rewires before these are moved there.
 constexpr int workerHandleFloor = 10;
-// The longest the answers are read in one turn of the event loop.
-constexpr qint64 readTurnMs = 8;
+// Room in the answers' pipe for a good part of a page, so the process writes it in few turns.
+constexpr int answerPipeBytes = 1 << 20;
 
 std::optional<QString> &programForTests()
 {
@@ -30,12 +28,27 @@ std::optional<QString> &programForTests()
     return path;
 }
 
-QImage imageFrom(int width, int height, QByteArrayView rows)
+// A pipe whose ends lie above the standard streams and 3, closed on exec: the read end without
+// blocking, for the reader's thread.
+bool answerPipe(int &readEnd, int &writeEnd)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), rows.data() + qsizetype(y) * width * 4, size_t(width) * 4);
-    return image;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    readEnd = ::fcntl(ends[0], F_DUPFD_CLOEXEC, workerHandleFloor);
+    writeEnd = ::fcntl(ends[1], F_DUPFD_CLOEXEC, workerHandleFloor);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    if (readEnd < 0 || writeEnd < 0) {
+        if (readEnd >= 0)
+            ::close(readEnd);
+        if (writeEnd >= 0)
+            ::close(writeEnd);
+        return false;
+    }
+    ::fcntl(readEnd, F_SETFL, ::fcntl(readEnd, F_GETFL) | O_NONBLOCK);
+    ::fcntl(writeEnd, F_SETPIPE_SZ, answerPipeBytes);
+    return true;
 }
 } // namespace
 
@@ -43,27 +56,20 @@ PdfWorkerProcess::PdfWorkerProcess(int fd, QObject *parent)
     : QObject(parent)
     , m_process(new QProcess(this))
     , m_limit(new ClockTimer(this))
-    , m_input(std::make_unique<FrameSplitter>())
 {
     m_limit->setSingleShot(true);
     connect(m_limit, &ClockTimer::timeout, this, [this] {
         debugLog(QStringLiteral("[PdfViewer] the document did not open in time"));
-        finishOpening(OpenAnswer::failed);
-    });
-    connect(m_process, &QProcess::readyReadStandardOutput, this, [this] {
-        if (!m_readPosted)
-            readAnswers();
+        if (m_opening)
+            finishOpening(OpenAnswer::failed);
+        else
+            stop();
     });
     connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         m_atMemoryLimit = status == QProcess::NormalExit && exitCode == memoryLimitExitCode;
-        if (m_opening) {
-            finishOpening(OpenAnswer::failed);
-        } else if (m_opened) {
-            m_gone = true;
-            debugLog(m_atMemoryLimit ? QStringLiteral("[PdfViewer] the document's process reached its memory limit")
-                                     : QStringLiteral("[PdfViewer] the document's process ended"));
-            Q_EMIT ended();
-        }
+        m_exited = true;
+        if (m_outputDone)
+            processEnded();
     });
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart || m_gone)
@@ -77,27 +83,38 @@ PdfWorkerProcess::PdfWorkerProcess(int fd, QObject *parent)
             this, [this] { Q_EMIT opened(OpenAnswer::missingProgram, {}); }, Qt::QueuedConnection);
     });
     const int handed = ::fcntl(fd, F_DUPFD_CLOEXEC, workerHandleFloor);
-    if (handed < 0) {
+    int answersRead = -1;
+    int answersWritten = -1;
+    if (handed < 0 || !answerPipe(answersRead, answersWritten)) {
         debugLog(QStringLiteral("[PdfViewer] the document's handle could not be passed on"));
+        if (handed >= 0)
+            ::close(handed);
         m_gone = true;
         QMetaObject::invokeMethod(
             this, [this] { Q_EMIT opened(OpenAnswer::failed, {}); }, Qt::QueuedConnection);
         return;
     }
     m_process->setProgram(programPath());
+    // The answers go to the pipe read by the reader's thread, never through QProcess's buffers.
+    m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setStandardErrorFile(QProcess::nullDevice());
-    m_process->setChildProcessModifier([handed] {
+    m_process->setChildProcessModifier([handed, answersWritten] {
         // dup2 onto another number clears close-on-exec on the copy only.
+        ::dup2(answersWritten, STDOUT_FILENO);
         ::dup2(handed, workerDocumentHandle);
         // A program that ends without closing us (a crash) takes its worker with it.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
     m_process->start(QIODevice::ReadWrite);
     ::close(handed);
+    // Only the process holds the write end now: the output closes when it ends.
+    ::close(answersWritten);
+    readAnswers(answersRead);
 }
 
 PdfWorkerProcess::~PdfWorkerProcess()
 {
+    m_answers.reset();
     m_process->disconnect(this);
     m_limit->stop();
     if (m_process->state() == QProcess::NotRunning)
@@ -131,19 +148,22 @@ void PdfWorkerProcess::open(const std::optional<QString> &password)
     if (m_gone)
         return;
     m_opening = true;
+    m_sizing = false;
     m_opened = false;
     m_pageCount = 0;
+    m_sizes.clear();
     m_limit->start(timeLimitMs);
     FrameWriter request(Kind::open);
     request.put(quint8(password ? 1 : 0)).putBytes(password.value_or(QString()).toUtf8());
     send(request.frame());
 }
 
-quint32 PdfWorkerProcess::render(int pageIndex, QSize size)
+quint32 PdfWorkerProcess::render(int pageIndex, QSize pageSize, QRect part)
 {
     const quint32 tag = ++m_lastTag;
     FrameWriter request(Kind::render);
-    request.put(tag).put(qint32(pageIndex)).put(qint32(size.width())).put(qint32(size.height()));
+    request.put(tag).put(qint32(pageIndex)).put(qint32(pageSize.width())).put(qint32(pageSize.height()));
+    request.put(qint32(part.x())).put(qint32(part.y())).put(qint32(part.width())).put(qint32(part.height()));
     send(request.frame());
     return tag;
 }
@@ -172,124 +192,87 @@ void PdfWorkerProcess::send(const QByteArray &frame)
         m_process->write(frame);
 }
 
-void PdfWorkerProcess::readAnswers()
+void PdfWorkerProcess::readAnswers(int fd)
 {
-    m_readPosted = false;
-    m_input->append(m_process->readAllStandardOutput());
-    QPointer<PdfWorkerProcess> self(this);
-    QElapsedTimer turn;
-    turn.start();
-    while (!m_gone) {
-        // Tens of thousands of page sizes arrive at once: the loop turns between parts of them.
-        if (turn.elapsed() >= readTurnMs) {
-            m_readPosted = true;
-            QTimer::singleShot(0, this, &PdfWorkerProcess::readAnswers);
+    using Reader = PdfAnswerReader;
+    m_answers = std::make_unique<Reader>(fd, this, [this](Reader::Answer &&answer) {
+        if (m_gone && !std::holds_alternative<Reader::Closed>(answer))
             return;
+        bool ok = true;
+        if (auto *opened = std::get_if<Reader::Opened>(&answer)) {
+            ok = takeOpened(opened->answer, opened->pageCount);
+        } else if (auto *sizes = std::get_if<Reader::Sizes>(&answer)) {
+            ok = takeSizes(sizes->first, sizes->pointSizes);
+        } else if (auto *rendered = std::get_if<Reader::Rendered>(&answer)) {
+            Q_EMIT this->rendered(rendered->tag, rendered->pageIndex, rendered->image);
+        } else if (auto *found = std::get_if<Reader::Found>(&answer)) {
+            Q_EMIT this->found(found->tag, found->nextPage, found->matches);
+        } else if (auto *rects = std::get_if<Reader::RectsRead>(&answer)) {
+            Q_EMIT rectsRead(rects->tag, rects->pageIndex, rects->rects);
+        } else {
+            // Closed, or malformed: nothing more is read.
+            ok = std::holds_alternative<Reader::Closed>(answer);
+            m_outputDone = true;
+            if (ok && m_exited)
+                processEnded();
         }
-        const std::optional<QByteArray> frame = m_input->next();
-        if (!frame)
-            break;
-        if (!readFrame(*frame)) {
+        if (!ok) {
             debugLog(QStringLiteral("[PdfViewer] the document's process sent a malformed answer"));
+            m_outputDone = true;
             stop();
-            return;
         }
-        // A listener may have let us go.
-        if (!self)
-            return;
-    }
-    if (m_input->failed() && !m_gone) {
-        debugLog(QStringLiteral("[PdfViewer] the document's process sent a malformed answer"));
-        stop();
-    }
+    });
 }
 
-bool PdfWorkerProcess::readFrame(const QByteArray &frame)
+bool PdfWorkerProcess::takeOpened(quint8 answer, quint32 count)
 {
-    FrameReader reader(frame);
-    switch (Kind(reader.get<quint8>())) {
-    case Kind::opened: {
-        const quint8 answer = reader.get<quint8>();
-        const quint32 count = reader.get<quint32>();
-        if (!reader.ok() || !reader.atEnd() || answer > quint8(OpenAnswer::failed) || !m_opening)
-            return false;
-        if (OpenAnswer(answer) != OpenAnswer::ready || count == 0) {
-            finishOpening(OpenAnswer(answer) == OpenAnswer::password ? OpenAnswer::password : OpenAnswer::failed);
-            return true;
-        }
-        // Opened within the limit; the sizes follow, each frame within the limit of the one before.
-        m_pageCount = count;
-        m_sizes.clear();
-        m_limit->start(timeLimitMs);
-        return true;
-    }
-    case Kind::sizes: {
-        const int first = reader.get<qint32>();
-        const quint32 count = reader.count(2 * sizeof(double));
-        if (!m_opening || first != m_sizes.size() || m_sizes.size() + qint64(count) > m_pageCount)
-            return false;
-        for (quint32 page = 0; page < count; ++page) {
-            const double width = reader.get<double>();
-            const QSizeF size(width, reader.get<double>());
-            // A page without a usable size is shown as a letter page.
-            m_sizes.append(size.isValid() && !size.isEmpty() ? size : QSizeF(612, 792));
-        }
-        if (!reader.ok() || !reader.atEnd())
-            return false;
-        m_limit->start(timeLimitMs);
-        if (m_sizes.size() == m_pageCount)
-            finishOpening(OpenAnswer::ready, std::exchange(m_sizes, {}));
-        return true;
-    }
-    case Kind::rendered: {
-        const quint32 tag = reader.get<quint32>();
-        const int page = reader.get<qint32>();
-        const int width = reader.get<qint32>();
-        const int height = reader.get<qint32>();
-        const QByteArrayView rows = reader.bytes();
-        if (!reader.ok() || !reader.atEnd() || width < 0 || height < 0 || width > maxImageSide || height > maxImageSide
-            || rows.size() != qsizetype(width) * height * 4)
-            return false;
-        Q_EMIT rendered(tag, page, width && height ? imageFrom(width, height, rows) : QImage());
-        return true;
-    }
-    case Kind::found: {
-        const quint32 tag = reader.get<quint32>();
-        const int nextPage = reader.get<qint32>();
-        const quint32 count = reader.count(3 * sizeof(qint32));
-        QList<PdfTextMatch> matches;
-        matches.reserve(count);
-        for (quint32 at = 0; at < count; ++at) {
-            const int page = reader.get<qint32>();
-            const int index = reader.get<qint32>();
-            matches.append(PdfTextMatch{page, index, reader.get<qint32>(), {}});
-        }
-        if (!reader.ok() || !reader.atEnd())
-            return false;
-        Q_EMIT found(tag, nextPage, matches);
-        return true;
-    }
-    case Kind::rectsRead: {
-        const quint32 tag = reader.get<quint32>();
-        const int page = reader.get<qint32>();
-        QList<QList<QRectF>> rects(reader.count(sizeof(quint32)));
-        for (QList<QRectF> &match : rects) {
-            const quint32 count = reader.count(4 * sizeof(double));
-            match.reserve(count);
-            for (quint32 at = 0; at < count; ++at) {
-                const double x = reader.get<double>();
-                const double y = reader.get<double>();
-                const double width = reader.get<double>();
-                match.append(QRectF(x, y, width, reader.get<double>()));
-            }
-        }
-        if (!reader.ok() || !reader.atEnd())
-            return false;
-        Q_EMIT rectsRead(tag, page, rects);
-        return true;
-    }
-    default:
+    if (!m_opening || count > maxPages)
         return false;
+    if (OpenAnswer(answer) != OpenAnswer::ready || count == 0) {
+        finishOpening(OpenAnswer(answer) == OpenAnswer::password ? OpenAnswer::password : OpenAnswer::failed);
+        return true;
+    }
+    // Opened within the limit; the sizes follow, each frame within the limit of the one before.
+    m_pageCount = count;
+    m_sizes.clear();
+    m_limit->start(timeLimitMs);
+    return true;
+}
+
+bool PdfWorkerProcess::takeSizes(int first, const QList<QSizeF> &sizes)
+{
+    if ((!m_opening && !m_sizing) || sizes.isEmpty() || first != m_sizes.size()
+        || m_sizes.size() + sizes.size() > m_pageCount)
+        return false;
+    m_sizes.append(sizes);
+    const bool complete = m_sizes.size() == m_pageCount;
+    if (m_opening) {
+        QList<QSizeF> shown = m_sizes;
+        shown.resize(m_pageCount, m_sizes.constLast());
+        finishOpening(OpenAnswer::ready, shown);
+        m_sizing = !complete;
+    } else if (complete) {
+        m_sizing = false;
+        QMetaObject::invokeMethod(
+            this, [this, all = std::exchange(m_sizes, {})] { Q_EMIT pageSizesRead(all); }, Qt::QueuedConnection);
+    }
+    // Each frame within the limit of the one before.
+    if (m_sizing)
+        m_limit->start(timeLimitMs);
+    else
+        m_limit->stop();
+    return true;
+}
+
+void PdfWorkerProcess::processEnded()
+{
+    if (m_opening) {
+        finishOpening(OpenAnswer::failed);
+    } else if (m_opened) {
+        m_gone = true;
+        debugLog(m_atMemoryLimit ? QStringLiteral("[PdfViewer] the document's process reached its memory limit")
+                                 : QStringLiteral("[PdfViewer] the document's process ended"));
+        Q_EMIT ended();
     }
 }
 

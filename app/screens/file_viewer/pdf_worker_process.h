@@ -7,21 +7,21 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 
 class ClockTimer;
+class PdfAnswerReader;
 class QProcess;
-
-namespace PdfWorkerProtocol {
-class FrameSplitter;
-}
 
 // One open document's process of our own (stellwick_pdf_worker), where PDFium opens, renders and
 // searches it. PDFium cannot be interrupted, takes for ever over some documents (a page tree that
 // lists itself, forms nested deep, millions of shapes on a page) and may claim gigabytes; in that
 // process it holds neither the window nor the program's memory, and going away kills it at once.
-// Every answer arrives on the event loop as a signal; requests are answered in the order sent.
+// Its answers are read and checked on a thread of their own (PdfAnswerReader), so a page's pixels
+// never pass through the event loop's buffers; each arrives on the event loop as a signal, and
+// requests are answered in the order sent.
 class PdfWorkerProcess final : public QObject
 {
     Q_OBJECT
@@ -29,8 +29,9 @@ class PdfWorkerProcess final : public QObject
 public:
     enum class OpenAnswer { ready, password, failed, missingProgram };
 
-    // On the engine's clock: a document that has not opened by then, or whose page sizes stop
-    // coming for that long, is taken as one that cannot be shown.
+    // On the engine's clock: a document that has not opened by then, or whose first page sizes
+    // stop coming for that long, is taken as one that cannot be shown; one whose later sizes stop
+    // coming has its process ended.
     static constexpr int timeLimitMs = 5000;
 
     // Starts at once on a duplicate of the open file's handle, which stays the caller's.
@@ -40,8 +41,9 @@ public:
     // Opens the document, with the password when given (it goes to the process and nowhere
     // else); `opened` follows once.
     void open(const std::optional<QString> &password);
-    // Each returns the tag its answer carries.
-    quint32 render(int pageIndex, QSize size);
+    // Each returns the tag its answer carries. A render draws the part of the page rendered whole
+    // at the page size; the image is the part's size, or null when it could not be rendered.
+    quint32 render(int pageIndex, QSize pageSize, QRect part);
     // Replaces the search running before; an empty text only ends it.
     quint32 search(const QString &text);
     void readRects(quint32 searchTag, int pageIndex, const QList<std::pair<int, int>> &ranges);
@@ -54,31 +56,41 @@ public:
     static void setProgramPathForTests(std::optional<QString> path);
 
 Q_SIGNALS:
-    // The page sizes in points, when ready.
+    // The page sizes in points, when ready: one for every page, though the first page shows
+    // before all are read (they take seconds for tens of thousands of pages), so those not read
+    // yet take the size of the last one read until `pageSizesRead` brings them.
     void opened(PdfWorkerProcess::OpenAnswer answer, const QList<QSizeF> &pointSizes);
+    void pageSizesRead(const QList<QSizeF> &pointSizes);
     void rendered(quint32 tag, int pageIndex, const QImage &image);
     // A batch of a search: every match on the pages before `nextPage` not yet reported.
     void found(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches);
     void rectsRead(quint32 tag, int pageIndex, const QList<QList<QRectF>> &rects);
-    // The process ended after the document opened (its memory limit, a crash): nothing more comes.
+    // The process ended after the document opened (its memory limit, a crash), once every answer
+    // it sent before has been signalled: nothing more comes.
     void ended();
 
 private:
     void send(const QByteArray &frame);
-    void readAnswers();
-    bool readFrame(const QByteArray &frame);
+    void readAnswers(int fd);
+    bool takeOpened(quint8 answer, quint32 count);
+    bool takeSizes(int first, const QList<QSizeF> &sizes);
+    void processEnded();
     void finishOpening(OpenAnswer answer, const QList<QSizeF> &sizes = {});
     void stop();
 
     QProcess *m_process;
     ClockTimer *m_limit;
-    std::unique_ptr<PdfWorkerProtocol::FrameSplitter> m_input;
+    std::unique_ptr<PdfAnswerReader> m_answers;
     quint32 m_lastTag = 0;
     qint64 m_pageCount = 0;
     QList<QSizeF> m_sizes; // while they arrive
     bool m_opening = false;
+    // Opened, with page sizes still to come.
+    bool m_sizing = false;
     bool m_opened = false;
     bool m_gone = false;
-    bool m_readPosted = false;
+    // The process has exited, and its output has been read to the end.
+    bool m_exited = false;
+    bool m_outputDone = false;
     bool m_atMemoryLimit = false;
 };
