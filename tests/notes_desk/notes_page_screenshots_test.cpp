@@ -1,11 +1,13 @@
 #include "notes_page_fixture.h"
 
+#include "desktop/desktop_sidebar.h"
 #include "desktop/notes/desk_notes_entry_model.h"
 #include "desktop/notes/desk_notes_folder_pane.h"
 #include "desktop/notes/desk_notes_list_pane.h"
 #include "notes_files.h"
 #include "screenshots.h"
 #include "ui/app_colors.h"
+#include "widgets/desk/key_cap.h"
 
 #include <cerrno>
 #include <QAbstractButton>
@@ -167,6 +169,59 @@ TEST_F(NotesPageScreenshotsTest, EmptyEditorMoveSheetAndNewChecklistInBothThemes
         settle();
         shootInBothThemes(u"converted_checklist"_qs);
         flushEditor();
+        window.reset();
+        settle();
+    }
+    AppColors::setDark(true);
+}
+
+// The smallest window with both banners over the panes and no note open: the empty editor's
+// actions and key hints keep their whole size, the pane scrolling to them if need be.
+TEST_F(NotesPageScreenshotsTest, TheEmptyEditorUnderBannersInTheSmallestWindow)
+{
+    open();
+    const Note lost = saved(u"Lost"_qs, u"words"_qs);
+    awaitOk(notes->close());
+    notes_files::write(notePath(lost.id), "{half a no");
+    open();
+    Note note = saved(u"Plan"_qs, u"body"_qs);
+    failWrites(ENOSPC);
+    note.title = u"Plan for the week"_qs;
+    EXPECT_TRUE(awaitFailure(notes->saveNote(note)));
+    stopFailing();
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        // The page's share of the smallest window, beside the sidebar.
+        const int pageWidth = 760 - DesktopSidebar::sidebarWidth;
+        showPage(pageWidth);
+        window->resize(pageWidth, 560);
+        navigator->resize(window->size());
+        settle();
+        ASSERT_TRUE(find(u"desk_notes_full_banner"_qs)->isVisible());
+        ASSERT_TRUE(find(u"desk_notes_unreadable_banner"_qs)->isVisible());
+        QWidget *pane = find(u"desk_notes_empty_editor"_qs);
+        ASSERT_TRUE(pane && pane->isVisible());
+        QList<QWidget *> parts;
+        for (QAbstractButton *action : pane->findChildren<QAbstractButton *>(u"notes_empty_action"_qs))
+            parts.append(action);
+        for (KeyCap *key : pane->findChildren<KeyCap *>())
+            parts.append(key);
+        ASSERT_EQ(parts.size(), 4);
+        // Each can be brought into view whole, clipped by nothing around it.
+        auto *scroll = qobject_cast<QScrollArea *>(pane);
+        for (QWidget *part : std::as_const(parts)) {
+            const std::string name
+                = std::string(part->metaObject()->className()) + " " + part->accessibleName().toStdString();
+            EXPECT_GE(part->height(), part->sizeHint().height()) << name;
+            if (scroll)
+                scroll->ensureWidgetVisible(part);
+            settle();
+            EXPECT_EQ(part->visibleRegion(), QRegion(part->rect())) << name;
+        }
+        ASSERT_TRUE(scroll);
+        scroll->verticalScrollBar()->setValue(0);
+        settle();
+        shootInBothThemes(u"empty_editor_small_window_banners"_qs);
         window.reset();
         settle();
     }

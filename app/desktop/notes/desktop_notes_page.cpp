@@ -15,6 +15,7 @@
 #include "ui/app_colors.h"
 #include "ui/material_icons.h"
 #include "ui/themed_color.h"
+#include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_page.h"
 #include "widgets/desk/desk_page_header.h"
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -216,10 +218,15 @@ void DesktopNotesPage::buildReady()
     m_editorPane->setObjectName(QStringLiteral("desk_notes_editor_pane"));
     m_editorPane->setAccessibleName(QStringLiteral("Editor"));
 
-    m_emptyEditor = new QWidget;
+    // Scrolls where the pane is lower than its content (a small window under a banner), so
+    // neither the actions nor the hints are squeezed.
+    auto *emptyContent = new QWidget;
+    m_emptyEditor = plainScroll(emptyContent);
     m_emptyEditor->setObjectName(QStringLiteral("desk_notes_empty_editor"));
     m_editorPane->addWidget(m_emptyEditor);
-    auto *emptyColumn = new QVBoxLayout(m_emptyEditor);
+    auto *emptyColumn = new QVBoxLayout(emptyContent);
+    // The empty state keeps its own side padding.
+    emptyColumn->setContentsMargins(0, 12, 0, 12);
     emptyColumn->addStretch(1);
     emptyColumn->addWidget(new NotesEmptyState(0xe745, QStringLiteral("No note open"),
         QStringLiteral("Pick a note from the list to read or edit it, or start a new one."),
@@ -296,7 +303,7 @@ void DesktopNotesPage::placePanes()
     m_dividerLeft->setVisible(three);
     m_dividerRight->setGeometry(x, 0, 1, height);
     m_editorPane->setGeometry(x + 1, 0, std::max(0, width - x - 1), height);
-    const QMargins margins = m_emptyEditor->layout()->contentsMargins();
+    const QMargins margins = m_hints->parentWidget()->layout()->contentsMargins();
     int hintsWidth = margins.left() + m_hints->spacing() + margins.right();
     for (int index = 0; index < m_hints->count(); ++index)
         hintsWidth += m_hints->itemAt(index)->sizeHint().width();
