@@ -8,6 +8,7 @@
 // loop (the largest gap of a 10 ms timer) meanwhile. Images: a 6,000 × 4,000 JPEG decoded at the decode width of a
 // 1,000-pixel window, beside its full-size decode. Run offscreen: ./file_viewers_benchmark
 #include "bench_mode.h"
+#include "resident_memory.h"
 #include "screens/file_viewer/image_viewer_screen.h"
 #include "screens/file_viewer/pdf_document_view.h"
 #include "screens/file_viewer/pdf_page_layout.h"
@@ -59,17 +60,6 @@ bool spinUntil(const std::function<bool()> &condition)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     return true;
-}
-
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
 }
 
 // The largest gap between ticks of a 10 ms timer while it runs, and the most the program held.

@@ -85,7 +85,7 @@ TEST_F(SchulteGameTest, AWrongTapAddsTwoSecondsAtOnceAndStarsFollowTheScoredTime
     QList<char16_t> icons;
     for (const IconView *icon : find(u"level_intro"_s)->findChildren<IconView *>())
         icons.append(icon->icon());
-    for (const QString &name : {u"timer"_s, u"star"_s, u"touch_app"_s})
+    for (const QString &name : {u"timer"_s, u"stars"_s, u"touch_app"_s})
         EXPECT_TRUE(icons.contains(*materialGlyph(name))) << name.toStdString();
     press(u"level_intro_start"_s);
     EXPECT_EQ(run().ticker().interval(), 100);

@@ -136,19 +136,23 @@ TEST_F(NotesPageWidthsTest, EveryWindowWidthLaysTheNotesPageOutWhole)
     page->showView(NotesView::all);
 
     // With no note open, the pane's shortcut hints stay inside it, one above the other if need be
-    // (700 is narrower than the window allows: what 760 is with the desktop's larger fonts).
+    // (700 is narrower than the window allows: what 760 is with the desktop's larger fonts); where
+    // the pane is lower than its content, each is whole once scrolled to.
     page->closeEditor();
     for (const int width : {700, 1280}) {
         resizeTo(width, 560);
         auto *pane = page->findChild<QWidget *>(u"desk_notes_editor_pane"_s);
-        QList<const QWidget *> parts;
-        for (const KeyCap *key : pane->findChildren<KeyCap *>())
+        auto *empty = page->findChild<QScrollArea *>(u"desk_notes_empty_editor"_s);
+        ASSERT_NE(empty, nullptr);
+        QList<QWidget *> parts;
+        for (KeyCap *key : pane->findChildren<KeyCap *>())
             parts.append(key);
-        for (const QLabel *label : pane->findChildren<QLabel *>())
+        for (QLabel *label : pane->findChildren<QLabel *>())
             if (label->text() == u"search"_s || label->text() == u"save now"_s)
                 parts.append(label);
         ASSERT_EQ(parts.size(), 4);
-        for (const QWidget *part : std::as_const(parts)) {
+        for (QWidget *part : std::as_const(parts)) {
+            empty->ensureWidgetVisible(part, 0, 0);
             EXPECT_TRUE(pane->rect().contains(QRect(part->mapTo(pane, QPoint()), part->size()))) << width;
             EXPECT_GE(part->width(), part->sizeHint().width()) << "squeezed at " << width;
         }

@@ -8,6 +8,7 @@
 #include "screens/file_viewer/pdf_worker_process.h"
 
 #include "pdf_test_files.h"
+#include "resident_memory.h"
 #include "viewer_fixture.h"
 
 #include <algorithm>
@@ -24,17 +25,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using namespace pdf_test_files;
-
-qint64 residentBytes()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
-}
 
 // The longest the event loop went without turning, from the ticks of a 1 ms timer, and the most
 // the process held meanwhile.

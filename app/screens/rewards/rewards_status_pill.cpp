@@ -11,7 +11,7 @@ namespace {
 constexpr int sideRoom = 10;
 constexpr int squeezedRoom = 4;
 constexpr int verticalRoom = 4;
-constexpr double radius = 10;
+constexpr double pillRadius = 10;
 
 QFont pillFont()
 {
@@ -59,7 +59,7 @@ void RewardsStatusPill::paintEvent(QPaintEvent *)
     tint.setAlpha(36);
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint);
-    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    painter.drawRoundedRect(QRectF(rect()), pillRadius, pillRadius);
     // As text the colour takes its readable ink.
     painter.setFont(pillFont());
     painter.setPen(AppColors::ink(m_tone));

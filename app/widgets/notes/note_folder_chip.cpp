@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int chipPaddingX = 8;
-constexpr int chipPaddingY = 5;
-constexpr int chipGap = 6;
+constexpr int folderChipPaddingX = 8;
+constexpr int folderChipPaddingY = 5;
+constexpr int folderChipGap = 6;
 constexpr qreal chipRadius = 8;
 // Shortened below this much text, the label would no longer say which folder it is.
 constexpr int chipMinimumText = 64;
@@ -69,12 +69,12 @@ QColor NoteFolderChip::iconColor() const
 
 int NoteFolderChip::frameWidth() const
 {
-    return 2 * chipPaddingX + m_iconSize + chipGap;
+    return 2 * folderChipPaddingX + m_iconSize + folderChipGap;
 }
 
 QSize NoteFolderChip::sizeHint() const
 {
-    const int height = std::max(m_iconSize, QFontMetrics(font()).height()) + 2 * chipPaddingY;
+    const int height = std::max(m_iconSize, QFontMetrics(font()).height()) + 2 * folderChipPaddingY;
     return {frameWidth() + advance(font(), m_label + m_suffix), height};
 }
 
@@ -86,8 +86,8 @@ QSize NoteFolderChip::minimumSizeHint() const
 
 QRect NoteFolderChip::textRect() const
 {
-    const int left = chipPaddingX + m_iconSize + chipGap;
-    return {left, 0, std::max(0, width() - left - chipPaddingX), height()};
+    const int left = folderChipPaddingX + m_iconSize + folderChipGap;
+    return {left, 0, std::max(0, width() - left - folderChipPaddingX), height()};
 }
 
 QString NoteFolderChip::shownLabel() const
@@ -118,7 +118,7 @@ void NoteFolderChip::paintEvent(QPaintEvent *)
     }
     painter.setFont(Fonts::icons(m_iconSize));
     painter.setPen(iconColor());
-    painter.drawText(QRect(chipPaddingX, 0, m_iconSize, height()), Qt::AlignCenter, m_icon);
+    painter.drawText(QRect(folderChipPaddingX, 0, m_iconSize, height()), Qt::AlignCenter, m_icon);
     painter.setFont(font());
     painter.setPen(isEnabled() ? Desk::text() : Desk::mutedText());
     painter.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, shownLabel());
