@@ -178,6 +178,19 @@ TEST_F(NotesPageWidthsTest, EveryWindowWidthLaysTheNotesPageOutWhole)
     QTest::mouseClick(menu->findChild<QAbstractButton *>(u"desk_note_menu_pin"_s), Qt::LeftButton);
     drain();
     EXPECT_TRUE(notes().noteById(note.id)->pinned);
+
+    // A new note's footer says when it will be saved, whole, in the narrowest pane.
+    resizeTo(700, 560);
+    page->newNote(NoteKind::text);
+    drain();
+    auto *status = page->editor()->findChild<QLabel *>(u"note_save_status"_s);
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(status->text(), u"Saved once you start writing"_s);
+    const QRect room = status->contentsRect();
+    const QRect needed = status->fontMetrics().boundingRect(
+        QRect(QPoint(), QSize(room.width(), 10000)), status->wordWrap() ? int(Qt::TextWordWrap) : 0, status->text());
+    EXPECT_LE(needed.width(), room.width());
+    EXPECT_LE(needed.height(), room.height());
 }
 
 } // namespace

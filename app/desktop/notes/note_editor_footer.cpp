@@ -11,6 +11,7 @@
 #include "widgets/icon_view.h"
 #include "widgets/notes/note_editing.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -25,9 +26,13 @@ NoteEditorFooter::NoteEditorFooter(const NoteDraftController &draft, QWidget *pa
     , m_statusIcon(NoteEditing::plainLabel(QStringLiteral("note_save_icon"), Fonts::icons(16)))
     , m_characters(NoteEditing::plainLabel(QStringLiteral("note_character_count"), Fonts::text(13)))
     , m_words(NoteEditing::plainLabel(QStringLiteral("note_word_count"), Fonts::text(13)))
+    , m_counts(new QWidget)
+    , m_row(new QGridLayout)
 {
     setObjectName(QStringLiteral("note_editor_footer"));
     m_problem->setWordWrap(true);
+    // In a narrow pane "Saved once you start writing" takes a second line rather than losing its end.
+    m_status->setWordWrap(true);
     // The red-tinted box: its error icon, then the text.
     m_problemBox->setObjectName(QStringLiteral("note_save_problem_box"));
     m_problemBox->setAutoFillBackground(true);
@@ -42,16 +47,46 @@ NoteEditorFooter::NoteEditorFooter(const NoteDraftController &draft, QWidget *pa
     column->setContentsMargins(36, 10, 36, 10);
     column->setSpacing(8);
     column->addWidget(m_problemBox);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(6);
-    row->addWidget(m_statusIcon);
-    row->addWidget(m_status);
-    row->addStretch(1);
-    row->addWidget(m_characters);
-    row->addSpacing(14);
-    row->addWidget(m_words);
-    column->addLayout(row);
+    auto *statusRow = new QHBoxLayout;
+    statusRow->setSpacing(6);
+    statusRow->addWidget(m_statusIcon);
+    statusRow->addWidget(m_status, 1);
+    auto *countsRow = new QHBoxLayout(m_counts);
+    countsRow->setContentsMargins(0, 0, 0, 0);
+    countsRow->setSpacing(14);
+    countsRow->addWidget(m_characters);
+    countsRow->addWidget(m_words);
+    m_row->setHorizontalSpacing(14);
+    m_row->setVerticalSpacing(4);
+    m_row->addLayout(statusRow, 0, 0);
+    m_row->setColumnStretch(0, 1);
+    m_row->addWidget(m_counts, 1, 0, Qt::AlignLeft);
+    column->addLayout(m_row);
     NoteEditing::setTextColor(m_words, &Desk::mutedText);
+}
+
+void NoteEditorFooter::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeCounts();
+}
+
+void NoteEditorFooter::placeCounts()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    int status = m_status->fontMetrics().horizontalAdvance(m_status->text());
+    if (!m_statusIcon->isHidden())
+        status += m_statusIcon->sizeHint().width() + 6;
+    const bool beside = status + m_row->horizontalSpacing() + m_counts->sizeHint().width() <= room;
+    if (beside == m_countsBeside)
+        return;
+    m_countsBeside = beside;
+    m_row->removeWidget(m_counts);
+    if (beside)
+        m_row->addWidget(m_counts, 0, 1, Qt::AlignRight);
+    else
+        m_row->addWidget(m_counts, 1, 0, Qt::AlignLeft);
 }
 
 QString NoteEditorFooter::statusText() const
@@ -111,6 +146,7 @@ void NoteEditorFooter::refresh(bool stored, int bodyLength, int words, bool isTe
     NoteEditing::setTextColor(m_characters,
         [red, full = bodyLength >= NotesService::maxBodyLength] { return full ? red : Desk::amberText(); });
     NoteEditing::setFittedText(m_words, DeskNotesTexts::wordCount(words));
+    placeCounts();
 }
 
 void NoteEditorFooter::paintEvent(QPaintEvent *)

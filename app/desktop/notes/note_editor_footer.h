@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class NoteDraftController;
+class QGridLayout;
 class QLabel;
 
 // The foot of the note editor: a problem box after a failed save, the save status, a character
@@ -19,8 +20,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The counts stand beside the status while both fit the width, else on a line below it.
+    void placeCounts();
+
     const NoteDraftController &m_draft;
     QWidget *m_problemBox;
     QLabel *m_problem;
@@ -28,4 +33,7 @@ private:
     QLabel *m_statusIcon;
     QLabel *m_characters;
     QLabel *m_words;
+    QWidget *m_counts;
+    QGridLayout *m_row;
+    bool m_countsBeside = false;
 };
