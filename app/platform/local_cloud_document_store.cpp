@@ -4,8 +4,7 @@
 #include "debug_log.h"
 #include "models/instant_text.h"
 #include "storage/atomic_file.h"
-
-#include <QFile>
+#include "storage/json_object_file.h"
 
 LocalCloudDocumentStore::LocalCloudDocumentStore(QString filePath)
     : m_path(std::move(filePath))
@@ -21,23 +20,14 @@ LocalCloudDocumentStore::~LocalCloudDocumentStore()
 
 void LocalCloudDocumentStore::load()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    const JsonObjectRead read = readJsonObjectFile(m_path);
+    if (!read.openError.isEmpty())
+        debugLog(QStringLiteral("[LocalCloudDocumentStore] read error: ") + read.openError);
+    if (!read.movedAside.isEmpty())
+        debugLog(QStringLiteral("[LocalCloudDocumentStore] unreadable documents moved aside to ") + read.movedAside);
+    if (!read.object)
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        debugLog(QStringLiteral("[LocalCloudDocumentStore] read error: ") + file.errorString());
-        return;
-    }
-    const std::optional<Json> read = json::parse(file.readAll());
-    file.close();
-    if (!read || !read->is_object()) {
-        // Kept for inspection rather than overwritten by the next change.
-        const QString aside = m_path + QStringLiteral(".corrupt-") + QString::number(Clock::nowMs());
-        QFile::rename(m_path, aside);
-        debugLog(QStringLiteral("[LocalCloudDocumentStore] unreadable documents moved aside to ") + aside);
-        return;
-    }
-    for (const auto &item : read->items()) {
+    for (const auto &item : read.object->items()) {
         if (item.value().is_object())
             m_documents[json::qstr(item.key())] = item.value();
     }

@@ -5,12 +5,12 @@
 #include "debug_log.h"
 #include "signal_wait.h"
 #include "storage/atomic_file.h"
+#include "storage/json_object_file.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -80,23 +80,14 @@ void SettingsStore::flushNow()
 
 void SettingsStore::load()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    const JsonObjectRead read = readJsonObjectFile(m_path);
+    if (!read.openError.isEmpty())
+        debugLog(QStringLiteral("Error reading preferences from disk: ") + read.openError);
+    if (!read.movedAside.isEmpty())
+        debugLog(QStringLiteral("Preferences file is not a JSON object; moved aside to ") + read.movedAside);
+    if (!read.object)
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        debugLog(QStringLiteral("Error reading preferences from disk: ") + file.errorString());
-        return;
-    }
-    const std::optional<Json> document = json::parse(file.readAll());
-    file.close();
-    if (!document || !document->is_object()) {
-        // Keep the unreadable file for inspection instead of overwriting it.
-        const QString aside = m_path + QStringLiteral(".corrupt-") + QString::number(Clock::nowMs());
-        QFile::rename(m_path, aside);
-        debugLog(QStringLiteral("Preferences file is not a JSON object; moved aside to ") + aside);
-        return;
-    }
-    for (const auto &[name, value] : document->items()) {
+    for (const auto &[name, value] : read.object->items()) {
         if (name.starts_with("prefs.") && isStoredKind(value))
             m_values[name] = value;
     }
