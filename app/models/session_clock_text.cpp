@@ -1,10 +1,10 @@
 #include "models/session_clock_text.h"
 
+#include "models/vorez_schedule.h"
+
 #include <QDateTime>
-#include <QLocale>
 
 QString sessionClockText(qint64 epochMs)
 {
-    // The C locale's markers, so the text stays "AM" and "PM" in any default locale.
-    return QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(epochMs).time(), QStringLiteral("h:mm AP"));
+    return VorezSchedule::formatTime(QDateTime::fromMSecsSinceEpoch(epochMs).time());
 }
