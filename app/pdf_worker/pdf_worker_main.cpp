@@ -30,8 +30,8 @@ namespace {
 using namespace PdfWorkerProtocol;
 
 constexpr int documentHandle = 3;
-// Pages searched between two answers.
-constexpr int pagesPerBatch = 32;
+// A batch of a search goes out after this long even when short of its pages.
+constexpr std::chrono::milliseconds batchTime(1000);
 // Resident memory past which the process ends itself: a document that needs more is not shown.
 constexpr long long residentLimitBytes = 1536ll << 20;
 
@@ -138,11 +138,13 @@ private:
     {
         Search &search = *m_search;
         const QString text = m_pdf.getAllText(search.nextPage).text();
-        for (qsizetype at = text.indexOf(search.text, 0, Qt::CaseInsensitive); at >= 0;
-             at = text.indexOf(search.text, at + search.text.size(), Qt::CaseInsensitive))
+        int onPage = 0;
+        for (qsizetype at = text.indexOf(search.text, 0, Qt::CaseInsensitive); at >= 0 && onPage < maxMatchesPerPage;
+             at = text.indexOf(search.text, at + search.text.size(), Qt::CaseInsensitive), ++onPage)
             search.batch.append({search.nextPage, int(at), int(search.text.size())});
         ++search.nextPage;
-        if (search.nextPage % pagesPerBatch != 0 && search.nextPage < m_pageCount)
+        if (search.nextPage - search.batchStart < pagesPerFound && search.nextPage < m_pageCount
+            && Clock::now() - search.batchStarted < batchTime)
             return;
         FrameWriter answer(Kind::found);
         answer.put(search.tag).put(qint32(search.nextPage)).put(quint32(search.batch.size()));
@@ -150,6 +152,8 @@ private:
             answer.put(qint32(match.page)).put(qint32(match.textIndex)).put(qint32(match.length));
         send(answer);
         search.batch.clear();
+        search.batchStart = search.nextPage;
+        search.batchStarted = Clock::now();
         if (search.nextPage >= m_pageCount)
             m_search.reset();
     }
@@ -161,12 +165,16 @@ private:
         int length;
     };
 
+    using Clock = std::chrono::steady_clock;
+
     struct Search
     {
         quint32 tag;
         QString text;
         int nextPage = 0;
         QList<Match> batch;
+        int batchStart = 0;
+        Clock::time_point batchStarted = Clock::now();
     };
 
     void open(FrameReader &reader)
@@ -278,7 +286,7 @@ private:
         const QString text = QString::fromUtf8(reader.bytes());
         m_search.reset();
         if (reader.ok() && !text.isEmpty() && m_pageCount > 0)
-            m_search = Search{tag, text, 0, {}};
+            m_search = Search{tag, text};
     }
 
     void readRects(FrameReader &reader)
@@ -293,9 +301,10 @@ private:
         for (quint32 range = 0; range < count; ++range) {
             const int index = reader.get<qint32>();
             const int length = reader.get<qint32>();
-            const QList<QPolygonF> bounds = m_pdf.getSelectionAtIndex(page, index, length).bounds();
+            QList<QPolygonF> bounds = m_pdf.getSelectionAtIndex(page, index, length).bounds();
+            bounds.resize(std::min<qsizetype>(bounds.size(), maxRectsPerMatch));
             answer.put(quint32(bounds.size()));
-            for (const QPolygonF &bound : bounds) {
+            for (const QPolygonF &bound : std::as_const(bounds)) {
                 const QRectF rect = bound.boundingRect();
                 answer.put(rect.x()).put(rect.y()).put(rect.width()).put(rect.height());
             }

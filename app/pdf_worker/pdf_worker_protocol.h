@@ -40,6 +40,14 @@ inline constexpr int sizesPerFrame = 64;
 // More pages than any document the viewer lays out (their sizes alone take 64 MB).
 inline constexpr quint32 maxPages = 1u << 22;
 
+// Pages searched between two answers of a search at most; an answer also goes out when its pages
+// have taken a while, so a slow page is never mistaken for a process that stopped answering.
+inline constexpr int pagesPerFound = 32;
+// The most matches reported for one page, and rectangles for one match: an answer past them is
+// not one a document could give, so the viewer holds a process to them.
+inline constexpr int maxMatchesPerPage = 10'000;
+inline constexpr int maxRectsPerMatch = 16;
+
 // The worker's exit status when it ends itself at its memory limit: the viewer shows such a
 // document as one it cannot show, without starting the worker again.
 inline constexpr int memoryLimitExitCode = 3;
@@ -51,6 +59,11 @@ inline constexpr int maxImageSide = 6000;
 inline constexpr int maxPageSide = 1 << 16;
 // A rendered answer up to its rows' bytes: kind, tag, page, width, height and the rows' size.
 inline constexpr qsizetype renderedHeadBytes = 1 + 5 * 4;
+// The largest frame of each other answer, from the bounds above.
+inline constexpr quint32 openedBytes = 1 + 1 + 4;
+inline constexpr quint32 sizesMaxBytes = 1 + 4 + 4 + sizesPerFrame * 2 * 8;
+inline constexpr quint32 foundMaxBytes = 1 + 4 + 4 + 4 + pagesPerFound * maxMatchesPerPage * 3 * 4;
+inline constexpr quint32 rectsReadMaxBytes = 1 + 4 + 4 + 4 + maxMatchesPerPage * (4 + maxRectsPerMatch * 4 * 8);
 
 class FrameWriter
 {

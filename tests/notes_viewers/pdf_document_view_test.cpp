@@ -212,19 +212,16 @@ TEST_F(PdfDocumentViewTest, AnswersOutsideTheProtocolAreNeitherShownNorReadOn)
         head.put(quint32(1)).put(qint32(0)).put(qint32(width)).put(qint32(height)).put(bytes);
         return frame(head, QByteArray(bytes, '\x7f'));
     };
-    // An answer the test hears once every answer before it has been handed on.
-    const QByteArray marker = frame(FrameWriter(Kind::found).put(quint32(0)).put(qint32(1)).put(quint32(0)));
     struct Case
     {
         QString name;
         QByteArray answer;
-        bool readOn;
     };
     const QList<Case> cases{
-        {u"rows short of the size"_s, rendered(10, 10, 399), false},
-        {u"wider than any render"_s, rendered(maxImageSide + 1, 1, (maxImageSide + 1) * 4), false},
-        {u"a frame past the limit"_s, QByteArray("\xff\xff\xff\x7f", 4), false},
-        {u"another size than asked"_s, rendered(10, 10, 400), true},
+        {u"rows short of the size"_s, rendered(10, 10, 399)},
+        {u"wider than any render"_s, rendered(maxImageSide + 1, 1, (maxImageSide + 1) * 4)},
+        {u"a frame past the limit"_s, QByteArray("\xff\xff\xff\x7f", 4)},
+        {u"another size than asked"_s, rendered(10, 10, 400)},
     };
     const QString path = makePdf(file(QStringLiteral("one.pdf")), 1);
     // A process that answers the opening, waits for the render asked for, and answers it as the case says.
@@ -238,7 +235,7 @@ TEST_F(PdfDocumentViewTest, AnswersOutsideTheProtocolAreNeitherShownNorReadOn)
     PdfWorkerProcess::setProgramPathForTests(program);
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name.toStdString());
-        for (const auto &[suffix, bytes] : {std::pair{u".opened"_s, opened}, {u".answer"_s, test.answer + marker}}) {
+        for (const auto &[suffix, bytes] : {std::pair{u".opened"_s, opened}, {u".answer"_s, test.answer}}) {
             QFile out(program + suffix);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
             out.write(bytes);
@@ -248,18 +245,13 @@ TEST_F(PdfDocumentViewTest, AnswersOutsideTheProtocolAreNeitherShownNorReadOn)
         openView(path);
         ASSERT_TRUE(view->isReady());
         bool heard = false;
-        QObject::connect(view->worker(), &PdfWorkerProcess::found, view.get(), [&] { heard = true; });
-        if (test.readOn) {
-            ASSERT_TRUE(waitUntil([&] { return heard; }));
-            EXPECT_TRUE(view->worker()->isRunning());
-        } else {
-            // The process is ended; the one started again in its place sends the same, and the
-            // view gives up.
-            ASSERT_TRUE(waitUntil([this] { return failure.has_value(); }));
-            EXPECT_EQ(failure, PdfOpenError::other);
-            EXPECT_FALSE(view->worker());
-            EXPECT_FALSE(heard);
-        }
+        QObject::connect(view->worker(), &PdfWorkerProcess::rendered, view.get(), [&] { heard = true; });
+        // The process is ended; the one started again in its place sends the same, and the view
+        // gives up.
+        ASSERT_TRUE(waitUntil([this] { return failure.has_value(); }));
+        EXPECT_EQ(failure, PdfOpenError::other);
+        EXPECT_FALSE(view->worker());
+        EXPECT_FALSE(heard);
         EXPECT_FALSE(view->pageImage(0));
         for (const PdfPageTiles::Tile &tile : view->tiles().tiles())
             EXPECT_TRUE(tile.image.isNull());

@@ -7,6 +7,7 @@
 #include "screens/file_viewer/pdf_viewer_screen.h"
 #include "screens/file_viewer/pdf_worker_process.h"
 
+#include "loop_watch.h"
 #include "pdf_test_files.h"
 #include "resident_memory.h"
 #include "viewer_fixture.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -25,46 +27,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using namespace pdf_test_files;
-
-// The longest the event loop went without turning, from the ticks of a 1 ms timer, and the most
-// the process held meanwhile.
-class LoopWatch
-{
-public:
-    LoopWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { tick(); });
-        m_clock.start();
-        m_timer.start();
-    }
-
-    // The longest stall since the last call, which starts the next phase.
-    qint64 takeLongestMs()
-    {
-        tick();
-        return std::exchange(m_longest, 0);
-    }
-    qint64 peakBytes() const { return m_peak; }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.elapsed();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-        if (++m_ticks % 20 == 0)
-            m_peak = std::max(m_peak, residentBytes());
-    }
-
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-    qint64 m_peak = residentBytes();
-    int m_ticks = 0;
-};
 
 class PdfViewerBusyTest : public ViewerTest
 {
@@ -192,6 +154,39 @@ TEST_F(PdfViewerBusyTest, ScrollingAtTheLargestZoomNeverHoldsTheWindowNorGrowsTh
     EXPECT_LE(held, 200ll << 20);
     for (const PdfPageTiles::Tile &tile : view->tiles().tiles())
         EXPECT_LE(qint64(tile.image.width()) * tile.image.height(), PdfPageTiles::wholePagePixels);
+}
+
+TEST_F(PdfViewerBusyTest, TheHeaviestPageIsDrawnWithoutBeingTakenForAProcessThatStoppedAnswering)
+{
+    // Half a million boxes drawn through forms on one page, the most a sanitized process renders
+    // within its memory: it sends nothing for 8 to 16 s while it renders.
+    const QString path = nestedForms(made(u"heavy.pdf"_s), 19);
+    // The engine's clock follows the wall clock here, so the watch on the process runs as in the
+    // program.
+    QElapsedTimer real;
+    real.start();
+    qint64 followed = 0;
+    QTimer follow;
+    QObject::connect(&follow, &QTimer::timeout, &follow, [&] {
+        const qint64 now = real.elapsed();
+        clock->advance(now - followed);
+        followed = now;
+    });
+    follow.start(50);
+    openFile(store(u"heavy.pdf"_s, notes_files::read(path)));
+    PdfViewerScreen *screen = viewer();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->pageCount().has_value(); }));
+    const qint64 opened = real.elapsed();
+    const qint64 process = screen->viewer()->worker()->findChild<QProcess *>()->processId();
+    const auto done = [screen] { return !screen->viewer()->worker() || screen->viewer()->pageImage(0).has_value(); };
+    ASSERT_TRUE(waitUntil(done, std::chrono::milliseconds(3 * PdfWorkerProcess::answerTimeLimitMs)));
+    const qint64 rendered = real.elapsed() - opened;
+    ASSERT_TRUE(screen->viewer()->pageImage(0));
+    std::cout << "[ PDF      ] half a million boxes on a page: rendered in " << rendered << " ms, limit for an answer "
+              << PdfWorkerProcess::answerTimeLimitMs << " ms" << std::endl;
+    EXPECT_FALSE(loggedStartingWith(u"[PdfViewer] the document's process"_s));
+    EXPECT_EQ(screen->viewer()->worker()->findChild<QProcess *>()->processId(), process);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "screens/file_viewer/pdf_answer_reader.h"
 
 #include "pdf_worker/pdf_worker_protocol.h"
+#include "screens/file_viewer/pdf_asked_answers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +16,31 @@ using namespace PdfWorkerProtocol;
 namespace {
 
 using PdfAnswer = PdfAnswerReader::Answer;
+
+// Answers handed on and not yet taken by the receiver: past them the reader waits, so a process
+// that answers faster than the window takes its answers cannot pile them up in the program.
+constexpr int pendingAnswersLimit = 4;
+// Items of an answer read between two looks at whether the reader is going.
+constexpr quint32 itemsBetweenStopChecks = 4096;
+
+// The largest frame that can hold an answer of the kind; 0 for a kind the process never sends.
+quint32 answerBytesLimit(Kind kind)
+{
+    switch (kind) {
+    case Kind::opened:
+        return openedBytes;
+    case Kind::sizes:
+        return sizesMaxBytes;
+    case Kind::rendered:
+        return maxFrameBytes;
+    case Kind::found:
+        return foundMaxBytes;
+    case Kind::rectsRead:
+        return rectsReadMaxBytes;
+    default:
+        return 0;
+    }
+}
 
 std::optional<PdfAnswer> malformedAnswer()
 {
@@ -47,30 +73,55 @@ std::optional<PdfAnswer> sizesAnswer(FrameReader &reader)
     return PdfAnswer(PdfAnswerReader::Sizes{first, std::move(sizes)});
 }
 
-std::optional<PdfAnswer> foundAnswer(FrameReader &reader)
+// A batch of the search asked for: matches on the pages of its step only, in page order and each
+// page's in text order, no more on a page than a page may report.
+std::optional<PdfAnswer> foundAnswer(FrameReader &reader, PdfAskedAnswers &asked, const std::atomic<bool> &stopping)
 {
     const quint32 tag = reader.get<quint32>();
     const int nextPage = reader.get<qint32>();
     const quint32 count = reader.count(3 * sizeof(qint32));
+    const auto step = reader.ok() ? asked.takeFound(tag, nextPage) : std::nullopt;
+    if (!step || count > quint64(nextPage - step->firstPage) * maxMatchesPerPage)
+        return malformedAnswer();
     QList<PdfTextMatch> matches;
     matches.reserve(count);
+    int onPage = 0;
     for (quint32 at = 0; at < count; ++at) {
+        if (at % itemsBetweenStopChecks == 0 && stopping)
+            return std::nullopt;
         const int page = reader.get<qint32>();
         const int index = reader.get<qint32>();
-        matches.append(PdfTextMatch{page, index, reader.get<qint32>(), {}});
+        const int length = reader.get<qint32>();
+        const PdfTextMatch *last = matches.isEmpty() ? nullptr : &matches.constLast();
+        const bool samePage = last && last->pageIndex == page;
+        onPage = samePage ? onPage + 1 : 1;
+        if (page < step->firstPage || page >= nextPage || index < 0 || length < 1 || onPage > maxMatchesPerPage
+            || (last && (page < last->pageIndex || (samePage && index <= last->textIndex))))
+            return malformedAnswer();
+        matches.append(PdfTextMatch{page, index, length, {}});
     }
     if (!reader.ok() || !reader.atEnd())
         return malformedAnswer();
     return PdfAnswer(PdfAnswerReader::Found{tag, nextPage, std::move(matches)});
 }
 
-std::optional<PdfAnswer> rectsAnswer(FrameReader &reader)
+// The rectangles of the matches asked for on the page asked for, no more for one match than a
+// match may have.
+std::optional<PdfAnswer> rectsAnswer(FrameReader &reader, PdfAskedAnswers &asked, const std::atomic<bool> &stopping)
 {
     const quint32 tag = reader.get<quint32>();
     const int page = reader.get<qint32>();
-    QList<QList<QRectF>> rects(reader.count(sizeof(quint32)));
+    const quint32 matchCount = reader.count(sizeof(quint32));
+    const std::optional<int> askedCount = reader.ok() ? asked.takeRects(tag, page) : std::nullopt;
+    if (!askedCount || matchCount != quint32(*askedCount))
+        return malformedAnswer();
+    QList<QList<QRectF>> rects(matchCount);
     for (QList<QRectF> &match : rects) {
+        if (stopping)
+            return std::nullopt;
         const quint32 count = reader.count(4 * sizeof(double));
+        if (!reader.ok() || count > quint32(maxRectsPerMatch))
+            return malformedAnswer();
         match.reserve(count);
         for (quint32 at = 0; at < count; ++at) {
             const double x = reader.get<double>();
@@ -86,18 +137,24 @@ std::optional<PdfAnswer> rectsAnswer(FrameReader &reader)
 
 } // namespace
 
-PdfAnswerReader::PdfAnswerReader(int fd, QObject *receiver, Handler handler)
+PdfAnswerReader::PdfAnswerReader(int fd, PdfAskedAnswers &asked, QObject *receiver, Handler handler)
     : m_fd(fd)
     , m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    , m_asked(asked)
     , m_receiver(receiver)
     , m_handler(std::move(handler))
+    , m_pending(std::make_shared<Pending>())
     , m_buffer(std::make_unique<char[]>(bufferBytes))
     , m_thread([this] { run(); })
 { }
 
 PdfAnswerReader::~PdfAnswerReader()
 {
-    m_stopping = true;
+    {
+        const std::lock_guard lock(m_pending->mutex);
+        m_stopping = true;
+    }
+    m_pending->taken.notify_all();
     const quint64 one = 1;
     if (m_wake >= 0) [[maybe_unused]]
         const ssize_t written = ::write(m_wake, &one, sizeof one);
@@ -126,8 +183,23 @@ void PdfAnswerReader::run()
 
 void PdfAnswerReader::post(PdfAnswer &&answer)
 {
+    {
+        std::unique_lock lock(m_pending->mutex);
+        m_pending->taken.wait(lock, [this] { return m_pending->count < pendingAnswersLimit || m_stopping; });
+        if (m_stopping)
+            return;
+        ++m_pending->count;
+    }
     QMetaObject::invokeMethod(
-        m_receiver, [handler = m_handler, answer = std::move(answer)]() mutable { handler(std::move(answer)); },
+        m_receiver,
+        [handler = m_handler, pending = m_pending, answer = std::move(answer)]() mutable {
+            {
+                const std::lock_guard lock(pending->mutex);
+                --pending->count;
+            }
+            pending->taken.notify_all();
+            handler(std::move(answer));
+        },
         Qt::QueuedConnection);
 }
 
@@ -148,6 +220,7 @@ bool PdfAnswerReader::readExactly(char *into, qsizetype size)
         const bool direct = size >= bufferBytes;
         const ssize_t got = ::read(m_fd, direct ? into : m_buffer.get(), size_t(direct ? size : bufferBytes));
         if (got > 0) {
+            m_bytesRead.fetch_add(quint64(got), std::memory_order_relaxed);
             if (direct) {
                 into += got;
                 size -= got;
@@ -181,6 +254,9 @@ std::optional<PdfAnswer> PdfAnswerReader::readAnswer()
     char kind = 0;
     if (!readExactly(&kind, 1))
         return std::nullopt;
+    // Checked before a byte of it is kept: no answer of the kind can be longer.
+    if (length > answerBytesLimit(Kind(kind)))
+        return malformedAnswer();
     if (Kind(kind) == Kind::rendered)
         return readRendered(length);
     QByteArray frame(length, Qt::Uninitialized);
@@ -195,9 +271,9 @@ std::optional<PdfAnswer> PdfAnswerReader::readAnswer()
     case Kind::sizes:
         return sizesAnswer(reader);
     case Kind::found:
-        return foundAnswer(reader);
+        return foundAnswer(reader, m_asked, m_stopping);
     case Kind::rectsRead:
-        return rectsAnswer(reader);
+        return rectsAnswer(reader, m_asked, m_stopping);
     default:
         return malformedAnswer();
     }
@@ -218,7 +294,8 @@ std::optional<PdfAnswer> PdfAnswerReader::readRendered(quint32 length)
     const int height = reader.get<qint32>();
     const quint32 bytes = reader.get<quint32>();
     if (!reader.ok() || width < 0 || height < 0 || width > maxImageSide || height > maxImageSide
-        || bytes != quint64(width) * quint64(height) * 4 || length != renderedHeadBytes + bytes)
+        || bytes != quint64(width) * quint64(height) * 4 || length != renderedHeadBytes + bytes
+        || !m_asked.takeRendered(tag, page, QSize(width, height)))
         return malformedAnswer();
     if (bytes == 0)
         return PdfAnswer(Rendered{tag, page, QImage()});

@@ -429,9 +429,10 @@ void PdfDocumentView::onRendered(quint32 tag, int pageIndex, const QImage &image
         return;
     const RenderRequest request = *found;
     m_inFlight.erase(found);
-    // An image of another page or size than asked for is not shown, nor asked for again.
-    const bool asAsked = pageIndex == request.pageIndex && (image.isNull() || image.size() == request.part.size());
-    m_tiles.insert(PdfPageTiles::Tile{request.pageIndex, request.pageSize, request.part, asAsked ? image : QImage()});
+    // The page and size asked for (the process's answers are held to that): a null image, for a
+    // part that could not be rendered, is not asked for again.
+    Q_ASSERT(pageIndex == request.pageIndex);
+    m_tiles.insert(PdfPageTiles::Tile{request.pageIndex, request.pageSize, request.part, image});
     viewport()->update(
         PdfPageTiles::placed(pageRectInViewport(request.pageIndex), request.pageSize, request.part).toAlignedRect());
     requestRenders();

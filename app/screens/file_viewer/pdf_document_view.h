@@ -23,9 +23,9 @@ enum class PdfOpenError { password, missingProgram, other };
 // ones, a white page until its render arrives. It is also the controller: readiness, the page on
 // screen and moves to a page. The file is read through one handle, only when it is a regular file
 // and not a link, and only by the document's own process (PdfWorkerProcess), which opens, renders
-// and searches it and is killed when the view goes. A process that ends after the document opened
-// is started once more on the same handle; one that ends again, or at its memory limit, fails the
-// view.
+// and searches it and is killed when the view goes. A process that ends after the document opened,
+// or stops answering, is started once more on the same handle; one that ends again, or at its
+// memory limit, fails the view.
 class PdfDocumentView final : public QAbstractScrollArea
 {
     Q_OBJECT

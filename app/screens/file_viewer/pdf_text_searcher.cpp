@@ -81,8 +81,11 @@ void PdfTextSearcher::onFound(quint32 tag, int nextPage, const QList<PdfTextMatc
     if (tag != m_tag || !m_running)
         return;
     const bool first = m_matches.isEmpty() && !matches.isEmpty();
-    m_matches.append(matches);
-    if (nextPage >= m_pageCount)
+    const qsizetype room = maxMatches - m_matches.size();
+    m_matches.append(matches.first(std::min(room, matches.size())));
+    if (matches.size() >= room)
+        cancelRunning();
+    if (nextPage >= m_pageCount || matches.size() >= room)
         m_running = false;
     if (first)
         goTo(0);

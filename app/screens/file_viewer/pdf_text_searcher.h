@@ -19,12 +19,15 @@ class QPainter;
 // match's rectangles cost a page load each, so they are read per page only when that page is
 // painted or a match on it is gone to. The first match becomes the current one and is brought
 // into view. When the document's process is replaced, a running search starts again in the new
-// one; when the view fails, it ends.
+// one; when the view fails, it ends. A search ends once it holds `maxMatches`, with those.
 class PdfTextSearcher final : public QObject
 {
     Q_OBJECT
 
 public:
+    // Far more than a reader steps through, and little memory with their rectangles.
+    static constexpr qsizetype maxMatches = 100'000;
+
     explicit PdfTextSearcher(PdfDocumentView *view, QObject *parent = nullptr);
     ~PdfTextSearcher() override;
 

@@ -4,6 +4,7 @@
 #include "debug_log.h"
 #include "pdf_worker/pdf_worker_protocol.h"
 #include "screens/file_viewer/pdf_answer_reader.h"
+#include "screens/file_viewer/pdf_asked_answers.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -56,7 +57,11 @@ PdfWorkerProcess::PdfWorkerProcess(int fd, QObject *parent)
     : QObject(parent)
     , m_process(new QProcess(this))
     , m_limit(new ClockTimer(this))
+    , m_answerWatch(new ClockTimer(this))
+    , m_asked(std::make_unique<PdfAskedAnswers>())
 {
+    m_answerWatch->setInterval(answerCheckMs);
+    connect(m_answerWatch, &ClockTimer::timeout, this, &PdfWorkerProcess::checkAnswering);
     m_limit->setSingleShot(true);
     connect(m_limit, &ClockTimer::timeout, this, [this] {
         debugLog(QStringLiteral("[PdfViewer] the document did not open in time"));
@@ -117,6 +122,7 @@ PdfWorkerProcess::~PdfWorkerProcess()
     m_answers.reset();
     m_process->disconnect(this);
     m_limit->stop();
+    m_answerWatch->stop();
     if (m_process->state() == QProcess::NotRunning)
         return;
     // A process that claimed gigabytes takes a while to be torn down: it is reaped on the event
@@ -161,29 +167,38 @@ void PdfWorkerProcess::open(const std::optional<QString> &password)
 quint32 PdfWorkerProcess::render(int pageIndex, QSize pageSize, QRect part)
 {
     const quint32 tag = ++m_lastTag;
+    m_asked->askRender(tag, pageIndex, part.size());
     FrameWriter request(Kind::render);
     request.put(tag).put(qint32(pageIndex)).put(qint32(pageSize.width())).put(qint32(pageSize.height()));
     request.put(qint32(part.x())).put(qint32(part.y())).put(qint32(part.width())).put(qint32(part.height()));
     send(request.frame());
+    awaitAnswer();
     return tag;
 }
 
 quint32 PdfWorkerProcess::search(const QString &text)
 {
     const quint32 tag = ++m_lastTag;
+    if (text.isEmpty())
+        m_asked->endSearch();
+    else
+        m_asked->askSearch(tag);
     FrameWriter request(Kind::search);
     request.put(tag).putBytes(text.toUtf8());
     send(request.frame());
+    awaitAnswer();
     return tag;
 }
 
 void PdfWorkerProcess::readRects(quint32 searchTag, int pageIndex, const QList<std::pair<int, int>> &ranges)
 {
+    m_asked->askRects(searchTag, pageIndex, int(ranges.size()));
     FrameWriter request(Kind::rects);
     request.put(searchTag).put(qint32(pageIndex)).put(quint32(ranges.size()));
     for (const auto &[index, length] : ranges)
         request.put(qint32(index)).put(qint32(length));
     send(request.frame());
+    awaitAnswer();
 }
 
 void PdfWorkerProcess::send(const QByteArray &frame)
@@ -192,10 +207,41 @@ void PdfWorkerProcess::send(const QByteArray &frame)
         m_process->write(frame);
 }
 
+void PdfWorkerProcess::awaitAnswer()
+{
+    if (m_answerWatch->isActive() || !m_answers)
+        return;
+    m_bytesSeen = m_answers->bytesRead();
+    m_silentMs = 0;
+    m_answerWatch->start();
+}
+
+void PdfWorkerProcess::checkAnswering()
+{
+    if (m_gone || !m_asked->owed()) {
+        m_answerWatch->stop();
+        return;
+    }
+    // A page that takes long to render sends nothing until it is done; one whose rows are on
+    // their way is making progress.
+    const quint64 bytes = m_answers->bytesRead();
+    if (bytes != m_bytesSeen) {
+        m_bytesSeen = bytes;
+        m_silentMs = 0;
+        return;
+    }
+    m_silentMs += answerCheckMs;
+    if (m_silentMs < answerTimeLimitMs)
+        return;
+    debugLog(QStringLiteral("[PdfViewer] the document's process stopped answering"));
+    m_answerWatch->stop();
+    stop();
+}
+
 void PdfWorkerProcess::readAnswers(int fd)
 {
     using Reader = PdfAnswerReader;
-    m_answers = std::make_unique<Reader>(fd, this, [this](Reader::Answer &&answer) {
+    m_answers = std::make_unique<Reader>(fd, *m_asked, this, [this](Reader::Answer &&answer) {
         if (m_gone && !std::holds_alternative<Reader::Closed>(answer))
             return;
         bool ok = true;
@@ -234,6 +280,7 @@ bool PdfWorkerProcess::takeOpened(quint8 answer, quint32 count)
     }
     // Opened within the limit; the sizes follow, each frame within the limit of the one before.
     m_pageCount = count;
+    m_asked->setPageCount(int(count));
     m_sizes.clear();
     m_limit->start(timeLimitMs);
     return true;

@@ -13,6 +13,7 @@
 
 class ClockTimer;
 class PdfAnswerReader;
+class PdfAskedAnswers;
 class QProcess;
 
 // One open document's process of our own (stellwick_pdf_worker), where PDFium opens, renders and
@@ -21,7 +22,8 @@ class QProcess;
 // process it holds neither the window nor the program's memory, and going away kills it at once.
 // Its answers are read and checked on a thread of their own (PdfAnswerReader), so a page's pixels
 // never pass through the event loop's buffers; each arrives on the event loop as a signal, and
-// requests are answered in the order sent.
+// requests are answered in the order sent. An answer that is not one to what was asked, or none
+// at all for too long, ends the process.
 class PdfWorkerProcess final : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,13 @@ public:
     // stop coming for that long, is taken as one that cannot be shown; one whose later sizes stop
     // coming has its process ended.
     static constexpr int timeLimitMs = 5000;
+    // Once open: a process that sends nothing for this long while an answer is owed is taken as
+    // hung and ended. A page renders before its process sends a byte of it, and the heaviest pages
+    // seen keep a process silent for up to 25 s (eight million boxes, or half a million in a
+    // sanitized build); a process that loops for ever is told apart from them with room to spare.
+    static constexpr int answerTimeLimitMs = 60'000;
+    // How often the output is looked at for progress while an answer is owed.
+    static constexpr int answerCheckMs = 5000;
 
     // Starts at once on a duplicate of the open file's handle, which stays the caller's.
     explicit PdfWorkerProcess(int fd, QObject *parent = nullptr);
@@ -71,6 +80,9 @@ Q_SIGNALS:
 
 private:
     void send(const QByteArray &frame);
+    // Watches for answers now that one is owed.
+    void awaitAnswer();
+    void checkAnswering();
     void readAnswers(int fd);
     bool takeOpened(quint8 answer, quint32 count);
     bool takeSizes(int first, const QList<QSizeF> &sizes);
@@ -80,7 +92,12 @@ private:
 
     QProcess *m_process;
     ClockTimer *m_limit;
+    ClockTimer *m_answerWatch;
+    std::unique_ptr<PdfAskedAnswers> m_asked;
     std::unique_ptr<PdfAnswerReader> m_answers;
+    // The output's length at the last look, and how long it has not grown while an answer is owed.
+    quint64 m_bytesSeen = 0;
+    int m_silentMs = 0;
     quint32 m_lastTag = 0;
     qint64 m_pageCount = 0;
     QList<QSizeF> m_sizes; // while they arrive

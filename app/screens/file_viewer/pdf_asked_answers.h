@@ -1,0 +1,64 @@
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <QSize>
+#include <vector>
+
+// What a document's process has been asked and not yet answered, against which each of its
+// answers is held before anything is kept of it: a process taken over by its document may send
+// anything, and only an answer that could be true of a request is read on. Requests are noted on
+// the viewer's thread before they are sent; answers are taken on the reader's thread.
+class PdfAskedAnswers final
+{
+public:
+    // Where a search answer's matches may lie: pages from `firstPage` up to before its next page.
+    struct SearchStep
+    {
+        int firstPage;
+    };
+
+    void setPageCount(int pageCount);
+    // Renders and rectangles are answered in the order asked.
+    void askRender(quint32 tag, int pageIndex, QSize part);
+    void askRects(quint32 tag, int pageIndex, int matchCount);
+    // A newer search replaces the one before, though answers of the older one sent meanwhile are
+    // still taken; an empty search only ends the one running.
+    void askSearch(quint32 tag);
+    void endSearch();
+
+    // Whether an answer is owed: a render, rectangles, or a batch of the running search.
+    bool owed() const;
+
+    // Each is true, or gives what the rest of the answer must fit, when the answer fits the
+    // request it answers; that request is then answered (a search moves on to the next page).
+    bool takeRendered(quint32 tag, int pageIndex, QSize image);
+    std::optional<int> takeRects(quint32 tag, int pageIndex);
+    std::optional<SearchStep> takeFound(quint32 tag, int nextPage);
+
+private:
+    struct Request
+    {
+        bool render;
+        quint32 tag;
+        int pageIndex;
+        QSize part; // a render's
+        int matchCount; // rectangles'
+    };
+    struct Search
+    {
+        quint32 tag;
+        int nextPage;
+    };
+
+    std::optional<Request> takeFront(bool render, quint32 tag, int pageIndex);
+
+    mutable std::mutex m_mutex;
+    int m_pageCount = 0;
+    std::deque<Request> m_requests;
+    // Oldest first; a search leaves once it has reached the last page or a newer one answered.
+    std::vector<Search> m_searches;
+    // The search whose answers are owed; 0 while none runs.
+    quint32 m_running = 0;
+};

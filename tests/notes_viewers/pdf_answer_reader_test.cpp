@@ -1,0 +1,230 @@
+// The answers of a document's process are held to what was asked of it before anything is kept:
+// frames written into a real pipe, read by the reader's own thread.
+#include "screens/file_viewer/pdf_answer_reader.h"
+#include "screens/file_viewer/pdf_asked_answers.h"
+
+#include "pdf_worker/pdf_worker_protocol.h"
+
+#include "await.h"
+
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <QObject>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace PdfWorkerProtocol;
+
+namespace {
+
+using Answer = PdfAnswerReader::Answer;
+
+struct Match
+{
+    int page;
+    int index;
+};
+
+QByteArray found(quint32 tag, int nextPage, const QList<Match> &matches)
+{
+    FrameWriter frame(Kind::found);
+    frame.put(tag).put(qint32(nextPage)).put(quint32(matches.size()));
+    for (const Match &match : matches)
+        frame.put(qint32(match.page)).put(qint32(match.index)).put(qint32(6));
+    return frame.frame();
+}
+
+// Rectangles for the page, each match with that many.
+QByteArray rectsRead(quint32 tag, int page, const QList<int> &rectsPerMatch)
+{
+    FrameWriter frame(Kind::rectsRead);
+    frame.put(tag).put(qint32(page)).put(quint32(rectsPerMatch.size()));
+    for (const int count : rectsPerMatch) {
+        frame.put(quint32(count));
+        for (int rect = 0; rect < count; ++rect)
+            frame.put(10.0).put(20.0).put(30.0).put(12.0);
+    }
+    return frame.frame();
+}
+
+QByteArray rendered(quint32 tag, int page, QSize size)
+{
+    const QByteArray rows(qsizetype(size.width()) * size.height() * 4, '\xff');
+    FrameWriter head(Kind::rendered);
+    head.put(tag).put(qint32(page)).put(qint32(size.width())).put(qint32(size.height())).put(quint32(rows.size()));
+    return head.frame(quint32(rows.size())) + rows;
+}
+
+class PdfAnswerReaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { start(); }
+    void TearDown() override { finish(); }
+
+    // A new pipe, read by a new reader for a process of 100 pages asked nothing yet.
+    void start()
+    {
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+        m_writeEnd = ends[1];
+        asked = std::make_unique<PdfAskedAnswers>();
+        asked->setPageCount(100);
+        reader = std::make_unique<PdfAnswerReader>(
+            ends[0], *asked, &receiver, [this](Answer &&answer) { answers.push_back(std::move(answer)); });
+    }
+    void finish()
+    {
+        reader.reset();
+        ::close(m_writeEnd);
+        answers.clear();
+    }
+    void restart()
+    {
+        finish();
+        start();
+    }
+
+    void write(const QByteArray &bytes)
+    {
+        for (qsizetype at = 0; at < bytes.size();) {
+            const ssize_t written = ::write(m_writeEnd, bytes.constData() + at, size_t(bytes.size() - at));
+            ASSERT_GT(written, 0);
+            at += written;
+        }
+    }
+
+    // The answers the bytes bring, up to the reader's last: a malformed one ends the reading.
+    std::vector<Answer> answersTo(const QByteArray &bytes, size_t expected)
+    {
+        write(bytes);
+        EXPECT_TRUE(waitUntil([&] { return answers.size() >= expected; }));
+        return std::exchange(answers, {});
+    }
+
+    std::unique_ptr<PdfAskedAnswers> asked;
+    QObject receiver;
+    std::unique_ptr<PdfAnswerReader> reader;
+    std::vector<Answer> answers;
+
+private:
+    int m_writeEnd = -1;
+};
+
+TEST_F(PdfAnswerReaderTest, AnswersToWhatWasAskedAreReadOnInOrder)
+{
+    asked->askSearch(1);
+    asked->askRender(2, 0, QSize(4, 3));
+    asked->askRects(1, 0, 2);
+    asked->askRender(3, 1, QSize(4, 3));
+    EXPECT_TRUE(asked->owed());
+    // The search's batches come between the other answers, which follow the order asked.
+    const std::vector<Answer> taken = answersTo(found(1, 32, {{0, 5}, {0, 90}, {31, 0}}) + rendered(2, 0, QSize(4, 3))
+            + rectsRead(1, 0, {1, maxRectsPerMatch}) + found(1, 64, {}) + rendered(3, 1, QSize(0, 0)) + found(1, 96, {})
+            + found(1, 100, {{99, 1}}),
+        7);
+    ASSERT_EQ(taken.size(), 7u);
+    const auto &first = std::get<PdfAnswerReader::Found>(taken[0]);
+    EXPECT_EQ(first.nextPage, 32);
+    ASSERT_EQ(first.matches.size(), 3);
+    EXPECT_EQ(first.matches[1].textIndex, 90);
+    EXPECT_EQ(std::get<PdfAnswerReader::Rendered>(taken[1]).image.size(), QSize(4, 3));
+    EXPECT_EQ(std::get<PdfAnswerReader::RectsRead>(taken[2]).rects.size(), 2);
+    EXPECT_EQ(std::get<PdfAnswerReader::Found>(taken[3]).nextPage, 64);
+    // A part that could not be rendered comes back empty.
+    EXPECT_TRUE(std::get<PdfAnswerReader::Rendered>(taken[4]).image.isNull());
+    EXPECT_EQ(std::get<PdfAnswerReader::Found>(taken[6]).matches.size(), 1);
+    // The search has reached the last page: nothing more is owed.
+    EXPECT_FALSE(asked->owed());
+}
+
+TEST_F(PdfAnswerReaderTest, AnAnswerThatNoRequestCouldHaveIsMalformed)
+{
+    struct Case
+    {
+        QString name;
+        std::function<void(PdfAskedAnswers &)> ask;
+        QByteArray answer;
+    };
+    const auto search = [](PdfAskedAnswers &asked) { asked.askSearch(1); };
+    const auto rectsOfPage3 = [](PdfAskedAnswers &asked) { asked.askRects(1, 3, 2); };
+    const auto render = [](PdfAskedAnswers &asked) { asked.askRender(2, 0, QSize(4, 3)); };
+    QList<Match> crowded;
+    for (int index = 0; index <= maxMatchesPerPage; ++index)
+        crowded.append({7, index});
+    const QList<Case> cases{
+        {u"a search not asked for"_s, search, found(9, 32, {})},
+        {u"a match before the step"_s, search, found(1, 32, {{0, 1}, {0, 0}})},
+        {u"a match past the step"_s, search, found(1, 32, {{32, 0}})},
+        {u"a step longer than a batch"_s, search, found(1, 33, {})},
+        {u"a step past the last page"_s,
+            [](PdfAskedAnswers &asked) {
+                asked.setPageCount(10);
+                asked.askSearch(1);
+            },
+            found(1, 11, {})},
+        {u"a step that goes nowhere"_s, search, found(1, 0, {})},
+        {u"pages out of order"_s, search, found(1, 32, {{4, 0}, {2, 0}})},
+        {u"a match twice"_s, search, found(1, 32, {{4, 8}, {4, 8}})},
+        {u"more matches on a page than a page may report"_s, search, found(1, 32, crowded)},
+        {u"rectangles of another page"_s, rectsOfPage3, rectsRead(1, 4, {1, 1})},
+        {u"rectangles of more matches than asked"_s, rectsOfPage3, rectsRead(1, 3, {1, 1, 1})},
+        {u"rectangles of another search"_s, rectsOfPage3, rectsRead(2, 3, {1, 1})},
+        {u"more rectangles than a match may have"_s, rectsOfPage3, rectsRead(1, 3, {1, maxRectsPerMatch + 1})},
+        {u"rectangles not asked for"_s, search, rectsRead(1, 3, {1, 1})},
+        {u"a render of another size"_s, render, rendered(2, 0, QSize(3, 4))},
+        {u"a render of another page"_s, render, rendered(2, 1, QSize(4, 3))},
+        {u"a render not asked for"_s, search, rendered(2, 0, QSize(4, 3))},
+        {u"answers out of the order asked"_s,
+            [](PdfAskedAnswers &asked) {
+                asked.askRects(1, 3, 2);
+                asked.askRender(2, 0, QSize(4, 3));
+            },
+            rendered(2, 0, QSize(4, 3))},
+        // A newer search's answer means the process has left the older one.
+        {u"a replaced search after the newer one answered"_s,
+            [](PdfAskedAnswers &asked) {
+                asked.askSearch(1);
+                asked.askSearch(2);
+            },
+            found(1, 32, {}) + found(2, 32, {}) + found(1, 64, {})},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name.toStdString());
+        restart();
+        test.ask(*asked);
+        write(test.answer);
+        EXPECT_TRUE(waitUntil(
+            [this] { return !answers.empty() && std::holds_alternative<PdfAnswerReader::Malformed>(answers.back()); }));
+    }
+}
+
+TEST_F(PdfAnswerReaderTest, AFrameLongerThanItsKindAllowsIsRefusedBeforeItIsRead)
+{
+    // Heads only: what they announce never comes, and is not waited for.
+    for (const Kind kind : {Kind::found, Kind::rectsRead, Kind::sizes, Kind::opened}) {
+        restart();
+        asked->askSearch(1);
+        asked->askRects(1, 0, 1);
+        const std::vector<Answer> taken = answersTo(FrameWriter(kind).frame(maxFrameBytes - 1), 1);
+        ASSERT_EQ(taken.size(), 1u);
+        EXPECT_TRUE(std::holds_alternative<PdfAnswerReader::Malformed>(taken.front())) << int(kind);
+    }
+}
+
+TEST_F(PdfAnswerReaderTest, ManyAnswersWaitingForTheReceiverAllArriveInOrder)
+{
+    // Far more than are handed on at a time: the reader waits for the receiver, and loses none.
+    asked->setPageCount(pagesPerFound * 40);
+    asked->askSearch(1);
+    QByteArray batches;
+    for (int step = 1; step <= 40; ++step)
+        batches += found(1, step * pagesPerFound, {{step * pagesPerFound - 1, step}});
+    const std::vector<Answer> taken = answersTo(batches, 40);
+    ASSERT_EQ(taken.size(), 40u);
+    for (int step = 1; step <= 40; ++step)
+        EXPECT_EQ(std::get<PdfAnswerReader::Found>(taken[step - 1]).matches.at(0).textIndex, step);
+}
+
+} // namespace
