@@ -6,10 +6,12 @@
 #include <QWidget>
 
 // One line of text with tabular figures (see TabularFigures). Too narrow, it falls back to the
-// face's own figures cut with an ellipsis. Assistive tools read its text.
+// face's own figures cut with an ellipsis. Assistive tools read its text, and so does whatever
+// reads a widget's "text" property.
 class TabularLabel final : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text)
 
 public:
     explicit TabularLabel(QWidget *parent = nullptr);

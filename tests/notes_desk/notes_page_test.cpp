@@ -9,6 +9,7 @@
 #include "notes_files.h"
 #include "screenshots.h"
 #include "state/notes/note_draft_controller.h"
+#include "text_contrast.h"
 #include "ui/app_colors.h"
 #include "widgets/notes/notes_empty_state.h"
 #include "widgets/notes/notes_notice_banner.h"
@@ -103,6 +104,15 @@ TEST_F(NotesPageTest, ANewNoteIsWrittenOnceItHoldsText)
     ASSERT_TRUE(waitUntil([&] { return labelText(u"note_save_status"_qs) == u"Saved"_qs; }));
     EXPECT_EQ(labelText(u"desk-note-meta"_qs), u"Edited 9:00 AM"_qs);
     EXPECT_EQ(labelText(u"note_word_count"_qs), u"3 words"_qs);
+    // The saved tick is a glyph, which the screenshots' text check leaves out: it keeps 3:1 itself.
+    auto *tick = find<QLabel>(u"note_save_icon"_qs);
+    for (const bool dark : {false, true}) {
+        AppColors::setDark(dark);
+        settle();
+        const QRgb behind = window->grab().toImage().pixel(tick->mapTo(window.get(), QPoint(0, 0)));
+        EXPECT_GE(contrastRatio(tick->palette().color(QPalette::WindowText).rgb(), behind), 3.0) << dark;
+    }
+    saveScreenshot(*window, u"notes_desk_saved"_qs);
     EXPECT_EQ(page->listPane()->model()->rowCount(), 1);
     reopen();
     EXPECT_EQ(notes->noteById(draftId)->title, u"Plan"_qs);

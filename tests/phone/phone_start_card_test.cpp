@@ -238,7 +238,8 @@ TEST_F(PhoneStartCardTest, CommitmentTexts)
     }
 }
 
-TEST_F(PhoneStartCardTest, TheCommitmentSummaryStaysWholeInTheSmallestWindow)
+// The summary's dividers show on its sunken fill in both themes.
+TEST_F(PhoneStartCardTest, TheCommitmentSummaryStaysWholeAndDividedInTheSmallestWindow)
 {
     showPhoneShell();
     navigator->resize(760, 560);
@@ -255,6 +256,14 @@ TEST_F(PhoneStartCardTest, TheCommitmentSummaryStaysWholeInTheSmallestWindow)
             // The label beside it, and the row around both, keep their room too.
             QWidget *row = value->parentWidget();
             EXPECT_GE(row->height(), row->sizeHint().height()) << key.toStdString();
+        }
+        const QList<QWidget *> dividers = navigator->findChildren<QWidget *>(u"commitment_divider"_s);
+        ASSERT_EQ(dividers.size(), 3);
+        const QImage picture = navigator->grab().toImage();
+        for (QWidget *divider : dividers) {
+            // At the row's left margin, clear of its label: the line, and the fill a few pixels above.
+            const QPoint line = divider->mapTo(navigator.get(), QPoint(6, 0));
+            EXPECT_NE(picture.pixel(line), picture.pixel(line - QPoint(0, 4))) << (dark ? "dark" : "light");
         }
         saveScreenshot(*navigator, dark ? u"phone_commitment_760x560_dark"_s : u"phone_commitment_760x560_light"_s);
     }

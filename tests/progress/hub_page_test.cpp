@@ -314,6 +314,27 @@ TEST_F(HubPageTest, ScreenshotsOfTheProgressView)
     saveScreenshot(*navigator, u"progress_view_full_light"_s);
 }
 
+// A week's rise and fall beside the scores, green and red, read on the light page too.
+TEST_F(HubPageTest, ScreenshotsOfTheWeeksTrends)
+{
+    startSignedIn();
+    const std::pair<CognitiveGameType, std::pair<int, int>> played[]{{CognitiveGameType::digitSpan, {500, 800}},
+        {CognitiveGameType::reactionTest, {800, 500}}, {CognitiveGameType::logicPatterns, {600, 600}}};
+    for (const auto &[game, scores] : played)
+        awaitOrFail(controller().recordCognitiveGameResult(result(game, scores.first)));
+    clock->set(defaultStart().addDays(8));
+    for (const auto &[game, scores] : played)
+        awaitOrFail(controller().recordCognitiveGameResult(result(game, scores.second)));
+    subTab.setValue(1);
+    showPage();
+    drain();
+    QStringList trends;
+    for (int i = 0; i < 4; ++i)
+        trends.append(page->brainCard()->meter(i)->trendText());
+    EXPECT_EQ(trends, (QStringList{QString(), u"+300"_s, u"-300"_s, QString()}));
+    saveScreenshot(*navigator, u"progress_view_trends"_s);
+}
+
 // The Games view opened in either theme, then switched to the other while open.
 TEST_F(HubPageTest, ScreenshotsOfTheGamesView)
 {

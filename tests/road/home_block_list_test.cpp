@@ -10,6 +10,7 @@
 #include "platform/desktop/website_blocker.h"
 #include "platform/platform_caps.h"
 #include "road_view_fixture.h"
+#include "screenshots.h"
 #include "ui/app_colors.h"
 #include "widgets/desk/desk.h"
 
@@ -232,6 +233,7 @@ TEST_F(HomeBlockListViews, WebsitesSectionListsRemovesAndWarns)
 
     awaitOrFail(WebsiteBlocker::instance().setDomains({u"b.com"_s}));
     EXPECT_TRUE(section->warningShown());
+    saveScreenshot(*section, u"home_websites_warning"_s);
     QTest::mouseClick(section->findChild<QAbstractButton *>(u"home_website_warning"_s), Qt::LeftButton);
     EXPECT_NE(navigator->findChild<QWidget *>(u"websites_unavailable_dialog"_s), nullptr);
 }

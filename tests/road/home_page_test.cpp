@@ -339,4 +339,15 @@ TEST_F(HomePageTest, HeaderAndTodayNumbers)
     EXPECT_EQ(progressOpened, 1);
 }
 
+// The green of "Done today" takes its darker shade on the light page.
+TEST_F(HomePageTest, TheDailyChallengeDoneReadsInBothThemes)
+{
+    open(twoPicked, {});
+    awaitOrFail(controller().markDailyChallengeDone());
+    waitForChange();
+    EXPECT_EQ(find<DeskTextLabel>(u"home_challenge_line"_s)->text(), u"Done today"_s);
+    EXPECT_EQ(find<QAbstractButton>(u"home_challenge_button"_s)->text(), u"Train"_s);
+    saveScreenshot(*window, u"home_challenge_done"_s);
+}
+
 } // namespace

@@ -83,6 +83,7 @@ TEST_F(CompletionBonusTest, AClaimAddsTheBonusOnce)
     settleAll();
     EXPECT_TRUE(area->claimed());
     EXPECT_EQ(doneText(area), u"\u2713 +20 bonus XP added"_s);
+    saveScreenshot(*navigator, u"completion_bonus_claimed"_s);
     EXPECT_FALSE(card(area)->isVisibleTo(area));
     EXPECT_EQ(navigator->currentSnackBarText(), u"+20 bonus XP added"_s);
     EXPECT_EQ(controller().stats().totalXp, before + 20);

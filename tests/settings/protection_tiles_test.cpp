@@ -149,6 +149,7 @@ TEST_F(ProtectionTilesTest, ARemovalWaitsForTheSessionAndWhyShowsWhileBlockingIs
     EXPECT_TRUE(why->isVisibleTo(sites));
     EXPECT_EQ(sites->findChild<QWidget *>(u"websites_subtitle"_s)->property("text").toString(),
         u"These can't be blocked on this computer."_s);
+    saveScreenshot(*navigator, u"settings_websites_unavailable"_s);
 }
 
 } // namespace

@@ -280,6 +280,29 @@ TEST_F(RewardsScreenTest, VideosEarnXpAndTheHistoryFolds)
     EXPECT_EQ(button(screen, u"rewards_history_all"_s), nullptr);
 }
 
+// Played games are the desktop's earned rows; their green amounts read on the light page too.
+TEST_F(RewardsScreenTest, EarnedActivityRowsReadInBothThemes)
+{
+    startSignedIn(true);
+    for (const auto &[game, xp] : {std::pair{CognitiveGameType::stroop, 45}, {CognitiveGameType::digitSpan, 25}}) {
+        awaitOrFail(controller().recordCognitiveGameResult(
+            {.gameType = game, .gameName = displayName(game), .gameCode = code(game), .score = 700, .xpEarned = xp}));
+    }
+    showRootShell();
+    navigator->resize(1200, 900);
+    RewardsScreen *screen = openRewards();
+    ASSERT_NE(screen, nullptr);
+    QStringList amounts;
+    for (QLabel *amount : screen->findChildren<QLabel *>(u"rewards_history_amount"_s))
+        amounts.append(amount->text());
+    EXPECT_EQ(amounts, (QStringList{u"+25 XP"_s, u"+45 XP"_s}));
+    auto *row = screen->findChild<QWidget *>(u"rewards_history_row"_s);
+    ASSERT_NE(row, nullptr);
+    screen->findChild<QScrollArea *>()->ensureWidgetVisible(row);
+    settleAll();
+    saveScreenshot(*navigator, u"rewards_activity"_s);
+}
+
 TEST_F(RewardsScreenTest, ScrollingOnPastTheTopReloadsTheWallet)
 {
     startSignedIn(true);

@@ -49,7 +49,7 @@ HomeBrainCard::HomeBrainCard(std::function<void()> openProgress, std::function<v
     , m_skillMap(new SkillMap(false))
     , m_trainNext(new DeskTextLabel(QString(), Fonts::text(13, 600), [this] { return domainColor(m_weakest); }))
     , m_challengeLine(new DeskTextLabel(QString(), Fonts::text(12.5),
-          [this] { return m_challengeDone ? QColor::fromRgba(Accent::green) : Desk::mutedText(); }))
+          [this] { return m_challengeDone ? AppColors::ink(Accent::green) : Desk::mutedText(); }))
     , m_challengeButton(new DeskButton(QStringLiteral("Play"), std::nullopt, {}, std::nullopt, std::nullopt, 40))
 {
     m_hint->setObjectName(QStringLiteral("home_brain_hint"));

@@ -133,7 +133,7 @@ protected:
         QPainter painter(this);
         MaterialIcons::paint(painter, QRectF(0, (height() - 16) / 2.0, 16, 16), MaterialIcons::info, 16, amberColor());
         painter.setFont(Fonts::text(12.5, 600));
-        painter.setPen(amberColor());
+        painter.setPen(AppColors::ink(amberColor()));
         painter.drawText(QRectF(22, 0, width() - 22, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 };

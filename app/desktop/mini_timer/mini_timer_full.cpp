@@ -25,6 +25,7 @@ MiniTimerFull::MiniTimerFull(QWidget *parent)
     m_ring->setObjectName(u"mini_timer_ring"_s);
     m_remaining->setObjectName(u"mini_timer_remaining"_s);
     m_remaining->setTextFont(Fonts::text(28, 800, -0.5));
+    m_remaining->followColor(&Desk::text);
     m_detail->setObjectName(u"mini_timer_detail"_s);
 
     auto *texts = new QVBoxLayout;
@@ -58,6 +59,5 @@ void MiniTimerFull::setReading(const MiniTimerReading &reading)
 {
     m_ring->setShareLeft(reading.shareLeft);
     m_remaining->setText(reading.remaining);
-    m_remaining->setColor(Desk::text());
     m_detail->setText(reading.endTime.isEmpty() ? reading.title : reading.title + u" · ends "_s + reading.endTime);
 }

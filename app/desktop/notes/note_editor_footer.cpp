@@ -137,7 +137,7 @@ void NoteEditorFooter::refresh(bool stored, int bodyLength, int words, bool isTe
     m_statusIcon->setText(icon ? QString(QChar(icon)) : QString());
     m_statusIcon->setVisible(icon != 0);
     NoteEditing::setTextColor(m_statusIcon, [failed, red, done = icon == MaterialIcons::checkCircle] {
-        return failed ? red : (done ? QColor::fromRgba(Accent::green) : Desk::mutedText());
+        return failed ? red : (done ? AppColors::ink(Accent::green) : Desk::mutedText());
     });
 
     const QString characters = isText ? DeskNotesTexts::characterCount(bodyLength) : QString();

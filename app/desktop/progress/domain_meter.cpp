@@ -1,6 +1,7 @@
 #include "desktop/progress/domain_meter.h"
 
 #include "desktop/progress/progress_texts.h"
+#include "ui/app_colors.h"
 #include "ui/fonts.h"
 #include "ui/tabular_label.h"
 #include "widgets/accent.h"
@@ -120,8 +121,7 @@ void DomainMeter::setValues(std::optional<double> score, std::optional<int> tren
     m_score->followColor(shown ? &Desk::text : &Desk::mutedText);
     m_trend->setVisible(trendColumn);
     m_trend->setText(trend ? DeskProgressTexts::trendText(*trend) : QString());
-    m_trendColor = QColor::fromRgba(trend && *trend >= 1 ? Accent::green : Accent::red);
-    m_trend->setColor(m_trendColor);
+    m_trend->followColor([up = trend && *trend >= 1] { return AppColors::ink(up ? Accent::green : Accent::red); });
     m_lowest->setVisible(lowest);
     m_bar->setFraction(score ? std::clamp(*score / 1000, 0.0, 1.0) : 0.0);
     setAccessibleName(DeskProgressTexts::meterLabel(label(m_domain), shown, trend, lowest));
@@ -135,6 +135,11 @@ QString DomainMeter::scoreText() const
 QString DomainMeter::trendText() const
 {
     return m_trend->text();
+}
+
+QColor DomainMeter::trendColor() const
+{
+    return m_trend->color();
 }
 
 bool DomainMeter::lowestShown() const

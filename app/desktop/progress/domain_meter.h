@@ -23,7 +23,7 @@ public:
 
     QString scoreText() const;
     QString trendText() const;
-    QColor trendColor() const { return m_trendColor; }
+    QColor trendColor() const;
     bool lowestShown() const;
     bool trendColumnShown() const;
 
@@ -33,5 +33,4 @@ private:
     TabularLabel *m_score;
     TabularLabel *m_trend;
     DomainMeterBar *m_bar;
-    QColor m_trendColor;
 };

@@ -47,7 +47,7 @@ BlockedListRow::BlockedListRow(QWidget *parent)
     m_attempts->setObjectName(u"session_blocked_attempts"_s);
     m_countdown->setObjectName(u"session_blocked_countdown"_s);
     m_countdown->setTextFont(Fonts::text(14, 700));
-    m_countdown->setColor(Desk::text());
+    m_countdown->followColor(&Desk::text);
     m_countdown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lock->setObjectName(u"session_blocked_lock"_s);
     m_unlocked->setObjectName(u"session_blocked_unlocked"_s);

@@ -31,7 +31,7 @@ SessionRing::SessionRing(QWidget *parent)
     setFixedSize(side, side);
     m_countdown->setObjectName(u"session_countdown"_s);
     m_countdown->setAlignment(Qt::AlignCenter);
-    m_countdown->setColor(Desk::text());
+    m_countdown->followColor(&Desk::text);
     // Well inside the ring, the countdown lies on the card's plain surface: its tick each second
     // repaints the figures alone.
     m_countdown->setBackdrop(&Desk::surface);

@@ -478,7 +478,7 @@ void RewardsScreen::refreshHistory()
         line->addLayout(texts, 1);
         const bool earned = entry.amount >= 0;
         auto *amount = new DeskTextLabel(RewardsTexts::amount(entry.amount), Fonts::text(13.5, 800),
-            earned ? std::function<QColor()>([] { return QColor::fromRgba(0xFF10B981); }) : &Desk::mutedText);
+            earned ? std::function<QColor()>([] { return AppColors::ink(0xFF10B981); }) : &Desk::mutedText);
         amount->setObjectName(u"rewards_history_amount"_s);
         line->addWidget(amount);
         m_historyLayout->addWidget(row);

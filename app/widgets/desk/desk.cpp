@@ -33,6 +33,11 @@ QColor Desk::sunkenFill()
     return AppColors::pick(0xFF1E293B, 0xFFF1F5F9);
 }
 
+QColor Desk::sunkenHairline()
+{
+    return AppColors::pick(0xFF334155, 0xFFE2E8F0);
+}
+
 QColor Desk::text()
 {
     return AppColors::pick(0xFFFFFFFF, 0xFF0F172A);

@@ -16,6 +16,8 @@ public:
     static QColor controlBorder();
     static QColor controlFill();
     static QColor sunkenFill();
+    // A divider drawn on the sunken fill, where the dark theme's hairline is the fill's own colour.
+    static QColor sunkenHairline();
     static QColor text();
     static QColor mutedText();
     static QColor accentText();

@@ -112,8 +112,9 @@ DesktopWebsitesTiles::DesktopWebsitesTiles(QWidget *parent)
     why->setObjectName(QStringLiteral("websites_why"));
     why->setCursor(Qt::PointingHandCursor);
     why->setFont(Fonts::text(13, 600));
-    why->setStyleSheet(QStringLiteral("QPushButton { color: #F59E0B; background: rgba(245,158,11,31); border: none;"
-                                      " border-radius: 10px; padding: 6px 10px; }"));
+    why->setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgba(245,158,11,31); border: none; border-radius: 10px; padding: 6px 10px; }"));
+    ThemedColor::follow(why, QPalette::ButtonText, [] { return AppColors::ink(0xFFF59E0B); });
     m_why = why;
     connect(why, &QPushButton::clicked, this, [this] { guarded(showWebsitesUnavailable(this), websitesTilesLog); });
 

@@ -92,14 +92,19 @@ QWidget *commitmentSummaryRow(const QString &label, const QString &value, const 
     return row;
 }
 
-// A hairline that takes the theme's colour at each paint, so a theme switch while open follows.
+// A hairline on the summary's sunken fill that takes the theme's colour at each paint, so a theme
+// switch while open follows.
 class CommitmentDivider final : public QWidget
 {
 public:
-    CommitmentDivider() { setFixedHeight(1); }
+    CommitmentDivider()
+    {
+        setObjectName(u"commitment_divider"_s);
+        setFixedHeight(1);
+    }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Desk::hairline()); }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Desk::sunkenHairline()); }
 };
 
 QColor amberTint()
