@@ -7,6 +7,7 @@
 #include <QHttpServerRequest>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 std::optional<QByteArray> BackendRequest::header(const QByteArray &name) const
 {
@@ -93,6 +94,19 @@ void TestBackend::script(const QByteArray &method, const QString &path, Scripted
     m_scripts.append({QString::fromLatin1(method) + QLatin1Char(' ') + path, std::move(reply)});
 }
 
+void TestBackend::holdAnswers(const QByteArray &method, const QString &path)
+{
+    m_held.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path);
+}
+
+void TestBackend::releaseHeld()
+{
+    m_held.clear();
+    const auto held = std::exchange(m_heldAnswers, {});
+    for (const auto &[responder, reply] : held)
+        answer(std::move(*responder), reply);
+}
+
 bool TestBackend::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     const QStringList segments = decodedSegments(request.url());
@@ -126,7 +140,11 @@ bool TestBackend::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
         responder->write(page, "text/html");
         return true;
     }
-    answer(std::move(*responder), dispatch(recorded));
+    const Reply reply = dispatch(recorded);
+    if (m_held.contains(key))
+        m_heldAnswers.append({responder, reply});
+    else
+        answer(std::move(*responder), reply);
     return true;
 }
 

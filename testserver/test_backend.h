@@ -10,6 +10,7 @@
 #include <QHttpServerResponder>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 // One request as it arrived: method, path (decoded), query, headers, body.
@@ -81,6 +82,11 @@ public:
     void script(const QByteArray &method, const QString &path, ScriptedReply reply);
     // Drops every scripted answer not yet used.
     void clearScripts() { m_scripts.clear(); }
+    // Keeps the answers to that method and path back, as a slow line would, until releaseHeld; the
+    // requests themselves take effect when they arrive.
+    void holdAnswers(const QByteArray &method, const QString &path);
+    // Sends every answer held back, in the order the requests came, and holds none from then on.
+    void releaseHeld();
 
     // The last e-mail code issued for an address (sign-up and reset share the log).
     std::optional<QString> lastCode(const QString &email) const;
@@ -198,6 +204,8 @@ private:
     QList<BackendRequest> m_requests;
     QList<std::pair<QString, ScriptedReply>> m_scripts; // "METHOD path" -> reply
     QList<std::shared_ptr<QHttpServerResponder>> m_unanswered;
+    QSet<QString> m_held; // "METHOD path" whose answers wait for releaseHeld
+    QList<std::pair<std::shared_ptr<QHttpServerResponder>, Reply>> m_heldAnswers;
     std::map<QString, User> m_users; // by id
     QMap<QString, QString> m_tokens; // bearer token -> user id
     QMap<QString, QString> m_idTokens; // identity ID token -> uid

@@ -26,8 +26,8 @@ std::optional<qint64> sessionRemainingMs(const VorezController &controller)
 
 qint64 desktopXp(const VorezController &controller)
 {
-    if (controller.xpWallet())
-        return controller.xpWallet()->balance;
+    if (const std::optional<int> balance = controller.xpBalance())
+        return *balance;
     if (!controller.user())
         return 0;
     return qint64(controller.user()->totalXp) - controller.user()->xpSpent;

@@ -102,6 +102,9 @@ public:
     bool historyRestored() const { return m_historyRestored; }
     const QMap<CognitiveGameType, LevelProgress> &levelProgressByGame() const { return m_levelProgressByGame; }
     const std::optional<XpWallet> &xpWallet() const { return m_xpWallet; }
+    // The figure every view shows as the spendable XP: the wallet's balance with what the device
+    // has added or taken back since the wallet came; none while no wallet is known.
+    std::optional<int> xpBalance() const;
 
     // The one-shot events the shell turns into screens.
     ValueNotifier<std::optional<InterceptedAppEvent>> &interceptedEvent() { return m_interceptedEvent; }

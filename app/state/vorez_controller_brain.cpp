@@ -129,9 +129,16 @@ QCoro::Task<void> VorezController::onStreakActivityLogged()
     m_stats.recordActiveDay(now);
     auto storing = storage().saveStats(m_stats);
     co_await storing;
-    if (firstToday && alive) {
+    if (!alive)
+        co_return;
+    // The back end has counted the logged XP by now: its figures replace what the device added. The
+    // streak re-read applies the account's record and reads the wallet itself.
+    if (firstToday) {
         auto refreshing = refreshStreakFromServer();
         co_await refreshing;
+    } else {
+        auto rereading = refreshXpWallet();
+        co_await rereading;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "state/vorez_controller.h"
 
 #include <algorithm>
+#include <limits>
 #include <QPointer>
 
 namespace {
@@ -89,6 +90,16 @@ QCoro::Task<std::optional<int>> VorezController::claimDoubleXpBonus()
             notifyListeners();
     }
     co_return granted;
+}
+
+std::optional<int> VorezController::xpBalance() const
+{
+    if (!m_xpWallet)
+        return std::nullopt;
+    // Every wallet applied sets the local total to its lifetime, so the local total runs ahead of
+    // (or behind) the lifetime by exactly what the device counted since; the next wallet replaces it.
+    const qint64 balance = qint64(m_xpWallet->balance) + m_stats.totalXp - m_xpWallet->lifetime;
+    return int(std::clamp<qint64>(balance, std::min(0, m_xpWallet->balance), std::numeric_limits<int>::max()));
 }
 
 std::optional<std::pair<bool, QString>> VorezController::xpItemStatus(const XpItem &item) const

@@ -110,6 +110,32 @@ TEST_F(AccountWalletTest, ExtremeGrantsStopAtTheLimits)
     EXPECT_EQ(controller().stats().totalXp, 0);
 }
 
+// The balance every view shows is the wallet's, moved by what the device counted since it came and
+// never below 0, until the next wallet replaces it.
+TEST_F(AccountWalletTest, BalanceFollowsTheLocalTotalUntilTheNextWallet)
+{
+    adoptAccount();
+    backend->script("GET", walletPath, {.body = Json{{"balance", 40}, {"lifetime", 300}, {"spent", 260}}, .times = 2});
+    awaitOrFail(controller().refreshXpWallet());
+    EXPECT_EQ(controller().xpBalance(), 40);
+    awaitOrFail(controller().recordQuizResult(100));
+    EXPECT_EQ(controller().xpBalance(), 140);
+    EXPECT_EQ(controller().xpWallet()->balance, 40) << "the wallet stays as the back end sent it";
+    awaitOrFail(controller().refreshXpWallet());
+    EXPECT_EQ(controller().xpBalance(), 40) << "the back end never heard of the quiz";
+
+    // A grant far below the game's XP takes the local total to 0, and the balance with it.
+    backend->script("GET", QStringLiteral("/api/auth/me"), {.status = 500});
+    backend->script("POST", QStringLiteral("/api/brain/log"), {201, Json{{"xpGained", -1000}}});
+    awaitOrFail(controller().recordCognitiveGameResult(
+        CognitiveGameResult{.gameType = CognitiveGameType::stroop, .xpEarned = 10}, false, false));
+    EXPECT_EQ(controller().stats().totalXp, 0);
+    EXPECT_EQ(controller().xpBalance(), 0);
+
+    awaitOrFail(controller().logout());
+    EXPECT_EQ(controller().xpBalance(), std::nullopt);
+}
+
 TEST_F(AccountWalletTest, AReplyAfterSignOutChangesNothing)
 {
     adoptAccount();

@@ -82,6 +82,7 @@ struct GrantCase
     std::optional<ScriptedReply> reply; // none: the back end cannot be reached
     int worth;
     int queued;
+    int walletReads; // an answered log has the wallet read again
 };
 
 class BrainGrantTest : public BrainResultsTest, public ::testing::WithParamInterface<GrantCase>
@@ -95,7 +96,13 @@ TEST_P(BrainGrantTest, WorthFollowsTheGrant)
     awaitOrFail(controller().onStreakActivityLogged());
     drain();
     const int xpBefore = controller().stats().totalXp;
+    ASSERT_TRUE(controller().xpBalance());
+    const int balanceBefore = *controller().xpBalance();
     const int meBefore = requestCount(u"/api/auth/me"_s);
+    const int walletBefore = requestCount(u"/api/xp/wallet"_s);
+    // The scripted log never reaches the stand-in's wallet: a wallet that cannot be read leaves the
+    // device's own figures to be seen.
+    backend->script("GET", u"/api/xp/wallet"_s, {.status = 500});
     if (c.reply)
         backend->script("POST", u"/api/brain/log"_s, *c.reply);
     else
@@ -103,18 +110,20 @@ TEST_P(BrainGrantTest, WorthFollowsTheGrant)
 
     EXPECT_EQ(awaitOrFail(controller().recordCognitiveGameResult(resultOf(Game::flanker, 30))), c.worth);
     EXPECT_EQ(controller().stats().totalXp, xpBefore + c.worth);
+    EXPECT_EQ(controller().xpBalance(), balanceBefore + c.worth);
+    EXPECT_EQ(requestCount(u"/api/xp/wallet"_s), walletBefore + c.walletReads);
     EXPECT_EQ(queued(u"brain_log"_s), c.queued);
     EXPECT_EQ(requestCount(u"/api/auth/me"_s), meBefore);
     EXPECT_EQ(loggedStartingWith(u"API logBrainTraining error: "_s), !c.reply);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, BrainGrantTest,
-    ::testing::Values(GrantCase{"full", ScriptedReply{201, Json{{"xpGained", 30}}}, 30, 0},
-        GrantCase{"less", ScriptedReply{201, Json{{"xpGained", 20}}}, 20, 0},
-        GrantCase{"more", ScriptedReply{201, Json{{"xpGained", 45}}}, 30, 0},
-        GrantCase{"absent", ScriptedReply{201, Json::object()}, 30, 0},
-        GrantCase{"refused", ScriptedReply{500, Json{{"error", "down"}}}, 30, 0},
-        GrantCase{"unreachable", std::nullopt, 30, 1}),
+    ::testing::Values(GrantCase{"full", ScriptedReply{201, Json{{"xpGained", 30}}}, 30, 0, 1},
+        GrantCase{"less", ScriptedReply{201, Json{{"xpGained", 20}}}, 20, 0, 1},
+        GrantCase{"more", ScriptedReply{201, Json{{"xpGained", 45}}}, 30, 0, 1},
+        GrantCase{"absent", ScriptedReply{201, Json::object()}, 30, 0, 1},
+        GrantCase{"refused", ScriptedReply{500, Json{{"error", "down"}}}, 30, 0, 0},
+        GrantCase{"unreachable", std::nullopt, 30, 1, 0}),
     [](const ::testing::TestParamInfo<GrantCase> &info) { return std::string(info.param.name); });
 
 TEST_F(BrainResultsTest, OnlyTheDaysFirstGrantedResultReadsTheStreak)

@@ -42,16 +42,10 @@ TEST(SettingsTexts, NamesAndAccountLines)
 
 TEST(SettingsTexts, RewardsSubtitleLevelsAndRanks)
 {
-    XpWallet wallet;
-    wallet.balance = 50;
-    wallet.lifetime = 99;
-    EXPECT_EQ(SettingsTexts::rewardsSubtitle(wallet, 5000), u"50 XP to spend · Level 1 · Beginner"_s);
-    wallet.lifetime = 100;
-    EXPECT_EQ(SettingsTexts::rewardsSubtitle(wallet, 0), u"50 XP to spend · Level 2 · Beginner"_s);
-    wallet.balance = 240;
-    wallet.lifetime = 300;
-    EXPECT_EQ(SettingsTexts::rewardsSubtitle(wallet, 0), u"240 XP to spend · Level 3 · Beginner"_s);
-    // Without a wallet the local totals count.
+    EXPECT_EQ(SettingsTexts::rewardsSubtitle(50, 99), u"50 XP to spend · Level 1 · Beginner"_s);
+    EXPECT_EQ(SettingsTexts::rewardsSubtitle(50, 100), u"50 XP to spend · Level 2 · Beginner"_s);
+    EXPECT_EQ(SettingsTexts::rewardsSubtitle(240, 300), u"240 XP to spend · Level 3 · Beginner"_s);
+    // Without a balance (no wallet known yet) only the level shows.
     EXPECT_EQ(SettingsTexts::rewardsSubtitle(std::nullopt, 1000), u"Level 5 · Focused"_s);
 
     const std::pair<int, QString> ranks[]

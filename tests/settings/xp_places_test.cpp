@@ -1,5 +1,6 @@
 #include "await.h"
 #include "desktop/elided_line.h"
+#include "fake_desktop_host.h"
 #include "games/views/connections/connections_game.h"
 #include "games/views/connections/connections_registration.h"
 #include "games/views/game_kit/game_registry.h"
@@ -8,6 +9,7 @@
 #include "games/views/quiz_level/quiz_level_registration.h"
 #include "games/views/quiz_level/quiz_level_run.h"
 #include "micro_challenge_solving.h"
+#include "models/cognitive_game_result.h"
 #include "models/vorez_activity_type.h"
 #include "models/vorez_mode.h"
 #include "navigation/navigator.h"
@@ -25,6 +27,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -109,35 +112,46 @@ protected:
         return int(backend->requestsTo(u"/api/brain/log"_s).last().json().value("xpEarned", -1));
     }
 
+    // Lets the views catch up; while the back end holds answers back, without waiting for them.
+    void settleViews()
+    {
+        if (!answersHeld) {
+            settleAll();
+            return;
+        }
+        flushStore();
+        settle();
+    }
+
     // Every place of the shown form, as "place: text".
     QStringList places()
     {
         QStringList shown;
         if (shell->sidebar()) {
             shell->selectTab(MainShell::home);
-            settleAll();
+            settleViews();
             shown << u"sidebar: "_s + find<ElidedLine>(u"sidebar_streak"_s)->text()
                   << u"header: "_s + find<QAbstractButton>(u"home_streak"_s)->text() + u", "_s
                     + find<DeskPill>(u"home_xp"_s)->label();
             shell->vorezSubTab().setValue(1);
             shell->selectTab(MainShell::vorez);
-            settleAll();
+            settleViews();
             shown << u"hub: "_s + find<QAbstractButton>(u"hub_xp_1"_s)->text()
                   << u"progress: "_s + find(u"desktop_stat_tile_3"_s)->accessibleName();
         } else {
             shell->selectTab(MainShell::home);
-            settleAll();
+            settleViews();
             shown << u"home: "_s + find(u"home_streak_chip"_s)->accessibleName();
             shell->vorezSubTab().setValue(1);
             shell->selectTab(MainShell::vorez);
-            settleAll();
+            settleViews();
             const QList<QLabel *> minis = navigator->findChildren<QLabel *>(u"progress_mini_value"_s);
             const QList<QLabel *> allTime = navigator->findChildren<QLabel *>(u"progress_all_time_value"_s);
             shown << u"hub: "_s + find<QAbstractButton>(u"stellwick_hub_rewards"_s)->text()
                   << u"progress: "_s + minis.value(0)->text() + u", all time "_s + allTime.value(3)->text();
         }
         shell->selectTab(MainShell::home);
-        settleAll();
+        settleViews();
         const QList<QLabel *> numbers = streak->findChildren<QLabel *>(u"streak_number_value"_s);
         shown << u"settings: "_s
                 + settings->findChild<SettingsTile *>(u"settings_xp_card"_s)->subtitle().value_or(u"-"_s)
@@ -250,18 +264,18 @@ protected:
         EXPECT_EQ(places(), expected({true, 1, 0, total, total}));
         saveScreenshot(*navigator, u"xp_places_%1_after_early_end"_s.arg(form));
 
-        // Later results of the day count at once in the device's total; the wallet's figures stay
-        // as the back end last sent them until it is fetched again.
-        const int wallet = total;
+        // Later results of the day count in every place, and the wallet read again once the back end
+        // has logged each one agrees.
         total += clearMentalMathsLevel(u"xp_places_%1_result_sheet"_s.arg(form));
-        EXPECT_EQ(places(), expected({true, 1, 0, wallet, total}));
+        EXPECT_EQ(places(), expected({true, 1, 0, total, total}));
         total += solveWordPuzzle();
         EXPECT_EQ(controller().stats().totalXp, total);
         EXPECT_EQ(backend->xpOf(u"ada@example.com"_s), total) << "the back end has every result";
-        EXPECT_EQ(places(), expected({true, 1, 0, wallet, total}));
+        EXPECT_EQ(controller().xpWallet()->balance, total);
+        EXPECT_EQ(places(), expected({true, 1, 0, total, total}));
         saveScreenshot(*navigator, u"xp_places_%1_after_games"_s.arg(form));
 
-        // Opening Rewards fetches the wallet, and every place follows at once.
+        // Opening Rewards fetches the wallet once more; nothing moves.
         navigator->pushRoute(RouteKind::page, new RewardsScreen(controller()));
         settleAll();
         EXPECT_EQ(shownText(topContent(), u"rewards_xp_balance"_s), QString::number(total) + u" XP"_s);
@@ -272,7 +286,61 @@ protected:
         EXPECT_EQ(places(), expected({true, 1, 0, total, total}));
     }
 
+    // The desktop shows the balance in Home's header and the sidebar, the phone on its hub's pill.
+    void saveXpFigure(bool phone, const QString &shot)
+    {
+        shell->selectTab(phone ? MainShell::vorez : MainShell::home);
+        settleViews();
+        saveScreenshot(*navigator, shot);
+    }
+
+    // Reaction Test, Stroop and Digit Span finish one after another while the back end is slow to
+    // answer their logs: each shows in every place at once. Once the answers are in, the wallet read
+    // again is what shows, here a figure the device could not have summed (XP earned elsewhere).
+    void threeGamesInARow(bool phone)
+    {
+        const QString form = phone ? u"phone"_s : u"desktop"_s;
+        showForm(phone);
+        awaitOrFail(controller().refreshXpWallet());
+        settleAll();
+        const int streak = phone ? 0 : 1;
+        EXPECT_EQ(places(), expected({false, streak, streak, 100, 100}));
+        // The phone's streak counts a game of today at once; the desktop's is the account's.
+        const auto played = [phone](int xp) {
+            return phone ? Figures{true, 1, 0, xp, xp} : Figures{false, 1, 1, xp, xp};
+        };
+
+        backend->holdAnswers("POST", u"/api/brain/log"_s);
+        answersHeld = true;
+        const int walletReads = int(backend->requestsTo(u"/api/xp/wallet"_s).size());
+        std::vector<QCoro::Task<int>> recordings;
+        int total = 100;
+        for (const auto &[game, xp] : {std::pair{CognitiveGameType::reactionTest, 21},
+                 std::pair{CognitiveGameType::stroop, 45}, std::pair{CognitiveGameType::digitSpan, 25}}) {
+            SCOPED_TRACE(memberName(game).toStdString());
+            recordings.push_back(controller().recordCognitiveGameResult(
+                CognitiveGameResult{.gameType = game, .gameName = memberName(game), .xpEarned = xp}));
+            ASSERT_TRUE(waitUntil(
+                [&] { return std::size_t(backend->requestsTo(u"/api/brain/log"_s).size()) == recordings.size(); }));
+            total += xp;
+            EXPECT_EQ(places(), expected(played(total)));
+        }
+        saveXpFigure(phone, u"xp_places_%1_three_games"_s.arg(form));
+        EXPECT_EQ(int(backend->requestsTo(u"/api/xp/wallet"_s).size()), walletReads) << "no answer yet, no re-read";
+
+        backend->setXpBalance(u"ada@example.com"_s, 250);
+        answersHeld = false;
+        backend->releaseHeld();
+        for (QCoro::Task<int> &recording : recordings)
+            awaitOrFail(std::move(recording));
+        settleAll();
+        EXPECT_GT(int(backend->requestsTo(u"/api/xp/wallet"_s).size()), walletReads);
+        EXPECT_EQ(places(), expected({true, 1, 1, 250, 250}));
+        saveXpFigure(phone, u"xp_places_%1_three_games_answered"_s.arg(form));
+    }
+
     MainShell *shell = nullptr;
+    bool answersHeld = false;
     std::unique_ptr<SettingsScreen> settings;
     std::unique_ptr<StreakScreen> streak;
 };
@@ -285,6 +353,16 @@ TEST_F(XpPlacesTest, DesktopFormAfterAnEarlyEndAndGames)
 TEST_F(XpPlacesTest, PhoneFormAfterAnEarlyEndAndGames)
 {
     playThrough(true);
+}
+
+TEST_F(XpPlacesTest, DesktopFormFollowsThreeGamesInARow)
+{
+    threeGamesInARow(false);
+}
+
+TEST_F(XpPlacesTest, PhoneFormFollowsThreeGamesInARow)
+{
+    threeGamesInARow(true);
 }
 
 } // namespace

@@ -149,10 +149,10 @@ void DesktopStellwickHubPage::refresh()
         return;
     const int shown = tab();
     m_views->setCurrentIndex(shown);
-    const std::optional<XpWallet> &wallet = m_controller.xpWallet();
+    const std::optional<int> balance = m_controller.xpBalance();
     for (std::size_t page = 0; page < 2; ++page) {
         m_switches.at(page)->setSelected(shown);
-        m_xpButtons.at(page)->setBalance(wallet ? std::optional(wallet->balance) : std::nullopt);
+        m_xpButtons.at(page)->setBalance(balance);
     }
     const std::shared_ptr<const ProgressData> data = progressData();
     if (shown == 0)

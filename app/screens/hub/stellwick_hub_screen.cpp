@@ -165,8 +165,8 @@ StellwickHubScreen::StellwickHubScreen(VorezController &controller, ValueNotifie
     connect(&subTab, &ValueNotifierBase::changed, this, &StellwickHubScreen::onSubTabNotifierChanged);
     // Only the pill follows the controller; the pages keep themselves current.
     const auto refreshPill = [this] {
-        const std::optional<XpWallet> &wallet = m_controller.xpWallet();
-        m_pill->setLabel(wallet ? u"%1 XP"_s.arg(wallet->balance) : u"Rewards"_s);
+        const std::optional<int> balance = m_controller.xpBalance();
+        m_pill->setLabel(balance ? u"%1 XP"_s.arg(*balance) : u"Rewards"_s);
     };
     connect(&controller, &ChangeNotifier::changed, this, refreshPill);
     refreshPill();

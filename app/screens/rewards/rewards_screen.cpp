@@ -359,7 +359,7 @@ void RewardsScreen::refresh()
     m_walletSections->setVisible(wallet.has_value());
     if (!wallet)
         return;
-    m_balance->setText(RewardsTexts::xp(wallet->balance));
+    m_balance->setText(RewardsTexts::xp(*m_controller.xpBalance()));
     m_video->setLabel(RewardsTexts::videoButton(*wallet));
     m_video->setEnabled(wallet->adXpLeftToday >= 1 && !m_busy);
     const QString left = RewardsTexts::videosLeft(*wallet);

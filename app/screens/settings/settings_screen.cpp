@@ -339,7 +339,9 @@ void SettingsScreen::refresh()
     m_editButton->updateGeometry();
 
     m_planGroup->setVisible(signedIn);
-    m_rewards->setSubtitle(SettingsTexts::rewardsSubtitle(m_controller.xpWallet(), m_controller.stats().totalXp));
+    const std::optional<XpWallet> &wallet = m_controller.xpWallet();
+    m_rewards->setSubtitle(SettingsTexts::rewardsSubtitle(
+        m_controller.xpBalance(), wallet ? wallet->lifetime : m_controller.stats().totalXp));
 
     const bool dark = m_controller.isDarkMode();
     m_darkSwitch->setChecked(dark);

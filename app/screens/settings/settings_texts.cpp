@@ -53,14 +53,14 @@ QString logOutSubtitle(const std::optional<UserProfile> &user, bool googleUser)
         + QStringLiteral(". Your notes stay on this phone.");
 }
 
-QString rewardsSubtitle(const std::optional<XpWallet> &wallet, int localTotalXp)
+QString rewardsSubtitle(std::optional<int> balance, int levelXp)
 {
-    const XpRank rank = XpRank::of(wallet ? wallet->lifetime : localTotalXp);
+    const XpRank rank = XpRank::of(levelXp);
     const QString level
         = QStringLiteral("Level ") + QString::number(rank.level) + QStringLiteral(" · ") + XpRank::title(rank.level);
-    if (!wallet)
+    if (!balance)
         return level;
-    return QString::number(wallet->balance) + QStringLiteral(" XP to spend · ") + level;
+    return QString::number(*balance) + QStringLiteral(" XP to spend · ") + level;
 }
 
 int sidePadding(int windowWidth)

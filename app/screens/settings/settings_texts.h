@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/user_profile.h"
-#include "models/xp_wallet.h"
 
 #include <optional>
 #include <QString>
@@ -18,8 +17,9 @@ QString accountLine(const std::optional<UserProfile> &user);
 // "Google", "email" or "phone", for the log-out row.
 QString signInMethod(const std::optional<UserProfile> &user, bool googleUser);
 QString logOutSubtitle(const std::optional<UserProfile> &user, bool googleUser);
-// "<balance> XP to spend · Level <L> · <rank>" with a wallet, else "Level <L> · <rank>".
-QString rewardsSubtitle(const std::optional<XpWallet> &wallet, int localTotalXp);
+// "<balance> XP to spend · Level <L> · <rank>" with a balance, else "Level <L> · <rank>"; the level
+// is that of levelXp.
+QString rewardsSubtitle(std::optional<int> balance, int levelXp);
 // The side margin that keeps the content a centred column 760 px wide on wide windows.
 int sidePadding(int windowWidth);
 
