@@ -149,28 +149,41 @@ TEST_F(PdfHostileWorkerTest, AProcessThatStopsAnsweringIsStartedOnceMoreThenGive
     QElapsedTimer real;
     real.start();
     qint64 moved = 0;
-    const auto advance = [&](qint64 ms) {
-        clock->advance(ms);
-        moved += ms;
+    // One look at the process at a time, letting its bytes in between: the rows it sent may come
+    // after the test moved the clock, which only puts its end off.
+    const auto look = [&] {
+        clock->advance(PdfWorkerProcess::answerCheckMs);
+        moved += PdfWorkerProcess::answerCheckMs;
         settle();
+    };
+    const auto hangs = [this] { return logLines().count(u"[PdfViewer] the document's process stopped answering"_s); };
+    const auto lookUntilHung = [&](qsizetype count) {
+        for (int step = 0; step < 2 * PdfWorkerProcess::answerTimeLimitMs / PdfWorkerProcess::answerCheckMs; ++step) {
+            if (hangs() >= count)
+                return true;
+            look();
+        }
+        return hangs() >= count;
     };
 
     // Short of the limit the page is still taken as being worked on.
-    advance(PdfWorkerProcess::answerTimeLimitMs - PdfWorkerProcess::answerCheckMs);
+    while (moved < PdfWorkerProcess::answerTimeLimitMs - PdfWorkerProcess::answerCheckMs)
+        look();
     EXPECT_EQ(processId(screen), first);
+    EXPECT_EQ(hangs(), 0);
     EXPECT_FALSE(screen->findChild<FileViewerMessage *>());
 
     bool reopened = false;
     QObject::connect(screen->viewer(), &PdfDocumentView::reopened, screen, [&] { reopened = true; });
-    advance(2 * PdfWorkerProcess::answerCheckMs);
+    ASSERT_TRUE(lookUntilHung(1));
+    // The clock stands while the new process opens the document.
     ASSERT_TRUE(waitUntil([&] { return reopened; }));
     EXPECT_NE(processId(screen), first);
-    EXPECT_TRUE(logged(u"[PdfViewer] the document's process stopped answering"_s));
     EXPECT_FALSE(screen->findChild<FileViewerMessage *>());
     // The search went to the new process, which hangs on the same page.
     EXPECT_EQ(matchLabel(screen), u"…");
 
-    advance(PdfWorkerProcess::answerTimeLimitMs + 2 * PdfWorkerProcess::answerCheckMs);
+    ASSERT_TRUE(lookUntilHung(2));
     ASSERT_TRUE(waitUntil([screen] { return showsFailure(screen); }));
     EXPECT_FALSE(screen->viewer()->worker());
     EXPECT_EQ(matchLabel(screen), u"");
