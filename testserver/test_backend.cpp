@@ -25,6 +25,12 @@ Json BackendRequest::json() const
 
 namespace {
 
+// How scripted and held answers name a request: "METHOD path".
+QString routeKey(const QByteArray &method, const QString &path)
+{
+    return QString::fromLatin1(method) + QLatin1Char(' ') + path;
+}
+
 QByteArray methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
@@ -91,12 +97,12 @@ QList<BackendRequest> TestBackend::requestsTo(const QString &path) const
 
 void TestBackend::script(const QByteArray &method, const QString &path, ScriptedReply reply)
 {
-    m_scripts.append({QString::fromLatin1(method) + QLatin1Char(' ') + path, std::move(reply)});
+    m_scripts.append({routeKey(method, path), std::move(reply)});
 }
 
 void TestBackend::holdAnswers(const QByteArray &method, const QString &path)
 {
-    m_held.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path);
+    m_held.insert(routeKey(method, path));
 }
 
 void TestBackend::releaseHeld()
@@ -116,7 +122,7 @@ bool TestBackend::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
     Q_EMIT requestReceived();
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
 
-    const QString key = QString::fromLatin1(recorded.method) + QLatin1Char(' ') + recorded.path;
+    const QString key = routeKey(recorded.method, recorded.path);
     for (qsizetype i = 0; i < m_scripts.size(); ++i) {
         if (m_scripts[i].first != key)
             continue;

@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "ui/themed_color.h"
+#include "widgets/accent.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/icon_view.h"
@@ -74,7 +75,7 @@ CompletionBonusArea::CompletionBonusArea(VorezController &controller, QWidget *p
     setObjectName(u"completion_bonus"_s);
     m_done->setObjectName(u"completion_bonus_done"_s);
     m_done->setFont(Fonts::text(14, 700));
-    ThemedColor::follow(m_done, QPalette::WindowText, [] { return AppColors::ink(0xFF10B981); });
+    ThemedColor::follow(m_done, QPalette::WindowText, [] { return AppColors::ink(Accent::green); });
     m_done->setAlignment(Qt::AlignCenter);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -82,10 +82,11 @@ void PdfTextSearcher::onFound(quint32 tag, int nextPage, const QList<PdfTextMatc
         return;
     const bool first = m_matches.isEmpty() && !matches.isEmpty();
     const qsizetype room = maxMatches - m_matches.size();
+    const bool full = matches.size() >= room;
     m_matches.append(matches.first(std::min(room, matches.size())));
-    if (matches.size() >= room)
+    if (full)
         cancelRunning();
-    if (nextPage >= m_pageCount || matches.size() >= room)
+    if (nextPage >= m_pageCount || full)
         m_running = false;
     if (first)
         goTo(0);

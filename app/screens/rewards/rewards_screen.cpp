@@ -15,6 +15,7 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "ui/themed_color.h"
+#include "widgets/accent.h"
 #include "widgets/auth/auth_back_button.h"
 #include "widgets/centred_scroll.h"
 #include "widgets/desk/desk.h"
@@ -478,7 +479,7 @@ void RewardsScreen::refreshHistory()
         line->addLayout(texts, 1);
         const bool earned = entry.amount >= 0;
         auto *amount = new DeskTextLabel(RewardsTexts::amount(entry.amount), Fonts::text(13.5, 800),
-            earned ? std::function<QColor()>([] { return AppColors::ink(0xFF10B981); }) : &Desk::mutedText);
+            earned ? std::function<QColor()>([] { return AppColors::ink(Accent::green); }) : &Desk::mutedText);
         amount->setObjectName(u"rewards_history_amount"_s);
         line->addWidget(amount);
         m_historyLayout->addWidget(row);

@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "ui/themed_color.h"
+#include "widgets/accent.h"
 #include "widgets/desk/desk.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/wrap_layout.h"
@@ -114,7 +115,7 @@ DesktopWebsitesTiles::DesktopWebsitesTiles(QWidget *parent)
     why->setFont(Fonts::text(13, 600));
     why->setStyleSheet(QStringLiteral(
         "QPushButton { background: rgba(245,158,11,31); border: none; border-radius: 10px; padding: 6px 10px; }"));
-    ThemedColor::follow(why, QPalette::ButtonText, [] { return AppColors::ink(0xFFF59E0B); });
+    ThemedColor::follow(why, QPalette::ButtonText, [] { return AppColors::ink(Accent::amber); });
     m_why = why;
     connect(why, &QPushButton::clicked, this, [this] { guarded(showWebsitesUnavailable(this), websitesTilesLog); });
 
