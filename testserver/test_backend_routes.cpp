@@ -4,6 +4,7 @@
 #include "test_backend.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -27,6 +28,25 @@ bool plausibleEmail(const QString &email)
 {
     static const QRegularExpression pattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
     return pattern.match(email).hasMatch();
+}
+
+// A session completed before its planned end counts the minutes that passed, as a real back end
+// counts them; rounded, so one completed at its end a moment after its registration still counts
+// its whole length.
+int countedMinutes(const Json &session, const QDateTime &completedAt)
+{
+    const qint64 planned = json::readInt(session, "durationMinutes");
+    const QDateTime started = QDateTime::fromString(field(session, "startedAt"), Qt::ISODateWithMs);
+    if (planned < 1 || !started.isValid())
+        return int(std::clamp<qint64>(planned, 0, std::numeric_limits<int>::max()));
+    const qint64 passed = (started.msecsTo(completedAt) + 30'000) / 60'000;
+    return int(std::clamp<qint64>(passed, 1, planned));
+}
+
+// The daily challenge logs its normal play with the flag and its bonus round by game type only.
+bool fromDailyChallenge(const Json &log)
+{
+    return json::readBool(log, "isDailyChallenge") || field(log, "gameType").startsWith(u"daily_challenge_");
 }
 
 std::optional<int> priceOf(const QString &item)
@@ -276,14 +296,16 @@ TestBackend::Reply TestBackend::completeSession(const BackendRequest &request, U
         return error(404, "No such session.", "NOT_FOUND");
     Json &session = found->second;
     const bool credit = json::readBool(body, "isCompleted") && !json::readBool(session, "isCompleted");
+    const QDateTime completedAt = Clock::now().toUTC();
     session["isCompleted"] = json::readBool(body, "isCompleted");
-    session["completedAt"] = json::str(Clock::now().toUTC().toString(Qt::ISODateWithMs));
+    session["completedAt"] = json::str(completedAt.toString(Qt::ISODateWithMs));
     if (credit) {
+        const int minutes = countedMinutes(session, completedAt);
+        session["durationMinutes"] = minutes;
         const int earned = int(json::readInt(body, "xpEarned"));
         user.totalXp += earned;
-        user.totalVorezMin += int(json::readInt(session, "durationMinutes"));
-        addXpHistory(user, "earn_vorez",
-            QString::number(json::readInt(session, "durationMinutes")) + QStringLiteral(" min"), earned);
+        user.totalVorezMin += minutes;
+        addXpHistory(user, "earn_vorez", QString::number(minutes) + QStringLiteral(" min"), earned);
     }
     // What the app promises for an early end, so the streak and XP it re-reads afterwards agree.
     if (json::readBool(body, "emergencyExit") && !json::readBool(session, "emergencyExit")) {
@@ -332,7 +354,7 @@ TestBackend::Reply TestBackend::brainLog(const BackendRequest &request, User &us
     m_clientEventIds.insert(eventId);
     const int xp = int(json::readInt(log, "xpEarned", 5));
     user.totalXp += xp;
-    addXpHistory(user, "earn_game", field(log, "gameType"), xp);
+    addXpHistory(user, fromDailyChallenge(log) ? "earn_challenge" : "earn_game", field(log, "gameType"), xp);
     log["createdAt"] = json::str(Clock::now().toUTC().toString(Qt::ISODateWithMs));
     m_brainLogs[user.id].push_back(log);
     return {201, Json{{"xpGained", xp}}};

@@ -44,6 +44,8 @@ public:
     static ApiService &instance();
     // Test hook: a fresh instance whose build-time base address and limits are the given ones.
     static void resetForTests(const QString &buildBaseUrl, ApiTimeLimits limits = {});
+    // Test hook: the limits of the requests sent from now on.
+    void setTimeLimitsForTests(ApiTimeLimits limits) { m_limits = limits; }
     ~ApiService() override;
 
     QString baseUrl() const { return m_baseUrl; }

@@ -22,7 +22,7 @@ void AuthFixture::SetUp()
     SyncQueueService::resetForTests();
     backend = std::make_unique<TestBackend>();
     ASSERT_TRUE(backend->listenOn(0));
-    ApiService::resetForTests(backend->baseUrl(), {std::chrono::milliseconds(800), std::chrono::milliseconds(800)});
+    ApiService::resetForTests(backend->baseUrl());
     AuthService::resetForTests();
     AuthService::instance().setAccountHost(&state);
     OnboardingHost::setCurrent(&state);
@@ -104,8 +104,7 @@ void AuthFixture::makeUnreachable()
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     const quint16 port = probe.serverPort();
     probe.close();
-    ApiService::resetForTests(QStringLiteral("http://127.0.0.1:%1/api").arg(port),
-        {std::chrono::milliseconds(800), std::chrono::milliseconds(800)});
+    ApiService::resetForTests(QStringLiteral("http://127.0.0.1:%1/api").arg(port));
 }
 
 void AuthFixture::expectNotLogged(const QString &secret) const

@@ -2,6 +2,7 @@
 #include "backend_fixture.h"
 #include "services/api_service.h"
 #include "services/sync_queue_service.h"
+#include "short_api_limits.h"
 #include "storage/settings_store.h"
 
 using namespace Qt::StringLiterals;
@@ -148,10 +149,68 @@ TEST_F(ActivityEndpoints, ResultsOfDocumentedAndMalformedReplies)
     EXPECT_EQ(awaitOrFail(api.claimDoubleXp()), 20);
 }
 
+TEST_F(ActivityEndpoints, CompletedSessionsCountTheMinutesThatPassedUpToTheirPlannedLength)
+{
+    ApiService &api = ApiService::instance();
+    struct Case
+    {
+        qint64 afterMs;
+        int minutes;
+    };
+    // Ended after a minute or less, mid-way, at its end (registered a moment after the device
+    // started it) and completed late after the program was away.
+    const std::vector<Case> cases{
+        {60'000, 1}, {10'000, 1}, {7 * 60'000 + 20'000, 7}, {15 * 60'000 - 300, 15}, {40 * 60'000, 15}};
+    int focused = 0;
+    for (const auto &[afterMs, minutes] : cases) {
+        const std::optional<Json> started = awaitOrFail(api.startSession(u"deep_work"_s, {}, 15, u"Deep Vorez"_s));
+        ASSERT_TRUE(started);
+        const QString id = json::readString((*started)["session"], "id");
+        clock->advance(afterMs);
+        ASSERT_TRUE(awaitOrFail(api.completeSession(true, id, 2 * minutes + 10)));
+        focused += minutes;
+
+        const QList<Json> history = awaitOrFail(api.getSessionHistory());
+        const auto row = std::find_if(
+            history.begin(), history.end(), [&](const Json &session) { return json::readString(session, "id") == id; });
+        ASSERT_NE(row, history.end());
+        EXPECT_EQ(json::readInt(*row, "durationMinutes"), minutes) << afterMs;
+        const Json earning = (*awaitOrFail(api.getXpWallet()))["history"][0];
+        EXPECT_EQ(json::readString(earning, "item"), u"%1 min"_s.arg(minutes)) << afterMs;
+        EXPECT_EQ(json::readInt(earning, "amount"), 2 * minutes + 10) << afterMs;
+    }
+    EXPECT_EQ(json::readInt(*awaitOrFail(api.getWeeklyProgress()), "totalMinutes"), focused);
+}
+
+TEST_F(ActivityEndpoints, DailyChallengeEarningsAreRecordedAsTheChallenges)
+{
+    struct Case
+    {
+        const char *gameType;
+        bool dailyChallenge;
+        int xp;
+        const char *kind;
+    };
+    const std::vector<Case> cases{{"daily_challenge_5min", true, 100, "earn_challenge"},
+        {"daily_challenge_bonus", false, 50, "earn_challenge"}, {"stroop", false, 30, "earn_game"}};
+    for (const auto &[gameType, dailyChallenge, xp, kind] : cases) {
+        BrainTrainingLog log = brainLog();
+        log.gameType = QString::fromLatin1(gameType);
+        log.isDailyChallenge = dailyChallenge;
+        log.xpEarned = xp;
+        ASSERT_TRUE(awaitOrFail(ApiService::instance().logBrainTraining(log)));
+        const Json earning = (*awaitOrFail(ApiService::instance().getXpWallet()))["history"][0];
+        EXPECT_EQ(json::readString(earning, "kind"), QString::fromLatin1(kind)) << gameType;
+        EXPECT_EQ(json::readString(earning, "item"), QString::fromLatin1(gameType));
+        EXPECT_EQ(json::readInt(earning, "amount"), xp) << gameType;
+    }
+}
+
 TEST_F(ActivityEndpoints, FailedLogsQueueOnlyWhenAsked)
 {
     ApiService &api = ApiService::instance();
     backend->script("POST", u"/api/interceptions/log"_s, {.noAnswer = true, .times = 2});
+    std::optional<ShortApiLimits> unanswered(std::in_place);
     EXPECT_FALSE(awaitOrFail(api.logInterception(u"interception_shown"_s, u"Steam"_s, u"steam"_s, u"s1"_s)));
     ASSERT_EQ(queue().size(), 1);
     const Json entry = *json::parse(queue().first());
@@ -160,6 +219,7 @@ TEST_F(ActivityEndpoints, FailedLogsQueueOnlyWhenAsked)
     EXPECT_EQ(json::readInt(entry, "attempts", -1), 0);
     EXPECT_FALSE(awaitOrFail(api.logInterception(u"x"_s, u"A"_s, u"a"_s, std::nullopt, false)));
     EXPECT_EQ(queue().size(), 1);
+    unanswered.reset();
 
     // A 201 brain log whose reply cannot be read counts as not arrived.
     backend->script("POST", u"/api/brain/log"_s, {201, Json("oops")});

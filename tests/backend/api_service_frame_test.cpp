@@ -2,6 +2,7 @@
 #include "backend_fixture.h"
 #include "security/credential_protection.h"
 #include "services/api_service.h"
+#include "short_api_limits.h"
 #include "storage/settings_store.h"
 
 #include <QRegularExpression>
@@ -147,6 +148,7 @@ TEST_F(ApiFrame, OtherGoneRepliesAndUnauthorisedRequestsDoNotReport)
 TEST_F(ApiFrame, ServerThatNeverAnswersTimesOut)
 {
     signIn();
+    const ShortApiLimits unanswered;
     backend->script("GET", QStringLiteral("/api/sessions/history"), {.noAnswer = true});
     EXPECT_TRUE(awaitOrFail(ApiService::instance().getSessionHistory()).isEmpty());
     EXPECT_TRUE(loggedStartingWith(QStringLiteral("API getSessionHistory error: TimeoutException")));

@@ -41,9 +41,6 @@ struct Reported
 class PhoneAuth : public PhoneFormAuthFixture
 {
 protected:
-    PhoneAuth()
-        : PhoneFormAuthFixture(std::chrono::milliseconds(200))
-    { }
     void SetUp() override
     {
         PhoneFormAuthFixture::SetUp();

@@ -28,9 +28,6 @@ const QString standInPassword = u"pw123456"_s;
 class StandInPhoneAuth : public PhoneFormAuthFixture
 {
 protected:
-    StandInPhoneAuth()
-        : PhoneFormAuthFixture(std::chrono::milliseconds(500))
-    { }
     void SetUp() override
     {
         PhoneFormAuthFixture::SetUp();
@@ -50,7 +47,7 @@ protected:
     void restart()
     {
         AuthService::resetForTests();
-        ApiService::resetForTests(backend->baseUrl(), {std::chrono::milliseconds(800), std::chrono::milliseconds(800)});
+        ApiService::resetForTests(backend->baseUrl());
         SettingsStore::resetForTests();
         CredentialProtection::resetForTests();
         startServices();

@@ -9,6 +9,7 @@
 #include "services/auth_service.h"
 #include "services/email_auth_exception.h"
 #include "services/email_verification_required.h"
+#include "short_api_limits.h"
 #include "storage/settings_store.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ protected:
     void startServices()
     {
         AuthService::resetForTests();
-        GoogleDesktopSignIn::resetForTests(backend->rootUrl(), dummyApiKey, std::chrono::milliseconds(800));
+        GoogleDesktopSignIn::resetForTests(backend->rootUrl(), dummyApiKey);
         AuthService::instance().setAccountHost(&host);
         ApiService::instance().setTokenRefresher(
             [] { return AuthService::instance().refreshBackendSession(!ApiService::instance().token()); });
@@ -39,7 +40,7 @@ protected:
     // back-end client reads the stored token, as the desktop start does.
     void restart()
     {
-        ApiService::resetForTests(backend->baseUrl(), {std::chrono::milliseconds(800), std::chrono::milliseconds(800)});
+        ApiService::resetForTests(backend->baseUrl());
         SettingsStore::resetForTests();
         CredentialProtection::resetForTests();
         startServices();
@@ -138,6 +139,9 @@ TEST_F(AuthFlows, ServerRepliesBecomeTheFixedTexts)
     };
     for (const auto &[reply, text] : cases) {
         backend->script("POST", path, reply);
+        std::optional<ShortApiLimits> unanswered;
+        if (reply.noAnswer)
+            unanswered.emplace();
         EXPECT_EQ(
             expectThrow<EmailAuthException>(auth.signInWithEmailPassword(u"me@example.com"_s, u"p"_s)).message, text);
     }
@@ -155,8 +159,11 @@ TEST_F(AuthFlows, ServerRepliesBecomeTheFixedTexts)
     EXPECT_EQ(sent.retryAfter, 42);
     EXPECT_EQ(sent.error, u"Wait"_s);
     backend->script("POST", send, {.noAnswer = true});
-    EXPECT_EQ(
-        awaitOrFail(auth.sendEmailVerificationCode(u"me@example.com"_s, u"p"_s)).status, EmailCodeSendStatus::offline);
+    {
+        const ShortApiLimits unanswered;
+        EXPECT_EQ(awaitOrFail(auth.sendEmailVerificationCode(u"me@example.com"_s, u"p"_s)).status,
+            EmailCodeSendStatus::offline);
+    }
 
     const QString verify = u"/api/auth/password-reset/verify"_s;
     backend->script("POST", verify, {400, Json{{"code", "EXPIRED"}, {"error", "Old"}}});
@@ -250,6 +257,8 @@ TEST_F(AuthFlows, EndedGoogleSessionSignsOutOrRemovesTheAccount)
 
 TEST_F(AuthFlows, UnansweredTokenEndpointIsAnUnsuccessfulRefresh)
 {
+    // Only the token host's requests are held unanswered here: they alone give up early.
+    GoogleDesktopSignIn::resetForTests(backend->rootUrl(), dummyApiKey, std::chrono::milliseconds(300));
     awaitOrFail(GoogleDesktopSignIn::instance().saveRefreshToken(u"grt_x"_s));
     backend->script("POST", u"/v1/token"_s, {.noAnswer = true});
     EXPECT_TRUE(awaitError(AuthService::instance().refreshBackendSession(true)));

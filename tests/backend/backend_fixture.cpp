@@ -15,7 +15,7 @@ void BackendFixture::SetUp()
     SyncQueueService::resetForTests();
     backend = std::make_unique<TestBackend>();
     ASSERT_TRUE(backend->listenOn(0));
-    ApiService::resetForTests(backend->baseUrl(), {std::chrono::milliseconds(800), std::chrono::milliseconds(800)});
+    ApiService::resetForTests(backend->baseUrl());
 }
 
 void BackendFixture::TearDown()
@@ -43,6 +43,5 @@ void BackendFixture::makeUnreachable()
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     const quint16 port = probe.serverPort();
     probe.close();
-    ApiService::resetForTests(QStringLiteral("http://127.0.0.1:%1/api").arg(port),
-        {std::chrono::milliseconds(800), std::chrono::milliseconds(800)});
+    ApiService::resetForTests(QStringLiteral("http://127.0.0.1:%1/api").arg(port));
 }

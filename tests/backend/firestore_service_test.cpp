@@ -17,7 +17,7 @@ protected:
         TestEnvironment::SetUp();
         auto owned = std::make_unique<InMemoryDocumentStore>();
         store = owned.get();
-        FirestoreService::resetForTests(std::move(owned), std::chrono::milliseconds(200));
+        FirestoreService::resetForTests(std::move(owned), std::chrono::seconds(4));
     }
     void TearDown() override
     {

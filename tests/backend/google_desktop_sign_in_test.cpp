@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         BackendFixture::SetUp();
-        GoogleDesktopSignIn::resetForTests(backend->rootUrl(), signInApiKey, std::chrono::milliseconds(800));
+        GoogleDesktopSignIn::resetForTests(backend->rootUrl(), signInApiKey);
     }
     static std::optional<QString> storedToken()
     {

@@ -13,7 +13,7 @@ void PhoneFormAuthFixture::SetUp()
     PlatformCaps::forceFormForTests(std::nullopt);
     auto ownedStore = std::make_unique<InMemoryDocumentStore>();
     store = ownedStore.get();
-    FirestoreService::resetForTests(std::move(ownedStore), m_storeWait);
+    FirestoreService::resetForTests(std::move(ownedStore), std::chrono::seconds(4));
 }
 
 void PhoneFormAuthFixture::TearDown()

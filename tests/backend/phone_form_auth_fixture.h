@@ -16,9 +16,6 @@ class InMemoryDocumentStore;
 class PhoneFormAuthFixture : public BackendFixture
 {
 protected:
-    explicit PhoneFormAuthFixture(std::chrono::milliseconds storeWait)
-        : m_storeWait(storeWait)
-    { }
     void SetUp() override;
     void TearDown() override;
 
@@ -26,7 +23,4 @@ protected:
 
     FakeAccountHost host;
     InMemoryDocumentStore *store = nullptr;
-
-private:
-    std::chrono::milliseconds m_storeWait;
 };

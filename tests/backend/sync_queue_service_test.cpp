@@ -2,6 +2,7 @@
 #include "backend_fixture.h"
 #include "services/api_service.h"
 #include "services/sync_queue_service.h"
+#include "short_api_limits.h"
 #include "storage/settings_store.h"
 
 using namespace Qt::StringLiterals;
@@ -105,7 +106,11 @@ TEST_F(SyncQueue, TwoFlushesTogetherSendEachEntryOnceAndNewEntriesWait)
     auto second = SyncQueueService::instance().flushQueue(ApiService::instance());
     // Logged while the flush runs, failing again: stored as a new entry, not sent by this flush.
     backend->script("POST", u"/api/interceptions/log"_s, {.noAnswer = true});
-    auto logging = ApiService::instance().logInterception(u"x"_s, u"A"_s, u"a"_s, std::nullopt);
+    auto logging = [] {
+        // The request is sent at the call: only it gives up early, not the flush's slow answer.
+        const ShortApiLimits unanswered;
+        return ApiService::instance().logInterception(u"x"_s, u"A"_s, u"a"_s, std::nullopt);
+    }();
     awaitOrFail(std::move(first));
     awaitOrFail(std::move(second));
     EXPECT_FALSE(awaitOrFail(std::move(logging)));

@@ -3,6 +3,7 @@
 #include "models/vorez_activity_type.h"
 #include "models/vorez_mode.h"
 #include "services/storage_service.h"
+#include "short_api_limits.h"
 #include "state/vorez_controller.h"
 
 using namespace Qt::StringLiterals;
@@ -194,6 +195,7 @@ TEST_F(BrainResultsTest, TheNewTotalShowsBeforeTheBackEndAnswers)
     startSignedIn();
     const int xpBefore = controller().stats().totalXp;
     backend->script("POST", u"/api/brain/log"_s, {.noAnswer = true});
+    const ShortApiLimits unanswered;
     QCoro::Task<int> recording = controller().recordCognitiveGameResult(resultOf(Game::stroop, 30));
     ASSERT_TRUE(waitUntil([this] { return notifications > 0; }));
     EXPECT_FALSE(recording.isReady()) << "told while the log is still unanswered";

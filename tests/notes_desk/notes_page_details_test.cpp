@@ -368,7 +368,8 @@ TEST_F(NotesPageTest, TheFolderSheetsNameFieldTakesTheKeyboard)
 }
 
 // The editor's folder chip: the deepest folder's icon in its accent (blue for the default colour),
-// a grey open folder without one; a long path is cut in the middle and keeps its chevron.
+// a grey open folder without one; a short label shows whole at the narrowest window, a long path is
+// cut in the middle and keeps its chevron.
 TEST_F(NotesPageTest, TheEditorsFolderChipShowsTheFoldersIcon)
 {
     open();
@@ -382,11 +383,12 @@ TEST_F(NotesPageTest, TheEditorsFolderChipShowsTheFoldersIcon)
         Note note;
         QString icon;
         QColor colour;
+        QString shown; // empty: shortened
     };
-    const QList<Case> cases{{saved(u"loose"_qs), u"folder_open"_qs, Desk::mutedText()},
-        {saved(u"plain"_qs, {}, plain.id), FolderIcons::of(u"folder"_qs), QColor::fromRgba(0xFF0066FF)},
+    const QList<Case> cases{{saved(u"loose"_qs), u"folder_open"_qs, Desk::mutedText(), u"No folder  ▾"_qs},
+        {saved(u"plain"_qs, {}, plain.id), FolderIcons::of(u"folder"_qs), QColor::fromRgba(0xFF0066FF), u"Plain  ▾"_qs},
         {saved(u"reading"_qs, {}, reading.id), FolderIcons::of(u"book"_qs),
-            QColor::fromRgba(NoteColors::of(u"red"_qs).accent)}};
+            QColor::fromRgba(NoteColors::of(u"red"_qs).accent), {}}};
     showPage(760);
     window->resize(760, 560);
     navigator->resize(window->size());
@@ -398,10 +400,22 @@ TEST_F(NotesPageTest, TheEditorsFolderChipShowsTheFoldersIcon)
         ASSERT_TRUE(chip);
         EXPECT_EQ(chip->icon(), row.icon) << row.note.title.toStdString();
         EXPECT_EQ(chip->iconColor(), row.colour) << row.note.title.toStdString();
-        EXPECT_TRUE(chip->shownLabel().endsWith(u"  ▾"_qs));
+        if (row.shown.isEmpty()) {
+            EXPECT_TRUE(chip->shownLabel().contains(u"…"_qs));
+            EXPECT_TRUE(chip->shownLabel().endsWith(u"  ▾"_qs));
+        } else {
+            EXPECT_EQ(chip->shownLabel(), row.shown);
+        }
         EXPECT_LE(chip->fontMetrics().horizontalAdvance(chip->shownLabel()), chip->width());
+        if (row.note.title == u"loose"_qs) {
+            for (const bool dark : {false, true}) {
+                AppColors::setDark(dark);
+                settle();
+                saveScreenshot(
+                    *window, dark ? u"notes_desk_no_folder_chip_dark"_qs : u"notes_desk_no_folder_chip_light"_qs);
+            }
+        }
     }
-    EXPECT_TRUE(find<NoteFolderChip>(u"desk_note_folder"_qs)->shownLabel().contains(u"…"_qs));
     saveScreenshot(*window, u"notes_desk_long_folder_chip"_qs);
 }
 

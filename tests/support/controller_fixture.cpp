@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr ApiTimeLimits shortLimits{std::chrono::milliseconds(800), std::chrono::milliseconds(800)};
-
 void resetServices()
 {
     VorezController::resetForTests();
@@ -55,7 +53,7 @@ void ControllerFixture::SetUp()
     host = std::make_unique<FakeDesktopHost>();
     backend = std::make_unique<TestBackend>();
     ASSERT_TRUE(backend->listenOn(0));
-    ApiService::resetForTests(backend->baseUrl(), shortLimits);
+    ApiService::resetForTests(backend->baseUrl());
 }
 
 void ControllerFixture::TearDown()
@@ -90,7 +88,7 @@ void ControllerFixture::usePhoneForm()
     drain();
     resetServices();
     PlatformCaps::forceFormForTests(std::nullopt);
-    ApiService::resetForTests(backend->baseUrl(), shortLimits);
+    ApiService::resetForTests(backend->baseUrl());
 }
 
 void ControllerFixture::makeUnreachable()
@@ -99,7 +97,7 @@ void ControllerFixture::makeUnreachable()
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     const quint16 port = probe.serverPort();
     probe.close();
-    ApiService::resetForTests(QStringLiteral("http://127.0.0.1:%1/api").arg(port), shortLimits);
+    ApiService::resetForTests(QStringLiteral("http://127.0.0.1:%1/api").arg(port));
 }
 
 void ControllerFixture::drain()

@@ -16,8 +16,9 @@ constexpr int folderChipPaddingX = 8;
 constexpr int folderChipPaddingY = 5;
 constexpr int folderChipGap = 6;
 constexpr qreal chipRadius = 8;
-// Shortened below this much text, the label would no longer say which folder it is.
-constexpr int chipMinimumText = 64;
+// A label up to this wide always shows whole ("No folder", a short name); a longer one is shortened
+// down to this much, below which it would no longer say which folder it is.
+constexpr int chipMinimumText = 104;
 
 int advance(const QFont &font, const QString &text)
 {
@@ -80,8 +81,9 @@ QSize NoteFolderChip::sizeHint() const
 
 QSize NoteFolderChip::minimumSizeHint() const
 {
-    const int text = advance(font(), m_label + m_suffix);
-    return {frameWidth() + std::min(text, chipMinimumText), sizeHint().height()};
+    // The suffix is never shortened, so it takes no room from the label's floor.
+    const int label = std::min(advance(font(), m_label), chipMinimumText);
+    return {frameWidth() + label + advance(font(), m_suffix), sizeHint().height()};
 }
 
 QRect NoteFolderChip::textRect() const

@@ -6,8 +6,9 @@
 struct NoteFolder;
 
 // The button that names a note's folder in both note editors: the deepest folder's icon in its
-// accent, or a grey open folder when the note has none, then the folder path. Given less room than
-// its whole label, it shortens the label in the middle with "…", down to a few letters.
+// accent, or a grey open folder when the note has none, then the folder path. It asks for room for
+// its whole label; a long path given less is shortened in the middle with "…", down to about a dozen
+// letters, while a short one ("No folder") always shows whole.
 class NoteFolderChip final : public QAbstractButton
 {
     Q_OBJECT
