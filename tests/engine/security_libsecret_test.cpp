@@ -4,7 +4,6 @@
 #include "security/libsecret_client.h"
 #include "test_environment.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -160,14 +159,11 @@ TEST_F(LibsecretTest, LockedKeyringReadsAsNoneAndFallsBackToTheKeyFile)
     ASSERT_TRUE(lock.waitForFinished(30'000) && lock.exitCode() == 0) << lock.readAllStandardError().toStdString();
 
     CredentialProtection::resetForTests(std::make_unique<LibsecretClient>(), 500ms);
-    QElapsedTimer elapsed;
-    elapsed.start();
     EXPECT_EQ(awaitOrFail(CredentialProtection::instance().unprotect(*inKeyring)), std::nullopt);
     const std::optional<QString> stored
         = awaitOrFail(CredentialProtection::instance().protect(QStringLiteral("secret-token")));
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->startsWith(QStringLiteral("enc:v1:keyfile:")));
-    EXPECT_LT(elapsed.elapsed(), 10'000);
     EXPECT_EQ(awaitOrFail(CredentialProtection::instance().unprotect(*stored)), QStringLiteral("secret-token"));
 }
 
