@@ -447,6 +447,48 @@ CrowdedRun searchCrowded(PdfDocumentView &view, const QString &text)
     return run;
 }
 
+// A process's answer within every bound that covers the page many times over: as many matches
+// as a page may report, each with as many rectangles as a match may have, each past the whole page.
+// The stand-in process of the tests gives it; the longest stall from the search to the highlights
+// painted, and over a few repaints after.
+void benchmarkCoveringHighlights(const QString &path)
+{
+#ifdef PDF_STANDIN_WORKER
+    qputenv("STANDIN_PDF_WORKER", "covering");
+    PdfWorkerProcess::setProgramPathForTests(QStringLiteral(PDF_STANDIN_WORKER));
+    {
+        PdfDocumentView view(path, 1, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+        view.resize(1000, 1000);
+        view.show();
+        view.open();
+        if (!spinUntil([&] { return view.isReady(); })) {
+            std::printf("  the stand-in's document never opened\n");
+        } else {
+            PdfTextSearcher searcher(&view);
+            view.setPagePainters({[&searcher](QPainter &painter, const QRectF &pageRect, int pageIndex) {
+                searcher.paintMatches(painter, pageRect, pageIndex);
+            }});
+            StallMeter meter;
+            searcher.startSearch(QStringLiteral("e"));
+            spinUntil([&] { return searcher.rectsLoaded(0) || !view.isReady(); });
+            for (int repaint = 0; repaint < 10; ++repaint) {
+                view.viewport()->repaint();
+                QCoreApplication::processEvents();
+            }
+            std::printf("covering highlights: %lld matches of %d rectangles past the whole page, longest UI stall "
+                        "%lld ms\n",
+                static_cast<long long>(searcher.matches().size()), PdfWorkerProtocol::maxRectsPerMatch,
+                static_cast<long long>(meter.longestMs()));
+            view.setPagePainters({});
+        }
+    }
+    PdfWorkerProcess::setProgramPathForTests(std::nullopt);
+    qunsetenv("STANDIN_PDF_WORKER");
+#else
+    Q_UNUSED(path);
+#endif
+}
+
 void benchmarkCrowdedPage(const QString &folder)
 {
     const QString path = writeCrowdedPdf(folder);
@@ -489,48 +531,6 @@ void benchmarkCrowdedPage(const QString &folder)
             static_cast<long long>(last.matches), rects, static_cast<long long>(last.longestStallMs));
     }
     benchmarkCoveringHighlights(path);
-}
-
-// A process's answer within every bound that covers the page many times over: as many matches
-// as a page may report, each with as many rectangles as a match may have, each past the whole page.
-// The stand-in process of the tests gives it; the longest stall from the search to the highlights
-// painted, and over a few repaints after.
-void benchmarkCoveringHighlights(const QString &path)
-{
-#ifdef PDF_STANDIN_WORKER
-    qputenv("STANDIN_PDF_WORKER", "covering");
-    PdfWorkerProcess::setProgramPathForTests(QStringLiteral(PDF_STANDIN_WORKER));
-    {
-        PdfDocumentView view(path, 1, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
-        view.resize(1000, 1000);
-        view.show();
-        view.open();
-        if (!spinUntil([&] { return view.isReady(); })) {
-            std::printf("  the stand-in's document never opened\n");
-        } else {
-            PdfTextSearcher searcher(&view);
-            view.setPagePainters({[&searcher](QPainter &painter, const QRectF &pageRect, int pageIndex) {
-                searcher.paintMatches(painter, pageRect, pageIndex);
-            }});
-            StallMeter meter;
-            searcher.startSearch(QStringLiteral("e"));
-            spinUntil([&] { return searcher.rectsLoaded(0) || !view.isReady(); });
-            for (int repaint = 0; repaint < 10; ++repaint) {
-                view.viewport()->repaint();
-                QCoreApplication::processEvents();
-            }
-            std::printf("covering highlights: %lld matches of %d rectangles past the whole page, longest UI stall "
-                        "%lld ms\n",
-                static_cast<long long>(searcher.matches().size()), PdfWorkerProtocol::maxRectsPerMatch,
-                static_cast<long long>(meter.longestMs()));
-            view.setPagePainters({});
-        }
-    }
-    PdfWorkerProcess::setProgramPathForTests(std::nullopt);
-    qunsetenv("STANDIN_PDF_WORKER");
-#else
-    Q_UNUSED(path);
-#endif
 }
 
 } // namespace

@@ -144,8 +144,9 @@ TEST_F(PdfSearchHighlightsTest, ACrowdedPagesRectanglesComeInPartsAsEachMatchRea
     QObject::connect(view->worker(), &PdfWorkerProcess::rectsRead, view.get(), [&] { ++parts; });
     QPdfDocument pdf;
     ASSERT_EQ(pdf.load(path), QPdfDocument::Error::None);
-    XX for (const QString &text : {u"e"_s, u"The"_s, u"ng, a"_s})
-    {
+    // A letter, a word, and words that PDFium's own search also finds across a line's end, so
+    // that its matches do not line up with ours and each is read on its own.
+    for (const QString &text : {u"e"_s, u"The"_s, u"e t"_s}) {
         SCOPED_TRACE(text.toStdString());
         parts = 0;
         searcher->startSearch(text);
