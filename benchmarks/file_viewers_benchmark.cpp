@@ -17,11 +17,14 @@
 #include "screens/file_viewer/text_chunk_list.h"
 #include "screens/file_viewer/text_file_viewer_screen.h"
 
+#include "pdf_worker/pdf_worker_protocol.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -369,6 +372,167 @@ void benchmarkPdf(const QString &folder)
     }
 }
 
+// One A4 page of 5.5-point prose, as dense as a contract's small print or a table: the longest
+// lines a page holds, each line its own text object, written out by qpdf. In the short mode a
+// tenth of its lines.
+QString writeCrowdedPdf(const QString &folder)
+{
+    const QByteArray prose = "The tenant shall keep the premises and every fixture in good and tenantable repair, "
+                             "and shall deliver them up at the end of the term in the same state, fair wear excepted; "
+                             "where a notice is required under these terms it shall be given in writing. ";
+    const int lines = benchScaled(124, 12);
+    constexpr int charsPerLine = 191;
+    QByteArray content;
+    qsizetype at = 0;
+    for (int line = 0; line < lines; ++line) {
+        QByteArray text;
+        while (text.size() < charsPerLine) {
+            text += prose.at(at % prose.size());
+            ++at;
+        }
+        content += "BT /F1 5.5 Tf 28 " + QByteArray::number(810 - 6.3 * line, 'f', 1) + " Td (" + text + ") Tj ET\n";
+    }
+    QByteArray pdf = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                     "2 0 obj << /Type /Pages /Kids [4 0 R] /Count 1 >> endobj\n"
+                     "3 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n"
+                     "4 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] "
+                     "/Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R >> endobj\n"
+                     "5 0 obj << /Length "
+        + QByteArray::number(content.size()) + " >>\nstream\n" + content
+        + "endstream\nendobj\ntrailer << /Root 1 0 R /Size 6 >>\n%%EOF\n";
+    QFile raw(folder + QStringLiteral("/crowded_raw.pdf"));
+    raw.open(QIODevice::WriteOnly);
+    raw.write(pdf);
+    raw.close();
+    const QString path = folder + QStringLiteral("/crowded.pdf");
+    runTool(QStringLiteral("qpdf"), {raw.fileName(), path});
+    return path;
+}
+
+struct CrowdedRun
+{
+    qsizetype matches = 0;
+    double rectsMs = 0;
+    qint64 longestStallMs = 0;
+    bool failed = false;
+};
+
+// The search on the open crowded page, then every rectangle of its matches read and painted: from
+// the matches known to the page repainted with all of them.
+CrowdedRun searchCrowded(PdfDocumentView &view, const QString &text)
+{
+    CrowdedRun run;
+    PdfTextSearcher searcher(&view);
+    view.setPagePainters({[&searcher](QPainter &painter, const QRectF &pageRect, int pageIndex) {
+        searcher.paintMatches(painter, pageRect, pageIndex);
+    }});
+    std::optional<std::chrono::steady_clock::time_point> found;
+    QObject::connect(&searcher, &PdfTextSearcher::changed, &searcher, [&] {
+        if (!found && !searcher.matches().isEmpty())
+            found = std::chrono::steady_clock::now();
+    });
+    StallMeter meter;
+    searcher.startSearch(text);
+    if (!spinUntil([&] { return (!searcher.isRunning() && found && searcher.rectsLoaded(0)) || !view.isReady(); })
+        || !view.isReady()) {
+        run.failed = true;
+        view.setPagePainters({});
+        return run;
+    }
+    view.viewport()->repaint();
+    run.rectsMs = since(*found);
+    run.matches = searcher.matches().size();
+    run.longestStallMs = meter.longestMs();
+    view.setPagePainters({});
+    return run;
+}
+
+// A process's answer within every bound that covers the page many times over: as many matches
+// as a page may report, each with as many rectangles as a match may have, each past the whole page.
+// The stand-in process of the tests gives it; the longest stall from the search to the highlights
+// painted, and over a few repaints after.
+void benchmarkCoveringHighlights(const QString &path)
+{
+#ifdef PDF_STANDIN_WORKER
+    qputenv("STANDIN_PDF_WORKER", "covering");
+    PdfWorkerProcess::setProgramPathForTests(QStringLiteral(PDF_STANDIN_WORKER));
+    {
+        PdfDocumentView view(path, 1, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+        view.resize(1000, 1000);
+        view.show();
+        view.open();
+        if (!spinUntil([&] { return view.isReady(); })) {
+            std::printf("  the stand-in's document never opened\n");
+        } else {
+            PdfTextSearcher searcher(&view);
+            view.setPagePainters({[&searcher](QPainter &painter, const QRectF &pageRect, int pageIndex) {
+                searcher.paintMatches(painter, pageRect, pageIndex);
+            }});
+            StallMeter meter;
+            searcher.startSearch(QStringLiteral("e"));
+            spinUntil([&] { return searcher.rectsLoaded(0) || !view.isReady(); });
+            for (int repaint = 0; repaint < 10; ++repaint) {
+                view.viewport()->repaint();
+                QCoreApplication::processEvents();
+            }
+            std::printf("covering highlights: %lld matches of %d rectangles past the whole page, longest UI stall "
+                        "%lld ms\n",
+                static_cast<long long>(searcher.matches().size()), PdfWorkerProtocol::maxRectsPerMatch,
+                static_cast<long long>(meter.longestMs()));
+            view.setPagePainters({});
+        }
+    }
+    PdfWorkerProcess::setProgramPathForTests(std::nullopt);
+    qunsetenv("STANDIN_PDF_WORKER");
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+void benchmarkCrowdedPage(const QString &folder)
+{
+    const QString path = writeCrowdedPdf(folder);
+    const QString pageText = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    std::printf("PDF: one A4 page of %lld characters of 5.5-point text\n",
+        static_cast<long long>(pageText.simplified().size()));
+    std::vector<double> bboxTimes;
+    for (int run = 0; run < benchmarkRuns; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        runTool(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                QStringLiteral("1"), path, folder + QStringLiteral("/crowded.html")});
+        bboxTimes.push_back(since(start));
+    }
+    const double bbox = medianOf(bboxTimes);
+    PdfDocumentView view(path, 1, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+    view.resize(1000, 1000);
+    view.show();
+    view.open();
+    if (!spinUntil([&] { return view.isReady(); })) {
+        std::printf("  the crowded page never opened\n");
+        return;
+    }
+    for (const QString &text : {QStringLiteral("e"), QStringLiteral("a"), QStringLiteral("the")}) {
+        std::vector<double> times;
+        CrowdedRun last;
+        for (int run = 0; run < benchmarkRuns && !last.failed; ++run) {
+            last = searchCrowded(view, text);
+            times.push_back(last.rectsMs);
+        }
+        if (last.failed) {
+            std::printf("  \"%s\": the viewer failed the page\n", qPrintable(text));
+            return;
+        }
+        const double rects = medianOf(times);
+        if (text == QStringLiteral("e"))
+            std::printf("crowded page: %lld matches, rectangles %.0f ms, pdftotext -bbox %.0f ms, ratio %.2f\n",
+                static_cast<long long>(last.matches), rects, bbox, rects / bbox);
+        std::printf("  \"%s\": %lld matches, rectangles %8.1f ms, longest UI stall %lld ms\n", qPrintable(text),
+            static_cast<long long>(last.matches), rects, static_cast<long long>(last.longestStallMs));
+    }
+    benchmarkCoveringHighlights(path);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -380,6 +544,7 @@ int main(int argc, char **argv)
     const QString folder = root.path() + QStringLiteral("/account/files/bench");
     QDir().mkpath(folder);
     benchmarkPdf(folder);
+    benchmarkCrowdedPage(folder);
     benchmarkText(folder);
     benchmarkImage(folder);
     return 0;

@@ -4,6 +4,7 @@
 // it busy for minutes or claim gigabytes; here they hold only this process, which the viewer ends
 // when it closes, and which ends itself past its memory limit or when its input closes.
 
+#include "pdf_worker/pdf_page_rects.h"
 #include "pdf_worker/pdf_worker_protocol.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <new>
 #include <optional>
 #include <poll.h>
@@ -19,7 +21,6 @@
 #include <QList>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
-#include <QPdfSelection>
 #include <QString>
 #include <sys/resource.h>
 #include <thread>
@@ -32,6 +33,10 @@ using namespace PdfWorkerProtocol;
 constexpr int documentHandle = 3;
 // A batch of a search goes out after this long even when short of its pages.
 constexpr std::chrono::milliseconds batchTime(1000);
+// A part of a rects answer holds this many matches at most, or the matches read in this long (at
+// least one), so the first highlights come at once and a newer request is read between parts.
+constexpr int rectsPerPart = 200;
+constexpr std::chrono::milliseconds rectsPartTime(50);
 // Resident memory past which the process ends itself: a document that needs more is not shown.
 constexpr long long residentLimitBytes = 1536ll << 20;
 
@@ -122,12 +127,14 @@ public:
         }
     }
 
-    // Work that goes on between requests: the page sizes, then a search.
-    bool busy() const { return m_sizesSent < m_pageCount || m_search.has_value(); }
+    // Work that goes on between requests: the page sizes, then rectangles, then a search.
+    bool busy() const { return m_sizesSent < m_pageCount || !m_rects.empty() || m_search.has_value(); }
     void step()
     {
         if (m_sizesSent < m_pageCount)
             sendSizes();
+        else if (!m_rects.empty())
+            rectsStep();
         else if (m_search)
             searchStep();
     }
@@ -167,6 +174,18 @@ private:
 
     using Clock = std::chrono::steady_clock;
 
+    // Rectangles asked for: the page read in one pass first, then a part at each step.
+    struct RectsWork
+    {
+        quint32 tag;
+        int page;
+        QString text;
+        QList<PdfPageRects::Range> ranges;
+        bool pageRead = false;
+        QList<std::optional<QList<QRectF>>> rects;
+        int next = 0;
+    };
+
     struct Search
     {
         quint32 tag;
@@ -182,6 +201,7 @@ private:
         const bool withPassword = reader.get<quint8>() != 0;
         QString password = QString::fromUtf8(reader.bytes());
         m_search.reset();
+        m_rects.clear();
         m_pageCount = 0;
         m_sizesSent = 0;
         m_pdf.close();
@@ -285,31 +305,55 @@ private:
         const quint32 tag = reader.get<quint32>();
         const QString text = QString::fromUtf8(reader.bytes());
         m_search.reset();
+        // The viewer has dropped the older search, and its rectangles with it.
+        m_rects.clear();
         if (reader.ok() && !text.isEmpty() && m_pageCount > 0)
             m_search = Search{tag, text};
     }
 
     void readRects(FrameReader &reader)
     {
-        const quint32 tag = reader.get<quint32>();
-        const int page = reader.get<qint32>();
+        RectsWork work{reader.get<quint32>(), reader.get<qint32>(), QString::fromUtf8(reader.bytes()), {}};
         const quint32 count = reader.count(2 * sizeof(qint32));
-        if (!reader.ok() || page < 0 || page >= m_pageCount)
-            return;
-        FrameWriter answer(Kind::rectsRead);
-        answer.put(tag).put(qint32(page)).put(count);
+        work.ranges.reserve(count);
         for (quint32 range = 0; range < count; ++range) {
             const int index = reader.get<qint32>();
-            const int length = reader.get<qint32>();
-            QList<QPolygonF> bounds = m_pdf.getSelectionAtIndex(page, index, length).bounds();
-            bounds.resize(std::min<qsizetype>(bounds.size(), maxRectsPerMatch));
-            answer.put(quint32(bounds.size()));
-            for (const QPolygonF &bound : std::as_const(bounds)) {
-                const QRectF rect = bound.boundingRect();
+            work.ranges.append({index, reader.get<qint32>()});
+        }
+        if (reader.ok() && work.page >= 0 && work.page < m_pageCount)
+            m_rects.push_back(std::move(work));
+    }
+
+    void rectsStep()
+    {
+        RectsWork &work = m_rects.front();
+        if (!work.pageRead) {
+            work.rects = PdfPageRects::readPage(m_pdf, work.page, work.text, work.ranges);
+            work.pageRead = true;
+            return;
+        }
+        const Clock::time_point started = Clock::now();
+        const int first = work.next;
+        int end = first;
+        while (end < work.ranges.size() && end - first < rectsPerPart
+            && (end == first || Clock::now() - started < rectsPartTime)) {
+            if (!work.rects.at(end))
+                work.rects[end] = PdfPageRects::readOne(m_pdf, work.page, work.ranges.at(end));
+            ++end;
+        }
+        FrameWriter answer(Kind::rectsRead);
+        answer.put(work.tag).put(qint32(work.page)).put(qint32(first)).put(quint32(end - first));
+        for (int at = first; at < end; ++at) {
+            const QList<QRectF> &rects = *work.rects.at(at);
+            const qsizetype count = std::min<qsizetype>(rects.size(), maxRectsPerMatch);
+            answer.put(quint32(count));
+            for (const QRectF &rect : rects.first(count))
                 answer.put(rect.x()).put(rect.y()).put(rect.width()).put(rect.height());
-            }
         }
         send(answer);
+        work.next = end;
+        if (end == work.ranges.size())
+            m_rects.pop_front();
     }
 
     QFile m_file;
@@ -318,6 +362,7 @@ private:
     int m_pageCount = 0;
     int m_sizesSent = 0;
     std::optional<Search> m_search;
+    std::deque<RectsWork> m_rects;
 };
 
 } // namespace

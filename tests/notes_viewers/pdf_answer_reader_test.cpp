@@ -35,11 +35,11 @@ QByteArray found(quint32 tag, int nextPage, const QList<Match> &matches)
     return frame.frame();
 }
 
-// Rectangles for the page, each match with that many.
-QByteArray rectsRead(quint32 tag, int page, const QList<int> &rectsPerMatch)
+// Rectangles for the page's matches from `first` on, each match with that many.
+QByteArray rectsRead(quint32 tag, int page, const QList<int> &rectsPerMatch, int first = 0)
 {
     FrameWriter frame(Kind::rectsRead);
-    frame.put(tag).put(qint32(page)).put(quint32(rectsPerMatch.size()));
+    frame.put(tag).put(qint32(page)).put(qint32(first)).put(quint32(rectsPerMatch.size()));
     for (const int count : rectsPerMatch) {
         frame.put(quint32(count));
         for (int rect = 0; rect < count; ++rect)
@@ -176,12 +176,19 @@ TEST_F(PdfAnswerReaderTest, AnAnswerThatNoRequestCouldHaveIsMalformed)
         {u"a render of another size"_s, render, rendered(2, 0, QSize(3, 4))},
         {u"a render of another page"_s, render, rendered(2, 1, QSize(4, 3))},
         {u"a render not asked for"_s, search, rendered(2, 0, QSize(4, 3))},
-        {u"answers out of the order asked"_s,
+        {u"renders out of the order asked"_s,
+            [](PdfAskedAnswers &asked) {
+                asked.askRender(2, 0, QSize(4, 3));
+                asked.askRender(3, 1, QSize(4, 3));
+            },
+            rendered(3, 1, QSize(4, 3))},
+        {u"rectangles out of the order asked"_s,
             [](PdfAskedAnswers &asked) {
                 asked.askRects(1, 3, 2);
-                asked.askRender(2, 0, QSize(4, 3));
+                asked.askRects(1, 4, 2);
             },
-            rendered(2, 0, QSize(4, 3))},
+            rectsRead(1, 4, {1, 1})},
+        {u"a part of rectangles that skips matches"_s, rectsOfPage3, rectsRead(1, 3, {1}) + rectsRead(1, 3, {1}, 2)},
         // A newer search's answer means the process has left the older one.
         {u"a replaced search after the newer one answered"_s,
             [](PdfAskedAnswers &asked) {

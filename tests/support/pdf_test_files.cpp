@@ -199,6 +199,26 @@ QString manyPages(const QString &path, int pages)
     return path;
 }
 
+QString crowdedPage(const QString &path, int lines)
+{
+    const QByteArray prose = "The tenant shall keep the premises and every fixture in good and tenantable repair, "
+                             "and shall deliver them up at the end of the term in the same state, fair wear excepted; "
+                             "where a notice is required under these terms it shall be given in writing. ";
+    constexpr int charsPerLine = 191;
+    QByteArray content;
+    for (int line = 0; line < lines; ++line) {
+        QByteArray text;
+        for (int at = line * charsPerLine; text.size() < charsPerLine; ++at)
+            text += prose.at(at % prose.size());
+        content += "BT /F1 5.5 Tf 28 " + QByteArray::number(810 - 6.3 * line, 'f', 1) + " Td (" + text + ") Tj ET\n";
+    }
+    return writeObjects(path,
+        {"<< /Type /Catalog /Pages 2 0 R >>", onePageTree,
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R >> >> "
+            "/Contents 4 0 R >>",
+            stream({}, content, true), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+}
+
 int pdftotextCount(const QString &path)
 {
     const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));

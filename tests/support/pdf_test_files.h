@@ -37,6 +37,9 @@ QString nestedForms(const QString &path, int depth);
 QString manyBoxes(const QString &path, int boxes);
 // That many pages, each with the word once, in compressed object streams.
 QString manyPages(const QString &path, int pages);
+// One A4 page of that many lines of 5.5-point prose, each as long as the page is wide, as crowded
+// as small print: 124 lines hold about 23,700 characters and 3,600 letters e.
+QString crowdedPage(const QString &path, int lines);
 
 // How often pdftotext's output holds the word, in any case.
 int pdftotextCount(const QString &path);

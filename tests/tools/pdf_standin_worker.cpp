@@ -4,6 +4,9 @@
 //   huge-rects  a request for rectangles with the largest frame: 42 million empty entries;
 //   cut-render  the first render with half of its rows, then nothing while it reads on;
 //   crowded     twelve pages with as many matches as a page may report, in one batch;
+//   covering    one page with as many matches as a page may report, each with as many rectangles
+//               as a match may have, each over the whole page and past it;
+//   late-rects  rectangles held back until the next request has come;
 // anything else answers as a worker would: white parts, one match at the top of the first page.
 #include "pdf_worker/pdf_worker_protocol.h"
 
@@ -11,6 +14,7 @@
 #include <cerrno>
 #include <QByteArray>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -59,8 +63,32 @@ void readOnForEver()
     ::_exit(0);
 }
 
-void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered)
+// A search's one batch: every match a page may report, on each of the pages.
+void sendCrowdedFound(FrameWriter found, int pages, qsizetype textSize)
 {
+    found.put(quint32(pages * maxMatchesPerPage));
+    for (int page = 0; page < pages; ++page)
+        for (int match = 0; match < maxMatchesPerPage; ++match)
+            found.put(qint32(page)).put(qint32(match * 8)).put(qint32(textSize));
+    send(found.frame());
+}
+
+// Every match with the most rectangles a match may have, each far larger than the page.
+QByteArray coveringRects(FrameWriter rects, quint32 count)
+{
+    rects.put(count);
+    for (quint32 match = 0; match < count; ++match) {
+        rects.put(quint32(maxRectsPerMatch));
+        for (int rect = 0; rect < maxRectsPerMatch; ++rect)
+            rects.put(-500.0).put(-500.0).put(2000.0).put(2000.0);
+    }
+    return rects.frame();
+}
+
+void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered, QByteArray &heldBack)
+{
+    // Whatever comes first after held-back rectangles lets them go.
+    send(std::exchange(heldBack, {}));
     const int pageCount = mode == "crowded" ? 12 : 3;
     FrameReader request(frame);
     switch (Kind(request.get<quint8>())) {
@@ -105,12 +133,8 @@ void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered)
             sendLargest(found, little(0) + little(0) + little(1));
             break;
         }
-        if (mode == "crowded") {
-            found.put(quint32(pageCount * maxMatchesPerPage));
-            for (int page = 0; page < pageCount; ++page)
-                for (int match = 0; match < maxMatchesPerPage; ++match)
-                    found.put(qint32(page)).put(qint32(match * 8)).put(qint32(text.size()));
-            send(found.frame());
+        if (mode == "crowded" || mode == "covering") {
+            sendCrowdedFound(found, mode == "crowded" ? pageCount : 1, text.size());
             break;
         }
         send(found.put(quint32(1)).put(qint32(0)).put(qint32(0)).put(qint32(text.size())).frame());
@@ -119,17 +143,25 @@ void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered)
     case Kind::rects: {
         const quint32 tag = request.get<quint32>();
         const qint32 page = request.get<qint32>();
+        request.bytes();
         const quint32 count = request.get<quint32>();
         FrameWriter rects(Kind::rectsRead);
-        rects.put(tag).put(page);
+        rects.put(tag).put(page).put(qint32(0));
         if (mode == "huge-rects") {
             sendLargest(rects, little(0));
+            break;
+        }
+        if (mode == "covering") {
+            send(coveringRects(rects, count));
             break;
         }
         rects.put(count);
         for (quint32 match = 0; match < count; ++match)
             rects.put(quint32(1)).put(40.0).put(40.0).put(60.0).put(14.0);
-        send(rects.frame());
+        if (mode == "late-rects")
+            heldBack = rects.frame();
+        else
+            send(rects.frame());
         break;
     }
     default:
@@ -144,6 +176,7 @@ int main()
     const QByteArray mode = qgetenv("STANDIN_PDF_WORKER");
     FrameSplitter input;
     bool rendered = false;
+    QByteArray heldBack;
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -153,6 +186,6 @@ int main()
             return 0;
         input.append(QByteArrayView(buffer, got));
         while (const std::optional<QByteArray> frame = input.next())
-            answer(mode, *frame, rendered);
+            answer(mode, *frame, rendered, heldBack);
     }
 }

@@ -105,15 +105,15 @@ std::optional<PdfAnswer> foundAnswer(FrameReader &reader, PdfAskedAnswers &asked
     return PdfAnswer(PdfAnswerReader::Found{tag, nextPage, std::move(matches)});
 }
 
-// The rectangles of the matches asked for on the page asked for, no more for one match than a
-// match may have.
+// A part of the rectangles asked for: the page asked for, the matches that follow the part before,
+// no more for one match than a match may have.
 std::optional<PdfAnswer> rectsAnswer(FrameReader &reader, PdfAskedAnswers &asked, const std::atomic<bool> &stopping)
 {
     const quint32 tag = reader.get<quint32>();
     const int page = reader.get<qint32>();
+    const int first = reader.get<qint32>();
     const quint32 matchCount = reader.count(sizeof(quint32));
-    const std::optional<int> askedCount = reader.ok() ? asked.takeRects(tag, page) : std::nullopt;
-    if (!askedCount || matchCount != quint32(*askedCount))
+    if (!reader.ok() || matchCount > quint32(maxMatchesPerPage) || !asked.takeRects(tag, page, first, int(matchCount)))
         return malformedAnswer();
     QList<QList<QRectF>> rects(matchCount);
     for (QList<QRectF> &match : rects) {
@@ -132,7 +132,7 @@ std::optional<PdfAnswer> rectsAnswer(FrameReader &reader, PdfAskedAnswers &asked
     }
     if (!reader.ok() || !reader.atEnd())
         return malformedAnswer();
-    return PdfAnswer(PdfAnswerReader::RectsRead{tag, page, std::move(rects)});
+    return PdfAnswer(PdfAnswerReader::RectsRead{tag, page, first, std::move(rects)});
 }
 
 } // namespace

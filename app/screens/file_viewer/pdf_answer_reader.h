@@ -49,10 +49,12 @@ public:
         int nextPage;
         QList<PdfTextMatch> matches;
     };
+    // A part: the rectangles of the matches from `first` on.
     struct RectsRead
     {
         quint32 tag;
         int pageIndex;
+        int first;
         QList<QList<QRectF>> rects;
     };
     // A frame that breaks the protocol; nothing more is read.

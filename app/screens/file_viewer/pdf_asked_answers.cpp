@@ -13,13 +13,13 @@ void PdfAskedAnswers::setPageCount(int pageCount)
 void PdfAskedAnswers::askRender(quint32 tag, int pageIndex, QSize part)
 {
     const std::lock_guard lock(m_mutex);
-    m_requests.push_back(Request{true, tag, pageIndex, part, 0});
+    m_renders.push_back(Render{tag, pageIndex, part});
 }
 
 void PdfAskedAnswers::askRects(quint32 tag, int pageIndex, int matchCount)
 {
     const std::lock_guard lock(m_mutex);
-    m_requests.push_back(Request{false, tag, pageIndex, {}, matchCount});
+    m_rects.push_back(Rects{tag, pageIndex, matchCount, 0, false});
 }
 
 void PdfAskedAnswers::askSearch(quint32 tag)
@@ -27,44 +27,60 @@ void PdfAskedAnswers::askSearch(quint32 tag)
     const std::lock_guard lock(m_mutex);
     m_searches.push_back(Search{tag, 0});
     m_running = tag;
+    dropRects();
 }
 
 void PdfAskedAnswers::endSearch()
 {
     const std::lock_guard lock(m_mutex);
     m_running = 0;
+    dropRects();
+}
+
+void PdfAskedAnswers::dropRects()
+{
+    for (Rects &rects : m_rects)
+        rects.dropped = true;
 }
 
 bool PdfAskedAnswers::owed() const
 {
     const std::lock_guard lock(m_mutex);
-    return !m_requests.empty() || m_running != 0;
-}
-
-std::optional<PdfAskedAnswers::Request> PdfAskedAnswers::takeFront(bool render, quint32 tag, int pageIndex)
-{
-    if (m_requests.empty())
-        return std::nullopt;
-    const Request front = m_requests.front();
-    if (front.render != render || front.tag != tag || front.pageIndex != pageIndex)
-        return std::nullopt;
-    m_requests.pop_front();
-    return front;
+    return !m_renders.empty() || m_running != 0
+        || std::any_of(m_rects.cbegin(), m_rects.cend(), [](const Rects &rects) { return !rects.dropped; });
 }
 
 bool PdfAskedAnswers::takeRendered(quint32 tag, int pageIndex, QSize image)
 {
     const std::lock_guard lock(m_mutex);
-    const std::optional<Request> asked = takeFront(true, tag, pageIndex);
+    if (m_renders.empty())
+        return false;
+    const Render asked = m_renders.front();
+    if (asked.tag != tag || asked.pageIndex != pageIndex)
+        return false;
+    m_renders.pop_front();
     // A part that could not be rendered comes back empty.
-    return asked && (image == asked->part || image == QSize(0, 0));
+    return image == asked.part || image == QSize(0, 0);
 }
 
-std::optional<int> PdfAskedAnswers::takeRects(quint32 tag, int pageIndex)
+bool PdfAskedAnswers::takeRects(quint32 tag, int pageIndex, int first, int count)
 {
     const std::lock_guard lock(m_mutex);
-    const std::optional<Request> asked = takeFront(false, tag, pageIndex);
-    return asked ? std::optional<int>(asked->matchCount) : std::nullopt;
+    const auto fits = [&](const Rects &asked) {
+        // Only a request without matches is answered by an empty part.
+        return asked.tag == tag && asked.pageIndex == pageIndex && first == asked.answered
+            && (count > 0 || asked.matchCount == 0) && count <= asked.matchCount - asked.answered;
+    };
+    // The process leaves dropped requests where it was, even in the middle of their parts.
+    while (!m_rects.empty() && !fits(m_rects.front()) && m_rects.front().dropped)
+        m_rects.pop_front();
+    if (m_rects.empty() || !fits(m_rects.front()))
+        return false;
+    Rects &asked = m_rects.front();
+    asked.answered += count;
+    if (asked.answered == asked.matchCount)
+        m_rects.pop_front();
+    return true;
 }
 
 std::optional<PdfAskedAnswers::SearchStep> PdfAskedAnswers::takeFound(quint32 tag, int nextPage)

@@ -20,11 +20,12 @@ public:
     };
 
     void setPageCount(int pageCount);
-    // Renders and rectangles are answered in the order asked.
+    // Renders are answered in the order asked, and so are rectangles, in parts, between them.
     void askRender(quint32 tag, int pageIndex, QSize part);
     void askRects(quint32 tag, int pageIndex, int matchCount);
     // A newer search replaces the one before, though answers of the older one sent meanwhile are
-    // still taken; an empty search only ends the one running.
+    // still taken; an empty search only ends the one running. Either drops the rectangles asked
+    // before it: parts of them sent meanwhile are still taken, in order, but none is owed.
     void askSearch(quint32 tag);
     void endSearch();
 
@@ -34,17 +35,25 @@ public:
     // Each is true, or gives what the rest of the answer must fit, when the answer fits the
     // request it answers; that request is then answered (a search moves on to the next page).
     bool takeRendered(quint32 tag, int pageIndex, QSize image);
-    std::optional<int> takeRects(quint32 tag, int pageIndex);
+    // A part of rectangles: the matches from `first` on, following the part before.
+    bool takeRects(quint32 tag, int pageIndex, int first, int count);
     std::optional<SearchStep> takeFound(quint32 tag, int nextPage);
 
 private:
-    struct Request
+    struct Render
     {
-        bool render;
         quint32 tag;
         int pageIndex;
-        QSize part; // a render's
-        int matchCount; // rectangles'
+        QSize part;
+    };
+    struct Rects
+    {
+        quint32 tag;
+        int pageIndex;
+        int matchCount;
+        int answered;
+        // Asked before a newer search or the end of one: the process may leave it unanswered.
+        bool dropped;
     };
     struct Search
     {
@@ -52,11 +61,12 @@ private:
         int nextPage;
     };
 
-    std::optional<Request> takeFront(bool render, quint32 tag, int pageIndex);
+    void dropRects();
 
     mutable std::mutex m_mutex;
     int m_pageCount = 0;
-    std::deque<Request> m_requests;
+    std::deque<Render> m_renders;
+    std::deque<Rects> m_rects;
     // Oldest first; a search leaves once it has reached the last page or a newer one answered.
     std::vector<Search> m_searches;
     // The search whose answers are owed; 0 while none runs.

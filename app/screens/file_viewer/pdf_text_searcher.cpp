@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <QPainter>
+#include <QScrollBar>
 
 PdfTextSearcher::PdfTextSearcher(PdfDocumentView *view, QObject *parent)
     : QObject(parent)
@@ -57,8 +58,8 @@ void PdfTextSearcher::reset()
 
 void PdfTextSearcher::cancelRunning()
 {
-    // The process need not go on with a search nobody reads.
-    if (m_running && m_worker)
+    // The process need not go on with a search nobody reads, nor with rectangles still to come.
+    if (m_worker && (m_running || m_rectPagesAsked.size() != m_rectPagesDone.size()))
         m_worker->search(QString());
 }
 
@@ -71,6 +72,8 @@ void PdfTextSearcher::stop()
     m_current.reset();
     m_rectPagesAsked.clear();
     m_rectPagesDone.clear();
+    m_rectsCome.clear();
+    m_marks.clear();
     m_revealPending = false;
     if (m_view)
         m_view->viewport()->update();
@@ -84,10 +87,14 @@ void PdfTextSearcher::onFound(quint32 tag, int nextPage, const QList<PdfTextMatc
     const qsizetype room = maxMatches - m_matches.size();
     const bool full = matches.size() >= room;
     m_matches.append(matches.first(std::min(room, matches.size())));
-    if (full)
-        cancelRunning();
     if (nextPage >= m_pageCount || full)
         m_running = false;
+    if (full && m_worker) {
+        // Ending the search there drops the rectangles on their way too: they are asked again,
+        // under the end's tag, so that no answer to the older requests is taken for them.
+        m_tag = m_worker->search(QString());
+        askRectsAgain();
+    }
     if (first)
         goTo(0);
     else if (!matches.isEmpty() && m_view)
@@ -111,10 +118,16 @@ void PdfTextSearcher::onReopened()
         return;
     }
     // The matches found stay; rectangles asked of the ended process are asked again.
+    askRectsAgain();
+}
+
+void PdfTextSearcher::askRectsAgain()
+{
     m_rectPagesAsked = m_rectPagesDone;
     if (m_revealPending && m_current)
         loadRects(m_matches.at(*m_current).pageIndex);
-    m_view->viewport()->update();
+    if (m_view)
+        m_view->viewport()->update();
 }
 
 void PdfTextSearcher::goToNext()
@@ -133,18 +146,28 @@ void PdfTextSearcher::goToPrevious()
 
 void PdfTextSearcher::goTo(int index)
 {
+    const std::optional<int> before = m_current;
     m_current = index;
     const int page = m_matches.at(index).pageIndex;
-    if (rectsLoaded(page)) {
+    if (before && m_matches.at(*before).pageIndex != page)
+        buildMarks(m_matches.at(*before).pageIndex);
+    buildMarks(page);
+    if (hasRects(index)) {
         reveal();
     } else {
-        // Its page at once; the match itself once its rectangles are read.
+        // Its page at once; the match itself once its rectangles are read, if the view is still there.
         if (m_view)
             m_view->goToPage(page + 1);
         m_revealPending = true;
+        m_revealFrom = scrollPosition();
         loadRects(page);
     }
     Q_EMIT changed();
+}
+
+QPoint PdfTextSearcher::scrollPosition() const
+{
+    return m_view ? QPoint(m_view->horizontalScrollBar()->value(), m_view->verticalScrollBar()->value()) : QPoint();
 }
 
 void PdfTextSearcher::reveal()
@@ -167,6 +190,12 @@ std::pair<qsizetype, qsizetype> PdfTextSearcher::matchesOn(int pageIndex) const
     return {begin - m_matches.begin(), end - m_matches.begin()};
 }
 
+bool PdfTextSearcher::hasRects(int matchIndex) const
+{
+    const int page = m_matches.at(matchIndex).pageIndex;
+    return matchIndex - matchesOn(page).first < m_rectsCome.value(page, 0);
+}
+
 void PdfTextSearcher::loadRects(int pageIndex)
 {
     const auto [begin, end] = matchesOn(pageIndex);
@@ -174,24 +203,75 @@ void PdfTextSearcher::loadRects(int pageIndex)
         return;
     m_rectPagesAsked.insert(pageIndex);
     QList<std::pair<int, int>> ranges;
+    ranges.reserve(end - begin);
     for (qsizetype at = begin; at < end; ++at)
         ranges.append({m_matches.at(at).textIndex, m_matches.at(at).length});
-    m_worker->readRects(m_tag, pageIndex, ranges);
+    m_rectsCome.insert(pageIndex, 0);
+    m_worker->readRects(m_tag, pageIndex, m_text, ranges);
 }
 
-void PdfTextSearcher::onRects(quint32 tag, int pageIndex, const QList<QList<QRectF>> &rects)
+void PdfTextSearcher::onRects(quint32 tag, int pageIndex, int first, const QList<QList<QRectF>> &rects)
 {
-    if (tag != m_tag || !m_rectPagesAsked.contains(pageIndex))
+    if (tag != m_tag || !m_rectPagesAsked.contains(pageIndex) || m_rectPagesDone.contains(pageIndex) || !m_view)
         return;
     const auto [begin, end] = matchesOn(pageIndex);
-    for (qsizetype at = begin; at < end && at - begin < rects.size(); ++at)
-        m_matches[at].rects = rects.at(at - begin);
-    m_rectPagesDone.insert(pageIndex);
-    if (m_revealPending && m_current && m_matches.at(*m_current).pageIndex == pageIndex)
-        reveal();
-    else if (m_view)
-        m_view->viewport()->update();
+    // The process answers what it was asked: the page's matches, in parts that follow each other.
+    if (first != m_rectsCome.value(pageIndex) || rects.size() > end - begin - first)
+        return;
+    // Kept as they lie on the page: an answer may hold anything within its bounds.
+    const QRectF page(QPointF(), m_view->pagePointSize(pageIndex));
+    for (qsizetype at = 0; at < rects.size(); ++at) {
+        QList<QRectF> &kept = m_matches[begin + first + at].rects;
+        kept.clear();
+        for (const QRectF &rect : rects.at(at)) {
+            const QRectF shown = rect.normalized().intersected(page);
+            if (!shown.isEmpty())
+                kept.append(shown);
+        }
+    }
+    const qsizetype partBegin = begin + first;
+    m_rectsCome.insert(pageIndex, first + rects.size());
+    if (first + rects.size() == end - begin)
+        m_rectPagesDone.insert(pageIndex);
+    m_marks[pageIndex] += regionOf(partBegin, partBegin + rects.size());
+    if (m_revealPending && m_current && hasRects(*m_current) && m_matches.at(*m_current).pageIndex == pageIndex) {
+        // A late answer never undoes a move the reader made meanwhile: it is drawn where it is.
+        if (scrollPosition() == m_revealFrom)
+            reveal();
+        m_revealPending = false;
+    }
+    m_view->viewport()->update();
     Q_EMIT changed();
+}
+
+QRegion PdfTextSearcher::regionOf(qsizetype begin, qsizetype end) const
+{
+    // Halves united, so that a page of thousands of marks costs their number times its log.
+    if (end - begin > 1) {
+        const qsizetype middle = begin + (end - begin) / 2;
+        return regionOf(begin, middle).united(regionOf(middle, end));
+    }
+    QRegion region;
+    if (begin == end || (m_current && *m_current == begin))
+        return region;
+    for (const QRectF &rect : m_matches.at(begin).rects)
+        region += toUnits(rect).toAlignedRect();
+    return region;
+}
+
+void PdfTextSearcher::buildMarks(int pageIndex)
+{
+    const auto [begin, end] = matchesOn(pageIndex);
+    const qsizetype come = std::min(begin + m_rectsCome.value(pageIndex, 0), end);
+    if (come == begin)
+        m_marks.remove(pageIndex);
+    else
+        m_marks.insert(pageIndex, regionOf(begin, come));
+}
+
+QRectF PdfTextSearcher::toUnits(const QRectF &points)
+{
+    return QRectF(points.topLeft() * regionUnitsPerPoint, points.size() * regionUnitsPerPoint);
 }
 
 void PdfTextSearcher::paintMatches(QPainter &painter, const QRectF &pageRect, int pageIndex)
@@ -201,15 +281,22 @@ void PdfTextSearcher::paintMatches(QPainter &painter, const QRectF &pageRect, in
     const auto [begin, end] = matchesOn(pageIndex);
     if (begin == end)
         return;
-    if (!rectsLoaded(pageIndex)) {
+    if (!m_rectPagesAsked.contains(pageIndex)) {
         loadRects(pageIndex);
         return;
     }
-    const double scale = pageRect.width() / m_view->pagePointSize(pageIndex).width();
-    for (qsizetype at = begin; at < end; ++at) {
-        const bool current = m_current && *m_current == int(at);
-        const QColor fill = current ? QColor(0xFF, 0x98, 0x00, 150) : QColor(0xFF, 0xEB, 0x3B, 110);
-        for (const QRectF &rect : m_matches.at(at).rects)
-            painter.fillRect(QRectF(pageRect.topLeft() + rect.topLeft() * scale, rect.size() * scale), fill);
+    const double unit = pageRect.width() / m_view->pagePointSize(pageIndex).width() / regionUnitsPerPoint;
+    // Only the marks within the viewport are filled.
+    const QRectF shown = QRectF(m_view->viewport()->rect()).intersected(pageRect).translated(-pageRect.topLeft());
+    const QRect shownUnits = QRectF(shown.topLeft() / unit, shown.size() / unit).toAlignedRect();
+    painter.save();
+    painter.translate(pageRect.topLeft());
+    painter.scale(unit, unit);
+    for (const QRect &mark : m_marks.value(pageIndex).intersected(shownUnits))
+        painter.fillRect(mark, QColor(0xFF, 0xEB, 0x3B, 110));
+    if (m_current && *m_current >= begin && *m_current < end) {
+        for (const QRectF &rect : m_matches.at(*m_current).rects)
+            painter.fillRect(toUnits(rect), QColor(0xFF, 0x98, 0x00, 150));
     }
+    painter.restore();
 }

@@ -3,10 +3,13 @@
 #include "screens/file_viewer/pdf_text_match.h"
 
 #include <optional>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QSet>
 
 class PdfDocumentView;
@@ -15,11 +18,13 @@ class QPainter;
 
 // Finds a text in every page of a shown document, case-insensitively, in page order. The
 // document's process reads the pages one after another and hands over a batch every few pages;
-// a newer search or a reset replaces the running one there, and nothing here waits for it. A
-// match's rectangles cost a page load each, so they are read per page only when that page is
-// painted or a match on it is gone to. The first match becomes the current one and is brought
-// into view. When the document's process is replaced, a running search starts again in the new
-// one; when the view fails, it ends. A search ends once it holds `maxMatches`, with those.
+// a newer search or a reset replaces the running one there, and nothing here waits for it. The
+// matches' rectangles are read per page only when that page is painted or a match on it is gone
+// to, and come in parts, drawn as they come; a newer search or a reset drops what is still to
+// come. The first match becomes the current one and is brought into view, unless the view was
+// moved before its rectangles came. When the document's process is replaced, a running search
+// starts again in the new one; when the view fails, it ends. A search ends once it holds
+// `maxMatches`, with those.
 class PdfTextSearcher final : public QObject
 {
     Q_OBJECT
@@ -41,26 +46,38 @@ public:
     void goToNext();
     void goToPrevious();
 
-    // The page painter that marks the matches on a page, the current one stronger.
+    // The page painter that marks the matches on a page, the current one stronger. What an answer
+    // holds cannot slow it: the page's marks are one region, clipped to the page and built when
+    // its rectangles come or the current match changes, never while painting.
     void paintMatches(QPainter &painter, const QRectF &pageRect, int pageIndex);
-    // Asks for the rectangles of the page's matches; changed follows when they land.
+    // Asks for the rectangles of the page's matches; changed follows as each part lands.
     void loadRects(int pageIndex);
     bool rectsLoaded(int pageIndex) const { return m_rectPagesDone.contains(pageIndex); }
+
+    // Units of a point in the marks' regions: whole numbers there, finer than any screen's pixel.
+    static constexpr int regionUnitsPerPoint = 16;
 
 Q_SIGNALS:
     void changed();
 
 private:
     void onFound(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches);
-    void onRects(quint32 tag, int pageIndex, const QList<QList<QRectF>> &rects);
+    void onRects(quint32 tag, int pageIndex, int first, const QList<QList<QRectF>> &rects);
     void onEnded();
     void onReopened();
     void listenTo(PdfWorkerProcess *worker);
     void reveal();
     std::pair<qsizetype, qsizetype> matchesOn(int pageIndex) const;
+    bool hasRects(int matchIndex) const;
     void cancelRunning();
+    void askRectsAgain();
     void stop();
     void goTo(int index);
+    QPoint scrollPosition() const;
+    // The marks of the matches from begin to end but the current one, in region units.
+    QRegion regionOf(qsizetype begin, qsizetype end) const;
+    void buildMarks(int pageIndex);
+    static QRectF toUnits(const QRectF &points);
 
     QPointer<PdfDocumentView> m_view;
     QPointer<PdfWorkerProcess> m_worker;
@@ -70,7 +87,13 @@ private:
     QString m_text;
     QSet<int> m_rectPagesAsked;
     QSet<int> m_rectPagesDone;
+    // Per page asked: how many of its matches, from its first, have their rectangles.
+    QHash<int, qsizetype> m_rectsCome;
+    // Per page: its matches but the current one, in region units.
+    QHash<int, QRegion> m_marks;
     bool m_revealPending = false;
+    // Where the view was when the current match was gone to: moved since, it is not moved back.
+    QPoint m_revealFrom;
     QList<PdfTextMatch> m_matches;
     std::optional<int> m_current;
     bool m_running = false;

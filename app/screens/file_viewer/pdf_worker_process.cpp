@@ -190,11 +190,12 @@ quint32 PdfWorkerProcess::search(const QString &text)
     return tag;
 }
 
-void PdfWorkerProcess::readRects(quint32 searchTag, int pageIndex, const QList<std::pair<int, int>> &ranges)
+void PdfWorkerProcess::readRects(
+    quint32 searchTag, int pageIndex, const QString &text, const QList<std::pair<int, int>> &ranges)
 {
     m_asked->askRects(searchTag, pageIndex, int(ranges.size()));
     FrameWriter request(Kind::rects);
-    request.put(searchTag).put(qint32(pageIndex)).put(quint32(ranges.size()));
+    request.put(searchTag).put(qint32(pageIndex)).putBytes(text.toUtf8()).put(quint32(ranges.size()));
     for (const auto &[index, length] : ranges)
         request.put(qint32(index)).put(qint32(length));
     send(request.frame());
@@ -254,7 +255,7 @@ void PdfWorkerProcess::readAnswers(int fd)
         } else if (auto *found = std::get_if<Reader::Found>(&answer)) {
             Q_EMIT this->found(found->tag, found->nextPage, found->matches);
         } else if (auto *rects = std::get_if<Reader::RectsRead>(&answer)) {
-            Q_EMIT rectsRead(rects->tag, rects->pageIndex, rects->rects);
+            Q_EMIT rectsRead(rects->tag, rects->pageIndex, rects->first, rects->rects);
         } else {
             // Closed, or malformed: nothing more is read.
             ok = std::holds_alternative<Reader::Closed>(answer);

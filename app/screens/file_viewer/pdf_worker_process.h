@@ -55,7 +55,9 @@ public:
     quint32 render(int pageIndex, QSize pageSize, QRect part);
     // Replaces the search running before; an empty text only ends it.
     quint32 search(const QString &text);
-    void readRects(quint32 searchTag, int pageIndex, const QList<std::pair<int, int>> &ranges);
+    // The rectangles of the search's matches on the page, answered in parts (`rectsRead`); a newer
+    // search, or the end of one, drops what is still to come.
+    void readRects(quint32 searchTag, int pageIndex, const QString &text, const QList<std::pair<int, int>> &ranges);
     bool isRunning() const;
     // The process ended itself at its memory limit: the document needs more than it may take.
     bool endedAtMemoryLimit() const { return m_atMemoryLimit; }
@@ -73,7 +75,8 @@ Q_SIGNALS:
     void rendered(quint32 tag, int pageIndex, const QImage &image);
     // A batch of a search: every match on the pages before `nextPage` not yet reported.
     void found(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches);
-    void rectsRead(quint32 tag, int pageIndex, const QList<QList<QRectF>> &rects);
+    // The rectangles of the page's matches from `first` on.
+    void rectsRead(quint32 tag, int pageIndex, int first, const QList<QList<QRectF>> &rects);
     // The process ended after the document opened (its memory limit, a crash), once every answer
     // it sent before has been signalled: nothing more comes.
     void ended();
