@@ -8,11 +8,17 @@
 #include "pdf_worker/pdf_worker_protocol.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <deque>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <poll.h>
@@ -22,9 +28,13 @@
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
 #include <QString>
+#include <sched.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -39,6 +49,8 @@ constexpr int rectsPerPart = 200;
 constexpr std::chrono::milliseconds rectsPartTime(50);
 // Resident memory past which the process ends itself: a document that needs more is not shown.
 constexpr long long residentLimitBytes = 1536ll << 20;
+// How often the process says that its work goes on; the viewer allows several times as long.
+constexpr std::chrono::milliseconds beatInterval(1000);
 
 // Tests reach the limit with a small document by lowering it; it is never raised.
 long long residentLimit()
@@ -60,12 +72,99 @@ void writeAll(const char *bytes, qsizetype size)
     }
 }
 
-// The frame, then `following` bytes of it written straight from where they are.
+// The frame, then `following` bytes of it written straight from where they are. The beat's thread
+// sends too: each frame goes out whole, a render's head and rows together.
 void send(const FrameWriter &writer, const uchar *following = nullptr, quint32 followingBytes = 0)
 {
+    static std::mutex sending;
     const QByteArray frame = writer.frame(followingBytes);
+    const std::lock_guard lock(sending);
     writeAll(frame.constData(), frame.size());
     writeAll(reinterpret_cast<const char *>(following), followingBytes);
+}
+
+// Work the viewer waits for: a render, rectangles, a page of a search. Pages of a search follow
+// each other with short gaps between them, so work begun since the last beat counts as well.
+std::atomic<int> workUnderWay = 0;
+std::atomic<unsigned> workBegun = 0;
+
+struct Working
+{
+    Working()
+    {
+        ++workUnderWay;
+        ++workBegun;
+    }
+    ~Working() { --workUnderWay; }
+    Working(const Working &) = delete;
+    Working &operator=(const Working &) = delete;
+};
+
+// A PDFium call cannot be interrupted and takes minutes on some pages; the viewer tells that from
+// a process that stopped (hung, deadlocked, swapped out) by the beats sent meanwhile from here.
+void beatWhileWorking()
+{
+    std::thread([] {
+        unsigned seen = 0;
+        for (;;) {
+            std::this_thread::sleep_for(beatInterval);
+            const unsigned begun = workBegun;
+            if (workUnderWay > 0 || begun != seen)
+                send(FrameWriter(Kind::beat));
+            seen = begun;
+        }
+    }).detach();
+}
+
+// A document that takes PDFium over must leave no process behind: the viewer ends this process's
+// group, but nothing would end a child once the program itself died. So new processes and programs
+// are refused, threads are not; clone3 keeps its flags where a filter cannot read them, so it
+// looks absent and the C library falls back to clone. The sanitizers' leak check clones a tracer
+// at exit, so sanitized builds go without.
+void forbidNewProcesses()
+{
+#if !defined(__SANITIZE_ADDRESS__) && (defined(__x86_64__) || defined(__aarch64__))
+#if defined(__x86_64__)
+    constexpr __u32 arch = AUDIT_ARCH_X86_64;
+#else
+    constexpr __u32 arch = AUDIT_ARCH_AARCH64;
+#endif
+    constexpr __u32 refuse = SECCOMP_RET_ERRNO | EPERM;
+    std::vector<sock_filter> program{
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+#if defined(__x86_64__)
+    // The x32 calls, numbered past this bit, would pass the checks below.
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 0x40000000, 0, 1));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, refuse));
+#endif
+    std::vector<long> refused{__NR_execve, __NR_execveat};
+#if defined(__NR_fork)
+    refused.insert(refused.end(), {__NR_fork, __NR_vfork});
+#endif
+    for (const long call : refused) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, refuse));
+    }
+    program.insert(program.end(),
+        {
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone3, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+            // clone: a thread, or refused. Its flags are the first argument; CLONE_THREAD lies in
+            // its lower half, which comes first.
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+            BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, CLONE_THREAD, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, refuse),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        });
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter);
+#endif
 }
 
 // An address-space limit holds every allocation at once; the sanitizers' shadow memory takes
@@ -143,6 +242,7 @@ private:
     // One page of the running search; its batch goes out when full or at the end.
     void searchStep()
     {
+        const Working working;
         Search &search = *m_search;
         const QString text = m_pdf.getAllText(search.nextPage).text();
         int onPage = 0;
@@ -239,6 +339,7 @@ private:
 
     void render(FrameReader &reader)
     {
+        const Working working;
         const quint32 tag = reader.get<quint32>();
         const int page = reader.get<qint32>();
         const int pageWidth = reader.get<qint32>();
@@ -326,6 +427,7 @@ private:
 
     void rectsStep()
     {
+        const Working working;
         RectsWork &work = m_rects.front();
         if (!work.pageRead) {
             work.rects = PdfPageRects::readPage(m_pdf, work.page, work.text, work.ranges);
@@ -369,8 +471,10 @@ private:
 
 int main()
 {
+    forbidNewProcesses();
     limitAddressSpace();
     watchResidentMemory();
+    beatWhileWorking();
     Worker worker;
     FrameSplitter input;
     char buffer[65536];

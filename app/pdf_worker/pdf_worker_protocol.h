@@ -35,6 +35,9 @@ enum class Kind : quint8 {
     // each other until every match asked for has its rectangles.
     rectsRead
     = 104, // tag (u32), page (i32), first (i32), count (u32), each: count (u32), each: x, y, width, height (f64)
+    // Sent at least every 2 s while a render, rectangles or a search's batch are being worked on, between
+    // whole frames: the viewer tells a long library call from a process that stopped by these.
+    beat = 106, // no fields
 };
 
 enum class OpenAnswer : quint8 { ready = 0, password = 1, failed = 2 };
@@ -67,6 +70,7 @@ inline constexpr int maxPageSide = 1 << 16;
 inline constexpr qsizetype renderedHeadBytes = 1 + 5 * 4;
 // The largest frame of each other answer, from the bounds above.
 inline constexpr quint32 openedBytes = 1 + 1 + 4;
+inline constexpr quint32 beatBytes = 1;
 inline constexpr quint32 sizesMaxBytes = 1 + 4 + 4 + sizesPerFrame * 2 * 8;
 inline constexpr quint32 foundMaxBytes = 1 + 4 + 4 + 4 + pagesPerFound * maxMatchesPerPage * 3 * 4;
 inline constexpr quint32 rectsReadMaxBytes = 1 + 4 + 4 + 4 + 4 + maxMatchesPerPage * (4 + maxRectsPerMatch * 4 * 8);

@@ -7,10 +7,12 @@
 
 #include "await.h"
 
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <QObject>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +48,13 @@ QByteArray rectsRead(quint32 tag, int page, const QList<int> &rectsPerMatch, int
             frame.put(10.0).put(20.0).put(30.0).put(12.0);
     }
     return frame.frame();
+}
+
+const QByteArray beat = FrameWriter(Kind::beat).frame();
+
+QByteArray opened(quint32 pageCount)
+{
+    return FrameWriter(Kind::opened).put(quint8(OpenAnswer::ready)).put(pageCount).frame();
 }
 
 QByteArray rendered(quint32 tag, int page, QSize size)
@@ -155,7 +164,8 @@ TEST_F(PdfAnswerReaderTest, AnAnswerThatNoRequestCouldHaveIsMalformed)
         crowded.append({7, index});
     const QList<Case> cases{
         {u"a search not asked for"_s, search, found(9, 32, {})},
-        {u"a match before the step"_s, search, found(1, 32, {{0, 1}, {0, 0}})},
+        {u"a match before the step"_s, search, found(1, 32, {}) + found(1, 64, {{31, 0}})},
+        {u"matches out of text order"_s, search, found(1, 32, {{0, 1}, {0, 0}})},
         {u"a match past the step"_s, search, found(1, 32, {{32, 0}})},
         {u"a step longer than a batch"_s, search, found(1, 33, {})},
         {u"a step past the last page"_s,
@@ -207,31 +217,135 @@ TEST_F(PdfAnswerReaderTest, AnAnswerThatNoRequestCouldHaveIsMalformed)
     }
 }
 
-TEST_F(PdfAnswerReaderTest, AFrameLongerThanItsKindAllowsIsRefusedBeforeItIsRead)
+TEST_F(PdfAnswerReaderTest, AFrameOfItsKindsLargestSizeIsReadAndOnePastItIsRefusedBeforeItIsRead)
 {
-    // Heads only: what they announce never comes, and is not waited for.
-    for (const Kind kind : {Kind::found, Kind::rectsRead, Kind::sizes, Kind::opened}) {
+    // The largest answer each kind can hold, well formed.
+    QList<Match> allPages;
+    for (int page = 0; page < pagesPerFound; ++page)
+        for (int index = 0; index < maxMatchesPerPage; ++index)
+            allPages.append({page, index});
+    FrameWriter sizes(Kind::sizes);
+    sizes.put(qint32(0)).put(quint32(sizesPerFrame));
+    for (int page = 0; page < sizesPerFrame; ++page)
+        sizes.put(300.0).put(400.0);
+    struct Case
+    {
+        Kind kind;
+        quint32 limit;
+        QByteArray largest;
+    };
+    const QList<Case> cases{
+        {Kind::found, foundMaxBytes, found(1, pagesPerFound, allPages)},
+        {Kind::rectsRead, rectsReadMaxBytes, rectsRead(1, 0, QList<int>(maxMatchesPerPage, maxRectsPerMatch))},
+        {Kind::sizes, sizesMaxBytes, sizes.frame()},
+        {Kind::opened, openedBytes, opened(7)},
+        // A beat is no answer: the answer after it shows it was read.
+        {Kind::beat, beatBytes, beat + opened(7)},
+        // No render is that large: only one past the largest frame.
+        {Kind::rendered, maxFrameBytes, {}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(int(test.kind));
         restart();
         asked->askSearch(1);
-        asked->askRects(1, 0, 1);
-        const std::vector<Answer> taken = answersTo(FrameWriter(kind).frame(maxFrameBytes - 1), 1);
+        asked->askRects(1, 0, maxMatchesPerPage);
+        if (!test.largest.isEmpty()) {
+            EXPECT_EQ(qFromLittleEndian<quint32>(test.largest.constData()), test.limit);
+            const std::vector<Answer> taken = answersTo(test.largest, 1);
+            ASSERT_EQ(taken.size(), 1u);
+            EXPECT_FALSE(std::holds_alternative<PdfAnswerReader::Malformed>(taken.front()));
+            EXPECT_FALSE(std::holds_alternative<PdfAnswerReader::Closed>(taken.front()));
+        }
+        // A head only: what it announces never comes, and is not waited for.
+        const std::vector<Answer> taken = answersTo(FrameWriter(test.kind).frame(test.limit), 1);
         ASSERT_EQ(taken.size(), 1u);
-        EXPECT_TRUE(std::holds_alternative<PdfAnswerReader::Malformed>(taken.front())) << int(kind);
+        EXPECT_TRUE(std::holds_alternative<PdfAnswerReader::Malformed>(taken.front()));
     }
 }
 
 TEST_F(PdfAnswerReaderTest, ManyAnswersWaitingForTheReceiverAllArriveInOrder)
 {
     // Far more than are handed on at a time: the reader waits for the receiver, and loses none.
-    asked->setPageCount(pagesPerFound * 40);
+    constexpr int batchCount = 40;
+    asked->setPageCount(pagesPerFound * batchCount);
     asked->askSearch(1);
     QByteArray batches;
-    for (int step = 1; step <= 40; ++step)
+    for (int step = 1; step <= batchCount; ++step)
         batches += found(1, step * pagesPerFound, {{step * pagesPerFound - 1, step}});
-    const std::vector<Answer> taken = answersTo(batches, 40);
-    ASSERT_EQ(taken.size(), 40u);
-    for (int step = 1; step <= 40; ++step)
-        EXPECT_EQ(std::get<PdfAnswerReader::Found>(taken[step - 1]).matches.at(0).textIndex, step);
+    write(batches);
+    // The event loop turns only once the reader has gone as far as it may without it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!reader->progress().held && reader->progress().answers < batchCount
+        && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(reader->progress().held);
+    // Read and not yet handed on, each time one is: those handed on and waiting, the one being
+    // handed on, and the one the reader holds.
+    quint64 mostWaiting = 0;
+    const auto count = [&] {
+        mostWaiting = std::max(mostWaiting, reader->progress().answers - answers.size());
+        return answers.size() >= size_t(batchCount);
+    };
+    ASSERT_TRUE(waitUntil(count));
+    EXPECT_LE(mostWaiting, quint64(PdfAnswerReader::waitingAnswersLimit + 2));
+    ASSERT_EQ(answers.size(), size_t(batchCount));
+    for (int step = 1; step <= batchCount; ++step)
+        EXPECT_EQ(std::get<PdfAnswerReader::Found>(answers[step - 1]).matches.at(0).textIndex, step);
+}
+
+TEST_F(PdfAnswerReaderTest, BeatsComeAnyTimeAndAreNoAnswers)
+{
+    // Before anything was asked, between a search's batches, before and after a render.
+    const QByteArray early = beat + beat;
+    write(early);
+    ASSERT_TRUE(waitUntil([&] { return reader->progress().bytes == quint64(early.size()); }));
+    asked->askSearch(1);
+    asked->askRender(2, 0, QSize(4, 3));
+    const std::vector<Answer> taken
+        = answersTo(found(1, 32, {}) + beat + beat + rendered(2, 0, QSize(4, 3)) + beat + found(1, 64, {}), 3);
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(std::get<PdfAnswerReader::Found>(taken[0]).nextPage, 32);
+    EXPECT_TRUE(std::holds_alternative<PdfAnswerReader::Rendered>(taken[1]));
+    EXPECT_EQ(std::get<PdfAnswerReader::Found>(taken[2]).nextPage, 64);
+    EXPECT_EQ(reader->progress().answers, 3u);
+}
+
+TEST_F(PdfAnswerReaderTest, TheProgressShowsEveryByteAndAFrameOnItsWay)
+{
+    asked->askRender(2, 0, QSize(4, 3));
+    const QByteArray answer = rendered(2, 0, QSize(4, 3));
+    write(beat + answer.first(10));
+    ASSERT_TRUE(waitUntil([&] { return reader->progress().bytes == quint64(beat.size() + 10); }));
+    PdfAnswerReader::Progress progress = reader->progress();
+    EXPECT_TRUE(progress.inFrame);
+    EXPECT_EQ(progress.framesBegun, 2u);
+    EXPECT_EQ(progress.answers, 0u);
+    write(answer.sliced(10));
+    ASSERT_TRUE(waitUntil([this] { return answers.size() == 1; }));
+    progress = reader->progress();
+    EXPECT_FALSE(progress.inFrame);
+    EXPECT_EQ(progress.framesBegun, 2u);
+    EXPECT_EQ(progress.answers, 1u);
+    EXPECT_EQ(progress.holds, 0u);
+}
+
+TEST_F(PdfAnswerReaderTest, OnceTheProcessHasExitedWhatItWroteIsReadAndThePipeIsNotWaitedFor)
+{
+    // The test keeps the pipe open, as a process that the one that exited left behind would.
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole);
+        restart();
+        asked->askRender(2, 0, QSize(4, 3));
+        const QByteArray answer = rendered(2, 0, QSize(4, 3));
+        write(beat + (whole ? answer : answer.first(30)));
+        reader->writerExited();
+        ASSERT_TRUE(waitUntil(
+            [this] { return !answers.empty() && std::holds_alternative<PdfAnswerReader::Closed>(answers.back()); }));
+        ASSERT_EQ(answers.size(), whole ? 2u : 1u);
+        if (whole) {
+            EXPECT_EQ(std::get<PdfAnswerReader::Rendered>(answers.front()).image.size(), QSize(4, 3));
+        }
+    }
 }
 
 } // namespace

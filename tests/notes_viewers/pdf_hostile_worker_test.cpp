@@ -1,6 +1,7 @@
 // A document's process taken over by its document, played by a stand-in that speaks the protocol:
 // whatever it sends, the program stays small and closes at once, and the viewer ends up on its
-// failure view rather than a white page.
+// failure view rather than a white page. The watch on the process runs on the engine's clock,
+// moved one look at a time while the stand-in's bytes come in between.
 #include "screens/file_viewer/file_viewer_message.h"
 #include "screens/file_viewer/pdf_document_view.h"
 #include "screens/file_viewer/pdf_text_searcher.h"
@@ -13,8 +14,11 @@
 #include "screenshots.h"
 #include "viewer_fixture.h"
 
+#include <csignal>
+#include <functional>
 #include <iostream>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -37,6 +41,7 @@ protected:
             close();
         PdfWorkerProcess::setProgramPathForTests(std::nullopt);
         qunsetenv("STANDIN_PDF_WORKER");
+        qunsetenv("STANDIN_PDF_WORKER_CHILDREN");
         ViewerTest::TearDown();
     }
 
@@ -80,6 +85,86 @@ protected:
         return failure && failure->title() == u"This PDF can't be shown here"
             && failure->findChild<QWidget *>(u"file_viewer_open_elsewhere"_s);
     }
+
+    // The bytes the process has written so far.
+    static qint64 writtenBy(qint64 pid)
+    {
+        QFile io(u"/proc/%1/io"_s.arg(pid));
+        if (!io.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : io.readAll().split('\n'))
+            if (line.startsWith("wchar: "))
+                return line.mid(7).toLongLong();
+        return -1;
+    }
+
+    static bool running(qint64 pid)
+    {
+        QFile stat(u"/proc/%1/stat"_s.arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        // The state follows the parenthesised name; a zombie runs no more.
+        const QByteArray line = stat.readAll();
+        return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+    }
+
+    // The children the fork-silent stand-ins left.
+    QList<qint64> children() const
+    {
+        QFile file(childrenFile());
+        QList<qint64> pids;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : file.readAll().split('\n'))
+                if (!line.isEmpty())
+                    pids.append(line.toLongLong());
+        return pids;
+    }
+    QString childrenFile() const { return tempDir() + u"/children"_s; }
+
+    qsizetype ends(const QString &why) const
+    {
+        return logLines().count(u"[PdfViewer] the document's process "_s + why);
+    }
+
+    // Moves the engine's clock on, then lets in what the process sent meanwhile.
+    void look(int ms)
+    {
+        clock->advance(ms);
+        moved += ms;
+        settle();
+    }
+    // A look after which the process has sent more: it goes on writing.
+    void lookWhileItWrites(PdfViewerScreen *screen, int ms)
+    {
+        const qint64 pid = processId(screen);
+        const qint64 written = writtenBy(pid);
+        look(ms);
+        EXPECT_TRUE(waitUntil([&] { return writtenBy(pid) != written; }));
+        settle();
+    }
+    // Looks until the process has been ended for the reason that many times, at most for twice the
+    // longest limit.
+    bool lookUntilEnded(const QString &why, qsizetype count, const std::function<void()> &oneLook)
+    {
+        for (int step = 0; step < 2 * PdfWorkerProcess::answerTimeLimitMs / PdfWorkerProcess::answerCheckMs; ++step) {
+            if (ends(why) >= count)
+                return true;
+            oneLook();
+        }
+        return ends(why) >= count;
+    }
+    // The process started once more on the same document, or none when the view gave up.
+    bool waitForReopening(PdfViewerScreen *screen)
+    {
+        bool reopened = false;
+        const QMetaObject::Connection connection
+            = QObject::connect(screen->viewer(), &PdfDocumentView::reopened, screen, [&] { reopened = true; });
+        const bool done = waitUntil([&] { return reopened; });
+        QObject::disconnect(connection);
+        return done;
+    }
+
+    qint64 moved = 0;
 
     // How long closing the page held the caller.
     qint64 close()
@@ -135,10 +220,12 @@ TEST_F(PdfHostileWorkerTest, HugeAnswersAreRefusedBeforeTheyGrowTheProgramAndNev
     }
 }
 
-TEST_F(PdfHostileWorkerTest, AProcessThatStopsAnsweringIsStartedOnceMoreThenGivesWayToTheFailureView)
+TEST_F(
+    PdfHostileWorkerTest, AProcessThatFallsSilentIsStartedOnceMoreThenGivesWayToTheFailureViewAndLeavesNothingRunning)
 {
-    // Half of the first page's rows, then silence while it reads on.
-    useStandIn("cut-render");
+    // At its first render the stand-in leaves a child holding its output, then sends nothing.
+    useStandIn("fork-silent");
+    qputenv("STANDIN_PDF_WORKER_CHILDREN", childrenFile().toUtf8());
     PdfViewerScreen *screen = openDocument();
     ASSERT_TRUE(screen);
     search(screen);
@@ -146,52 +233,124 @@ TEST_F(PdfHostileWorkerTest, AProcessThatStopsAnsweringIsStartedOnceMoreThenGive
     EXPECT_EQ(matchLabel(screen), u"…");
     const qint64 first = processId(screen);
     ASSERT_NE(first, 0);
+    ASSERT_TRUE(waitUntil([this] { return children().size() == 1; }));
     QElapsedTimer real;
     real.start();
-    qint64 moved = 0;
-    // One look at the process at a time, letting its bytes in between: the rows it sent may come
-    // after the test moved the clock, which only puts its end off.
-    const auto look = [&] {
-        clock->advance(PdfWorkerProcess::answerCheckMs);
-        moved += PdfWorkerProcess::answerCheckMs;
-        settle();
-    };
-    const auto hangs = [this] { return logLines().count(u"[PdfViewer] the document's process stopped answering"_s); };
-    const auto lookUntilHung = [&](qsizetype count) {
-        for (int step = 0; step < 2 * PdfWorkerProcess::answerTimeLimitMs / PdfWorkerProcess::answerCheckMs; ++step) {
-            if (hangs() >= count)
-                return true;
-            look();
-        }
-        return hangs() >= count;
-    };
+    const auto oneLook = [this] { look(PdfWorkerProcess::answerCheckMs); };
 
     // Short of the limit the page is still taken as being worked on.
-    while (moved < PdfWorkerProcess::answerTimeLimitMs - PdfWorkerProcess::answerCheckMs)
-        look();
+    while (moved < PdfWorkerProcess::silenceLimitMs - PdfWorkerProcess::answerCheckMs)
+        oneLook();
     EXPECT_EQ(processId(screen), first);
-    EXPECT_EQ(hangs(), 0);
+    EXPECT_EQ(ends(u"stopped answering"_s), 0);
     EXPECT_FALSE(screen->findChild<FileViewerMessage *>());
 
-    bool reopened = false;
-    QObject::connect(screen->viewer(), &PdfDocumentView::reopened, screen, [&] { reopened = true; });
-    ASSERT_TRUE(lookUntilHung(1));
+    ASSERT_TRUE(lookUntilEnded(u"stopped answering"_s, 1, oneLook));
+    const qint64 restartedAt = moved;
+    // Its child went with it, though it held the output.
+    EXPECT_TRUE(waitUntil([this] { return !running(children().at(0)); }));
     // The clock stands while the new process opens the document.
-    ASSERT_TRUE(waitUntil([&] { return reopened; }));
+    ASSERT_TRUE(waitForReopening(screen));
     EXPECT_NE(processId(screen), first);
     EXPECT_FALSE(screen->findChild<FileViewerMessage *>());
-    // The search went to the new process, which hangs on the same page.
+    // The search went to the new process, which falls silent on the same page.
     EXPECT_EQ(matchLabel(screen), u"…");
+    ASSERT_TRUE(waitUntil([this] { return children().size() == 2; }));
 
-    ASSERT_TRUE(lookUntilHung(2));
+    ASSERT_TRUE(lookUntilEnded(u"stopped answering"_s, 2, oneLook));
     ASSERT_TRUE(waitUntil([screen] { return showsFailure(screen); }));
+    const qint64 failedAt = moved;
+    EXPECT_TRUE(waitUntil([this] { return !running(children().at(1)); }));
     EXPECT_FALSE(screen->viewer()->worker());
     EXPECT_EQ(matchLabel(screen), u"");
     EXPECT_FALSE(logged(u"[PdfViewer] the document did not open in time"_s));
-    std::cout << "[ PDF      ] stand-in cut-render: failure view after " << moved / 1000 << " s on the clock (limit "
-              << PdfWorkerProcess::answerTimeLimitMs / 1000 << " s, looked at every "
-              << PdfWorkerProcess::answerCheckMs / 1000 << " s), " << real.elapsed() << " ms of the test; close "
-              << close() << " ms" << std::endl;
+    EXPECT_LE(restartedAt, PdfWorkerProcess::silenceLimitMs + PdfWorkerProcess::answerCheckMs);
+    std::cout << "[ PDF      ] stand-in fork-silent: restarted at " << restartedAt / 1000 << " s, failure view at "
+              << failedAt / 1000 << " s on the clock (silence limit " << PdfWorkerProcess::silenceLimitMs / 1000
+              << " s), " << real.elapsed() << " ms of the test; close " << close() << " ms" << std::endl;
+    for (const qint64 child : children())
+        EXPECT_FALSE(running(child));
+}
+
+TEST_F(PdfHostileWorkerTest, ClosingEndsTheProcessAndWhatItStarted)
+{
+    useStandIn("fork-silent");
+    qputenv("STANDIN_PDF_WORKER_CHILDREN", childrenFile().toUtf8());
+    PdfViewerScreen *screen = openDocument();
+    ASSERT_TRUE(screen);
+    const qint64 process = processId(screen);
+    ASSERT_TRUE(waitUntil([this] { return children().size() == 1; }));
+    const qint64 child = children().at(0);
+    ASSERT_TRUE(running(child));
+    close();
+    EXPECT_TRUE(waitUntil([&] { return !running(process) && !running(child); }));
+}
+
+TEST_F(PdfHostileWorkerTest, AnAnswerThatComesAByteAtATimeEndsTheProcessWithinSeconds)
+{
+    // The first render's rows come 50 bytes a second: never a silence, never the whole answer.
+    useStandIn("trickle");
+    PdfViewerScreen *screen = openDocument();
+    ASSERT_TRUE(screen);
+    const qint64 first = processId(screen);
+    const auto oneLook = [&] { lookWhileItWrites(screen, PdfWorkerProcess::answerCheckMs); };
+    ASSERT_TRUE(lookUntilEnded(u"held an answer back"_s, 1, oneLook));
+    const qint64 restartedAt = moved;
+    ASSERT_TRUE(waitForReopening(screen));
+    EXPECT_NE(processId(screen), first);
+    const qint64 reopenedAt = moved;
+    ASSERT_TRUE(lookUntilEnded(u"held an answer back"_s, 2, oneLook));
+    ASSERT_TRUE(waitUntil([screen] { return showsFailure(screen); }));
+    const qint64 failedAt = moved;
+    // The frame's own time counts, from its first byte; a look may fall just before it.
+    EXPECT_LE(restartedAt, PdfWorkerProcess::frameTimeLimitMs + 2 * PdfWorkerProcess::answerCheckMs);
+    EXPECT_LE(failedAt - reopenedAt, PdfWorkerProcess::frameTimeLimitMs + 2 * PdfWorkerProcess::answerCheckMs);
+    EXPECT_EQ(ends(u"stopped answering"_s), 0);
+    std::cout << "[ PDF      ] stand-in trickle: restarted at " << restartedAt / 1000 << " s, failure view at "
+              << failedAt / 1000 << " s on the clock (a frame's limit " << PdfWorkerProcess::frameTimeLimitMs / 1000
+              << " s)" << std::endl;
+}
+
+TEST_F(PdfHostileWorkerTest, ARenderThatBeatsLongerThanTheSilenceLimitIsWaitedForAndDrawn)
+{
+    useStandIn("beating");
+    PdfViewerScreen *screen = openDocument();
+    ASSERT_TRUE(screen);
+    const qint64 process = processId(screen);
+    while (moved < 2 * PdfWorkerProcess::silenceLimitMs)
+        lookWhileItWrites(screen, PdfWorkerProcess::answerCheckMs);
+    EXPECT_FALSE(screen->viewer()->pageImage(0));
+    ::kill(pid_t(process), SIGUSR1);
+    EXPECT_TRUE(waitUntil([screen] { return screen->viewer()->pageImage(0).has_value(); }));
+    EXPECT_EQ(processId(screen), process);
+    EXPECT_FALSE(loggedStartingWith(u"[PdfViewer] the document's process"_s));
+    EXPECT_FALSE(screen->findChild<FileViewerMessage *>());
+}
+
+TEST_F(PdfHostileWorkerTest, ARenderThatBeatsForEverIsEndedAtTheCeilingThenGivesWayToTheFailureView)
+{
+    useStandIn("beating");
+    PdfViewerScreen *screen = openDocument();
+    ASSERT_TRUE(screen);
+    const qint64 first = processId(screen);
+    // Looks of several checks each, the beats between them: silent within a look, never for the limit.
+    constexpr int lookMs = PdfWorkerProcess::silenceLimitMs / 3;
+    const auto oneLook = [&] { lookWhileItWrites(screen, lookMs); };
+    ASSERT_TRUE(lookUntilEnded(u"worked too long on one answer"_s, 1, oneLook));
+    const qint64 restartedAt = moved;
+    ASSERT_TRUE(waitForReopening(screen));
+    EXPECT_NE(processId(screen), first);
+    EXPECT_FALSE(screen->findChild<FileViewerMessage *>());
+    const qint64 reopenedAt = moved;
+    ASSERT_TRUE(lookUntilEnded(u"worked too long on one answer"_s, 2, oneLook));
+    ASSERT_TRUE(waitUntil([screen] { return showsFailure(screen); }));
+    EXPECT_GE(restartedAt, PdfWorkerProcess::answerTimeLimitMs);
+    EXPECT_LE(restartedAt, PdfWorkerProcess::answerTimeLimitMs + lookMs);
+    EXPECT_GE(moved - reopenedAt, PdfWorkerProcess::answerTimeLimitMs);
+    EXPECT_EQ(ends(u"stopped answering"_s), 0);
+    std::cout << "[ PDF      ] stand-in beating for ever: restarted at " << restartedAt / 1000 << " s, failure view at "
+              << moved / 1000 << " s on the clock (ceiling " << PdfWorkerProcess::answerTimeLimitMs / 1000 << " s)"
+              << std::endl;
 }
 
 TEST_F(PdfHostileWorkerTest, ASearchEndsWithWhatItHoldsAtItsCeiling)

@@ -2,7 +2,10 @@
 // answers as a worker taken over by its document might, as STANDIN_PDF_WORKER says:
 //   huge-found  a search with one answer of the largest frame: 13.98 million matches;
 //   huge-rects  a request for rectangles with the largest frame: 42 million empty entries;
-//   cut-render  the first render with half of its rows, then nothing while it reads on;
+//   trickle     the first render's head, then its rows a byte at a time, 50 a second, for ever;
+//   fork-silent at the first render, a child that holds the output for ten minutes (its number
+//               added to the file STANDIN_PDF_WORKER_CHILDREN names), then nothing while it reads on;
+//   beating     each render beats 50 times a second, answered only once SIGUSR1 has come;
 //   crowded     twelve pages with as many matches as a page may report, in one batch;
 //   covering    one page with as many matches as a page may report, each with as many rectangles
 //               as a match may have, each over the whole page and past it;
@@ -12,7 +15,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <QByteArray>
+#include <QFile>
 #include <unistd.h>
 #include <utility>
 
@@ -54,6 +59,27 @@ QByteArray little(qint32 value)
 {
     const qint32 bytes = qToLittleEndian(value);
     return QByteArray(reinterpret_cast<const char *>(&bytes), sizeof bytes);
+}
+
+// A beating render may be answered.
+volatile std::sig_atomic_t answerRenders = 0;
+
+void nap()
+{
+    ::usleep(20'000);
+}
+
+// A child that keeps the output open long after this process has gone.
+void leaveAChild()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::sleep(600);
+        ::_exit(0);
+    }
+    QFile children(qEnvironmentVariable("STANDIN_PDF_WORKER_CHILDREN"));
+    if (children.open(QIODevice::Append))
+        children.write(QByteArray::number(child) + '\n');
 }
 
 void readOnForEver()
@@ -110,12 +136,23 @@ void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered, QBy
         request.get<qint32>();
         const qint32 width = request.get<qint32>();
         const qint32 height = request.get<qint32>();
+        if (mode == "fork-silent" && !rendered) {
+            leaveAChild();
+            readOnForEver();
+        }
+        while (mode == "beating" && !answerRenders) {
+            send(FrameWriter(Kind::beat).frame());
+            nap();
+        }
         const QByteArray rows(qsizetype(width) * height * 4, '\xff');
         FrameWriter head(Kind::rendered);
         head.put(tag).put(page).put(width).put(height).put(quint32(rows.size()));
         send(head.frame(quint32(rows.size())));
-        if (mode == "cut-render" && !rendered) {
-            writeAll(rows.constData(), rows.size() / 2);
+        if (mode == "trickle" && !rendered) {
+            for (const char byte : rows) {
+                writeAll(&byte, 1);
+                nap();
+            }
             readOnForEver();
         }
         rendered = true;
@@ -174,6 +211,7 @@ void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered, QBy
 int main()
 {
     const QByteArray mode = qgetenv("STANDIN_PDF_WORKER");
+    std::signal(SIGUSR1, [](int) { answerRenders = 1; });
     FrameSplitter input;
     bool rendered = false;
     QByteArray heldBack;

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <QObject>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace PdfWorkerProtocol;
@@ -17,9 +18,6 @@ namespace {
 
 using PdfAnswer = PdfAnswerReader::Answer;
 
-// Answers handed on and not yet taken by the receiver: past them the reader waits, so a process
-// that answers faster than the window takes its answers cannot pile them up in the program.
-constexpr int pendingAnswersLimit = 4;
 // Items of an answer read between two looks at whether the reader is going.
 constexpr quint32 itemsBetweenStopChecks = 4096;
 
@@ -37,6 +35,8 @@ quint32 answerBytesLimit(Kind kind)
         return foundMaxBytes;
     case Kind::rectsRead:
         return rectsReadMaxBytes;
+    case Kind::beat:
+        return beatBytes;
     default:
         return 0;
     }
@@ -155,13 +155,47 @@ PdfAnswerReader::~PdfAnswerReader()
         m_stopping = true;
     }
     m_pending->taken.notify_all();
-    const quint64 one = 1;
-    if (m_wake >= 0) [[maybe_unused]]
-        const ssize_t written = ::write(m_wake, &one, sizeof one);
+    wake();
     m_thread.join();
     ::close(m_fd);
     if (m_wake >= 0)
         ::close(m_wake);
+}
+
+PdfAnswerReader::Progress PdfAnswerReader::progress() const
+{
+    // Each read on its own: the watch compares looks a second apart, not one instant.
+    constexpr auto relaxed = std::memory_order_relaxed;
+    return Progress{m_bytesRead.load(relaxed), m_answersRead.load(relaxed), m_framesBegun.load(relaxed),
+        m_inFrame.load(relaxed), m_holds.load(relaxed), m_held.load(relaxed)};
+}
+
+void PdfAnswerReader::writerExited()
+{
+    m_writerExited = true;
+    wake();
+}
+
+void PdfAnswerReader::wake()
+{
+    const quint64 one = 1;
+    if (m_wake >= 0) [[maybe_unused]]
+        const ssize_t written = ::write(m_wake, &one, sizeof one);
+}
+
+void PdfAnswerReader::frameBegun()
+{
+    if (m_inFrame.load(std::memory_order_relaxed))
+        return;
+    m_framesBegun.fetch_add(1, std::memory_order_relaxed);
+    m_inFrame.store(true, std::memory_order_relaxed);
+}
+
+void PdfAnswerReader::frameRead(bool answer)
+{
+    m_inFrame.store(false, std::memory_order_relaxed);
+    if (answer)
+        m_answersRead.fetch_add(1, std::memory_order_relaxed);
 }
 
 void PdfAnswerReader::run()
@@ -174,6 +208,7 @@ void PdfAnswerReader::run()
             post(Closed{});
             return;
         }
+        frameRead(true);
         const bool last = std::holds_alternative<Malformed>(*answer);
         post(std::move(*answer));
         if (last)
@@ -185,7 +220,13 @@ void PdfAnswerReader::post(PdfAnswer &&answer)
 {
     {
         std::unique_lock lock(m_pending->mutex);
-        m_pending->taken.wait(lock, [this] { return m_pending->count < pendingAnswersLimit || m_stopping; });
+        const auto room = [this] { return m_pending->count < waitingAnswersLimit || m_stopping; };
+        if (!room()) {
+            m_holds.fetch_add(1, std::memory_order_relaxed);
+            m_held = true;
+            m_pending->taken.wait(lock, room);
+            m_held = false;
+        }
         if (m_stopping)
             return;
         ++m_pending->count;
@@ -209,6 +250,7 @@ bool PdfAnswerReader::readExactly(char *into, qsizetype size)
         if (m_stopping)
             return false;
         if (m_at < m_end) {
+            frameBegun();
             const qsizetype taken = std::min(size, m_end - m_at);
             std::memcpy(into, m_buffer.get() + m_at, size_t(taken));
             m_at += taken;
@@ -216,12 +258,26 @@ bool PdfAnswerReader::readExactly(char *into, qsizetype size)
             size -= taken;
             continue;
         }
+        // Once the process has exited, what it wrote is all in the pipe: a process it left behind
+        // holding the pipe is not waited for.
+        if (m_writerExited && !m_leftAfterExit) {
+            int left = 0;
+            m_leftAfterExit = ::ioctl(m_fd, FIONREAD, &left) == 0 ? left : 0;
+        }
+        if (m_leftAfterExit == 0)
+            return false;
         // Large reads (a page's pixels) go straight to where they belong.
         const bool direct = size >= bufferBytes;
-        const ssize_t got = ::read(m_fd, direct ? into : m_buffer.get(), size_t(direct ? size : bufferBytes));
+        qsizetype readable = direct ? size : bufferBytes;
+        if (m_leftAfterExit)
+            readable = std::min(readable, *m_leftAfterExit);
+        const ssize_t got = ::read(m_fd, direct ? into : m_buffer.get(), size_t(readable));
         if (got > 0) {
             m_bytesRead.fetch_add(quint64(got), std::memory_order_relaxed);
+            if (m_leftAfterExit)
+                *m_leftAfterExit -= got;
             if (direct) {
+                frameBegun();
                 into += got;
                 size -= got;
             } else {
@@ -246,17 +302,22 @@ bool PdfAnswerReader::readExactly(char *into, qsizetype size)
 std::optional<PdfAnswer> PdfAnswerReader::readAnswer()
 {
     quint32 length = 0;
-    if (!readExactly(reinterpret_cast<char *>(&length), sizeof length))
-        return std::nullopt;
-    length = qFromLittleEndian(length);
-    if (length < 1 || length > maxFrameBytes)
-        return malformedAnswer();
     char kind = 0;
-    if (!readExactly(&kind, 1))
-        return std::nullopt;
-    // Checked before a byte of it is kept: no answer of the kind can be longer.
-    if (length > answerBytesLimit(Kind(kind)))
-        return malformedAnswer();
+    // Beats come between answers, whatever was asked: they only show the process is alive.
+    do {
+        if (kind != 0)
+            frameRead(false);
+        if (!readExactly(reinterpret_cast<char *>(&length), sizeof length))
+            return std::nullopt;
+        length = qFromLittleEndian(length);
+        if (length < 1 || length > maxFrameBytes)
+            return malformedAnswer();
+        if (!readExactly(&kind, 1))
+            return std::nullopt;
+        // Checked before a byte of it is kept: no answer of the kind can be longer.
+        if (length > answerBytesLimit(Kind(kind)))
+            return malformedAnswer();
+    } while (Kind(kind) == Kind::beat);
     if (Kind(kind) == Kind::rendered)
         return readRendered(length);
     QByteArray frame(length, Qt::Uninitialized);

@@ -23,7 +23,7 @@ class QObject;
 // reading nor a page's pixels ever hold the UI thread. The process may have been taken over by
 // its document: each answer is held to what was asked of it (PdfAskedAnswers), and each count and
 // size is checked against that and the frame before anything is reserved; only a few answers
-// wait for the receiver at a time.
+// wait for the receiver at a time. The process's beats are read as signs of life, not as answers.
 class PdfAnswerReader final
 {
 public:
@@ -68,14 +68,36 @@ public:
     using Answer = std::variant<Opened, Sizes, Rendered, Found, RectsRead, Malformed, Closed>;
     using Handler = std::function<void(Answer &&answer)>;
 
+    // How the reading goes, for the watch on the process.
+    struct Progress
+    {
+        // Every byte the process has sent so far, beats and a long answer's rows among them.
+        quint64 bytes = 0;
+        // Answers read whole, and frames of which a first byte has come.
+        quint64 answers = 0;
+        quint64 framesBegun = 0;
+        // A frame has begun and the rest of it has not come yet.
+        bool inFrame = false;
+        // Times the reader has waited for the receiver to take answers, and whether it waits now:
+        // meanwhile nothing is read, whatever the process sends.
+        quint64 holds = 0;
+        bool held = false;
+    };
+
+    // Answers handed on and not yet taken by the receiver at most: past them the reader waits, so
+    // a process that answers faster than the window takes its answers cannot pile them up.
+    static constexpr int waitingAnswersLimit = 4;
+
     // Reads from the descriptor, which it owns, until it closes or the reader goes; the requests
     // are noted in `asked`, which outlives the reader, before they are sent.
     PdfAnswerReader(int fd, PdfAskedAnswers &asked, QObject *receiver, Handler handler);
     // Stops the thread: it never blocks on the pipe nor reads on for long, so this returns at once.
     ~PdfAnswerReader();
 
-    // Every byte the process has sent so far: a long answer shows its progress here.
-    quint64 bytesRead() const { return m_bytesRead.load(std::memory_order_relaxed); }
+    Progress progress() const;
+    // The process has exited: what it wrote is in the pipe, whatever still holds the pipe open (a
+    // process it left behind). Only that is read; then the output counts as closed.
+    void writerExited();
 
     PdfAnswerReader(const PdfAnswerReader &) = delete;
     PdfAnswerReader &operator=(const PdfAnswerReader &) = delete;
@@ -87,7 +109,11 @@ private:
     // None when the output closed or the reader is going.
     std::optional<Answer> readAnswer();
     std::optional<Answer> readRendered(quint32 length);
+    // A byte of a frame has been taken; the frame has come whole.
+    void frameBegun();
+    void frameRead(bool answer);
     void post(Answer &&answer);
+    void wake();
 
     static constexpr qsizetype bufferBytes = 64 * 1024;
 
@@ -106,7 +132,15 @@ private:
     Handler m_handler;
     std::shared_ptr<Pending> m_pending;
     std::atomic<bool> m_stopping = false;
+    std::atomic<bool> m_writerExited = false;
+    // What is left to read of the pipe once its writer exited; none before.
+    std::optional<qsizetype> m_leftAfterExit;
     std::atomic<quint64> m_bytesRead = 0;
+    std::atomic<quint64> m_answersRead = 0;
+    std::atomic<quint64> m_framesBegun = 0;
+    std::atomic<bool> m_inFrame = false;
+    std::atomic<quint64> m_holds = 0;
+    std::atomic<bool> m_held = false;
     std::unique_ptr<char[]> m_buffer;
     qsizetype m_at = 0;
     qsizetype m_end = 0;

@@ -73,6 +73,10 @@ PdfWorkerProcess::PdfWorkerProcess(int fd, QObject *parent)
     connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         m_atMemoryLimit = status == QProcess::NormalExit && exitCode == memoryLimitExitCode;
         m_exited = true;
+        // Whatever it started goes with it, and holds its output no longer.
+        endGroup();
+        if (m_answers)
+            m_answers->writerExited();
         if (m_outputDone)
             processEnded();
     });
@@ -107,10 +111,13 @@ PdfWorkerProcess::PdfWorkerProcess(int fd, QObject *parent)
         // dup2 onto another number clears close-on-exec on the copy only.
         ::dup2(answersWritten, STDOUT_FILENO);
         ::dup2(handed, workerDocumentHandle);
+        // A group of its own, ended as one: no process it starts outlives it.
+        ::setpgid(0, 0);
         // A program that ends without closing us (a crash) takes its worker with it.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
     m_process->start(QIODevice::ReadWrite);
+    m_pid = m_process->processId();
     ::close(handed);
     // Only the process holds the write end now: the output closes when it ends.
     ::close(answersWritten);
@@ -129,7 +136,15 @@ PdfWorkerProcess::~PdfWorkerProcess()
     // loop, never waited for here.
     m_process->setParent(QCoreApplication::instance());
     connect(m_process, &QProcess::finished, m_process, &QObject::deleteLater);
-    m_process->kill();
+    endGroup();
+}
+
+void PdfWorkerProcess::endGroup()
+{
+    // The group's number is the process's own, which is not given to another process while any
+    // of the group lives.
+    if (m_pid > 0)
+        ::kill(pid_t(-m_pid), SIGKILL);
 }
 
 QString PdfWorkerProcess::programPath()
@@ -212,8 +227,10 @@ void PdfWorkerProcess::awaitAnswer()
 {
     if (m_answerWatch->isActive() || !m_answers)
         return;
-    m_bytesSeen = m_answers->bytesRead();
+    m_seen = m_answers->progress();
     m_silentMs = 0;
+    m_inFrameMs = 0;
+    m_answeringMs = 0;
     m_answerWatch->start();
 }
 
@@ -223,18 +240,24 @@ void PdfWorkerProcess::checkAnswering()
         m_answerWatch->stop();
         return;
     }
-    // A page that takes long to render sends nothing until it is done; one whose rows are on
-    // their way is making progress.
-    const quint64 bytes = m_answers->bytesRead();
-    if (bytes != m_bytesSeen) {
-        m_bytesSeen = bytes;
-        m_silentMs = 0;
+    const PdfAnswerReader::Progress now = m_answers->progress();
+    const PdfAnswerReader::Progress was = std::exchange(m_seen, now);
+    // The reader waited for the event loop meanwhile: the process was not read, nor held to time.
+    if (now.held || now.holds != was.holds)
         return;
-    }
-    m_silentMs += answerCheckMs;
-    if (m_silentMs < answerTimeLimitMs)
+    m_silentMs = now.bytes != was.bytes ? 0 : m_silentMs + answerCheckMs;
+    m_inFrameMs = now.inFrame && was.inFrame && now.framesBegun == was.framesBegun ? m_inFrameMs + answerCheckMs : 0;
+    m_answeringMs = now.answers != was.answers ? 0 : m_answeringMs + answerCheckMs;
+    QString why;
+    if (m_inFrameMs >= frameTimeLimitMs)
+        why = QStringLiteral("held an answer back");
+    else if (m_silentMs >= silenceLimitMs)
+        why = QStringLiteral("stopped answering");
+    else if (m_answeringMs >= answerTimeLimitMs)
+        why = QStringLiteral("worked too long on one answer");
+    else
         return;
-    debugLog(QStringLiteral("[PdfViewer] the document's process stopped answering"));
+    debugLog(QStringLiteral("[PdfViewer] the document's process ") + why);
     m_answerWatch->stop();
     stop();
 }
@@ -345,5 +368,5 @@ void PdfWorkerProcess::stop()
     }
     m_gone = true;
     if (m_process->state() != QProcess::NotRunning)
-        m_process->kill();
+        endGroup();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/file_viewer/pdf_answer_reader.h"
 #include "screens/file_viewer/pdf_text_match.h"
 
 #include <memory>
@@ -12,7 +13,6 @@
 #include <QString>
 
 class ClockTimer;
-class PdfAnswerReader;
 class PdfAskedAnswers;
 class QProcess;
 
@@ -22,8 +22,11 @@ class QProcess;
 // process it holds neither the window nor the program's memory, and going away kills it at once.
 // Its answers are read and checked on a thread of their own (PdfAnswerReader), so a page's pixels
 // never pass through the event loop's buffers; each arrives on the event loop as a signal, and
-// requests are answered in the order sent. An answer that is not one to what was asked, or none
-// at all for too long, ends the process.
+// requests are answered in the order sent. An answer that is not one to what was asked ends the
+// process, and so does a watch on the engine's clock: the process beats while it works, so one
+// that falls silent has stopped, one whose answer comes slower than the pipe holds it back, and
+// one that works on one answer for ever is looping. The process runs in a process group of its
+// own, ended as a whole: nothing it starts outlives it.
 class PdfWorkerProcess final : public QObject
 {
     Q_OBJECT
@@ -35,13 +38,22 @@ public:
     // stop coming for that long, is taken as one that cannot be shown; one whose later sizes stop
     // coming has its process ended.
     static constexpr int timeLimitMs = 5000;
-    // Once open: a process that sends nothing for this long while an answer is owed is taken as
-    // hung and ended. A page renders before its process sends a byte of it, and the heaviest pages
-    // seen keep a process silent for up to 25 s (eight million boxes, or half a million in a
-    // sanitized build); a process that loops for ever is told apart from them with room to spare.
-    static constexpr int answerTimeLimitMs = 60'000;
-    // How often the output is looked at for progress while an answer is owed.
-    static constexpr int answerCheckMs = 5000;
+    // Once open, while an answer is owed (a render, rectangles, a batch of the running search).
+    // The process beats at least every 2 s while it works, whatever PDFium is busy with, so one
+    // that sends nothing, not even a beat, for this long has stopped (hung, deadlocked, swapped
+    // out) and is ended.
+    static constexpr int silenceLimitMs = 30'000;
+    // A frame that has begun comes whole at the pipe's speed: one still arriving after this long
+    // is held back on purpose, a byte now and then.
+    static constexpr int frameTimeLimitMs = 5000;
+    // One answer's whole time, beats or not: a library call that loops for ever ends here. The
+    // heaviest real page seen (forms nested 19 deep, at a width of 976 pixels) takes 96 s of CPU in
+    // a sanitized process (45 s in release): about 3.5 minutes beside a CPU load of twice the
+    // cores, 10.5 on a machine loaded eight times over.
+    static constexpr int answerTimeLimitMs = 20 * 60'000;
+    // How often the process is looked at while an answer is owed. While the reader waits for the
+    // event loop to take its answers, nothing is read, which counts against no process.
+    static constexpr int answerCheckMs = 1000;
 
     // Starts at once on a duplicate of the open file's handle, which stays the caller's.
     explicit PdfWorkerProcess(int fd, QObject *parent = nullptr);
@@ -90,6 +102,8 @@ private:
     bool takeOpened(quint8 answer, quint32 count);
     bool takeSizes(int first, const QList<QSizeF> &sizes);
     void processEnded();
+    // Kills the process and whatever it started.
+    void endGroup();
     void finishOpening(OpenAnswer answer, const QList<QSizeF> &sizes = {});
     void stop();
 
@@ -98,9 +112,13 @@ private:
     ClockTimer *m_answerWatch;
     std::unique_ptr<PdfAskedAnswers> m_asked;
     std::unique_ptr<PdfAnswerReader> m_answers;
-    // The output's length at the last look, and how long it has not grown while an answer is owed.
-    quint64 m_bytesSeen = 0;
+    qint64 m_pid = 0;
+    // The reading at the last look; how long, while an answer is owed, nothing came, the frame
+    // seen has been arriving, and no answer came whole.
+    PdfAnswerReader::Progress m_seen;
     int m_silentMs = 0;
+    int m_inFrameMs = 0;
+    int m_answeringMs = 0;
     quint32 m_lastTag = 0;
     qint64 m_pageCount = 0;
     QList<QSizeF> m_sizes; // while they arrive
