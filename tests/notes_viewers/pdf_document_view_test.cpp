@@ -578,6 +578,12 @@ TEST(PdfPageLayout, HoldsRunsOfSizesAndTheMostPagesADocumentMayHave)
     EXPECT_DOUBLE_EQ(layout.contentSize().height(), top);
     EXPECT_TRUE(layout.hasSizesOf(PdfPageLayout(sizes, 3, 100)));
     EXPECT_FALSE(layout.hasSizesOf(PdfPageLayout({tall, tall, tall, tall, tall, tall}, 1.5, 300)));
+    // The pages whose sizes have not come yet take the last size read.
+    PdfPageLayout partial({tall, tall, tall, wide}, 1.5, 300);
+    partial.extendTo(6);
+    EXPECT_EQ(partial.pointSize(5), wide);
+    EXPECT_DOUBLE_EQ(partial.contentSize().height(), top - 2 * (tall.height() - wide.height()) * 1.5);
+    EXPECT_FALSE(layout.hasSizesOf(partial));
 
     // Millions of letter pages at the largest zoom: tens of billions of pixels, exact.
     const qint64 pages = PdfWorkerProtocol::maxPages;

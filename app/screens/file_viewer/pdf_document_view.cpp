@@ -145,7 +145,7 @@ void PdfDocumentView::becomeReady(const QList<QSizeF> &pointSizes)
 {
     if (m_reopening) {
         // The same file: anything else is not the document on screen.
-        if (pointSizes.size() != pageCount()) {
+        if (m_worker->pageCount() != pageCount()) {
             fail(PdfOpenError::other);
             return;
         }
@@ -155,6 +155,7 @@ void PdfDocumentView::becomeReady(const QList<QSizeF> &pointSizes)
         return;
     }
     m_layout = PdfPageLayout(pointSizes, m_scale, viewport()->width());
+    m_layout.extendTo(m_worker->pageCount());
     m_ready = true;
     relayout();
     goToPage(std::clamp(m_initialPage, 1, pageCount()));

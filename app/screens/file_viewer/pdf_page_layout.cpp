@@ -18,6 +18,14 @@ PdfPageLayout::PdfPageLayout(const QList<QSizeF> &pointSizes, double scale, doub
     setScale(scale, viewportWidth);
 }
 
+void PdfPageLayout::extendTo(int count)
+{
+    if (m_runs.isEmpty() || count <= m_count)
+        return;
+    m_height += (count - m_count) * m_runs.constLast().size.height();
+    m_count = count;
+}
+
 void PdfPageLayout::setScale(double scale, double viewportWidth)
 {
     m_scale = scale;

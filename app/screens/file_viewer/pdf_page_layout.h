@@ -23,10 +23,12 @@ public:
     PdfPageLayout() = default;
     PdfPageLayout(const QList<QSizeF> &pointSizes, double scale, double viewportWidth);
 
+    // Pages past the sizes given, up to the count, take the size of the last one.
+    void extendTo(int count);
     void setScale(double scale, double viewportWidth);
     double widestPoints() const { return m_widest; }
     // Whether both lay out pages of the same sizes.
-    bool hasSizesOf(const PdfPageLayout &other) const { return m_runs == other.m_runs; }
+    bool hasSizesOf(const PdfPageLayout &other) const { return m_count == other.m_count && m_runs == other.m_runs; }
 
     int count() const { return m_count; }
     QSizeF pointSize(int index) const { return runOf(index).size; }
