@@ -9,6 +9,7 @@
 #include "pdf_test_files.h"
 #include "test_environment.h"
 
+#include <cmath>
 #include <csignal>
 #include <memory>
 #include <QProcess>
@@ -30,10 +31,18 @@ protected:
         searcher.reset();
         view.reset();
         PdfWorkerProcess::setProgramPathForTests(std::nullopt);
+        qunsetenv("STANDIN_PDF_WORKER");
         TestEnvironment::TearDown();
     }
 
     QString file(const QString &name) const { return tempDir() + QStringLiteral("/") + name; }
+
+    // The document's process played by the stand-in, answering as the mode says.
+    static void useStandIn(const QByteArray &mode)
+    {
+        qputenv("STANDIN_PDF_WORKER", mode);
+        PdfWorkerProcess::setProgramPathForTests(QStringLiteral(TEST_TOOLS_DIR "/pdf_standin_worker"));
+    }
 
     void openView(const QString &path, int initialPage = 1)
     {
@@ -281,6 +290,46 @@ TEST_F(PdfDocumentViewTest, StartsOnTheInitialPageLimitedToTheDocumentAndFollows
     EXPECT_EQ(view->currentPage(), 40);
 }
 
+TEST_F(PdfDocumentViewTest, TheMostPagesADocumentMayHaveAreReachedAtTheLargestZoom)
+{
+    // A column far longer than the scroll bar's int: the bar stands for it, step for step.
+    constexpr int pages = int(PdfWorkerProtocol::maxPages);
+    useStandIn("most-pages");
+    openView(makePdf(file(u"three.pdf"_s), 3));
+    ASSERT_EQ(readyCount, pages);
+    view->setScale(PdfDocumentView::maxScale);
+    QScrollBar *bar = view->verticalScrollBar();
+    EXPECT_LE(bar->maximum(), PdfDocumentView::maxBarRange);
+
+    view->goToPage(pages);
+    EXPECT_EQ(view->currentPage(), pages);
+    EXPECT_EQ(view->pageRectInViewport(pages - 1).top(), PdfPageLayout::gap);
+    // The last page is drawn, in the tiles the screen shows of it.
+    ASSERT_TRUE(waitUntil([&] { return !view->isRendering(); }));
+    EXPECT_TRUE(view->tiles().hasPage(pages - 1));
+
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(view->currentPage(), pages);
+    EXPECT_NEAR(view->pageRectInViewport(pages - 1).bottom(), view->viewport()->height() - PdfPageLayout::gap, 1);
+
+    // Half the bar is half the document; a step of the bar is a step of the column.
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_NEAR(*view->currentPage(), pages / 2, 1);
+    const int page = *view->currentPage();
+    const double before = view->pageRectInViewport(page - 1).top();
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_NEAR(before - view->pageRectInViewport(page - 1).top(), PdfDocumentView::barStep, 10);
+
+    view->goToPage(1);
+    EXPECT_EQ(view->currentPage(), 1);
+    EXPECT_EQ(view->pageRectInViewport(0).top(), PdfPageLayout::gap);
+    // A resize keeps the page on screen, near the end as anywhere.
+    view->goToPage(pages - 1);
+    view->resize(500, 700);
+    EXPECT_EQ(view->currentPage(), pages - 1);
+    EXPECT_NEAR(view->pageRectInViewport(pages - 2).top(), PdfPageLayout::gap, 1);
+}
+
 TEST_F(PdfDocumentViewTest, TheFirstPageShowsBeforeEveryPageSizeIsReadAndStaysWhenTheyCome)
 {
     // The wider pages lie past the first frames of sizes.
@@ -511,6 +560,46 @@ TEST(PdfPageLayout, PlacesPagesInOneCentredColumn)
     EXPECT_EQ(layout.pagesIn(5000, 6000), (std::pair{0, -1}));
     EXPECT_EQ(PdfPageLayout::renderSize(QSizeF(300, 400), 150.0 / 72), QSize(625, 834));
     EXPECT_EQ(PdfPageLayout::renderSize(QSizeF(612, 792), 150.0 / 72), QSize(1275, 1650));
+}
+
+TEST(PdfPageLayout, HoldsRunsOfSizesAndTheMostPagesADocumentMayHave)
+{
+    const QSizeF tall(100, 200);
+    const QSizeF wide(200, 100);
+    const QList<QSizeF> sizes{tall, tall, tall, wide, tall, tall};
+    const PdfPageLayout layout(sizes, 1.5, 300);
+    double top = PdfPageLayout::gap;
+    for (int index = 0; index < sizes.size(); ++index) {
+        EXPECT_EQ(layout.pointSize(index), sizes.at(index)) << index;
+        EXPECT_DOUBLE_EQ(layout.pageRect(index).top(), top) << index;
+        EXPECT_EQ(layout.pageAt(top), index) << index;
+        top += sizes.at(index).height() * 1.5 + PdfPageLayout::gap;
+    }
+    EXPECT_DOUBLE_EQ(layout.contentSize().height(), top);
+    EXPECT_TRUE(layout.hasSizesOf(PdfPageLayout(sizes, 3, 100)));
+    EXPECT_FALSE(layout.hasSizesOf(PdfPageLayout({tall, tall, tall, tall, tall, tall}, 1.5, 300)));
+    // The pages whose sizes have not come yet take the last size read.
+    PdfPageLayout partial({tall, tall, tall, wide}, 1.5, 300);
+    partial.extendTo(6);
+    EXPECT_EQ(partial.pointSize(5), wide);
+    EXPECT_DOUBLE_EQ(partial.contentSize().height(), top - 2 * (tall.height() - wide.height()) * 1.5);
+    EXPECT_FALSE(layout.hasSizesOf(partial));
+
+    // Millions of letter pages at the largest zoom: tens of billions of pixels, exact.
+    const qint64 pages = PdfWorkerProtocol::maxPages;
+    const PdfPageLayout longest(QList<QSizeF>(pages, QSizeF(612, 792)), PdfDocumentView::maxScale, 800);
+    const qint64 pageHeight = 792 * 6;
+    EXPECT_EQ(longest.contentSize().height(), double(12 * (pages + 1) + pageHeight * pages));
+    const double lastTop = double(12 * pages + pageHeight * (pages - 1));
+    EXPECT_EQ(longest.pageRect(int(pages - 1)).top(), lastTop);
+    EXPECT_EQ(longest.pageAt(lastTop - 1), int(pages - 1));
+    EXPECT_EQ(longest.pageAt(lastTop - 13), int(pages - 2));
+    EXPECT_EQ(longest.pagesIn(lastTop - 20, lastTop + 10), (std::pair{int(pages - 2), int(pages - 1)}));
+
+    // A side no page has (a process's lie) is held to the longest taken, so the column stays finite.
+    const PdfPageLayout huge({QSizeF(1e300, 1e300)}, PdfDocumentView::maxScale, 800);
+    EXPECT_EQ(huge.pointSize(0), QSizeF(PdfPageLayout::maxSidePoints, PdfPageLayout::maxSidePoints));
+    EXPECT_TRUE(std::isfinite(huge.contentSize().height()));
 }
 
 } // namespace

@@ -30,7 +30,6 @@ namespace {
 using namespace pdf_test_files;
 
 constexpr qint64 growthLimitBytes = 200ll << 20;
-constexpr qint64 closeLimitMs = 50;
 
 class PdfHostileWorkerTest : public ViewerTest
 {
@@ -215,8 +214,6 @@ TEST_F(PdfHostileWorkerTest, HugeAnswersAreRefusedBeforeTheyGrowTheProgramAndNev
                   << " ms while the answer came" << std::endl;
         EXPECT_LT(growth, growthLimitBytes);
         EXPECT_LT(growthAtClose, growthLimitBytes);
-        EXPECT_LT(closeAfterFailure, closeLimitMs);
-        EXPECT_LT(closeWhileAnswering, closeLimitMs);
     }
 }
 

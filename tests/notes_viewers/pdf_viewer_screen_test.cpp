@@ -20,6 +20,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -463,6 +464,56 @@ TEST_F(PdfViewerScreenTest, AtTheSmallestWindowThePageFitsItsWidthAndThePillShow
     EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
     saveScreenshot(*window, u"file_viewer_pdf_smallest"_s);
+}
+
+TEST_F(PdfViewerScreenTest, APageStillBeingDrawnAfterAMomentSaysSoAndLeavingIsAtOnce)
+{
+    // A process whose renders never come, as a page that takes minutes.
+    qputenv("STANDIN_PDF_WORKER", "no-renders");
+    const auto unset = qScopeGuard([] { qunsetenv("STANDIN_PDF_WORKER"); });
+    PdfWorkerProcess::setProgramPathForTests(QStringLiteral(TEST_TOOLS_DIR "/pdf_standin_worker"));
+    PdfViewerScreen *screen = openViewer(storePdf(makePdf(made(u"three.pdf"_s), 3), u"three.pdf"_s));
+    ASSERT_TRUE(opened(screen));
+    PdfDocumentView *view = screen->viewer();
+    settle();
+    ASSERT_TRUE(view->isRendering());
+    // The notices shown, each with the page whose middle on screen it sits on.
+    const auto notices = [view] {
+        QList<int> pages;
+        for (const QLabel *notice : view->viewport()->findChildren<QLabel *>(u"pdf_page_drawing"_s)) {
+            if (notice->isHidden())
+                continue;
+            EXPECT_EQ(notice->text(), u"Drawing page…");
+            for (int index = 0; index < view->pageCount(); ++index) {
+                const QRect onScreen = view->pageRectInViewport(index).toAlignedRect() & view->viewport()->rect();
+                if (!onScreen.isEmpty() && (onScreen.center() - notice->geometry().center()).manhattanLength() <= 2)
+                    pages.append(index);
+            }
+        }
+        return pages;
+    };
+    clock->advance(PdfDocumentView::drawingNoticeMs - 1);
+    settle();
+    EXPECT_EQ(notices(), QList<int>());
+    clock->advance(1);
+    settle();
+    EXPECT_EQ(notices(), QList<int>{0});
+    saveScreenshot(*window, u"file_viewer_pdf_drawing"_s);
+
+    // A page scrolled to has its own moment.
+    view->goToPage(3);
+    settle();
+    EXPECT_EQ(notices(), QList<int>());
+    clock->advance(PdfDocumentView::drawingNoticeMs);
+    settle();
+    EXPECT_EQ(notices(), QList<int>{2});
+
+    // Leaving does not wait for the page: the viewer and its process go in one turn of the loop.
+    const QPointer<PdfWorkerProcess> worker = view->worker();
+    navigator->removeRoute(navigator->routeOf(screen));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(worker);
+    ASSERT_TRUE(waitUntil([this] { return openEnded(); }));
 }
 
 TEST_F(PdfViewerScreenTest, AnEndedPdfProcessIsStartedOnceMoreAndASecondEndShowsTheFailureView)

@@ -10,6 +10,8 @@
 //   covering    one page with as many matches as a page may report, each with as many rectangles
 //               as a match may have, each over the whole page and past it;
 //   late-rects  rectangles held back until the next request has come;
+//   most-pages  as many pages as a document may have, all of one size;
+//   no-renders  renders are never answered, as pages that take for ever to draw;
 // anything else answers as a worker would: white parts, one match at the top of the first page.
 #include "pdf_worker/pdf_worker_protocol.h"
 
@@ -115,19 +117,24 @@ void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered, QBy
 {
     // Whatever comes first after held-back rectangles lets them go.
     send(std::exchange(heldBack, {}));
-    const int pageCount = mode == "crowded" ? 12 : 3;
+    const int pageCount = mode == "crowded" ? 12 : mode == "most-pages" ? int(maxPages) : 3;
     FrameReader request(frame);
     switch (Kind(request.get<quint8>())) {
     case Kind::open: {
         send(FrameWriter(Kind::opened).put(quint8(OpenAnswer::ready)).put(quint32(pageCount)).frame());
-        FrameWriter sizes(Kind::sizes);
-        sizes.put(qint32(0)).put(quint32(pageCount));
-        for (int page = 0; page < pageCount; ++page)
-            sizes.put(300.0).put(400.0);
-        send(sizes.frame());
+        for (int first = 0; first < pageCount; first += sizesPerFrame) {
+            const int count = std::min(sizesPerFrame, pageCount - first);
+            FrameWriter sizes(Kind::sizes);
+            sizes.put(qint32(first)).put(quint32(count));
+            for (int page = 0; page < count; ++page)
+                sizes.put(300.0).put(400.0);
+            send(sizes.frame());
+        }
         break;
     }
     case Kind::render: {
+        if (mode == "no-renders")
+            break;
         const quint32 tag = request.get<quint32>();
         const qint32 page = request.get<qint32>();
         request.get<qint32>();

@@ -1,11 +1,14 @@
 #include "screens/file_viewer/pdf_document_view.h"
 
+#include "clock.h"
+#include "clock_timer.h"
 #include "debug_log.h"
 #include "screens/file_viewer/pdf_worker_process.h"
 #include "services/notes/stored_file.h"
 #include "state/guarded_task.h"
 
 #include <algorithm>
+#include <QLabel>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -29,13 +32,16 @@ PdfDocumentView::PdfDocumentView(QString path, int initialPage, PasswordPrompt a
     , m_path(std::move(path))
     , m_initialPage(initialPage)
     , m_askPassword(std::move(askPassword))
+    , m_drawingDue(new ClockTimer(this))
 {
     setObjectName(QStringLiteral("pdf_document_view"));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents, false);
-    verticalScrollBar()->setSingleStep(40);
-    horizontalScrollBar()->setSingleStep(40);
+    verticalScrollBar()->setSingleStep(barStep);
+    horizontalScrollBar()->setSingleStep(barStep);
+    m_drawingDue->setSingleShot(true);
+    connect(m_drawingDue, &ClockTimer::timeout, this, &PdfDocumentView::followDrawing);
 }
 
 PdfDocumentView::~PdfDocumentView()
@@ -113,6 +119,7 @@ void PdfDocumentView::fail(PdfOpenError error)
     m_reopening = false;
     m_tiles = PdfPageTiles();
     m_inFlight.clear();
+    followDrawing();
     Q_EMIT failed(error);
 }
 
@@ -138,7 +145,7 @@ void PdfDocumentView::becomeReady(const QList<QSizeF> &pointSizes)
 {
     if (m_reopening) {
         // The same file: anything else is not the document on screen.
-        if (pointSizes.size() != pageCount()) {
+        if (m_worker->pageCount() != pageCount()) {
             fail(PdfOpenError::other);
             return;
         }
@@ -148,6 +155,7 @@ void PdfDocumentView::becomeReady(const QList<QSizeF> &pointSizes)
         return;
     }
     m_layout = PdfPageLayout(pointSizes, m_scale, viewport()->width());
+    m_layout.extendTo(m_worker->pageCount());
     m_ready = true;
     relayout();
     goToPage(std::clamp(m_initialPage, 1, pageCount()));
@@ -158,21 +166,19 @@ void PdfDocumentView::takePageSizes(const QList<QSizeF> &pointSizes)
 {
     if (!m_ready || pointSizes.size() != pageCount())
         return;
-    int changed = 0;
-    while (changed < pageCount() && m_layout.pointSize(changed) == pointSizes.at(changed))
-        ++changed;
-    if (changed == pageCount())
+    PdfPageLayout read(pointSizes, m_scale, viewport()->width());
+    if (read.hasSizesOf(m_layout))
         return;
     // The page at the top keeps its place, by its share of the page's height.
-    const double top = verticalScrollBar()->value();
+    const double top = double(m_top);
     const int anchor = m_layout.pageAt(top);
     const QRectF before = m_layout.pageRect(anchor);
     const double share = (top - before.top()) / before.height();
-    m_layout = PdfPageLayout(pointSizes, m_scale, viewport()->width());
+    m_layout = std::move(read);
     m_moving = true;
     relayout();
     const QRectF after = m_layout.pageRect(anchor);
-    verticalScrollBar()->setValue(int(after.top() + share * after.height()));
+    setTop(after.top() + share * after.height());
     m_moving = false;
 }
 
@@ -186,8 +192,18 @@ void PdfDocumentView::relayout()
     }
     m_layout.setScale(m_scale, viewport()->width());
     const QSizeF content = m_layout.contentSize();
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(content.height())) - viewport()->height()));
+    m_maxTop = std::max<qint64>(0, qint64(std::ceil(content.height())) - viewport()->height());
+    // The bar is an int: past its range, each of its steps stands for several pixels of the column.
+    const int barMax = int(std::min<qint64>(m_maxTop, maxBarRange));
+    const double perPixel = m_maxTop > barMax ? double(barMax) / double(m_maxTop) : 1;
+    QScrollBar *bar = verticalScrollBar();
+    m_settingBar = true;
+    bar->setSingleStep(std::max(1, int(std::lround(barStep * perPixel))));
+    bar->setPageStep(std::max(1, int(std::lround(viewport()->height() * perPixel))));
+    bar->setRange(0, barMax);
+    m_top = std::clamp<qint64>(m_top, 0, m_maxTop);
+    bar->setValue(barValue(m_top));
+    m_settingBar = false;
     horizontalScrollBar()->setPageStep(viewport()->width());
     // A page fitted to the width lies a rounding error past it: no sideways bar for that.
     horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(content.width() - 1e-6)) - viewport()->width()));
@@ -201,7 +217,7 @@ void PdfDocumentView::goToPage(int page)
         return;
     const int target = std::clamp(page, 1, pageCount());
     m_moving = true;
-    verticalScrollBar()->setValue(int(m_layout.pageRect(target - 1).top() - PdfPageLayout::gap));
+    setTop(m_layout.pageRect(target - 1).top() - PdfPageLayout::gap);
     m_moving = false;
     setCurrentPage(target);
 }
@@ -212,18 +228,18 @@ void PdfDocumentView::reveal(int pageIndex, const QRectF &pointArea)
         return;
     const QRectF page = m_layout.pageRect(pageIndex);
     const QRectF area(page.topLeft() + pointArea.topLeft() * m_scale, pointArea.size() * m_scale);
-    const QRectF shown(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()), viewport()->size());
+    const QRectF shown = shownArea();
     const double margin = 48;
     // Level with the line that decides the page on screen, so the area's page becomes current.
     if (area.top() < shown.top() || area.bottom() > shown.bottom())
-        verticalScrollBar()->setValue(int(area.center().y() - shown.height() / 4));
+        setTop(area.center().y() - shown.height() / 4);
     if (area.left() < shown.left() || area.right() > shown.right())
         horizontalScrollBar()->setValue(int(area.left() - margin));
 }
 
 QRectF PdfDocumentView::pageRectInViewport(int pageIndex) const
 {
-    return m_layout.pageRect(pageIndex).translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    return m_layout.pageRect(pageIndex).translated(-horizontalScrollBar()->value(), -double(m_top));
 }
 
 std::optional<QImage> PdfDocumentView::pageImage(int pageIndex) const
@@ -259,7 +275,7 @@ void PdfDocumentView::zoomAround(double scale, QPointF viewportPoint)
         return;
     }
     // Keep the document point under the given viewport point where it is.
-    const QPointF content = viewportPoint + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF content = viewportPoint + shownArea().topLeft();
     const int anchor = m_layout.pageAt(content.y());
     const QRectF before = m_layout.pageRect(anchor);
     const QPointF inPage = (content - before.topLeft()) / m_scale;
@@ -267,7 +283,7 @@ void PdfDocumentView::zoomAround(double scale, QPointF viewportPoint)
     relayout();
     const QPointF after = m_layout.pageRect(anchor).topLeft() + inPage * m_scale - viewportPoint;
     horizontalScrollBar()->setValue(int(after.x()));
-    verticalScrollBar()->setValue(int(after.y()));
+    setTop(after.y());
 }
 
 void PdfDocumentView::resizeEvent(QResizeEvent *event)
@@ -277,18 +293,48 @@ void PdfDocumentView::resizeEvent(QResizeEvent *event)
         return;
     }
     // The page at the top keeps its place, by its share of the page's height.
-    const double top = verticalScrollBar()->value();
+    const double top = double(m_top);
     const int anchor = m_layout.pageAt(top);
     const QRectF before = m_layout.pageRect(anchor);
     const double share = (top - before.top()) / before.height();
     m_moving = true;
     relayout();
     const QRectF after = m_layout.pageRect(anchor);
-    verticalScrollBar()->setValue(int(after.top() + share * after.height()));
+    setTop(after.top() + share * after.height());
     m_moving = false;
 }
 
-void PdfDocumentView::scrollContentsBy(int, int)
+void PdfDocumentView::scrollContentsBy(int, int dy)
+{
+    if (m_settingBar)
+        return;
+    if (dy != 0) {
+        const int value = verticalScrollBar()->value();
+        const int barMax = verticalScrollBar()->maximum();
+        m_top = value >= barMax ? m_maxTop : std::llround(double(value) * double(m_maxTop) / double(barMax));
+    }
+    scrolled();
+}
+
+void PdfDocumentView::setTop(double top)
+{
+    // Whole pixels, as the bar gave them, so that pages lie on the screen's pixels.
+    m_top = std::clamp<qint64>(qint64(top), 0, m_maxTop);
+    m_settingBar = true;
+    verticalScrollBar()->setValue(barValue(m_top));
+    m_settingBar = false;
+    scrolled();
+}
+
+int PdfDocumentView::barValue(qint64 top) const
+{
+    const int barMax = verticalScrollBar()->maximum();
+    if (barMax >= m_maxTop)
+        return int(top);
+    return int(std::llround(double(top) * double(barMax) / double(m_maxTop)));
+}
+
+void PdfDocumentView::scrolled()
 {
     viewport()->update();
     if (!m_moving)
@@ -300,13 +346,13 @@ void PdfDocumentView::followScroll()
 {
     if (!m_ready)
         return;
-    QScrollBar *bar = verticalScrollBar();
+    const double top = double(m_top);
     // At the very end the last page is the one read, however short it is.
-    if (bar->value() >= bar->maximum() && bar->maximum() > 0) {
-        setCurrentPage(m_layout.pagesIn(bar->value(), bar->value() + viewport()->height()).second + 1);
+    if (m_top >= m_maxTop && m_maxTop > 0) {
+        setCurrentPage(m_layout.pagesIn(top, top + viewport()->height()).second + 1);
         return;
     }
-    setCurrentPage(m_layout.pageAt(bar->value() + viewport()->height() / 4.0) + 1);
+    setCurrentPage(m_layout.pageAt(top + viewport()->height() / 4.0) + 1);
 }
 
 void PdfDocumentView::setCurrentPage(int page)
@@ -353,7 +399,7 @@ QSize PdfDocumentView::wantedRenderSize(int pageIndex) const
 
 QRectF PdfDocumentView::shownArea() const
 {
-    return QRectF(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()), viewport()->size());
+    return QRectF(QPointF(horizontalScrollBar()->value(), double(m_top)), viewport()->size());
 }
 
 QRect PdfDocumentView::renderArea(int pageIndex, QSize renderSize, const QRectF &contentArea) const
@@ -389,8 +435,55 @@ void PdfDocumentView::dropFarImages(int first, int last)
         });
 }
 
+void PdfDocumentView::followDrawing()
+{
+    QHash<int, qint64> blank;
+    const qint64 now = Clock::monotonicMs();
+    if (m_ready) {
+        const QRectF shown = shownArea();
+        const auto [first, last] = m_layout.pagesIn(shown.top(), shown.bottom());
+        for (int index = first; index <= last; ++index) {
+            if (!m_tiles.hasPage(index))
+                blank.insert(index, m_blankSince.value(index, now));
+        }
+    }
+    m_blankSince = std::move(blank);
+    std::optional<qint64> due;
+    qsizetype shownNotices = 0;
+    for (auto page = m_blankSince.cbegin(); page != m_blankSince.cend(); ++page) {
+        const qint64 at = page.value() + drawingNoticeMs;
+        if (at > now) {
+            due = std::min(at, due.value_or(at));
+            continue;
+        }
+        if (shownNotices == m_drawingNotices.size()) {
+            auto *notice = new QLabel(QStringLiteral("Drawing page…"), viewport());
+            notice->setObjectName(QStringLiteral("pdf_page_drawing"));
+            notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+            // On the page's white paper in either theme.
+            QPalette palette = notice->palette();
+            palette.setColor(QPalette::WindowText, QColor::fromRgba(0xFF5F6368));
+            notice->setPalette(palette);
+            notice->adjustSize();
+            m_drawingNotices.append(notice);
+        }
+        QLabel *notice = m_drawingNotices.at(shownNotices++);
+        // In the middle of the part of the page on screen, however tall the page.
+        const QRect onScreen = pageRectInViewport(page.key()).toAlignedRect() & viewport()->rect();
+        notice->move(onScreen.center() - notice->rect().center());
+        notice->show();
+    }
+    for (qsizetype index = shownNotices; index < m_drawingNotices.size(); ++index)
+        m_drawingNotices.at(index)->hide();
+    if (due)
+        m_drawingDue->start(int(*due - now));
+    else
+        m_drawingDue->stop();
+}
+
 void PdfDocumentView::requestRenders()
 {
+    followDrawing();
     if (!m_ready || m_reopening || !m_worker || !m_worker->isRunning())
         return;
     const QRectF shown = shownArea();
@@ -444,8 +537,8 @@ void PdfDocumentView::paintEvent(QPaintEvent *event)
     painter.fillRect(event->rect(), m_backdrop.isValid() ? m_backdrop : palette().color(QPalette::Window));
     if (!m_ready)
         return;
-    const int top = verticalScrollBar()->value();
-    const auto [first, last] = m_layout.pagesIn(top, top + viewport()->height());
+    const QRectF shown = shownArea();
+    const auto [first, last] = m_layout.pagesIn(shown.top(), shown.bottom());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int index = first; index <= last; ++index) {
         const QRectF rect = pageRectInViewport(index);

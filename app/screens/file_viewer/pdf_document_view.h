@@ -11,7 +11,9 @@
 #include <QHash>
 #include <QImage>
 
+class ClockTimer;
 class PdfWorkerProcess;
+class QLabel;
 class StoredFile;
 
 // Why a document could not be shown: the password prompt was cancelled, the program's PDF
@@ -39,6 +41,13 @@ public:
     static constexpr double maxScale = 6; // pixels per point: 432 dpi
     // The largest page, in device pixels either way, that the document's process renders parts of.
     static constexpr int maxRenderSide = 1 << 16;
+    // The vertical bar's largest range: a longer column (millions of pages, zoomed in) is mapped
+    // onto it, well inside the int that the bar and its arithmetic hold.
+    static constexpr int maxBarRange = 1 << 30;
+    // A step of the bars (a wheel's line, an arrow key), in pixels.
+    static constexpr int barStep = 40;
+    // On the engine's clock: a page shown blank for this long says that it is being drawn.
+    static constexpr int drawingNoticeMs = 400;
 
     PdfDocumentView(QString path, int initialPage, PasswordPrompt askPassword, QWidget *parent = nullptr);
     ~PdfDocumentView() override;
@@ -100,6 +109,11 @@ private:
     void takePageSizes(const QList<QSizeF> &pointSizes);
     void relayout();
     void zoomAround(double scale, QPointF viewportPoint);
+    // Places the view's top at the height in the column (whole pixels, within the column).
+    void setTop(double top);
+    // The vertical bar's value for a height in the column.
+    int barValue(qint64 top) const;
+    void scrolled();
     void followScroll();
     void setCurrentPage(int page);
     QSize wantedRenderSize(int pageIndex) const;
@@ -107,6 +121,9 @@ private:
     // The part of the page, in pixels of its render at the size, that lies in the area of the content.
     QRect renderArea(int pageIndex, QSize renderSize, const QRectF &contentArea) const;
     void dropFarImages(int first, int last);
+    // Notes the pages on screen with nothing drawn yet, and puts a notice on those that have been
+    // so for a moment, since a page of seconds would otherwise look like a blank one.
+    void followDrawing();
     void requestRenders();
     void onRendered(quint32 tag, int pageIndex, const QImage &image);
 
@@ -124,6 +141,12 @@ private:
     bool m_fitWidth = true;
     bool m_ready = false;
     bool m_moving = false;
+    // The view's top in the column, and its largest: the bar only follows them, since the column
+    // may be longer than its range.
+    qint64 m_top = 0;
+    qint64 m_maxTop = 0;
+    // The bar is being set from m_top, not by the user.
+    bool m_settingBar = false;
     std::optional<int> m_currentPage;
     PdfPageTiles m_tiles;
     struct RenderRequest
@@ -134,4 +157,8 @@ private:
     };
     // By tag.
     QHash<quint32, RenderRequest> m_inFlight;
+    // The pages on screen with nothing drawn, since when on the engine's clock.
+    QHash<int, qint64> m_blankSince;
+    ClockTimer *m_drawingDue;
+    QList<QLabel *> m_drawingNotices;
 };

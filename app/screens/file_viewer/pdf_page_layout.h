@@ -6,22 +6,32 @@
 #include <QSizeF>
 
 // Where the pages of a document lie in the scrolled view: one column, centred, with a gap
-// between pages, at a scale in logical pixels per PDF point. The pages' heights are summed once
-// per document, so a new scale or width (every zoom step and resize) costs nothing per page: a
-// document of tens of thousands of pages lays out at once.
+// between pages, at a scale in logical pixels per PDF point. The pages are held as runs of equal
+// sizes, each with the height of the pages above it summed once per document, so a new scale or
+// width (every zoom step and resize) costs nothing per page, and the millions of pages a document
+// may claim, nearly all of one size, take a few runs. Positions are doubles: a column of millions
+// of pages at the largest zoom lies far past the range of an int, and doubles stay exact far
+// beyond it.
 class PdfPageLayout final
 {
 public:
     static constexpr double gap = 12;
+    // The longest side taken from a page, in points: PDF pages are at most 14,400, so only a
+    // document's process lying about them meets it, and the column's height stays exact.
+    static constexpr double maxSidePoints = 1 << 20;
 
     PdfPageLayout() = default;
-    PdfPageLayout(QList<QSizeF> pointSizes, double scale, double viewportWidth);
+    PdfPageLayout(const QList<QSizeF> &pointSizes, double scale, double viewportWidth);
 
+    // Pages past the sizes given, up to the count, take the size of the last one.
+    void extendTo(int count);
     void setScale(double scale, double viewportWidth);
     double widestPoints() const { return m_widest; }
+    // Whether both lay out pages of the same sizes.
+    bool hasSizesOf(const PdfPageLayout &other) const { return m_count == other.m_count && m_runs == other.m_runs; }
 
-    int count() const { return int(m_sizes.size()); }
-    QSizeF pointSize(int index) const { return m_sizes.at(index); }
+    int count() const { return m_count; }
+    QSizeF pointSize(int index) const { return runOf(index).size; }
     QRectF pageRect(int index) const;
     QSizeF contentSize() const;
     // The page at the height, or the next one when the height falls in a gap; -1 when empty.
@@ -33,17 +43,29 @@ public:
     static QSize renderSize(QSizeF points, double pixelsPerPoint);
 
 private:
-    double top(int index) const { return gap * (index + 1) + m_scale * m_above.at(index); }
-    double bottom(int index) const { return top(index) + m_scale * m_sizes.at(index).height(); }
+    // Pages of one size, from `first` on up to the next run's first page.
+    struct Run
+    {
+        int first;
+        QSizeF size;
+        // The heights, in points, of the pages above its first page.
+        double above;
+        bool operator==(const Run &) const = default;
+    };
+
+    const Run &runOf(int index) const;
+    double top(int index) const;
+    double bottom(int index) const { return top(index) + m_scale * pointSize(index).height(); }
     // The first page from `from` on for which `past` holds, `past` holding for every page after
     // it (the pages lie in order); count() when none.
     template <typename Past> int firstPast(int from, Past past) const;
     // The first page whose bottom lies below the height.
     int firstEndingBelow(double y) const;
 
-    QList<QSizeF> m_sizes;
-    // The heights, in points, of the pages above each page, and of them all at the end.
-    QList<double> m_above;
+    QList<Run> m_runs;
+    int m_count = 0;
+    // The heights, in points, of all the pages.
+    double m_height = 0;
     double m_widest = 0;
     double m_scale = 1;
     double m_width = 0;

@@ -31,6 +31,11 @@ bool PdfPageTiles::contains(int pageIndex, QSize pageSize, const QRect &part) co
     });
 }
 
+bool PdfPageTiles::hasPage(int pageIndex) const
+{
+    return std::any_of(m_tiles.cbegin(), m_tiles.cend(), [&](const Tile &tile) { return tile.pageIndex == pageIndex; });
+}
+
 void PdfPageTiles::insert(Tile tile)
 {
     const auto whole = [](const Tile &of) { return of.part == QRect(QPoint(), of.pageSize); };

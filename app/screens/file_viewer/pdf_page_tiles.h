@@ -35,6 +35,8 @@ public:
     static QList<QRect> partsFor(QSize pageSize, const QRect &area);
 
     bool contains(int pageIndex, QSize pageSize, const QRect &part) const;
+    // Whether anything of the page has come, drawn or found undrawable.
+    bool hasPage(int pageIndex) const;
     // A whole page replaces the page's other whole renders, which it covers.
     void insert(Tile tile);
     // Keeps the tiles for which `keep` holds; then, past the bytes, drops first those that are not

@@ -318,9 +318,8 @@ bool PdfWorkerProcess::takeSizes(int first, const QList<QSizeF> &sizes)
     m_sizes.append(sizes);
     const bool complete = m_sizes.size() == m_pageCount;
     if (m_opening) {
-        QList<QSizeF> shown = m_sizes;
-        shown.resize(m_pageCount, m_sizes.constLast());
-        finishOpening(OpenAnswer::ready, shown);
+        // Not padded to every page: millions of them would be tens of MB made on the UI thread.
+        finishOpening(OpenAnswer::ready, m_sizes);
         m_sizing = !complete;
     } else if (complete) {
         m_sizing = false;

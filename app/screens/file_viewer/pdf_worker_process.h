@@ -71,6 +71,8 @@ public:
     // search, or the end of one, drops what is still to come.
     void readRects(quint32 searchTag, int pageIndex, const QString &text, const QList<std::pair<int, int>> &ranges);
     bool isRunning() const;
+    // Once the document opened: its number of pages.
+    int pageCount() const { return int(m_pageCount); }
     // The process ended itself at its memory limit: the document needs more than it may take.
     bool endedAtMemoryLimit() const { return m_atMemoryLimit; }
 
@@ -79,9 +81,9 @@ public:
     static void setProgramPathForTests(std::optional<QString> path);
 
 Q_SIGNALS:
-    // The page sizes in points, when ready: one for every page, though the first page shows
-    // before all are read (they take seconds for tens of thousands of pages), so those not read
-    // yet take the size of the last one read until `pageSizesRead` brings them.
+    // The page sizes in points read so far, when ready: the first page shows before all are read
+    // (they take seconds for tens of thousands of pages), so the pages past them, up to
+    // pageCount(), take the size of the last one read until `pageSizesRead` brings them all.
     void opened(PdfWorkerProcess::OpenAnswer answer, const QList<QSizeF> &pointSizes);
     void pageSizesRead(const QList<QSizeF> &pointSizes);
     void rendered(quint32 tag, int pageIndex, const QImage &image);
