@@ -407,14 +407,8 @@ TEST_F(NotesPageTest, TheEditorsFolderChipShowsTheFoldersIcon)
             EXPECT_EQ(chip->shownLabel(), row.shown);
         }
         EXPECT_LE(chip->fontMetrics().horizontalAdvance(chip->shownLabel()), chip->width());
-        if (row.note.title == u"loose"_qs) {
-            for (const bool dark : {false, true}) {
-                AppColors::setDark(dark);
-                settle();
-                saveScreenshot(
-                    *window, dark ? u"notes_desk_no_folder_chip_dark"_qs : u"notes_desk_no_folder_chip_light"_qs);
-            }
-        }
+        if (row.note.title == u"loose"_qs)
+            saveScreenshot(*window, u"notes_desk_no_folder_chip"_qs);
     }
     saveScreenshot(*window, u"notes_desk_long_folder_chip"_qs);
 }
