@@ -30,7 +30,9 @@ qint64 desktopXp(const VorezController &controller)
         return *balance;
     if (!controller.user())
         return 0;
-    return qint64(controller.user()->totalXp) - controller.user()->xpSpent;
+    // Before this run's first wallet: the device's own total, which holds what it counted beyond
+    // the account's last record (games whose logs wait in the offline queue), less what was spent.
+    return qint64(controller.stats().totalXp) - controller.user()->xpSpent;
 }
 
 SidebarValues sidebarValues(const VorezController &controller, int selectedIndex)

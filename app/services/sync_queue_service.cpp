@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "debug_log.h"
+#include "models/saturating_sum.h"
 #include "services/api_service.h"
 #include "storage/settings_store.h"
 
@@ -102,6 +103,7 @@ QCoro::Task<void> SyncQueueService::flushQueue(ApiService &api)
     if (m_flushing)
         co_return;
     m_flushing = true;
+    bool anySent = false;
     try {
         SettingsStore &settings = SettingsStore::instance();
         const QStringList entries = settings.getStringList(queueKey).value_or(QStringList{});
@@ -117,13 +119,19 @@ QCoro::Task<void> SyncQueueService::flushQueue(ApiService &api)
                     const Json *payload = json::member(*decoded, "payload");
                     if (!endpoint || !endpoint->is_string() || !payload || !payload->is_object())
                         throw std::runtime_error("The entry has no endpoint or payload");
-                    auto sending = send(api, json::qstr(endpoint->get<std::string>()), *payload);
+                    const QString kind = json::qstr(endpoint->get<std::string>());
+                    auto sending = send(api, kind, *payload);
                     sent = co_await sending;
+                    // Before the entry leaves the stored queue, so its XP is never out of both.
+                    if (sent && kind == QStringLiteral("brain_log"))
+                        Q_EMIT xpLogReplayed(
+                            saturating::narrowed<int>(json::readOptInt(*payload, "xpEarned").value_or(0)));
                 } catch (const std::exception &error) {
                     debugLog(QStringLiteral("Failed to sync item from queue: ") + syncErrorText(error));
                 }
                 auto settling = settle(settings, entry, sent);
                 co_await settling;
+                anySent = anySent || sent;
             }
             debugLog(QStringLiteral("✅ Flush complete. Remaining items in queue: %1")
                          .arg(settings.getStringList(queueKey).value_or(QStringList{}).size()));
@@ -132,6 +140,21 @@ QCoro::Task<void> SyncQueueService::flushQueue(ApiService &api)
         debugLog(QStringLiteral("Error flushing sync queue: ") + syncErrorText(error));
     }
     m_flushing = false;
+    if (anySent)
+        Q_EMIT replayed();
+}
+
+int SyncQueueService::queuedXp() const
+{
+    saturating::Total<int> total;
+    for (const QString &entry : SettingsStore::instance().getStringList(queueKey).value_or(QStringList{})) {
+        const std::optional<Json> decoded = json::parse(entry);
+        if (!decoded || json::readOptString(*decoded, "endpoint") != QStringLiteral("brain_log"))
+            continue;
+        if (const Json *payload = json::member(*decoded, "payload"))
+            total += saturating::narrowed<int>(json::readOptInt(*payload, "xpEarned").value_or(0));
+    }
+    return total.value();
 }
 
 QCoro::Task<bool> SyncQueueService::send(ApiService &api, QString endpoint, Json payload)

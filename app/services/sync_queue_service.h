@@ -27,6 +27,14 @@ public:
     // Neither ever fails into the caller.
     QCoro::Task<void> enqueue(QString endpoint, Json payload);
     QCoro::Task<void> flushQueue(ApiService &api);
+    // The XP that the brain-training logs waiting here carry.
+    int queuedXp() const;
+
+Q_SIGNALS:
+    // A queued brain-training log reached the back end, which now counts its XP.
+    void xpLogReplayed(int xp);
+    // A flush ended that sent at least one entry.
+    void replayed();
 
 private:
     SyncQueueService() = default;

@@ -74,6 +74,7 @@ VorezController::VorezController()
     native();
     m_sessionTicker.setInterval(1000);
     connect(&m_sessionTicker, &QTimer::timeout, this, &VorezController::onSessionTick);
+    followQueueReplays();
 }
 
 VorezController::~VorezController() = default;

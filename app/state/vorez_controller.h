@@ -6,6 +6,7 @@
 #include "models/account_removal.h"
 #include "models/app_info.h"
 #include "models/blocking_rule.h"
+#include "models/brain_training_log.h"
 #include "models/cognitive_game_result.h"
 #include "models/cognitive_game_type.h"
 #include "models/daily_budget.h"
@@ -29,6 +30,7 @@
 #include "services/intercepted_app_event.h"
 #include "services/rule_block_status.h"
 #include "services/vorez_schedule_service.h"
+#include "state/pending_xp.h"
 #include "value_notifier.h"
 
 #include <array>
@@ -209,6 +211,9 @@ public:
     QCoro::Task<int> recordCognitiveGameResult(
         CognitiveGameResult result, bool adjustLevel = true, bool calibrate = true);
     QCoro::Task<void> recordQuizResult(int xp);
+    // Posts the daily challenge's log, its XP counted by the device meanwhile, and once it went
+    // through counts the day for the streak; true when it went through.
+    QCoro::Task<bool> logDailyChallenge(BrainTrainingLog log);
     QCoro::Task<void> onStreakActivityLogged();
     // Once per process after a successful fetch; concurrent callers share one restore.
     QCoro::Task<void> restoreCognitiveHistoryIfEmpty();
@@ -262,7 +267,8 @@ private:
     void syncNative(); // session push, not awaited by anyone
     QCoro::Task<void> validateAccountOnStartup();
     QCoro::Task<void> openNotes(); // never fails
-    QCoro::Task<void> applyServerUser(Json serverUser);
+    // The account's record that the read (begun before its request) gave.
+    QCoro::Task<void> applyServerUser(Json serverUser, PendingXp::ReadHandle read);
     QCoro::Task<void> refreshEssentialApps();
     void pushRulesToNative();
     void onRuleBlockingChanged();
@@ -317,8 +323,13 @@ private:
 
     // ---- progress, XP, account, onboarding: steps ----
     QCoro::Task<void> mergeServerSessions();
-    // Takes the back end's wallet; the caller notifies.
-    QCoro::Task<void> applyXpWallet(Json wallet);
+    // Takes the back end's wallet that the read gave; the caller notifies.
+    QCoro::Task<void> applyXpWallet(Json wallet, PendingXp::ReadHandle read);
+    // The local total once the read gives the back end's total: the XP of
+    // requests not yet answered, and of queued logs, stays counted.
+    int settledTotalXp(const PendingXp::ReadHandle &read, int serverTotal);
+    // Logs replayed from the offline queue stay counted until the wallet read after the replay.
+    void followQueueReplays();
     // Takes back XP that the back end granted less of, never below 0.
     QCoro::Task<void> reconcileXp(int localXp, std::optional<int> serverXp);
     // The signed-in user's id: replies that arrive for another account are dropped.
@@ -372,6 +383,7 @@ private:
     std::optional<Json> m_weeklyProgress;
     bool m_removingAccount = false;
     std::optional<XpWallet> m_xpWallet;
+    PendingXp m_pendingXp;
     ValueNotifier<std::optional<AccountRemoval>> m_accountRemoval;
 
     // ---- brain training: state ----

@@ -70,7 +70,7 @@ QCoro::Task<void> VorezController::loginWithServerAccount(UserProfile profile, J
     co_await adopting;
     if (!self)
         co_return;
-    auto applying = applyServerUser(std::move(serverUser));
+    auto applying = applyServerUser(std::move(serverUser), m_pendingXp.readStarted());
     co_await applying;
     if (self)
         notifyListeners();
@@ -126,6 +126,7 @@ QCoro::Task<void> VorezController::linkBackendAccount(QString provider, QString 
             co_return;
         std::optional<Json> reply;
         bool accountDeleted = false;
+        const PendingXp::ReadHandle read = m_pendingXp.readStarted();
         try {
             auto linking = api().firebaseLogin(FirebaseIdentity{
                 provider, profile.id, idToken, profile.email, profile.name, profile.avatarUrl, profile.phoneNumber});
@@ -149,14 +150,14 @@ QCoro::Task<void> VorezController::linkBackendAccount(QString provider, QString 
         }
         const Json *serverUser = json::member(*reply, "user");
         if (serverUser && serverUser->is_object()) {
-            auto applying = applyServerUser(*serverUser);
+            auto applying = applyServerUser(*serverUser, read);
             co_await applying;
         }
         co_return;
     }
 }
 
-QCoro::Task<void> VorezController::applyServerUser(Json serverUser)
+QCoro::Task<void> VorezController::applyServerUser(Json serverUser, PendingXp::ReadHandle read)
 {
     if (!m_user)
         co_return;
@@ -176,7 +177,7 @@ QCoro::Task<void> VorezController::applyServerUser(Json serverUser)
         co_return;
     m_stats.totalVorezMinutes = server.totalVorezMin;
     m_stats.streakDays = server.streakDays;
-    m_stats.totalXp = server.totalXp;
+    m_stats.totalXp = settledTotalXp(read, server.totalXp);
     auto storingStats = storage().saveStats(m_stats);
     co_await storingStats;
     if (!self)
@@ -200,6 +201,7 @@ QCoro::Task<void> VorezController::validateAccountOnStartup()
         if (!self || !m_user)
             co_return;
     }
+    const PendingXp::ReadHandle read = m_pendingXp.readStarted();
     auto asking = api().fetchMe();
     const MeResult me = co_await asking;
     if (!self)
@@ -207,7 +209,7 @@ QCoro::Task<void> VorezController::validateAccountOnStartup()
     if (me.statusCode == 200 && me.body) {
         const Json *serverUser = json::member(*me.body, "user");
         if (serverUser && serverUser->is_object()) {
-            auto applying = applyServerUser(*serverUser);
+            auto applying = applyServerUser(*serverUser, read);
             co_await applying;
         }
     } else if (me.statusCode == 401 && !AuthService::instance().hasFirebaseSession()) {
@@ -238,6 +240,7 @@ QCoro::Task<void> VorezController::onAccountDeleted()
     ++m_statsGeneration;
     m_apps.clear();
     m_xpWallet.reset();
+    m_pendingXp.clear();
     m_emergencyPassUntil.reset();
     m_gatedAppList.clear();
     m_dailyBudget = DailyBudget();

@@ -51,6 +51,7 @@ QCoro::Task<int> VorezController::recordCognitiveGameResult(
     }
     m_stats.totalChallengesSolved = saturating::add(m_stats.totalChallengesSolved, 1);
     m_stats.totalXp = saturating::add(m_stats.totalXp, xp);
+    const PendingXp::Ticket pending = m_pendingXp.add(xp);
     if (m_activeSession) {
         m_activeSession->challengesSolved = saturating::add(m_activeSession->challengesSolved, 1);
         auto storingSession = storage().saveActiveSession(*m_activeSession);
@@ -84,6 +85,8 @@ QCoro::Task<int> VorezController::recordCognitiveGameResult(
         const std::optional<int> granted = co_await logging;
         if (!alive)
             co_return worth;
+        // Unanswered, the log now waits in the offline queue, which counts its XP from here on.
+        m_pendingXp.answer(pending);
         auto reconciling = reconcileXp(xp, granted);
         co_await reconciling;
         if (!alive)
@@ -98,6 +101,7 @@ QCoro::Task<int> VorezController::recordCognitiveGameResult(
     } catch (const std::exception &error) {
         debugLog(QStringLiteral("Error logging cognitive game to backend: ") + QString::fromUtf8(error.what()));
     }
+    m_pendingXp.answer(pending);
     notifyListeners();
     co_return worth;
 }
@@ -118,6 +122,22 @@ QCoro::Task<void> VorezController::recordQuizResult(int xp)
     co_await storingStats;
     if (alive)
         notifyListeners();
+}
+
+QCoro::Task<bool> VorezController::logDailyChallenge(BrainTrainingLog log)
+{
+    const QPointer<VorezController> alive(this);
+    const PendingXp::Ticket pending = m_pendingXp.add(log.xpEarned.value_or(0));
+    auto posting = api().logBrainTraining(std::move(log));
+    const bool logged = co_await posting;
+    if (!alive)
+        co_return logged;
+    m_pendingXp.answer(pending);
+    if (logged) {
+        auto streak = onStreakActivityLogged();
+        co_await streak;
+    }
+    co_return logged;
 }
 
 QCoro::Task<void> VorezController::onStreakActivityLogged()

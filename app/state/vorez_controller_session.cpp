@@ -280,9 +280,11 @@ QCoro::Task<void> VorezController::onSessionExpired()
 
     const int credited = creditedMinutes(session);
     m_stats.totalSessions = saturating::add(m_stats.totalSessions, 1);
+    std::optional<PendingXp::Ticket> pending;
     if (session.backendSessionId) {
         m_stats.totalVorezMinutes = saturating::add(m_stats.totalVorezMinutes, credited);
         m_stats.totalXp = saturating::add(m_stats.totalXp, xpFor(credited));
+        pending = m_pendingXp.add(xpFor(credited));
     }
     m_stats.sessionHistory.prepend(historyRecord(session, session.durationMinutes, true));
 
@@ -318,6 +320,7 @@ QCoro::Task<void> VorezController::onSessionExpired()
             const std::optional<Json> reply = co_await completing;
             if (!self)
                 co_return;
+            m_pendingXp.answer(*pending);
             const Json *creditedFlag = reply ? json::member(*reply, "credited") : nullptr;
             if (creditedFlag && creditedFlag->is_boolean() && !creditedFlag->get<bool>()) {
                 auto revoking = revokeSessionCredit(session);
@@ -331,6 +334,7 @@ QCoro::Task<void> VorezController::onSessionExpired()
         }
         if (!self)
             co_return;
+        m_pendingXp.answer(*pending);
         guarded(refreshWeeklyProgress(), QStringLiteral("[VorezController] "));
     }
     notifyListeners();
@@ -365,6 +369,7 @@ QCoro::Task<void> VorezController::refreshStreakFromServer()
 {
     QPointer<VorezController> self(this);
     const int before = m_stats.streakDays;
+    const PendingXp::ReadHandle read = m_pendingXp.readStarted();
     auto asking = api().fetchMe();
     const MeResult me = co_await asking;
     if (!self || me.statusCode != 200 || !me.body)
@@ -372,7 +377,7 @@ QCoro::Task<void> VorezController::refreshStreakFromServer()
     const Json *serverUser = json::member(*me.body, "user");
     if (!serverUser || !serverUser->is_object())
         co_return;
-    auto applying = applyServerUser(*serverUser);
+    auto applying = applyServerUser(*serverUser, read);
     co_await applying;
     if (!self)
         co_return;
@@ -395,6 +400,9 @@ QCoro::Task<void> VorezController::emergencyExitSession()
 
     native().clearNativeSession(false);
     m_stats.totalXp = std::max(0, saturating::sub(m_stats.totalXp, emergencyExitXp));
+    // The back end takes the same XP once it hears of the exit.
+    const std::optional<PendingXp::Ticket> pending
+        = backendId ? std::optional(m_pendingXp.add(-emergencyExitXp)) : std::nullopt;
     m_stats.streakDays = 0;
     // A session shorter than a minute would make the bounds cross.
     const int elapsedMinutes = int((Clock::nowMs() - session.startedAt) / sessionMinuteMs);
@@ -415,13 +423,18 @@ QCoro::Task<void> VorezController::emergencyExitSession()
     try {
         auto cancelling = api().completeSession(false, *backendId, 0, true);
         const std::optional<Json> reply = co_await cancelling;
-        if (self && reply) {
+        if (!self)
+            co_return;
+        m_pendingXp.answer(*pending);
+        if (reply) {
             auto rereading = refreshStreakFromServer();
             co_await rereading;
         }
     } catch (const std::exception &error) {
         debugLog(QStringLiteral("Error cancelling session in API: ") + sessionErrorText(error));
     }
+    if (self)
+        m_pendingXp.answer(*pending);
 }
 
 QCoro::Task<bool> VorezController::addAppsToSession(QStringList packages, int minutes)

@@ -2,6 +2,8 @@
 #include "models/saturating.h"
 #include "services/api_service.h"
 #include "services/storage_service.h"
+#include "services/sync_queue_service.h"
+#include "state/guarded_task.h"
 #include "state/vorez_controller.h"
 
 #include <algorithm>
@@ -12,7 +14,25 @@ namespace {
 
 const QString bonusRound = QStringLiteral("bonus_round");
 
+// Detached from the replay's end; the wallet it gives is read from the state.
+QCoro::Task<void> readWalletAfterReplay(QPointer<VorezController> controller)
+{
+    if (!controller)
+        co_return;
+    auto refreshing = controller->refreshXpWallet();
+    co_await refreshing;
+}
+
 } // namespace
+
+void VorezController::followQueueReplays()
+{
+    SyncQueueService &queue = SyncQueueService::instance();
+    connect(&queue, &SyncQueueService::xpLogReplayed, this, [this](int xp) { m_pendingXp.addAnswered(xp); });
+    connect(&queue, &SyncQueueService::replayed, this, [this] {
+        guarded(readWalletAfterReplay(QPointer<VorezController>(this)), QStringLiteral("[VorezController] "));
+    });
+}
 
 QCoro::Task<std::optional<XpWallet>> VorezController::refreshXpWallet()
 {
@@ -20,12 +40,13 @@ QCoro::Task<std::optional<XpWallet>> VorezController::refreshXpWallet()
         co_return std::nullopt;
     const QPointer<VorezController> self(this);
     const std::optional<QString> account = signedInAccount();
+    const PendingXp::ReadHandle read = m_pendingXp.readStarted();
     auto fetching = api().getXpWallet();
     const std::optional<Json> reply = co_await fetching;
     if (!self)
         co_return std::nullopt;
     if (reply && signedInAccount() == account) {
-        auto applying = applyXpWallet(*reply);
+        auto applying = applyXpWallet(*reply, read);
         co_await applying;
         if (!self)
             co_return std::nullopt;
@@ -38,12 +59,13 @@ QCoro::Task<XpSpendStatus> VorezController::spendXp(QString itemId)
 {
     const QPointer<VorezController> self(this);
     const std::optional<QString> account = signedInAccount();
+    const PendingXp::ReadHandle read = m_pendingXp.readStarted();
     auto spending = api().spendXp(ApiService::newClientEventId(), itemId);
     const XpSpendResult result = co_await spending;
     if (!self)
         co_return result.status;
     if (result.wallet && result.wallet->is_object() && m_user && signedInAccount() == account) {
-        auto applying = applyXpWallet(*result.wallet);
+        auto applying = applyXpWallet(*result.wallet, read);
         co_await applying;
     }
     const bool owned = result.status == XpSpendStatus::ok || result.status == XpSpendStatus::alreadyOwned;
@@ -60,13 +82,14 @@ QCoro::Task<std::optional<int>> VorezController::claimVideoXp()
 {
     const QPointer<VorezController> self(this);
     const std::optional<QString> account = signedInAccount();
+    const PendingXp::ReadHandle read = m_pendingXp.readStarted();
     auto claiming = api().claimAdXp(ApiService::newClientEventId());
     const std::optional<Json> reply = co_await claiming;
     if (!self || !reply)
         co_return std::nullopt;
     const Json *wallet = json::member(*reply, "wallet");
     if (wallet && wallet->is_object() && m_user && signedInAccount() == account) {
-        auto applying = applyXpWallet(*wallet);
+        auto applying = applyXpWallet(*wallet, read);
         co_await applying;
         if (!self)
             co_return std::nullopt;
@@ -96,8 +119,9 @@ std::optional<int> VorezController::xpBalance() const
 {
     if (!m_xpWallet)
         return std::nullopt;
-    // Every wallet applied sets the local total to its lifetime, so the local total runs ahead of
-    // (or behind) the lifetime by exactly what the device counted since; the next wallet replaces it.
+    // Every wallet applied sets the local total to its lifetime with what the back end had not
+    // answered yet, so the local total runs ahead of (or behind) the lifetime by exactly what the
+    // device counted beyond the wallet; the next wallet replaces it.
     const qint64 balance = qint64(m_xpWallet->balance) + m_stats.totalXp - m_xpWallet->lifetime;
     return int(std::clamp<qint64>(balance, std::min(0, m_xpWallet->balance), std::numeric_limits<int>::max()));
 }
@@ -116,11 +140,21 @@ std::optional<std::pair<bool, QString>> VorezController::xpItemStatus(const XpIt
     return std::pair{false, QStringLiteral("Update the app to use this")};
 }
 
-QCoro::Task<void> VorezController::applyXpWallet(Json wallet)
+int VorezController::settledTotalXp(const PendingXp::ReadHandle &read, int serverTotal)
+{
+    return m_pendingXp.settle(read, serverTotal, m_stats.totalXp, SyncQueueService::instance().queuedXp());
+}
+
+QCoro::Task<void> VorezController::applyXpWallet(Json wallet, PendingXp::ReadHandle read)
 {
     const QPointer<VorezController> self(this);
     m_xpWallet = XpWallet::fromJson(wallet);
     const int lifetime = m_xpWallet->lifetime;
+    // Taken with the wallet, before any wait: the balance shown never mixes a new wallet with the
+    // old total, and a change counted during the waits stays on top.
+    const int total = settledTotalXp(read, lifetime);
+    const bool totalMoved = total != m_stats.totalXp;
+    m_stats.totalXp = total;
     if (m_user) {
         m_user->totalXp = lifetime;
         m_user->xpSpent = m_xpWallet->spent;
@@ -129,8 +163,7 @@ QCoro::Task<void> VorezController::applyXpWallet(Json wallet)
         if (!self)
             co_return;
     }
-    if (lifetime != m_stats.totalXp) {
-        m_stats.totalXp = lifetime;
+    if (totalMoved) {
         auto storing = storage().saveStats(m_stats);
         co_await storing;
     }

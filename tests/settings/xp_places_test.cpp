@@ -17,12 +17,14 @@
 #include "screens/rewards/rewards_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/streak/streak_screen.h"
+#include "services/api_service.h"
 #include "settings_fixture.h"
 #include "shown_text.h"
 #include "state/vorez_controller.h"
 #include "widgets/desk/desk_pill.h"
 #include "widgets/settings_list/settings_tile.h"
 
+#include <algorithm>
 #include <memory>
 #include <QAbstractButton>
 #include <QLabel>
@@ -286,6 +288,13 @@ protected:
         EXPECT_EQ(places(), expected({true, 1, 0, total, total}));
     }
 
+    // A game whose log the back end has not answered yet. The phone's streak counts a game of today
+    // at once; the desktop's is the account's.
+    static Figures played(bool phone, int xp)
+    {
+        return phone ? Figures{true, 1, 0, xp, xp} : Figures{false, 1, 1, xp, xp};
+    }
+
     // The desktop shows the balance in Home's header and the sidebar, the phone on its hub's pill.
     void saveXpFigure(bool phone, const QString &shot)
     {
@@ -305,10 +314,6 @@ protected:
         settleAll();
         const int streak = phone ? 0 : 1;
         EXPECT_EQ(places(), expected({false, streak, streak, 100, 100}));
-        // The phone's streak counts a game of today at once; the desktop's is the account's.
-        const auto played = [phone](int xp) {
-            return phone ? Figures{true, 1, 0, xp, xp} : Figures{false, 1, 1, xp, xp};
-        };
 
         backend->holdAnswers("POST", u"/api/brain/log"_s);
         answersHeld = true;
@@ -323,7 +328,7 @@ protected:
             ASSERT_TRUE(waitUntil(
                 [&] { return std::size_t(backend->requestsTo(u"/api/brain/log"_s).size()) == recordings.size(); }));
             total += xp;
-            EXPECT_EQ(places(), expected(played(total)));
+            EXPECT_EQ(places(), expected(played(phone, total)));
         }
         saveXpFigure(phone, u"xp_places_%1_three_games"_s.arg(form));
         EXPECT_EQ(int(backend->requestsTo(u"/api/xp/wallet"_s).size()), walletReads) << "no answer yet, no re-read";
@@ -339,8 +344,62 @@ protected:
         saveXpFigure(phone, u"xp_places_%1_three_games_answered"_s.arg(form));
     }
 
+    // A game, then Rewards opened before the back end has answered the game's log, its wallet read
+    // answered without the game (begun before the log arrived): the balance line, the shop rows and
+    // every place that shows the balance read the device's figure, which never drops.
+    void rewardsOpenedBeforeTheLogsAnswer(bool phone)
+    {
+        const QString form = phone ? u"phone"_s : u"desktop"_s;
+        showForm(phone);
+        // The answers wait for the test, however busy the machine.
+        ApiService::resetForTests(backend->baseUrl());
+        awaitOrFail(ApiService::instance().init());
+        // Nothing to spend yet; the bonus round is for sale once today's challenge is done.
+        backend->setXpBalance(u"ada@example.com"_s, 0);
+        awaitOrFail(controller().markDailyChallengeDone());
+        awaitOrFail(controller().refreshXpWallet());
+        settleAll();
+        backend->holdAnswers("POST", u"/api/brain/log"_s);
+        answersHeld = true;
+        QCoro::Task<int> recording = controller().recordCognitiveGameResult(CognitiveGameResult{
+            .gameType = CognitiveGameType::stroop, .gameName = memberName(CognitiveGameType::stroop), .xpEarned = 30});
+        ASSERT_TRUE(waitUntil([this] { return backend->requestsTo(u"/api/brain/log"_s).size() == 1; }));
+        lowestBalance = 30;
+        QObject::connect(&controller(), &ChangeNotifier::changed, navigator.get(),
+            [this] { lowestBalance = std::min(lowestBalance, controller().xpBalance().value_or(-1)); });
+
+        const Json bonusRound{{"id", "bonus_round"}, {"title", "Bonus round"}, {"price", 40}, {"kind", "perk"}};
+        backend->script("GET", u"/api/xp/wallet"_s,
+            {.body = Json{{"balance", 0}, {"lifetime", 0}, {"spent", 0}, {"catalog", Json::array({bonusRound})}}});
+        const int walletReads = int(backend->requestsTo(u"/api/xp/wallet"_s).size());
+        navigator->pushRoute(RouteKind::page, new RewardsScreen(controller()));
+        ASSERT_TRUE(waitUntil([&] {
+            return backend->requestsTo(u"/api/xp/wallet"_s).size() > walletReads
+                && controller().xpWallet()->catalog.size() == 1;
+        })) << "Rewards reads the wallet";
+        settleViews();
+        QWidget *rewards = topContent();
+        EXPECT_EQ(shownText(rewards, u"rewards_xp_balance"_s), u"30 XP"_s);
+        auto *tile = rewards->findChild<QWidget *>(u"xp_item_bonus_round"_s);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->findChild<QLabel *>(u"xp_item_subtitle"_s)->text(), u"10 XP to go"_s);
+        EXPECT_EQ(tile->findChild<QAbstractButton *>(u"xp_buy_bonus_round"_s)->text(), u"40 XP"_s);
+        saveScreenshot(*navigator, u"xp_places_%1_rewards_before_the_answer"_s.arg(form));
+        navigator->removeRoute(navigator->topRoute());
+        EXPECT_EQ(places(), expected(played(phone, 30)));
+
+        answersHeld = false;
+        backend->releaseHeld();
+        EXPECT_EQ(awaitOrFail(std::move(recording)), 30);
+        settleAll();
+        EXPECT_EQ(controller().xpWallet()->lifetime, 30) << "the log's answer reads the wallet again";
+        EXPECT_EQ(places(), expected({true, 1, 1, 30, 30}));
+        EXPECT_EQ(lowestBalance, 30);
+    }
+
     MainShell *shell = nullptr;
     bool answersHeld = false;
+    int lowestBalance = 0;
     std::unique_ptr<SettingsScreen> settings;
     std::unique_ptr<StreakScreen> streak;
 };
@@ -363,6 +422,16 @@ TEST_F(XpPlacesTest, DesktopFormFollowsThreeGamesInARow)
 TEST_F(XpPlacesTest, PhoneFormFollowsThreeGamesInARow)
 {
     threeGamesInARow(true);
+}
+
+TEST_F(XpPlacesTest, DesktopFormRewardsOpenedBeforeTheLogsAnswer)
+{
+    rewardsOpenedBeforeTheLogsAnswer(false);
+}
+
+TEST_F(XpPlacesTest, PhoneFormRewardsOpenedBeforeTheLogsAnswer)
+{
+    rewardsOpenedBeforeTheLogsAnswer(true);
 }
 
 } // namespace

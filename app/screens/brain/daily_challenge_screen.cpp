@@ -9,7 +9,6 @@
 #include "screens/brain/daily_challenge_summary.h"
 #include "screens/brain/hub_card.h"
 #include "screens/brain/segment_bar.h"
-#include "services/api_service.h"
 #include "services/cognitive_engine.h"
 #include "state/guarded_task.h"
 #include "state/vorez_controller.h"
@@ -70,16 +69,13 @@ public:
     }
 };
 
-// Posts the challenge log and, once it went through, counts the day for the streak. It outlives
-// the screen and never touches it.
+// Hands the challenge's log to the state object; it outlives the screen and never touches it.
 QCoro::Task<void> postChallengeLog(QPointer<VorezController> controller, BrainTrainingLog log)
 {
-    auto posting = ApiService::instance().logBrainTraining(std::move(log));
-    const bool logged = co_await posting;
-    if (logged && controller) {
-        auto streak = controller->onStreakActivityLogged();
-        co_await streak;
-    }
+    if (!controller)
+        co_return;
+    auto posting = controller->logDailyChallenge(std::move(log));
+    co_await posting;
 }
 
 } // namespace

@@ -84,9 +84,9 @@ QToolButton *rewardsIconButton(char16_t icon, const QString &key, const QString 
     return button;
 }
 
-QString rewardsShopKey(const XpWallet &wallet)
+QString rewardsShopKey(int balance, const XpWallet &wallet)
 {
-    QString key = QString::number(wallet.balance);
+    QString key = QString::number(balance);
     for (const XpItem &item : wallet.catalog)
         key += u'|' + item.id + u':' + item.title + u':' + QString::number(item.price);
     return key;
@@ -373,13 +373,15 @@ void RewardsScreen::refresh()
 void RewardsScreen::refreshShop()
 {
     const XpWallet &wallet = *m_controller.xpWallet();
+    // The balance line's figure, with the XP the device counted since the wallet came.
+    const int balance = *m_controller.xpBalance();
     QList<XpItem> items;
     for (const XpItem &item : wallet.catalog) {
         if (item.id != emergencyPassId)
             items.append(item);
     }
     m_shopSection->setVisible(!items.isEmpty());
-    QString key = rewardsShopKey(wallet);
+    QString key = rewardsShopKey(balance, wallet);
     for (const XpItem &item : items) {
         const auto status = m_controller.xpItemStatus(item);
         key += status ? u'#' + status->second + (status->first ? u'1' : u'0') : QString();
@@ -414,8 +416,8 @@ void RewardsScreen::refreshShop()
                 pill->setObjectName(u"xp_status_"_s + item.id);
                 row->addWidget(pill);
             } else {
-                const bool affordable = wallet.balance >= item.price;
-                subtitle->setText(affordable ? QString() : RewardsTexts::xp(item.price - wallet.balance) + u" to go"_s);
+                const bool affordable = balance >= item.price;
+                subtitle->setText(affordable ? QString() : RewardsTexts::xp(item.price - balance) + u" to go"_s);
                 auto *buyButton = new QPushButton(
                     affordable ? u"Get · "_s + RewardsTexts::xp(item.price) : RewardsTexts::xp(item.price));
                 buyButton->setObjectName(u"xp_buy_"_s + item.id);
