@@ -122,8 +122,11 @@ TEST_P(TakeBackTest, CountsOnce)
     startWithWallet();
     awaitOrFail(controller().startSession(VorezActivityType::deepWork, {}, 25, VorezMode::normal));
     ASSERT_TRUE(controller().activeSession()->backendSessionId);
-    if (!c.emergencyExit)
-        backend->script("POST", pendingCompletePath, ScriptedReply{200, Json{{"credited", false}}});
+    // A session the back end has closed already (from another device, say) is not credited again.
+    if (!c.emergencyExit) {
+        ASSERT_TRUE(awaitOrFail(
+            ApiService::instance().completeSession(true, *controller().activeSession()->backendSessionId, 0)));
+    }
     backend->holdAnswers("POST", pendingCompletePath);
     std::optional<QCoro::Task<void>> exiting;
     if (c.emergencyExit) {
@@ -132,7 +135,7 @@ TEST_P(TakeBackTest, CountsOnce)
         clock->advance(controller().activeSession()->expiresAt - clock->nowMs());
         controller().tickSessionForTests();
     }
-    ASSERT_TRUE(arrived(pendingCompletePath, 1));
+    ASSERT_TRUE(arrived(pendingCompletePath, c.emergencyExit ? 1 : 2));
 
     EXPECT_EQ(awaitOrFail(controller().refreshXpWallet())->lifetime, c.lifetimeRead);
     expectFigures(c.during);
