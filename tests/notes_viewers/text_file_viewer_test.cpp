@@ -10,6 +10,7 @@
 
 #include "viewer_fixture.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
 #include <QScrollBar>
