@@ -297,6 +297,10 @@ TEST_F(PdfDocumentViewTest, TheMostPagesADocumentMayHaveAreReachedAtTheLargestZo
     useStandIn("most-pages");
     openView(makePdf(file(u"three.pdf"_s), 3));
     ASSERT_EQ(readyCount, pages);
+    // Every size read, so that renders are not queued behind them; a sanitized build takes long.
+    bool allSizes = false;
+    QObject::connect(view->worker(), &PdfWorkerProcess::pageSizesRead, view.get(), [&] { allSizes = true; });
+    ASSERT_TRUE(waitUntil([&] { return allSizes; }, std::chrono::minutes(5)));
     view->setScale(PdfDocumentView::maxScale);
     QScrollBar *bar = view->verticalScrollBar();
     EXPECT_LE(bar->maximum(), PdfDocumentView::maxBarRange);

@@ -114,9 +114,11 @@ protected:
         ASSERT_EQ(::kill(pid_t(process->processId()), SIGKILL), 0);
     }
 
+    // A page loaded to the process's memory limit takes seconds, and a minute on a busy machine
+    // in a sanitized build: only a hang takes longer than this.
     static bool failed(PdfViewerScreen *screen)
     {
-        return waitUntil([screen] { return screen->findChild<FileViewerMessage *>(); });
+        return waitUntil([screen] { return screen->findChild<FileViewerMessage *>(); }, std::chrono::minutes(3));
     }
 
     // The "File info" values, each as "label: value".

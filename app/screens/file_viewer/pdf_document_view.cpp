@@ -460,10 +460,8 @@ void PdfDocumentView::followDrawing()
             auto *notice = new QLabel(QStringLiteral("Drawing page…"), viewport());
             notice->setObjectName(QStringLiteral("pdf_page_drawing"));
             notice->setAttribute(Qt::WA_TransparentForMouseEvents);
-            // On the page's white paper in either theme.
-            QPalette palette = notice->palette();
-            palette.setColor(QPalette::WindowText, QColor::fromRgba(0xFF5F6368));
-            notice->setPalette(palette);
+            // On the page's white paper in either theme, whatever the theme's texts are.
+            notice->setStyleSheet(QStringLiteral("color: #5F6368; background: transparent;"));
             notice->adjustSize();
             m_drawingNotices.append(notice);
         }
