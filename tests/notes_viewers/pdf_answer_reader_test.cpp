@@ -7,6 +7,7 @@
 
 #include "await.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
@@ -78,6 +79,7 @@ protected:
         ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
         ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
         m_writeEnd = ends[1];
+        ::fcntl(m_writeEnd, F_SETFL, ::fcntl(m_writeEnd, F_GETFL) | O_NONBLOCK);
         asked = std::make_unique<PdfAskedAnswers>();
         asked->setPageCount(100);
         reader = std::make_unique<PdfAnswerReader>(
@@ -95,13 +97,16 @@ protected:
         start();
     }
 
+    // Fails when the reader stops taking the bytes: a frame it refused is not read on.
     void write(const QByteArray &bytes)
     {
-        for (qsizetype at = 0; at < bytes.size();) {
-            const ssize_t written = ::write(m_writeEnd, bytes.constData() + at, size_t(bytes.size() - at));
-            ASSERT_GT(written, 0);
-            at += written;
-        }
+        qsizetype at = 0;
+        const auto written = [&] {
+            const ssize_t count = ::write(m_writeEnd, bytes.constData() + at, size_t(bytes.size() - at));
+            at += std::max<ssize_t>(count, 0);
+            return at == bytes.size();
+        };
+        EXPECT_TRUE(waitUntil(written)) << "the reader stopped taking bytes";
     }
 
     // The answers the bytes bring, up to the reader's last: a malformed one ends the reading.
