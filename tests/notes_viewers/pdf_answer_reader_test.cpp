@@ -313,10 +313,11 @@ TEST_F(PdfAnswerReaderTest, TheProgressShowsEveryByteAndAFrameOnItsWay)
     asked->askRender(2, 0, QSize(4, 3));
     const QByteArray answer = rendered(2, 0, QSize(4, 3));
     write(beat + answer.first(10));
-    ASSERT_TRUE(waitUntil([&] { return reader->progress().bytes == quint64(beat.size() + 10); }));
+    // The bytes are counted as they leave the pipe, the frames as the reader takes them.
+    ASSERT_TRUE(waitUntil([&] { return reader->progress().framesBegun == 2; }));
     PdfAnswerReader::Progress progress = reader->progress();
+    EXPECT_EQ(progress.bytes, quint64(beat.size() + 10));
     EXPECT_TRUE(progress.inFrame);
-    EXPECT_EQ(progress.framesBegun, 2u);
     EXPECT_EQ(progress.answers, 0u);
     write(answer.sliced(10));
     ASSERT_TRUE(waitUntil([this] { return answers.size() == 1; }));

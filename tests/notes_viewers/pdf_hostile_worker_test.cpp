@@ -347,7 +347,8 @@ TEST_F(PdfHostileWorkerTest, ARenderThatBeatsForEverIsEndedAtTheCeilingThenGives
     PdfViewerScreen *screen = openDocument();
     ASSERT_TRUE(screen);
     const qint64 first = processId(screen);
-    constexpr int lookMs = PdfWorkerProcess::answerCheckMs;
+    // Looks of several checks each, the beats between them: silent within a look, never for the limit.
+    constexpr int lookMs = PdfWorkerProcess::silenceLimitMs / 3;
     const auto oneLook = [&] { lookWhileItWrites(screen, lookMs); };
     ASSERT_TRUE(lookUntilEnded(u"worked too long on one answer"_s, 1, oneLook));
     const qint64 restartedAt = moved;
