@@ -7,6 +7,7 @@
 
 #include "await.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
@@ -78,6 +79,7 @@ protected:
         ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
         ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
         m_writeEnd = ends[1];
+        ::fcntl(m_writeEnd, F_SETFL, ::fcntl(m_writeEnd, F_GETFL) | O_NONBLOCK);
         asked = std::make_unique<PdfAskedAnswers>();
         asked->setPageCount(100);
         reader = std::make_unique<PdfAnswerReader>(
@@ -95,13 +97,16 @@ protected:
         start();
     }
 
+    // Fails when the reader stops taking the bytes: a frame it refused is not read on.
     void write(const QByteArray &bytes)
     {
-        for (qsizetype at = 0; at < bytes.size();) {
-            const ssize_t written = ::write(m_writeEnd, bytes.constData() + at, size_t(bytes.size() - at));
-            ASSERT_GT(written, 0);
-            at += written;
-        }
+        qsizetype at = 0;
+        const auto written = [&] {
+            const ssize_t count = ::write(m_writeEnd, bytes.constData() + at, size_t(bytes.size() - at));
+            at += std::max<ssize_t>(count, 0);
+            return at == bytes.size();
+        };
+        EXPECT_TRUE(waitUntil(written)) << "the reader stopped taking bytes";
     }
 
     // The answers the bytes bring, up to the reader's last: a malformed one ends the reading.
@@ -315,10 +320,11 @@ TEST_F(PdfAnswerReaderTest, TheProgressShowsEveryByteAndAFrameOnItsWay)
     asked->askRender(2, 0, QSize(4, 3));
     const QByteArray answer = rendered(2, 0, QSize(4, 3));
     write(beat + answer.first(10));
-    ASSERT_TRUE(waitUntil([&] { return reader->progress().bytes == quint64(beat.size() + 10); }));
+    // The bytes are counted as they leave the pipe, the frames as the reader takes them.
+    ASSERT_TRUE(waitUntil([&] { return reader->progress().framesBegun == 2; }));
     PdfAnswerReader::Progress progress = reader->progress();
+    EXPECT_EQ(progress.bytes, quint64(beat.size() + 10));
     EXPECT_TRUE(progress.inFrame);
-    EXPECT_EQ(progress.framesBegun, 2u);
     EXPECT_EQ(progress.answers, 0u);
     write(answer.sliced(10));
     ASSERT_TRUE(waitUntil([this] { return answers.size() == 1; }));

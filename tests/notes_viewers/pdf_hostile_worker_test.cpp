@@ -290,22 +290,36 @@ TEST_F(PdfHostileWorkerTest, AnAnswerThatComesAByteAtATimeEndsTheProcessWithinSe
     PdfViewerScreen *screen = openDocument();
     ASSERT_TRUE(screen);
     const qint64 first = processId(screen);
-    const auto oneLook = [&] { lookWhileItWrites(screen, PdfWorkerProcess::answerCheckMs); };
+    // What the stand-in writes before the rows: the opened frame, the sizes of three pages and the
+    // render's head.
+    constexpr qint64 beforeRows = 10 + 61 + 25;
+    // Where the clock stood at the first look after the rows began to come.
+    std::optional<qint64> trickling;
+    const auto oneLook = [&] {
+        const qint64 pid = processId(screen);
+        lookWhileItWrites(screen, PdfWorkerProcess::answerCheckMs);
+        if (!trickling && writtenBy(pid) > beforeRows)
+            trickling = moved;
+    };
     ASSERT_TRUE(lookUntilEnded(u"held an answer back"_s, 1, oneLook));
     const qint64 restartedAt = moved;
+    ASSERT_TRUE(trickling);
+    const qint64 firstFor = restartedAt - *trickling;
     ASSERT_TRUE(waitForReopening(screen));
     EXPECT_NE(processId(screen), first);
-    const qint64 reopenedAt = moved;
+    trickling.reset();
     ASSERT_TRUE(lookUntilEnded(u"held an answer back"_s, 2, oneLook));
     ASSERT_TRUE(waitUntil([screen] { return showsFailure(screen); }));
     const qint64 failedAt = moved;
-    // The frame's own time counts, from its first byte; a look may fall just before it.
-    EXPECT_LE(restartedAt, PdfWorkerProcess::frameTimeLimitMs + 2 * PdfWorkerProcess::answerCheckMs);
-    EXPECT_LE(failedAt - reopenedAt, PdfWorkerProcess::frameTimeLimitMs + 2 * PdfWorkerProcess::answerCheckMs);
+    ASSERT_TRUE(trickling);
+    // The frame's own time counts, from its first byte, which came within the look before.
+    EXPECT_LE(firstFor, PdfWorkerProcess::frameTimeLimitMs + 2 * PdfWorkerProcess::answerCheckMs);
+    EXPECT_LE(failedAt - *trickling, PdfWorkerProcess::frameTimeLimitMs + 2 * PdfWorkerProcess::answerCheckMs);
     EXPECT_EQ(ends(u"stopped answering"_s), 0);
-    std::cout << "[ PDF      ] stand-in trickle: restarted at " << restartedAt / 1000 << " s, failure view at "
-              << failedAt / 1000 << " s on the clock (a frame's limit " << PdfWorkerProcess::frameTimeLimitMs / 1000
-              << " s)" << std::endl;
+    std::cout << "[ PDF      ] stand-in trickle: restarted at " << restartedAt / 1000 << " s (" << firstFor / 1000
+              << " s after its rows began), failure view at " << failedAt / 1000 << " s on the clock ("
+              << (failedAt - *trickling) / 1000 << " s after the rows began; a frame's limit "
+              << PdfWorkerProcess::frameTimeLimitMs / 1000 << " s)" << std::endl;
 }
 
 TEST_F(PdfHostileWorkerTest, ARenderThatBeatsLongerThanTheSilenceLimitIsWaitedForAndDrawn)
