@@ -33,6 +33,7 @@
 #include "state/pending_xp.h"
 #include "value_notifier.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -107,6 +108,9 @@ public:
     // The figure every view shows as the spendable XP: the wallet's balance with what the device
     // has added or taken back since the wallet came; none while no wallet is known.
     std::optional<int> xpBalance() const;
+    // The XP ever earned beside that balance: the device's total, which each wallet read holds to
+    // the wallet's lifetime with what is still on its way, so the level never lags the balance.
+    int xpLifetime() const { return std::max(0, m_stats.totalXp); }
 
     // The one-shot events the shell turns into screens.
     ValueNotifier<std::optional<InterceptedAppEvent>> &interceptedEvent() { return m_interceptedEvent; }

@@ -380,6 +380,8 @@ protected:
         settleViews();
         QWidget *rewards = topContent();
         EXPECT_EQ(shownText(rewards, u"rewards_xp_balance"_s), u"30 XP"_s);
+        EXPECT_EQ(shownText(rewards, u"rewards_footer"_s),
+            u"Your level counts all 30 XP you've ever earned. Spending never lowers it."_s);
         auto *tile = rewards->findChild<QWidget *>(u"xp_item_bonus_round"_s);
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(tile->findChild<QLabel *>(u"xp_item_subtitle"_s)->text(), u"10 XP to go"_s);

@@ -348,7 +348,7 @@ void RewardsScreen::refresh()
     const std::optional<XpWallet> &wallet = m_controller.xpWallet();
     m_name->setText(SettingsTexts::displayName(m_controller.user()));
     m_balanceBlock->setVisible(wallet.has_value());
-    const int lifetime = wallet ? wallet->lifetime : m_controller.stats().totalXp;
+    const int lifetime = m_controller.xpLifetime();
     const RewardsTexts::Level level = RewardsTexts::level(lifetime);
     m_levelNumber->setText(QString::number(XpRank::of(lifetime).level));
     m_levelTitle->setText(level.title);

@@ -339,9 +339,7 @@ void SettingsScreen::refresh()
     m_editButton->updateGeometry();
 
     m_planGroup->setVisible(signedIn);
-    const std::optional<XpWallet> &wallet = m_controller.xpWallet();
-    m_rewards->setSubtitle(SettingsTexts::rewardsSubtitle(
-        m_controller.xpBalance(), wallet ? wallet->lifetime : m_controller.stats().totalXp));
+    m_rewards->setSubtitle(SettingsTexts::rewardsSubtitle(m_controller.xpBalance(), m_controller.xpLifetime()));
 
     const bool dark = m_controller.isDarkMode();
     m_darkSwitch->setChecked(dark);
