@@ -630,6 +630,8 @@ void benchmarkBusyDocuments(const QString &folder)
         const auto start = std::chrono::steady_clock::now();
         const QPointer<PdfDocumentView> closing = view.release();
         closing->deleteLater();
+        // As the navigator's close: its deferred delete is sent at once, outside any nested loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         bool turned = false;
         spinUntil([&] { return !closing; });
         QTimer::singleShot(0, [&] { turned = true; });
