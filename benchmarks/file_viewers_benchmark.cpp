@@ -19,6 +19,10 @@
 
 #include "pdf_worker/pdf_worker_protocol.h"
 
+#ifdef PDF_STANDIN_WORKER
+#include "pdf_test_files.h"
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,7 +35,9 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStringDecoder>
@@ -89,6 +95,25 @@ private:
     qint64 m_longest = 0;
     qint64 m_peak = residentBytes();
 };
+
+// Runs the event loop for that long, as a person pausing between steps.
+void spinFor(qint64 ms)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    spinUntil([&] { return elapsed.elapsed() >= ms; });
+}
+
+// A viewer of the file at 1,000 × 1,000 pixels, shown and opening.
+std::unique_ptr<PdfDocumentView> openingView(const QString &path)
+{
+    auto view = std::make_unique<PdfDocumentView>(
+        path, 1, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+    view->resize(1000, 1000);
+    view->show();
+    view->open();
+    return view;
+}
 
 double medianOf(std::vector<double> times)
 {
@@ -447,20 +472,31 @@ CrowdedRun searchCrowded(PdfDocumentView &view, const QString &text)
     return run;
 }
 
+// Runs the measure with the viewer's process replaced by the tests' stand-in in that mode; nothing
+// where the tests, and so the stand-in, are not built.
+void withStandIn(const QByteArray &mode, const std::function<void()> &measure)
+{
+#ifdef PDF_STANDIN_WORKER
+    qputenv("STANDIN_PDF_WORKER", mode);
+    PdfWorkerProcess::setProgramPathForTests(QStringLiteral(PDF_STANDIN_WORKER));
+    measure();
+    PdfWorkerProcess::setProgramPathForTests(std::nullopt);
+    qunsetenv("STANDIN_PDF_WORKER");
+#else
+    Q_UNUSED(mode);
+    Q_UNUSED(measure);
+#endif
+}
+
 // A process's answer within every bound that covers the page many times over: as many matches
 // as a page may report, each with as many rectangles as a match may have, each past the whole page.
 // The stand-in process of the tests gives it; the longest stall from the search to the highlights
 // painted, and over a few repaints after.
 void benchmarkCoveringHighlights(const QString &path)
 {
-#ifdef PDF_STANDIN_WORKER
-    qputenv("STANDIN_PDF_WORKER", "covering");
-    PdfWorkerProcess::setProgramPathForTests(QStringLiteral(PDF_STANDIN_WORKER));
-    {
-        PdfDocumentView view(path, 1, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
-        view.resize(1000, 1000);
-        view.show();
-        view.open();
+    withStandIn("covering", [&] {
+        const auto opened = openingView(path);
+        PdfDocumentView &view = *opened;
         if (!spinUntil([&] { return view.isReady(); })) {
             std::printf("  the stand-in's document never opened\n");
         } else {
@@ -481,12 +517,38 @@ void benchmarkCoveringHighlights(const QString &path)
                 static_cast<long long>(meter.longestMs()));
             view.setPagePainters({});
         }
+    });
+}
+
+// A process that claims the most pages a document may have, all of one size: opened, zoomed to
+// the largest zoom and taken to its last page, with what the program grew by and its longest stall.
+// Reading four million sizes is too long for the short mode.
+void benchmarkMostPages(const QString &path)
+{
+    if (benchShort()) {
+        std::printf("4,194,304 pages claimed: not run in the short mode\n");
+        return;
     }
-    PdfWorkerProcess::setProgramPathForTests(std::nullopt);
-    qunsetenv("STANDIN_PDF_WORKER");
-#else
-    Q_UNUSED(path);
-#endif
+    withStandIn("most-pages", [&] {
+        const qint64 before = residentBytes();
+        StallMeter meter;
+        const auto view = openingView(path);
+        if (!spinUntil([&] { return view->isReady(); })) {
+            std::printf("4,194,304 pages claimed: the document never opened\n");
+            return;
+        }
+        // Every size read, so that the last page's render is not queued behind them.
+        bool allSizes = false;
+        QObject::connect(view->worker(), &PdfWorkerProcess::pageSizesRead, view.get(), [&] { allSizes = true; });
+        const bool sized = spinUntil([&] { return allSizes; });
+        view->setScale(PdfDocumentView::maxScale);
+        view->goToPage(int(PdfWorkerProtocol::maxPages));
+        const bool drawn = spinUntil([&] { return !view->isRendering(); });
+        std::printf("%s pages claimed: growth %lld MB (aim 200), longest stall %lld ms (aim 50)%s\n",
+            qPrintable(QLocale(QLocale::English).toString(int(PdfWorkerProtocol::maxPages))),
+            static_cast<long long>((meter.peakBytes() - before) >> 20), static_cast<long long>(meter.longestMs()),
+            sized && drawn ? "" : ", the last page never drawn within a minute");
+    });
 }
 
 void benchmarkCrowdedPage(const QString &folder)
@@ -504,10 +566,8 @@ void benchmarkCrowdedPage(const QString &folder)
         bboxTimes.push_back(since(start));
     }
     const double bbox = medianOf(bboxTimes);
-    PdfDocumentView view(path, 1, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
-    view.resize(1000, 1000);
-    view.show();
-    view.open();
+    const auto opened = openingView(path);
+    PdfDocumentView &view = *opened;
     if (!spinUntil([&] { return view.isReady(); })) {
         std::printf("  the crowded page never opened\n");
         return;
@@ -531,6 +591,61 @@ void benchmarkCrowdedPage(const QString &folder)
             static_cast<long long>(last.matches), rects, static_cast<long long>(last.longestStallMs));
     }
     benchmarkCoveringHighlights(path);
+    benchmarkMostPages(path);
+}
+
+// The documents that keep PDFium busy for seconds though they are small files, made as the viewer
+// tests make them: each opened, scrolled through in eight steps a moment apart, then closed while
+// its renders are still owed. The close counts until the view is gone and the loop turns again.
+// Where the tests are not built, nothing: the documents are made by the tests' support.
+void benchmarkBusyDocuments(const QString &folder)
+{
+#ifdef PDF_STANDIN_WORKER
+    using namespace pdf_test_files;
+    const std::vector<std::pair<const char *, QString>> documents{
+        {"forms nested 18 deep", nestedForms(folder + QStringLiteral("/forms.pdf"), benchScaled(18, 6))},
+        {"a million boxes on a page", manyBoxes(folder + QStringLiteral("/boxes.pdf"), benchScaled(1'000'000, 1'000))},
+        {"10,000 pages", manyPages(folder + QStringLiteral("/pages.pdf"), benchScaled(10'000, 20))},
+    };
+    std::printf("PDF: busy documents%s\n", benchShort() ? " (small ones in the short mode)" : "");
+    for (const auto &[name, path] : documents) {
+        const qint64 before = residentBytes();
+        StallMeter whole;
+        std::optional<StallMeter> openMeter(std::in_place);
+        auto view = openingView(path);
+        if (!spinUntil([&] { return view->isReady(); })) {
+            std::printf("  %s: never opened\n", name);
+            continue;
+        }
+        const qint64 openStall = openMeter->longestMs();
+        openMeter.reset();
+        StallMeter scrollMeter;
+        QScrollBar *bar = view->verticalScrollBar();
+        for (int step = 1; step <= 8; ++step) {
+            bar->setValue(bar->maximum() * step / 8);
+            spinFor(100);
+        }
+        const qint64 scrollStall = scrollMeter.longestMs();
+        const bool owed = view->isRendering();
+        const auto start = std::chrono::steady_clock::now();
+        const QPointer<PdfDocumentView> closing = view.release();
+        closing->deleteLater();
+        // As the navigator's close: its deferred delete is sent at once, outside any nested loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        bool turned = false;
+        spinUntil([&] { return !closing; });
+        QTimer::singleShot(0, [&] { turned = true; });
+        spinUntil([&] { return turned; });
+        const double close = since(start);
+        std::printf("  %-26s longest UI stall in open %5lld ms, in scrolling %5lld ms (aim 50); close%s %6.1f ms "
+                    "(aim 100); program grew by %4lld MB\n",
+            name, static_cast<long long>(openStall), static_cast<long long>(scrollStall),
+            owed ? " while pages render" : " (no render owed)", close,
+            static_cast<long long>((whole.peakBytes() - before) >> 20));
+    }
+#else
+    Q_UNUSED(folder);
+#endif
 }
 
 } // namespace
@@ -544,6 +659,7 @@ int main(int argc, char **argv)
     const QString folder = root.path() + QStringLiteral("/account/files/bench");
     QDir().mkpath(folder);
     benchmarkPdf(folder);
+    benchmarkBusyDocuments(folder);
     benchmarkCrowdedPage(folder);
     benchmarkText(folder);
     benchmarkImage(folder);
