@@ -8,11 +8,13 @@
 #include "screens/settings/settings_screen.h"
 #include "services/ad_service.h"
 #include "settings_fixture.h"
+#include "short_api_limits.h"
 #include "state/vorez_controller.h"
 #include "ui/fonts.h"
 #include "widgets/desk/desk_text_label.h"
 #include "widgets/share_bar.h"
 
+#include <optional>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -205,6 +207,9 @@ TEST_F(RewardsScreenTest, EachRefusalHasItsMessage)
     };
     for (const auto &[reply, message] : refusals) {
         backend->script("POST", u"/api/xp/spend"_s, reply);
+        std::optional<ShortApiLimits> unanswered;
+        if (reply.noAnswer)
+            unanswered.emplace();
         ASSERT_NE(button(screen, u"xp_buy_bonus_round"_s), nullptr) << message.toStdString();
         buyAndConfirm(screen, u"bonus_round"_s);
         EXPECT_TRUE(waitUntil([&] { return !screen->busy(); }));
