@@ -216,6 +216,9 @@ TEST_F(RewardsScreenTest, EachRefusalHasItsMessage)
         settleAll();
         EXPECT_EQ(navigator->currentSnackBarText(), message) << message.toStdString();
         EXPECT_EQ(text(screen, u"rewards_xp_balance"_s), u"100 XP"_s);
+        // On a busy machine the short limit may end the request before it reaches the back end,
+        // which would then keep the silent reply for the next step's request.
+        backend->clearScripts();
     }
 }
 
