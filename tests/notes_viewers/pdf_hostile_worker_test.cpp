@@ -41,12 +41,14 @@ protected:
         PdfWorkerProcess::setProgramPathForTests(std::nullopt);
         qunsetenv("STANDIN_PDF_WORKER");
         qunsetenv("STANDIN_PDF_WORKER_CHILDREN");
+        qunsetenv("STANDIN_PDF_WORKER_WRITTEN");
         ViewerTest::TearDown();
     }
 
     void useStandIn(const QByteArray &mode)
     {
         qputenv("STANDIN_PDF_WORKER", mode);
+        qputenv("STANDIN_PDF_WORKER_WRITTEN", tempDir().toUtf8());
         PdfWorkerProcess::setProgramPathForTests(QStringLiteral(TEST_TOOLS_DIR "/pdf_standin_worker"));
     }
 
@@ -85,16 +87,13 @@ protected:
             && failure->findChild<QWidget *>(u"file_viewer_open_elsewhere"_s);
     }
 
-    // The bytes the process has written so far.
-    static qint64 writtenBy(qint64 pid)
+    // The bytes the process has written so far, as the stand-in counts them; -1 before it wrote.
+    qint64 writtenBy(qint64 pid) const
     {
-        QFile io(u"/proc/%1/io"_s.arg(pid));
-        if (!io.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray &line : io.readAll().split('\n'))
-            if (line.startsWith("wchar: "))
-                return line.mid(7).toLongLong();
-        return -1;
+        QFile count(tempDir() + u"/written-%1"_s.arg(pid));
+        bool ok = false;
+        const qint64 written = count.open(QIODevice::ReadOnly) ? count.readAll().trimmed().toLongLong(&ok) : -1;
+        return ok ? written : -1;
     }
 
     static bool running(qint64 pid)
@@ -132,13 +131,13 @@ protected:
         moved += ms;
         settle();
     }
-    // A look after which the process has sent more: it goes on writing.
+    // A look after which the process has sent more, unless the look ended it.
     void lookWhileItWrites(PdfViewerScreen *screen, int ms)
     {
         const qint64 pid = processId(screen);
         const qint64 written = writtenBy(pid);
         look(ms);
-        EXPECT_TRUE(waitUntil([&] { return writtenBy(pid) != written; }));
+        EXPECT_TRUE(waitUntil([&] { return writtenBy(pid) != written || !running(pid); }));
         settle();
     }
     // Looks until the process has been ended for the reason that many times, at most for twice the

@@ -13,11 +13,14 @@
 //   most-pages  as many pages as a document may have, all of one size;
 //   no-renders  renders are never answered, as pages that take for ever to draw;
 // anything else answers as a worker would: white parts, one match at the top of the first page.
+// Where STANDIN_PDF_WORKER_WRITTEN names a folder, the file written-<pid> in it holds the count of
+// bytes written so far.
 #include "pdf_worker/pdf_worker_protocol.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <QByteArray>
 #include <QFile>
 #include <unistd.h>
@@ -27,6 +30,24 @@ namespace {
 
 using namespace PdfWorkerProtocol;
 
+// The bytes written so far, kept where the test can read them: a test cannot count on reading
+// another process's I/O counters in every sandbox.
+void countWritten(qsizetype size)
+{
+    static const int file = [] {
+        const QByteArray folder = qgetenv("STANDIN_PDF_WORKER_WRITTEN");
+        if (folder.isEmpty())
+            return -1;
+        const QByteArray path = folder + "/written-" + QByteArray::number(::getpid());
+        return ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    }();
+    static qint64 written = 0;
+    written += size;
+    const QByteArray text = QByteArray::number(written).leftJustified(20, ' ');
+    if (file >= 0 && ::pwrite(file, text.constData(), size_t(text.size()), 0) < 0)
+        ::_exit(1);
+}
+
 void writeAll(const char *bytes, qsizetype size)
 {
     while (size > 0) {
@@ -35,6 +56,7 @@ void writeAll(const char *bytes, qsizetype size)
             continue;
         if (written <= 0)
             ::_exit(0);
+        countWritten(written);
         bytes += written;
         size -= written;
     }
