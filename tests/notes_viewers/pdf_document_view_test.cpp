@@ -552,7 +552,7 @@ TEST(PdfPageTiles, PagesPastTheLimitAreAskedForInTheTilesThatMeetTheArea)
 
 TEST(PdfPageLayout, PlacesPagesInOneCentredColumn)
 {
-    const PdfPageLayout layout({QSizeF(100, 200), QSizeF(200, 100), QSizeF(100, 100)}, 2, 300);
+    const PdfPageLayout layout(PdfPageSizes({QSizeF(100, 200), QSizeF(200, 100), QSizeF(100, 100)}), 2, 300);
     EXPECT_EQ(layout.contentSize(), QSizeF(424, 12 + 400 + 12 + 200 + 12 + 200 + 12));
     EXPECT_EQ(layout.pageRect(0), QRectF(112, 12, 200, 400));
     EXPECT_EQ(layout.pageRect(1), QRectF(12, 424, 400, 200));
@@ -571,7 +571,7 @@ TEST(PdfPageLayout, HoldsRunsOfSizesAndTheMostPagesADocumentMayHave)
     const QSizeF tall(100, 200);
     const QSizeF wide(200, 100);
     const QList<QSizeF> sizes{tall, tall, tall, wide, tall, tall};
-    const PdfPageLayout layout(sizes, 1.5, 300);
+    const PdfPageLayout layout(PdfPageSizes(sizes), 1.5, 300);
     double top = PdfPageLayout::gap;
     for (int index = 0; index < sizes.size(); ++index) {
         EXPECT_EQ(layout.pointSize(index), sizes.at(index)) << index;
@@ -580,10 +580,15 @@ TEST(PdfPageLayout, HoldsRunsOfSizesAndTheMostPagesADocumentMayHave)
         top += sizes.at(index).height() * 1.5 + PdfPageLayout::gap;
     }
     EXPECT_DOUBLE_EQ(layout.contentSize().height(), top);
-    EXPECT_TRUE(layout.hasSizesOf(PdfPageLayout(sizes, 3, 100)));
-    EXPECT_FALSE(layout.hasSizesOf(PdfPageLayout({tall, tall, tall, tall, tall, tall}, 1.5, 300)));
+    EXPECT_TRUE(layout.hasSizesOf(PdfPageLayout(PdfPageSizes(sizes), 3, 100)));
+    EXPECT_FALSE(layout.hasSizesOf(PdfPageLayout(PdfPageSizes({tall, tall, tall, tall, tall, tall}), 1.5, 300)));
+    // The sizes come a frame at a time, a run going on from one frame to the next.
+    PdfPageSizes framed({tall, tall});
+    framed.append({tall, wide, tall});
+    framed.append({tall});
+    EXPECT_TRUE(layout.hasSizesOf(PdfPageLayout(framed, 1.5, 300)));
     // The pages whose sizes have not come yet take the last size read.
-    PdfPageLayout partial({tall, tall, tall, wide}, 1.5, 300);
+    PdfPageLayout partial(PdfPageSizes({tall, tall, tall, wide}), 1.5, 300);
     partial.extendTo(6);
     EXPECT_EQ(partial.pointSize(5), wide);
     EXPECT_DOUBLE_EQ(partial.contentSize().height(), top - 2 * (tall.height() - wide.height()) * 1.5);
@@ -591,7 +596,7 @@ TEST(PdfPageLayout, HoldsRunsOfSizesAndTheMostPagesADocumentMayHave)
 
     // Millions of letter pages at the largest zoom: tens of billions of pixels, exact.
     const qint64 pages = PdfWorkerProtocol::maxPages;
-    const PdfPageLayout longest(QList<QSizeF>(pages, QSizeF(612, 792)), PdfDocumentView::maxScale, 800);
+    const PdfPageLayout longest(PdfPageSizes(QList<QSizeF>(pages, QSizeF(612, 792))), PdfDocumentView::maxScale, 800);
     const qint64 pageHeight = 792 * 6;
     EXPECT_EQ(longest.contentSize().height(), double(12 * (pages + 1) + pageHeight * pages));
     const double lastTop = double(12 * pages + pageHeight * (pages - 1));
@@ -601,8 +606,8 @@ TEST(PdfPageLayout, HoldsRunsOfSizesAndTheMostPagesADocumentMayHave)
     EXPECT_EQ(longest.pagesIn(lastTop - 20, lastTop + 10), (std::pair{int(pages - 2), int(pages - 1)}));
 
     // A side no page has (a process's lie) is held to the longest taken, so the column stays finite.
-    const PdfPageLayout huge({QSizeF(1e300, 1e300)}, PdfDocumentView::maxScale, 800);
-    EXPECT_EQ(huge.pointSize(0), QSizeF(PdfPageLayout::maxSidePoints, PdfPageLayout::maxSidePoints));
+    const PdfPageLayout huge(PdfPageSizes({QSizeF(1e300, 1e300)}), PdfDocumentView::maxScale, 800);
+    EXPECT_EQ(huge.pointSize(0), QSizeF(PdfPageSizes::maxSidePoints, PdfPageSizes::maxSidePoints));
     EXPECT_TRUE(std::isfinite(huge.contentSize().height()));
 }
 

@@ -71,7 +71,7 @@ void PdfDocumentView::startOpening()
     // reads the same file, whatever has meanwhile become of its path.
     m_worker = new PdfWorkerProcess(m_file->handle(), this);
     connect(m_worker, &PdfWorkerProcess::opened, this,
-        [this](PdfWorkerProcess::OpenAnswer answer, const QList<QSizeF> &pointSizes) {
+        [this](PdfWorkerProcess::OpenAnswer answer, const PdfPageSizes &pointSizes) {
             switch (answer) {
             case PdfWorkerProcess::OpenAnswer::ready:
                 becomeReady(pointSizes);
@@ -141,7 +141,7 @@ void PdfDocumentView::onWorkerEnded()
     startOpening();
 }
 
-void PdfDocumentView::becomeReady(const QList<QSizeF> &pointSizes)
+void PdfDocumentView::becomeReady(const PdfPageSizes &pointSizes)
 {
     if (m_reopening) {
         // The same file: anything else is not the document on screen.
@@ -162,9 +162,9 @@ void PdfDocumentView::becomeReady(const QList<QSizeF> &pointSizes)
     Q_EMIT ready(pageCount());
 }
 
-void PdfDocumentView::takePageSizes(const QList<QSizeF> &pointSizes)
+void PdfDocumentView::takePageSizes(const PdfPageSizes &pointSizes)
 {
-    if (!m_ready || pointSizes.size() != pageCount())
+    if (!m_ready || pointSizes.count() != pageCount())
         return;
     PdfPageLayout read(pointSizes, m_scale, viewport()->width());
     if (read.hasSizesOf(m_layout))

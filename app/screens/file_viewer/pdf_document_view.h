@@ -105,8 +105,8 @@ private:
     QCoro::Task<void> askPassword();
     void fail(PdfOpenError error);
     void onWorkerEnded();
-    void becomeReady(const QList<QSizeF> &pointSizes);
-    void takePageSizes(const QList<QSizeF> &pointSizes);
+    void becomeReady(const PdfPageSizes &pointSizes);
+    void takePageSizes(const PdfPageSizes &pointSizes);
     void relayout();
     void zoomAround(double scale, QPointF viewportPoint);
     // Places the view's top at the height in the column (whole pixels, within the column).

@@ -2,49 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-PdfPageLayout::PdfPageLayout(const QList<QSizeF> &pointSizes, double scale, double viewportWidth)
-    : m_count(int(pointSizes.size()))
+PdfPageLayout::PdfPageLayout(PdfPageSizes pointSizes, double scale, double viewportWidth)
+    : m_sizes(std::move(pointSizes))
 {
-    for (int index = 0; index < m_count; ++index) {
-        const QSizeF &given = pointSizes.at(index);
-        const QSizeF size(std::min(given.width(), maxSidePoints), std::min(given.height(), maxSidePoints));
-        if (m_runs.isEmpty() || m_runs.constLast().size != size) {
-            m_runs.append(Run{index, size, m_height});
-            m_widest = std::max(m_widest, size.width());
-        }
-        m_height += size.height();
-    }
     setScale(scale, viewportWidth);
-}
-
-void PdfPageLayout::extendTo(int count)
-{
-    if (m_runs.isEmpty() || count <= m_count)
-        return;
-    m_height += (count - m_count) * m_runs.constLast().size.height();
-    m_count = count;
 }
 
 void PdfPageLayout::setScale(double scale, double viewportWidth)
 {
     m_scale = scale;
-    m_width = std::max(viewportWidth, m_widest * scale + 2 * gap);
-}
-
-const PdfPageLayout::Run &PdfPageLayout::runOf(int index) const
-{
-    Q_ASSERT(index >= 0 && index < m_count);
-    // The last run starting at or before the page.
-    const auto after = std::upper_bound(
-        m_runs.cbegin(), m_runs.cend(), index, [](int page, const Run &run) { return page < run.first; });
-    return *(after - 1);
-}
-
-double PdfPageLayout::top(int index) const
-{
-    const Run &run = runOf(index);
-    return gap * (index + 1) + m_scale * (run.above + (index - run.first) * run.size.height());
+    m_width = std::max(viewportWidth, m_sizes.widest() * scale + 2 * gap);
 }
 
 QRectF PdfPageLayout::pageRect(int index) const
@@ -55,7 +24,7 @@ QRectF PdfPageLayout::pageRect(int index) const
 
 QSizeF PdfPageLayout::contentSize() const
 {
-    return QSizeF(m_width, gap * (count() + 1) + m_scale * m_height);
+    return QSizeF(m_width, gap * (count() + 1) + m_scale * m_sizes.height());
 }
 
 template <typename Past> int PdfPageLayout::firstPast(int from, Past past) const

@@ -172,7 +172,7 @@ void PdfWorkerProcess::open(const std::optional<QString> &password)
     m_sizing = false;
     m_opened = false;
     m_pageCount = 0;
-    m_sizes.clear();
+    m_sizes = {};
     m_limit->start(timeLimitMs);
     FrameWriter request(Kind::open);
     request.put(quint8(password ? 1 : 0)).putBytes(password.value_or(QString()).toUtf8());
@@ -305,20 +305,19 @@ bool PdfWorkerProcess::takeOpened(quint8 answer, quint32 count)
     // Opened within the limit; the sizes follow, each frame within the limit of the one before.
     m_pageCount = count;
     m_asked->setPageCount(int(count));
-    m_sizes.clear();
+    m_sizes = {};
     m_limit->start(timeLimitMs);
     return true;
 }
 
 bool PdfWorkerProcess::takeSizes(int first, const QList<QSizeF> &sizes)
 {
-    if ((!m_opening && !m_sizing) || sizes.isEmpty() || first != m_sizes.size()
-        || m_sizes.size() + sizes.size() > m_pageCount)
+    if ((!m_opening && !m_sizing) || sizes.isEmpty() || first != m_sizes.count()
+        || m_sizes.count() + sizes.size() > m_pageCount)
         return false;
     m_sizes.append(sizes);
-    const bool complete = m_sizes.size() == m_pageCount;
+    const bool complete = m_sizes.count() == m_pageCount;
     if (m_opening) {
-        // Not padded to every page: millions of them would be tens of MB made on the UI thread.
         finishOpening(OpenAnswer::ready, m_sizes);
         m_sizing = !complete;
     } else if (complete) {
@@ -346,7 +345,7 @@ void PdfWorkerProcess::processEnded()
     }
 }
 
-void PdfWorkerProcess::finishOpening(OpenAnswer answer, const QList<QSizeF> &sizes)
+void PdfWorkerProcess::finishOpening(OpenAnswer answer, const PdfPageSizes &sizes)
 {
     if (!m_opening)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/file_viewer/pdf_answer_reader.h"
+#include "screens/file_viewer/pdf_page_sizes.h"
 #include "screens/file_viewer/pdf_text_match.h"
 
 #include <memory>
@@ -84,8 +85,8 @@ Q_SIGNALS:
     // The page sizes in points read so far, when ready: the first page shows before all are read
     // (they take seconds for tens of thousands of pages), so the pages past them, up to
     // pageCount(), take the size of the last one read until `pageSizesRead` brings them all.
-    void opened(PdfWorkerProcess::OpenAnswer answer, const QList<QSizeF> &pointSizes);
-    void pageSizesRead(const QList<QSizeF> &pointSizes);
+    void opened(PdfWorkerProcess::OpenAnswer answer, const PdfPageSizes &pointSizes);
+    void pageSizesRead(const PdfPageSizes &pointSizes);
     void rendered(quint32 tag, int pageIndex, const QImage &image);
     // A batch of a search: every match on the pages before `nextPage` not yet reported.
     void found(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches);
@@ -106,7 +107,7 @@ private:
     void processEnded();
     // Kills the process and whatever it started.
     void endGroup();
-    void finishOpening(OpenAnswer answer, const QList<QSizeF> &sizes = {});
+    void finishOpening(OpenAnswer answer, const PdfPageSizes &sizes = {});
     void stop();
 
     QProcess *m_process;
@@ -123,7 +124,7 @@ private:
     int m_answeringMs = 0;
     quint32 m_lastTag = 0;
     qint64 m_pageCount = 0;
-    QList<QSizeF> m_sizes; // while they arrive
+    PdfPageSizes m_sizes; // while they arrive
     bool m_opening = false;
     // Opened, with page sizes still to come.
     bool m_sizing = false;
