@@ -30,7 +30,7 @@ bool plausibleEmail(const QString &email)
     return pattern.match(email).hasMatch();
 }
 
-// A session completed before its planned end counts the minutes that passed, as a real back end
+// A session that ends before its planned end counts the minutes that passed, as a real back end
 // counts them; rounded, so one completed at its end a moment after its registration still counts
 // its whole length.
 int countedMinutes(const Json &session, const QDateTime &completedAt)
@@ -296,12 +296,15 @@ TestBackend::Reply TestBackend::completeSession(const BackendRequest &request, U
         return error(404, "No such session.", "NOT_FOUND");
     Json &session = found->second;
     const bool credit = json::readBool(body, "isCompleted") && !json::readBool(session, "isCompleted");
-    const QDateTime completedAt = Clock::now().toUTC();
+    // However it ends, early and uncredited too, a session lasted from its start to its first end.
+    if (field(session, "completedAt").isEmpty()) {
+        const QDateTime completedAt = Clock::now().toUTC();
+        session["completedAt"] = json::str(completedAt.toString(Qt::ISODateWithMs));
+        session["durationMinutes"] = countedMinutes(session, completedAt);
+    }
     session["isCompleted"] = json::readBool(body, "isCompleted");
-    session["completedAt"] = json::str(completedAt.toString(Qt::ISODateWithMs));
     if (credit) {
-        const int minutes = countedMinutes(session, completedAt);
-        session["durationMinutes"] = minutes;
+        const int minutes = int(json::readInt(session, "durationMinutes"));
         const int earned = int(json::readInt(body, "xpEarned"));
         user.totalXp += earned;
         user.totalVorezMin += minutes;

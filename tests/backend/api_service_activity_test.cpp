@@ -149,35 +149,43 @@ TEST_F(ActivityEndpoints, ResultsOfDocumentedAndMalformedReplies)
     EXPECT_EQ(awaitOrFail(api.claimDoubleXp()), 20);
 }
 
-TEST_F(ActivityEndpoints, CompletedSessionsCountTheMinutesThatPassedUpToTheirPlannedLength)
+TEST_F(ActivityEndpoints, EndedSessionsCountTheMinutesThatPassedUpToTheirPlannedLength)
 {
     ApiService &api = ApiService::instance();
     struct Case
     {
         qint64 afterMs;
+        bool completed;
         int minutes;
     };
     // Ended after a minute or less, mid-way, at its end (registered a moment after the device
-    // started it) and completed late after the program was away.
-    const std::vector<Case> cases{
-        {60'000, 1}, {10'000, 1}, {7 * 60'000 + 20'000, 7}, {15 * 60'000 - 300, 15}, {40 * 60'000, 15}};
+    // started it), completed late after the program was away, and left early by the emergency
+    // exit, which earns nothing and counts no focused time but lasted as long all the same.
+    const std::vector<Case> cases{{60'000, true, 1}, {10'000, true, 1}, {7 * 60'000 + 20'000, true, 7},
+        {15 * 60'000 - 300, true, 15}, {40 * 60'000, true, 15}, {7 * 60'000 + 20'000, false, 7}};
     int focused = 0;
-    for (const auto &[afterMs, minutes] : cases) {
+    for (const auto &[afterMs, completed, minutes] : cases) {
         const std::optional<Json> started = awaitOrFail(api.startSession(u"deep_work"_s, {}, 15, u"Deep Vorez"_s));
         ASSERT_TRUE(started);
         const QString id = json::readString((*started)["session"], "id");
         clock->advance(afterMs);
-        ASSERT_TRUE(awaitOrFail(api.completeSession(true, id, 2 * minutes + 10)));
-        focused += minutes;
+        const int xp = completed ? 2 * minutes + 10 : 0;
+        ASSERT_TRUE(awaitOrFail(api.completeSession(completed, id, xp, !completed)));
+        // A second report of the same end moves nothing.
+        clock->advance(60'000);
+        ASSERT_TRUE(awaitOrFail(api.completeSession(completed, id, xp, !completed)));
+        focused += completed ? minutes : 0;
 
         const QList<Json> history = awaitOrFail(api.getSessionHistory());
         const auto row = std::find_if(
             history.begin(), history.end(), [&](const Json &session) { return json::readString(session, "id") == id; });
         ASSERT_NE(row, history.end());
         EXPECT_EQ(json::readInt(*row, "durationMinutes"), minutes) << afterMs;
+        if (!completed)
+            continue;
         const Json earning = (*awaitOrFail(api.getXpWallet()))["history"][0];
         EXPECT_EQ(json::readString(earning, "item"), u"%1 min"_s.arg(minutes)) << afterMs;
-        EXPECT_EQ(json::readInt(earning, "amount"), 2 * minutes + 10) << afterMs;
+        EXPECT_EQ(json::readInt(earning, "amount"), xp) << afterMs;
     }
     EXPECT_EQ(json::readInt(*awaitOrFail(api.getWeeklyProgress()), "totalMinutes"), focused);
 }
