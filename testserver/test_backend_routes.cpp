@@ -30,16 +30,17 @@ bool plausibleEmail(const QString &email)
     return pattern.match(email).hasMatch();
 }
 
-// A session that ends before its planned end counts the minutes that passed, as a real back end
-// counts them; rounded, so one completed at its end a moment after its registration still counts
-// its whole length.
+// A session that ends before its planned end counts the whole minutes that passed, as the device
+// counts them; a few seconds are allowed for the registration, which comes a moment after the
+// device started the session, so one that ends at its planned end counts its whole length.
 int countedMinutes(const Json &session, const QDateTime &completedAt)
 {
     const qint64 planned = json::readInt(session, "durationMinutes");
     const QDateTime started = QDateTime::fromString(field(session, "startedAt"), Qt::ISODateWithMs);
     if (planned < 1 || !started.isValid())
         return int(std::clamp<qint64>(planned, 0, std::numeric_limits<int>::max()));
-    const qint64 passed = (started.msecsTo(completedAt) + 30'000) / 60'000;
+    constexpr qint64 registrationMs = 5000;
+    const qint64 passed = (started.msecsTo(completedAt) + registrationMs) / 60'000;
     return int(std::clamp<qint64>(passed, 1, planned));
 }
 

@@ -158,11 +158,13 @@ TEST_F(ActivityEndpoints, EndedSessionsCountTheMinutesThatPassedUpToTheirPlanned
         bool completed;
         int minutes;
     };
-    // Ended after a minute or less, mid-way, at its end (registered a moment after the device
-    // started it), completed late after the program was away, and left early by the emergency
-    // exit, which earns nothing and counts no focused time but lasted as long all the same.
+    // Ended after a minute or less, mid-way (whole minutes, as the device counts them), at its end
+    // (registered a moment after the device started it), completed late after the program was
+    // away, and left early by the emergency exit, which earns nothing and counts no focused time
+    // but lasted as long all the same.
     const std::vector<Case> cases{{60'000, true, 1}, {10'000, true, 1}, {7 * 60'000 + 20'000, true, 7},
-        {15 * 60'000 - 300, true, 15}, {40 * 60'000, true, 15}, {7 * 60'000 + 20'000, false, 7}};
+        {5 * 60'000 + 40'000, true, 5}, {15 * 60'000 - 300, true, 15}, {40 * 60'000, true, 15},
+        {7 * 60'000 + 20'000, false, 7}, {5 * 60'000 + 40'000, false, 5}};
     int focused = 0;
     for (const auto &[afterMs, completed, minutes] : cases) {
         const std::optional<Json> started = awaitOrFail(api.startSession(u"deep_work"_s, {}, 15, u"Deep Vorez"_s));
