@@ -92,6 +92,7 @@ bool AuthService::shouldLinkPendingGoogle(const std::optional<QString> &a, const
 QCoro::Task<UserProfile> AuthService::signInWithEmailPassword(QString email, QString password)
 {
     const QString address = email.trimmed();
+    PendingXp::ReadHandle read = accountReadStarted();
     auto asking = ApiService::instance().login(address, password);
     const EmailAuthReply reply = co_await asking;
     if (reply.code() == QStringLiteral("EMAIL_NOT_VERIFIED")) {
@@ -100,7 +101,7 @@ QCoro::Task<UserProfile> AuthService::signInWithEmailPassword(QString email, QSt
     }
     if (!accepted(reply))
         throw EmailAuthException::from(reply);
-    auto finishing = signInWithServerReply(reply);
+    auto finishing = signInWithServerReply(reply, std::move(read));
     co_return co_await finishing;
 }
 
@@ -114,7 +115,12 @@ QCoro::Task<void> AuthService::registerWithEmailPassword(QString email, QString 
     throw EmailVerificationRequired(address, password, true, reply.retryAfter().value_or(defaultWait));
 }
 
-QCoro::Task<UserProfile> AuthService::signInWithServerReply(EmailAuthReply reply)
+PendingXp::ReadHandle AuthService::accountReadStarted() const
+{
+    return m_host ? m_host->accountReadStarted() : nullptr;
+}
+
+QCoro::Task<UserProfile> AuthService::signInWithServerReply(EmailAuthReply reply, PendingXp::ReadHandle read)
 {
     if (PlatformCaps::hasFirebase()) {
         auto signingIn = signInWithCustomToken(reply);
@@ -124,7 +130,7 @@ QCoro::Task<UserProfile> AuthService::signInWithServerReply(EmailAuthReply reply
     if (!user || !ApiService::instance().token() || !m_host)
         throw EmailAuthException(auth_texts::somethingWrong());
     const UserProfile profile = UserProfile::fromJson(*user);
-    auto adopting = m_host->loginWithServerAccount(profile, *user);
+    auto adopting = m_host->loginWithServerAccount(profile, *user, std::move(read));
     co_await adopting;
     co_return profile;
 }
@@ -142,12 +148,13 @@ QCoro::Task<EmailCodeSendResult> AuthService::sendEmailVerificationCode(QString 
 
 QCoro::Task<EmailCodeCheckResult> AuthService::verifyEmailCode(QString email, QString password, QString code)
 {
+    PendingXp::ReadHandle read = accountReadStarted();
     auto asking = ApiService::instance().verifySignupCode(email.trimmed(), password, code);
     const EmailAuthReply reply = co_await asking;
     if (!accepted(reply))
         co_return checkFailure(reply);
     try {
-        auto finishing = signInWithServerReply(reply);
+        auto finishing = signInWithServerReply(reply, std::move(read));
         co_await finishing;
     } catch (const EmailAuthException &error) {
         co_return EmailCodeCheckResult{EmailCodeCheckStatus::failed, error.message};

@@ -5,6 +5,7 @@
 #include "models/email_code_send_result.h"
 #include "models/user_profile.h"
 #include "platform/cloud_identity.h"
+#include "state/pending_xp.h"
 
 #include <functional>
 #include <memory>
@@ -84,7 +85,9 @@ public:
 private:
     AuthService(std::unique_ptr<CloudIdentity> identity, std::unique_ptr<GoogleSignInClient> google);
 
-    QCoro::Task<UserProfile> signInWithServerReply(EmailAuthReply reply);
+    // The host's mark of a sign-in's account read, taken before its request is sent; none without a host.
+    PendingXp::ReadHandle accountReadStarted() const;
+    QCoro::Task<UserProfile> signInWithServerReply(EmailAuthReply reply, PendingXp::ReadHandle read);
     QCoro::Task<bool> refreshWindowsSession(bool createIfMissing);
     static EmailCodeCheckResult checkFailure(const EmailAuthReply &reply);
     static EmailCodeSendResult sendFailure(const EmailAuthReply &reply);

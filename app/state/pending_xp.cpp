@@ -5,9 +5,29 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// The range a figure read as serverFigure spans with the changes the read may lack.
+struct HeldRange
+{
+    int low;
+    int high;
+
+    void widen(int delta)
+    {
+        if (delta < 0)
+            low = saturating::add(low, delta);
+        else
+            high = saturating::add(high, delta);
+    }
+    int hold(int local) const { return std::clamp(local, low, high); }
+};
+
+} // namespace
+
 PendingXp::Ticket PendingXp::add(int delta)
 {
-    m_changes.append({m_nextTicket, delta, std::nullopt});
+    m_changes.append({m_nextTicket, delta, Figure::earned, std::nullopt});
     return m_nextTicket++;
 }
 
@@ -19,9 +39,9 @@ void PendingXp::answer(Ticket ticket)
     }
 }
 
-void PendingXp::addAnswered(int delta)
+void PendingXp::addAnswered(int delta, Figure figure)
 {
-    m_changes.append({m_nextTicket++, delta, m_reads});
+    m_changes.append({m_nextTicket++, delta, figure, m_reads});
 }
 
 PendingXp::ReadHandle PendingXp::readStarted()
@@ -31,17 +51,14 @@ PendingXp::ReadHandle PendingXp::readStarted()
     return read;
 }
 
-int PendingXp::settle(const ReadHandle &read, int serverTotal, int localTotal, int queuedXp)
+PendingXp::Figures PendingXp::settle(const ReadHandle &read, Figures server, Figures local, int queuedXp)
 {
-    int low = serverTotal;
-    int high = saturating::add(serverTotal, std::max(0, queuedXp));
+    HeldRange earned{server.earned, saturating::add(server.earned, std::max(0, queuedXp))};
+    HeldRange spent{server.spent, server.spent};
     for (const Change &change : std::as_const(m_changes)) {
         if (change.answeredAt && *change.answeredAt <= read->mark)
             continue;
-        if (change.delta < 0)
-            low = saturating::add(low, change.delta);
-        else
-            high = saturating::add(high, change.delta);
+        (change.figure == Figure::earned ? earned : spent).widen(change.delta);
     }
     // An answered change is kept while a read begun before its answer is still open.
     m_open.removeIf([&read](const std::weak_ptr<const Read> &open) {
@@ -53,5 +70,5 @@ int PendingXp::settle(const ReadHandle &read, int serverTotal, int localTotal, i
         oldestOpen = std::min(oldestOpen, open.lock()->mark);
     m_changes.removeIf(
         [oldestOpen](const Change &change) { return change.answeredAt && *change.answeredAt <= oldestOpen; });
-    return std::clamp(localTotal, low, high);
+    return {earned.hold(local.earned), spent.hold(local.spent)};
 }

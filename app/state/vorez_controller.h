@@ -194,7 +194,8 @@ public:
     // ---- account ----
     std::optional<UserProfile> user() const override { return m_user; }
     ValueNotifier<std::optional<AccountRemoval>> &accountRemoval() { return m_accountRemoval; }
-    QCoro::Task<void> loginWithServerAccount(UserProfile profile, Json serverUser) override;
+    PendingXp::ReadHandle accountReadStarted() override;
+    QCoro::Task<void> loginWithServerAccount(UserProfile profile, Json serverUser, PendingXp::ReadHandle read) override;
     QCoro::Task<void> loginWithFirebaseUser(QString provider, QString idToken, UserProfile profile) override;
     QCoro::Task<void> logout() override;
     // The device reset of a sign-out or a lost account; notes stay on disk.
@@ -329,9 +330,10 @@ private:
     QCoro::Task<void> mergeServerSessions();
     // Takes the back end's wallet that the read gave; the caller notifies.
     QCoro::Task<void> applyXpWallet(Json wallet, PendingXp::ReadHandle read);
-    // The local total once the read gives the back end's total: the XP of
-    // requests not yet answered, and of queued logs, stays counted.
-    int settledTotalXp(const PendingXp::ReadHandle &read, int serverTotal);
+    // The local earned and spent XP once the read gives the back end's: the XP of requests not yet
+    // answered, of the wallet's own changes answered since the read began, and of queued logs,
+    // stays counted.
+    PendingXp::Figures settledXp(const PendingXp::ReadHandle &read, PendingXp::Figures server);
     // Logs replayed from the offline queue stay counted until the wallet read after the replay.
     void followQueueReplays();
     // Takes back XP that the back end granted less of, never below 0.
@@ -387,6 +389,7 @@ private:
     std::optional<Json> m_weeklyProgress;
     bool m_removingAccount = false;
     std::optional<XpWallet> m_xpWallet;
+    quint64 m_xpWalletReadMark = 0; // of the read that gave m_xpWallet
     PendingXp m_pendingXp;
     ValueNotifier<std::optional<AccountRemoval>> m_accountRemoval;
 

@@ -63,14 +63,20 @@ std::optional<QString> VorezController::signedInAccount() const
     return m_user ? std::optional<QString>(m_user->id) : std::nullopt;
 }
 
-QCoro::Task<void> VorezController::loginWithServerAccount(UserProfile profile, Json serverUser)
+PendingXp::ReadHandle VorezController::accountReadStarted()
+{
+    return m_pendingXp.readStarted();
+}
+
+QCoro::Task<void> VorezController::loginWithServerAccount(
+    UserProfile profile, Json serverUser, PendingXp::ReadHandle read)
 {
     const QPointer<VorezController> self(this);
     auto adopting = adoptProfile(std::move(profile));
     co_await adopting;
     if (!self)
         co_return;
-    auto applying = applyServerUser(std::move(serverUser), m_pendingXp.readStarted());
+    auto applying = applyServerUser(std::move(serverUser), std::move(read));
     co_await applying;
     if (self)
         notifyListeners();
@@ -162,22 +168,26 @@ QCoro::Task<void> VorezController::applyServerUser(Json serverUser, PendingXp::R
     if (!m_user)
         co_return;
     const QPointer<VorezController> self(this);
+    const std::optional<QString> account = signedInAccount();
     const UserProfile server = UserProfile::fromJson(serverUser);
     std::optional<QString> avatar = server.avatarUrl;
     if (!avatar || avatar->isEmpty())
         avatar = m_user->avatarUrl ? m_user->avatarUrl : AuthService::instance().photoURL();
+    // Taken with the record, before any wait, as a wallet is.
+    const PendingXp::Figures held = settledXp(read, {server.totalXp, server.xpSpent});
     m_user->streakDays = server.streakDays;
     m_user->totalVorezMin = server.totalVorezMin;
     m_user->totalXp = server.totalXp;
-    m_user->xpSpent = server.xpSpent;
+    m_user->xpSpent = held.spent;
     m_user->avatarUrl = avatar;
+    m_stats.totalXp = held.earned;
     auto storingProfile = storage().saveUserProfile(m_user->toJson());
     co_await storingProfile;
-    if (!self)
+    // A sign-out meanwhile reset the totals, which are nobody's to fill now.
+    if (!self || signedInAccount() != account)
         co_return;
     m_stats.totalVorezMinutes = server.totalVorezMin;
     m_stats.streakDays = server.streakDays;
-    m_stats.totalXp = settledTotalXp(read, server.totalXp);
     auto storingStats = storage().saveStats(m_stats);
     co_await storingStats;
     if (!self)

@@ -14,6 +14,13 @@ namespace {
 
 const QString bonusRound = QStringLiteral("bonus_round");
 
+// What an item bought cost, from the catalogue of the wallet that came with the purchase.
+int priceOf(const QString &itemId, const Json &wallet)
+{
+    const std::optional<XpItem> item = XpWallet::fromJson(wallet).item(itemId);
+    return item ? std::max(0, item->price) : 0;
+}
+
 // Detached from the replay's end; the wallet it gives is read from the state.
 QCoro::Task<void> readWalletAfterReplay(QPointer<VorezController> controller)
 {
@@ -45,7 +52,10 @@ QCoro::Task<std::optional<XpWallet>> VorezController::refreshXpWallet()
     const std::optional<Json> reply = co_await fetching;
     if (!self)
         co_return std::nullopt;
-    if (reply && signedInAccount() == account) {
+    // A read begun before the held wallet's lacks what changed since (a reward, a purchase): its
+    // figures would be held anyway, but its history would drop those lines.
+    const bool older = m_xpWallet && read->mark < m_xpWalletReadMark;
+    if (reply && signedInAccount() == account && !older) {
         auto applying = applyXpWallet(*reply, read);
         co_await applying;
         if (!self)
@@ -65,6 +75,9 @@ QCoro::Task<XpSpendStatus> VorezController::spendXp(QString itemId)
     if (!self)
         co_return result.status;
     if (result.wallet && result.wallet->is_object() && m_user && signedInAccount() == account) {
+        // Reads begun before this answer may lack the purchase: it is held against them.
+        if (result.status == XpSpendStatus::ok)
+            m_pendingXp.addAnswered(priceOf(itemId, *result.wallet), PendingXp::Figure::spent);
         auto applying = applyXpWallet(*result.wallet, read);
         co_await applying;
     }
@@ -87,15 +100,19 @@ QCoro::Task<std::optional<int>> VorezController::claimVideoXp()
     const std::optional<Json> reply = co_await claiming;
     if (!self || !reply)
         co_return std::nullopt;
+    const int granted = record::readTruncatedInt(*reply, "xpGranted").value_or(0);
     const Json *wallet = json::member(*reply, "wallet");
     if (wallet && wallet->is_object() && m_user && signedInAccount() == account) {
+        // Reads begun before this answer may lack the reward: it is held against them.
+        if (granted > 0)
+            m_pendingXp.addAnswered(granted);
         auto applying = applyXpWallet(*wallet, read);
         co_await applying;
         if (!self)
             co_return std::nullopt;
     }
     notifyListeners();
-    co_return record::readTruncatedInt(*reply, "xpGranted").value_or(0);
+    co_return granted;
 }
 
 QCoro::Task<std::optional<int>> VorezController::claimDoubleXpBonus()
@@ -107,6 +124,8 @@ QCoro::Task<std::optional<int>> VorezController::claimDoubleXpBonus()
     // Totals reset by a sign-out in the meantime belong to nobody's grant.
     if (self && granted && *granted > 0 && signedInAccount() == account) {
         m_stats.totalXp = saturating::add(m_stats.totalXp, *granted);
+        // Reads begun before this answer may lack the bonus: it is held against them.
+        m_pendingXp.addAnswered(*granted);
         auto storing = storage().saveStats(m_stats);
         co_await storing;
         if (self)
@@ -119,10 +138,12 @@ std::optional<int> VorezController::xpBalance() const
 {
     if (!m_xpWallet)
         return std::nullopt;
-    // Every wallet applied sets the local total to its lifetime with what the back end had not
-    // answered yet, so the local total runs ahead of (or behind) the lifetime by exactly what the
-    // device counted beyond the wallet; the next wallet replaces it.
-    const qint64 balance = qint64(m_xpWallet->balance) + m_stats.totalXp - m_xpWallet->lifetime;
+    // Every wallet applied sets the local figures to its lifetime and spent XP with what the back
+    // end had not answered yet, so they run ahead of (or behind) the wallet by exactly what the
+    // device counted beyond it; the next wallet replaces it.
+    const int spent = m_user ? m_user->xpSpent : m_xpWallet->spent;
+    const qint64 balance
+        = qint64(m_xpWallet->balance) + m_stats.totalXp - m_xpWallet->lifetime - (qint64(spent) - m_xpWallet->spent);
     return int(std::clamp<qint64>(balance, std::min(0, m_xpWallet->balance), std::numeric_limits<int>::max()));
 }
 
@@ -140,24 +161,26 @@ std::optional<std::pair<bool, QString>> VorezController::xpItemStatus(const XpIt
     return std::pair{false, QStringLiteral("Update the app to use this")};
 }
 
-int VorezController::settledTotalXp(const PendingXp::ReadHandle &read, int serverTotal)
+PendingXp::Figures VorezController::settledXp(const PendingXp::ReadHandle &read, PendingXp::Figures server)
 {
-    return m_pendingXp.settle(read, serverTotal, m_stats.totalXp, SyncQueueService::instance().queuedXp());
+    const PendingXp::Figures local{m_stats.totalXp, m_user ? m_user->xpSpent : server.spent};
+    return m_pendingXp.settle(read, server, local, SyncQueueService::instance().queuedXp());
 }
 
 QCoro::Task<void> VorezController::applyXpWallet(Json wallet, PendingXp::ReadHandle read)
 {
     const QPointer<VorezController> self(this);
     m_xpWallet = XpWallet::fromJson(wallet);
+    m_xpWalletReadMark = read->mark;
     const int lifetime = m_xpWallet->lifetime;
     // Taken with the wallet, before any wait: the balance shown never mixes a new wallet with the
-    // old total, and a change counted during the waits stays on top.
-    const int total = settledTotalXp(read, lifetime);
-    const bool totalMoved = total != m_stats.totalXp;
-    m_stats.totalXp = total;
+    // old figures, and a change counted during the waits stays on top.
+    const PendingXp::Figures held = settledXp(read, {lifetime, m_xpWallet->spent});
+    const bool totalMoved = held.earned != m_stats.totalXp;
+    m_stats.totalXp = held.earned;
     if (m_user) {
         m_user->totalXp = lifetime;
-        m_user->xpSpent = m_xpWallet->spent;
+        m_user->xpSpent = held.spent;
         auto storing = storage().saveUserProfile(m_user->toJson());
         co_await storing;
         if (!self)

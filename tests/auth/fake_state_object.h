@@ -11,7 +11,8 @@
 class FakeStateObject final : public AccountHost, public OnboardingHost
 {
 public:
-    QCoro::Task<void> loginWithServerAccount(UserProfile profile, Json) override
+    PendingXp::ReadHandle accountReadStarted() override { return std::make_shared<const PendingXp::Read>(); }
+    QCoro::Task<void> loginWithServerAccount(UserProfile profile, Json, PendingXp::ReadHandle) override
     {
         if (failLogin)
             throw std::runtime_error("store broken");

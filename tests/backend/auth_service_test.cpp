@@ -85,16 +85,22 @@ TEST_F(AuthFlows, RegisterConfirmByCodeThenSignIn)
     EXPECT_EQ(awaitOrFail(auth.verifyEmailCode(u"new@example.com"_s, u"pw123456"_s, u"000000x"_s)).status,
         EmailCodeCheckStatus::wrong);
     const QString code = backend->lastCode(u"new@example.com"_s).value();
+    // The account's figures are read from the moment the request goes out, not from its answer.
+    host.requestsSent = [this] { return int(backend->requests().size()); };
+    const int sentBefore = int(backend->requests().size());
     const EmailCodeCheckResult checked = awaitOrFail(auth.verifyEmailCode(u"new@example.com "_s, u"pw123456"_s, code));
     EXPECT_EQ(checked.status, EmailCodeCheckStatus::verified);
+    EXPECT_EQ(host.requestsAtRead, sentBefore);
     EXPECT_EQ(host.calls, QStringList{u"loginWithServerAccount"_s});
     EXPECT_EQ(host.user()->name, u"New"_s);
     EXPECT_TRUE(ApiService::instance().token());
 
     EXPECT_EQ(awaitOrFail(auth.sendEmailVerificationCode(u"new@example.com"_s, u"pw123456"_s)).status,
         EmailCodeSendStatus::alreadyVerified);
+    const int signInSentBefore = int(backend->requests().size());
     const UserProfile profile = awaitOrFail(auth.signInWithEmailPassword(u"new@example.com"_s, u"pw123456"_s));
     EXPECT_EQ(profile.email, u"new@example.com"_s);
+    EXPECT_EQ(host.requestsAtRead, signInSentBefore);
     // Nothing secret reaches the log.
     for (const QString &line : logLines()) {
         EXPECT_FALSE(line.contains(u"pw123456"_s)) << line.toStdString();

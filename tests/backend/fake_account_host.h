@@ -2,13 +2,20 @@
 
 #include "services/account_host.h"
 
+#include <functional>
+#include <memory>
 #include <QStringList>
 
 // Records what the account service asked of the state object.
 class FakeAccountHost final : public AccountHost
 {
 public:
-    QCoro::Task<void> loginWithServerAccount(UserProfile profile, Json) override
+    PendingXp::ReadHandle accountReadStarted() override
+    {
+        requestsAtRead = requestsSent ? requestsSent() : 0;
+        return std::make_shared<const PendingXp::Read>();
+    }
+    QCoro::Task<void> loginWithServerAccount(UserProfile profile, Json, PendingXp::ReadHandle) override
     {
         m_user = profile;
         calls.append(QStringLiteral("loginWithServerAccount"));
@@ -36,6 +43,9 @@ public:
     std::optional<UserProfile> user() const override { return m_user; }
 
     QStringList calls;
+    // How many requests had reached the back end when the last account read was marked.
+    std::function<int()> requestsSent;
+    int requestsAtRead = -1;
     QString lastIdToken; // of the last cloud-identity sign-in
 
 private:

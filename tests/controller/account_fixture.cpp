@@ -19,10 +19,11 @@ void AccountFixture::SetUp()
 Json AccountFixture::adoptAccount(const QString &email)
 {
     signIn(email);
+    PendingXp::ReadHandle read = controller().accountReadStarted();
     const MeResult me = awaitOrFail(ApiService::instance().fetchMe());
     EXPECT_EQ(me.statusCode, 200);
     const Json serverUser = me.body ? me.body->value("user", Json::object()) : Json::object();
-    awaitOrFail(controller().loginWithServerAccount(UserProfile::fromJson(serverUser), serverUser));
+    awaitOrFail(controller().loginWithServerAccount(UserProfile::fromJson(serverUser), serverUser, std::move(read)));
     drain();
     return serverUser;
 }

@@ -48,12 +48,14 @@ TEST_F(AccountStartupTest, AServerRecordWithoutAvatarKeepsTheDevicesOne)
     profile.avatarUrl = QStringLiteral("https://example.com/ada.png");
     profile.totalXp = 300;
     for (const char *serverUser : {R"({"avatarUrl": ""})", R"({})"}) {
-        awaitOrFail(controller().loginWithServerAccount(profile, Json::parse(serverUser)));
+        awaitOrFail(
+            controller().loginWithServerAccount(profile, Json::parse(serverUser), controller().accountReadStarted()));
         EXPECT_EQ(controller().user()->avatarUrl, profile.avatarUrl) << serverUser;
         EXPECT_EQ(controller().user()->streakDays, 1) << serverUser;
         EXPECT_EQ(controller().user()->totalXp, 100) << serverUser;
     }
-    awaitOrFail(controller().loginWithServerAccount(profile, Json{{"avatarUrl", "https://example.com/new.png"}}));
+    awaitOrFail(controller().loginWithServerAccount(
+        profile, Json{{"avatarUrl", "https://example.com/new.png"}}, controller().accountReadStarted()));
     EXPECT_EQ(controller().user()->avatarUrl, QStringLiteral("https://example.com/new.png"));
     drain();
 }

@@ -6,6 +6,7 @@
 #include "state/vorez_controller.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -152,6 +153,67 @@ INSTANTIATE_TEST_SUITE_P(Ends, TakeBackTest,
         // 25 minutes earn 60 XP, which the back end does not credit.
         TakeBackCase{"NotCredited", false, 100, 160, 100}),
     [](const ::testing::TestParamInfo<TakeBackCase> &info) { return std::string(info.param.name); });
+
+// The wallet's own changes, answered while a wallet read begun before them waits for its answer:
+// that read lacks them, and the figures the views show stay as the change left them.
+struct WalletChangeCase
+{
+    const char *name;
+    std::function<void(VorezController &)> change;
+    int lifetime; // after the change
+    int balance;
+    const char *historyKind; // the line the change adds to the wallet's history, if any
+};
+
+class WalletChangeTest : public PendingXpTest, public ::testing::WithParamInterface<WalletChangeCase>
+{
+};
+
+TEST_P(WalletChangeTest, AnOlderReadDoesNotSetItBack)
+{
+    const WalletChangeCase &c = GetParam();
+    startWithWallet();
+    const int walletReads = requestCount(pendingWalletPath);
+    backend->holdAnswers("GET", pendingWalletPath);
+    QCoro::Task<std::optional<XpWallet>> reading = controller().refreshXpWallet();
+    ASSERT_TRUE(arrived(pendingWalletPath, walletReads + 1));
+
+    c.change(controller());
+    EXPECT_EQ(controller().stats().totalXp, c.lifetime);
+    EXPECT_EQ(controller().xpBalance(), c.balance);
+    watchLowest();
+
+    backend->releaseHeld();
+    awaitOrFail(std::move(reading));
+    drain();
+    EXPECT_EQ(controller().stats().totalXp, c.lifetime);
+    EXPECT_EQ(controller().xpBalance(), c.balance);
+    EXPECT_EQ(lowest, c.balance);
+    if (c.historyKind) {
+        ASSERT_FALSE(controller().xpWallet()->history.isEmpty());
+        EXPECT_EQ(controller().xpWallet()->history.first().kind, QLatin1String(c.historyKind));
+    }
+
+    // The next read holds the change, and the figures stay.
+    EXPECT_EQ(awaitOrFail(controller().refreshXpWallet())->balance, c.balance);
+    EXPECT_EQ(controller().stats().totalXp, c.lifetime);
+    EXPECT_EQ(controller().xpBalance(), c.balance);
+    EXPECT_EQ(controller().user()->xpSpent, c.lifetime - c.balance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, WalletChangeTest,
+    ::testing::Values(
+        WalletChangeCase{"VideoReward",
+            [](VorezController &state) { EXPECT_EQ(awaitOrFail(state.claimVideoXp()), TestBackend::videoXp); }, 110,
+            110, "earn_ad"},
+        WalletChangeCase{"DoubleXpBonus",
+            [](VorezController &state) { EXPECT_EQ(awaitOrFail(state.claimDoubleXpBonus()), 20); }, 120, 120, nullptr},
+        WalletChangeCase{"Purchase",
+            [](VorezController &state) {
+                EXPECT_EQ(awaitOrFail(state.spendXp(u"streak_freeze"_s)), XpSpendStatus::ok);
+            },
+            100, 50, "spend"}),
+    [](const ::testing::TestParamInfo<WalletChangeCase> &info) { return std::string(info.param.name); });
 
 // Games logged while the back end could not be reached wait in the offline queue; the start-up
 // wallet read races their replay, and the wallet is read again once the replay is done.

@@ -395,7 +395,8 @@ TEST_P(StreakMilestone, SetOnlyWhenTheStreakGrowsOntoAMilestone)
     const QString email = signIn();
     const Json serverUser{{"id", "u1"}, {"email", email.toStdString()}, {"name", "Ada"}, {"streakDays", before},
         {"totalXp", 100}, {"totalVorezMin", 25}};
-    awaitOrFail(controller().loginWithServerAccount(UserProfile::fromJson(serverUser), serverUser));
+    awaitOrFail(controller().loginWithServerAccount(
+        UserProfile::fromJson(serverUser), serverUser, controller().accountReadStarted()));
     drain();
     backend->script("GET", u"/api/auth/me"_s,
         ScriptedReply{200,
