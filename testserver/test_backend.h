@@ -192,6 +192,7 @@ private:
     Reply sessionHistory(User &user);
     Reply weeklyProgress(const BackendRequest &request, User &user);
     Reply brainLog(const BackendRequest &request, User &user);
+    Reply logInterception(const BackendRequest &request, User &user);
     Reply interceptionReward(const BackendRequest &request, User &user);
     Reply spendXp(const BackendRequest &request, User &user);
     Reply adReward(const BackendRequest &request, User &user);

@@ -30,17 +30,19 @@ bool plausibleEmail(const QString &email)
     return pattern.match(email).hasMatch();
 }
 
-// A session that ends before its planned end counts the whole minutes that passed, as the device
-// counts them; a few seconds are allowed for the registration, which comes a moment after the
-// device started the session, so one that ends at its planned end counts its whole length.
-int countedMinutes(const Json &session, const QDateTime &completedAt)
+// The minutes a session's history row shows, as the device counts them. The device reports a
+// session completed only once its planned length has passed, so such a session counts that length
+// whenever its registration or its end arrived; one ended early counts the whole minutes that
+// passed, at least 1. The device sends neither its start nor how long it ran, so an early end is
+// timed from the registration's arrival to the end's: both come the same moment after the device
+// started and ended the session, and an extra allowance for either would move the minute.
+int countedMinutes(const Json &session, bool completed, const QDateTime &endedAt)
 {
     const qint64 planned = json::readInt(session, "durationMinutes");
     const QDateTime started = QDateTime::fromString(field(session, "startedAt"), Qt::ISODateWithMs);
-    if (planned < 1 || !started.isValid())
+    if (completed || planned < 1 || !started.isValid())
         return int(std::clamp<qint64>(planned, 0, std::numeric_limits<int>::max()));
-    constexpr qint64 registrationMs = 5000;
-    const qint64 passed = (started.msecsTo(completedAt) + registrationMs) / 60'000;
+    const qint64 passed = started.msecsTo(endedAt) / 60'000;
     return int(std::clamp<qint64>(passed, 1, planned));
 }
 
@@ -104,11 +106,7 @@ QList<TestBackend::RouteEntry> TestBackend::routes()
             }},
         {"POST", QStringLiteral("/api/brain/log"), true, [](B &b, R r, User *u) { return b.brainLog(r, *u); }},
         {"POST", QStringLiteral("/api/interceptions/log"), true,
-            [](B &b, R r, User *u) {
-                b.m_feed[u->id].push_back(
-                    Json{{"type", "interception"}, {"appName", json::str(field(r.json(), "appName"))}});
-                return Reply{201, Json{{"ok", true}}};
-            }},
+            [](B &b, R r, User *u) { return b.logInterception(r, *u); }},
         {"POST", QStringLiteral("/api/interceptions/reward"), true,
             [](B &b, R r, User *u) { return b.interceptionReward(r, *u); }},
         {"GET", QStringLiteral("/api/xp/wallet"), true,
@@ -284,6 +282,7 @@ TestBackend::Reply TestBackend::startSession(const BackendRequest &request, User
     session["id"] = json::str(id);
     session["startedAt"] = json::str(Clock::now().toUTC().toString(Qt::ISODateWithMs));
     session["isCompleted"] = false;
+    session["blockedAttempts"] = 0;
     m_sessions[user.id][id] = session;
     return {201, Json{{"session", session}}};
 }
@@ -301,7 +300,7 @@ TestBackend::Reply TestBackend::completeSession(const BackendRequest &request, U
     if (field(session, "completedAt").isEmpty()) {
         const QDateTime completedAt = Clock::now().toUTC();
         session["completedAt"] = json::str(completedAt.toString(Qt::ISODateWithMs));
-        session["durationMinutes"] = countedMinutes(session, completedAt);
+        session["durationMinutes"] = countedMinutes(session, json::readBool(body, "isCompleted"), completedAt);
     }
     session["isCompleted"] = json::readBool(body, "isCompleted");
     if (credit) {
@@ -362,6 +361,20 @@ TestBackend::Reply TestBackend::brainLog(const BackendRequest &request, User &us
     log["createdAt"] = json::str(Clock::now().toUTC().toString(Qt::ISODateWithMs));
     m_brainLogs[user.id].push_back(log);
     return {201, Json{{"xpGained", xp}}};
+}
+
+TestBackend::Reply TestBackend::logInterception(const BackendRequest &request, User &user)
+{
+    const Json log = request.json();
+    m_feed[user.id].push_back(Json{{"type", "interception"}, {"appName", json::str(field(log, "appName"))}});
+    // A blocked attempt during a session counts for it, as the device counts it, also when its log
+    // comes after the session's end (sent again from the offline queue).
+    if (field(log, "actionTaken") == u"interception_shown") {
+        auto &sessions = m_sessions[user.id];
+        if (const auto found = sessions.find(field(log, "sessionId")); found != sessions.end())
+            found->second["blockedAttempts"] = json::readInt(found->second, "blockedAttempts") + 1;
+    }
+    return {201, Json{{"ok", true}}};
 }
 
 TestBackend::Reply TestBackend::interceptionReward(const BackendRequest &request, User &user)

@@ -143,3 +143,10 @@ bool VorezSession::hasPerAppTimes() const
     }
     return starts.size() > 1 || ends.size() > 1;
 }
+
+int VorezSession::wholeMinutesRan(qint64 endedAt) const
+{
+    const qint64 minutes = saturating::sub(endedAt, startedAt) / 60'000;
+    // A session shorter than a minute would make the bounds cross.
+    return int(std::clamp<qint64>(minutes, 1, std::max(1, durationMinutes)));
+}

@@ -44,4 +44,7 @@ struct VorezSession
     qint64 appExpiresAt(const QString &package) const;
     qint64 appRemainingMilliseconds(const QString &package) const;
     bool hasPerAppTimes() const;
+    // What the history row of a session ended early at endedAt (epoch ms) shows: the whole minutes
+    // that passed since its start, at least 1 and at most its length.
+    int wholeMinutesRan(qint64 endedAt) const;
 };

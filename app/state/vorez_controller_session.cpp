@@ -404,10 +404,7 @@ QCoro::Task<void> VorezController::emergencyExitSession()
     const std::optional<PendingXp::Ticket> pending
         = backendId ? std::optional(m_pendingXp.add(-emergencyExitXp)) : std::nullopt;
     m_stats.streakDays = 0;
-    // A session shorter than a minute would make the bounds cross.
-    const int elapsedMinutes = int((Clock::nowMs() - session.startedAt) / sessionMinuteMs);
-    const int recorded = std::clamp(elapsedMinutes, 1, std::max(1, session.durationMinutes));
-    m_stats.sessionHistory.prepend(historyRecord(session, recorded, false));
+    m_stats.sessionHistory.prepend(historyRecord(session, session.wholeMinutesRan(Clock::nowMs()), false));
 
     syncNative();
     notifyListeners();

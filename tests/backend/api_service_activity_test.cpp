@@ -1,5 +1,6 @@
 #include "await.h"
 #include "backend_fixture.h"
+#include "models/vorez_session.h"
 #include "services/api_service.h"
 #include "services/sync_queue_service.h"
 #include "short_api_limits.h"
@@ -149,47 +150,102 @@ TEST_F(ActivityEndpoints, ResultsOfDocumentedAndMalformedReplies)
     EXPECT_EQ(awaitOrFail(api.claimDoubleXp()), 20);
 }
 
+// The back end's history row of an ended session shows the minutes the device's own row showed:
+// its planned length for one completed, the whole minutes that passed for one ended early.
 TEST_F(ActivityEndpoints, EndedSessionsCountTheMinutesThatPassedUpToTheirPlannedLength)
 {
     ApiService &api = ApiService::instance();
     struct Case
     {
-        qint64 afterMs;
+        const char *name;
+        qint64 registeredAfterMs; // after the device started the session
+        qint64 endedAfterMs;
         bool completed;
-        int minutes;
     };
-    // Ended after a minute or less, mid-way (whole minutes, as the device counts them), at its end
-    // (registered a moment after the device started it), completed late after the program was
-    // away, and left early by the emergency exit, which earns nothing and counts no focused time
-    // but lasted as long all the same.
-    const std::vector<Case> cases{{60'000, true, 1}, {10'000, true, 1}, {7 * 60'000 + 20'000, true, 7},
-        {5 * 60'000 + 40'000, true, 5}, {15 * 60'000 - 300, true, 15}, {40 * 60'000, true, 15},
-        {7 * 60'000 + 20'000, false, 7}, {5 * 60'000 + 40'000, false, 5}};
+    const std::vector<Case> cases{
+        {"completed at its end, registered a moment after the start", 300, 15 * 60'000, true},
+        {"completed at its end, registered 8 s late", 8'000, 15 * 60'000, true},
+        {"completed late, after the program was away", 0, 40 * 60'000, true},
+        // The wall clock moved back while it ran: the device still ran it to its end.
+        {"completed with the clock moved back", 0, 5 * 60'000 + 40'000, true},
+        {"completed with the clock moved far back", 0, 10'000, true},
+        {"left early after 10 s", 0, 10'000, false},
+        {"left early a moment before its first minute", 0, 59'900, false},
+        {"left early mid-way", 0, 7 * 60'000 + 20'000, false},
+        {"left early 2 min 58 s in", 0, 2 * 60'000 + 58'000, false},
+        {"left early 4 s before its fifth minute", 0, 4 * 60'000 + 56'000, false},
+        {"left early a second before its end", 0, 15 * 60'000 - 1'000, false},
+        {"left early, registered 8 s late", 8'000, 3 * 60'000 + 40'000, false},
+    };
     int focused = 0;
-    for (const auto &[afterMs, completed, minutes] : cases) {
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the device's own row shows for the same end.
+        VorezSession device;
+        device.startedAt = clock->nowMs();
+        device.durationMinutes = 15;
+        const int minutes
+            = c.completed ? device.durationMinutes : device.wholeMinutesRan(device.startedAt + c.endedAfterMs);
+
+        clock->advance(c.registeredAfterMs);
         const std::optional<Json> started = awaitOrFail(api.startSession(u"deep_work"_s, {}, 15, u"Deep Vorez"_s));
         ASSERT_TRUE(started);
         const QString id = json::readString((*started)["session"], "id");
-        clock->advance(afterMs);
-        const int xp = completed ? 2 * minutes + 10 : 0;
-        ASSERT_TRUE(awaitOrFail(api.completeSession(completed, id, xp, !completed)));
+        clock->advance(c.endedAfterMs - c.registeredAfterMs);
+        const int xp = c.completed ? 2 * minutes + 10 : 0;
+        ASSERT_TRUE(awaitOrFail(api.completeSession(c.completed, id, xp, !c.completed)));
         // A second report of the same end moves nothing.
         clock->advance(60'000);
-        ASSERT_TRUE(awaitOrFail(api.completeSession(completed, id, xp, !completed)));
-        focused += completed ? minutes : 0;
+        ASSERT_TRUE(awaitOrFail(api.completeSession(c.completed, id, xp, !c.completed)));
+        focused += c.completed ? minutes : 0;
 
         const QList<Json> history = awaitOrFail(api.getSessionHistory());
         const auto row = std::find_if(
             history.begin(), history.end(), [&](const Json &session) { return json::readString(session, "id") == id; });
         ASSERT_NE(row, history.end());
-        EXPECT_EQ(json::readInt(*row, "durationMinutes"), minutes) << afterMs;
-        if (!completed)
+        EXPECT_EQ(json::readInt(*row, "durationMinutes"), minutes);
+        if (!c.completed)
             continue;
         const Json earning = (*awaitOrFail(api.getXpWallet()))["history"][0];
-        EXPECT_EQ(json::readString(earning, "item"), u"%1 min"_s.arg(minutes)) << afterMs;
-        EXPECT_EQ(json::readInt(earning, "amount"), xp) << afterMs;
+        EXPECT_EQ(json::readString(earning, "item"), u"%1 min"_s.arg(minutes));
+        EXPECT_EQ(json::readInt(earning, "amount"), xp);
     }
     EXPECT_EQ(json::readInt(*awaitOrFail(api.getWeeklyProgress()), "totalMinutes"), focused);
+}
+
+// A session's blocked attempts are those the device reported during it, as the device counts them:
+// the attempts shown, whenever their logs arrive.
+TEST_F(ActivityEndpoints, SessionsKeepTheBlockedAttemptsReportedDuringThem)
+{
+    ApiService &api = ApiService::instance();
+    const auto startedId = [&] {
+        const std::optional<Json> started = awaitOrFail(api.startSession(u"deep_work"_s, {}, 25, u"Deep Vorez"_s));
+        return started ? json::readString((*started)["session"], "id") : QString();
+    };
+    const QString id = startedId();
+    const QString other = startedId();
+    ASSERT_FALSE(id.isEmpty());
+    const auto log = [&](const char *action, std::optional<QString> session) {
+        EXPECT_TRUE(awaitOrFail(api.logInterception(QString::fromLatin1(action), u"Steam"_s, u"steam.exe"_s, session)));
+    };
+    log("interception_shown", id);
+    log("interception_shown", id);
+    log("returned_to_vorez", id);
+    log("interception_shown", std::nullopt);
+    log("interception_shown", other);
+    log("interception_shown", u"s404"_s);
+    ASSERT_TRUE(awaitOrFail(api.completeSession(false, id, 0, true)));
+    // Sent again from the offline queue after the end: it still happened during the session.
+    log("interception_shown", id);
+
+    const QList<Json> history = awaitOrFail(api.getSessionHistory());
+    const auto attemptsOf = [&](const QString &session) {
+        const auto row = std::find_if(history.begin(), history.end(),
+            [&](const Json &entry) { return json::readString(entry, "id") == session; });
+        return row == history.end() ? -1 : json::readInt(*row, "blockedAttempts", -1);
+    };
+    EXPECT_EQ(attemptsOf(id), 3);
+    EXPECT_EQ(attemptsOf(other), 1);
 }
 
 TEST_F(ActivityEndpoints, DailyChallengeEarningsAreRecordedAsTheChallenges)

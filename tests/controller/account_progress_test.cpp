@@ -2,8 +2,15 @@
 
 #include "await.h"
 #include "clock.h"
+#include "models/vorez_activity_type.h"
+#include "models/vorez_mode.h"
 #include "services/storage_service.h"
 #include "state/vorez_controller.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -53,6 +60,53 @@ TEST_F(AccountProgressTest, ASignOutDuringTheFetchKeepsTheAccountsHistoryOut)
     EXPECT_TRUE(controller().stats().sessionHistory.isEmpty());
     EXPECT_EQ(controller().weeklyProgress(), std::nullopt);
     EXPECT_FALSE(storedDocument().contains("progress_stats"));
+}
+
+// A session's history row, as the device wrote it when the session ended, reads the same once the
+// account signs in again and the row comes from the back end.
+TEST_F(AccountProgressTest, AnEndedSessionsRowReadsTheSameAfterANewSignIn)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 endedAfterMs;
+        bool emergencyExit;
+    };
+    const Case cases[] = {
+        {"left 2 min 58 s in", 2 * 60'000 + 58'000, true},
+        {"left 4 min 56 s in", 4 * 60'000 + 56'000, true},
+        {"ran to its end", 0, false},
+    };
+    adoptAccount();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        awaitOrFail(controller().startSession(VorezActivityType::deepWork, {}, 5, VorezMode::normal));
+        ASSERT_TRUE(controller().activeSession()->backendSessionId);
+        awaitOrFail(controller().recordBlockedAttempt(u"Steam"_s, u"steam.exe"_s));
+        awaitOrFail(controller().recordBlockedAttempt(u"Steam"_s, u"steam.exe"_s));
+        awaitOrFail(controller().recordBlockedAttempt(u"Steam"_s, u"steam.exe"_s, u"returned_to_vorez"_s));
+        if (c.emergencyExit) {
+            clock->advance(c.endedAfterMs);
+            awaitOrFail(controller().emergencyExitSession());
+        } else {
+            clock->advance(controller().activeSession()->expiresAt - clock->nowMs());
+            controller().tickSessionForTests();
+        }
+        drain();
+        const SessionRecord ended = controller().stats().sessionHistory.first();
+        ASSERT_EQ(ended.blockedAttempts, 2);
+
+        awaitOrFail(controller().logout());
+        adoptAccount();
+        const QList<SessionRecord> &history = controller().stats().sessionHistory;
+        const auto row = std::find_if(history.begin(), history.end(),
+            [&](const SessionRecord &record) { return std::llabs(record.timestamp - ended.timestamp) < 1000; });
+        ASSERT_NE(row, history.end());
+        EXPECT_EQ(row->durationMinutes, ended.durationMinutes);
+        EXPECT_EQ(row->blockedAttempts, ended.blockedAttempts);
+        EXPECT_EQ(row->completed, ended.completed);
+        clock->advance(10 * 60'000);
+    }
 }
 
 } // namespace
