@@ -33,8 +33,9 @@ QRegion regionOf(const QList<QList<QRectF>> &rects)
     std::vector<QRect> marks;
     for (const QList<QRectF> &match : rects) {
         for (const QRectF &rect : match) {
+            // A rectangle with no number where its place should be (NaN) is not valid either.
             const QRectF kept = rect.normalized().intersected(largest);
-            if (!kept.isEmpty())
+            if (kept.isValid())
                 marks.push_back(toUnits(kept).toAlignedRect());
         }
     }

@@ -223,7 +223,8 @@ void PdfTextSearcher::onRects(
         kept.clear();
         for (const QRectF &rect : rects.at(at)) {
             const QRectF shown = rect.normalized().intersected(page);
-            if (!shown.isEmpty())
+            // Not empty, and no number missing (NaN), which would reach the view's scrolling.
+            if (shown.isValid())
                 kept.append(shown);
         }
     }
