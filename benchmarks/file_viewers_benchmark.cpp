@@ -43,6 +43,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -488,18 +489,21 @@ void withStandIn(const QByteArray &mode, const std::function<void()> &measure)
 #endif
 }
 
-// A process's answer within every bound that covers the page many times over: as many matches
-// as a page may report, each with as many rectangles as a match may have, each past the whole page.
-// The stand-in process of the tests gives it; the longest stall from the search to the highlights
-// painted, and over a few repaints after.
+// A process's answers within every bound that cover the page: as many matches as a page may
+// report, each with as many rectangles as a match may have, each past the whole page, or each
+// small and apart from all the others (160,000 of them). The stand-in process of the tests gives
+// them; the longest stall from the search to the highlights painted, over a few repaints after and
+// while going from match to match.
 void benchmarkCoveringHighlights(const QString &path)
 {
-    withStandIn("covering", [&] {
-        const auto opened = openingView(path);
-        PdfDocumentView &view = *opened;
-        if (!spinUntil([&] { return view.isReady(); })) {
-            std::printf("  the stand-in's document never opened\n");
-        } else {
+    for (const auto &[mode, shape] : {std::pair{"covering", "past the whole page"}, {"scattered", "small and apart"}}) {
+        withStandIn(mode, [&] {
+            const auto opened = openingView(path);
+            PdfDocumentView &view = *opened;
+            if (!spinUntil([&] { return view.isReady(); })) {
+                std::printf("  the stand-in's document never opened\n");
+                return;
+            }
             PdfTextSearcher searcher(&view);
             view.setPagePainters({[&searcher](QPainter &painter, const QRectF &pageRect, int pageIndex) {
                 searcher.paintMatches(painter, pageRect, pageIndex);
@@ -508,16 +512,16 @@ void benchmarkCoveringHighlights(const QString &path)
             searcher.startSearch(QStringLiteral("e"));
             spinUntil([&] { return searcher.rectsLoaded(0) || !view.isReady(); });
             for (int repaint = 0; repaint < 10; ++repaint) {
+                searcher.goToNext();
                 view.viewport()->repaint();
                 QCoreApplication::processEvents();
             }
-            std::printf("covering highlights: %lld matches of %d rectangles past the whole page, longest UI stall "
-                        "%lld ms\n",
-                static_cast<long long>(searcher.matches().size()), PdfWorkerProtocol::maxRectsPerMatch,
+            std::printf("covering highlights: %lld matches of %d rectangles %s, longest UI stall %lld ms (aim 50)\n",
+                static_cast<long long>(searcher.matches().size()), PdfWorkerProtocol::maxRectsPerMatch, shape,
                 static_cast<long long>(meter.longestMs()));
             view.setPagePainters({});
-        }
-    });
+        });
+    }
 }
 
 // A process that claims the most pages a document may have, all of one size: opened, zoomed to

@@ -18,6 +18,7 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -27,6 +28,7 @@
 #include <QList>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
+#include <QPdfSearchModel>
 #include <QString>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -282,6 +284,7 @@ private:
         QString text;
         QList<PdfPageRects::Range> ranges;
         bool pageRead = false;
+        QString pageText;
         QList<std::optional<QList<QRectF>>> rects;
         int next = 0;
     };
@@ -302,6 +305,7 @@ private:
         QString password = QString::fromUtf8(reader.bytes());
         m_search.reset();
         m_rects.clear();
+        m_pageSearch.reset();
         m_pageCount = 0;
         m_sizesSent = 0;
         m_pdf.close();
@@ -408,6 +412,7 @@ private:
         m_search.reset();
         // The viewer has dropped the older search, and its rectangles with it.
         m_rects.clear();
+        m_pageSearch.reset();
         if (reader.ok() && !text.isEmpty() && m_pageCount > 0)
             m_search = Search{tag, text};
     }
@@ -430,7 +435,8 @@ private:
         const Working working;
         RectsWork &work = m_rects.front();
         if (!work.pageRead) {
-            work.rects = PdfPageRects::readPage(m_pdf, work.page, work.text, work.ranges);
+            work.pageText = m_pdf.getAllText(work.page).text();
+            work.rects = PdfPageRects::readPage(pageSearch(work.text), work.page, work.pageText, work.ranges);
             work.pageRead = true;
             return;
         }
@@ -440,7 +446,7 @@ private:
         while (end < work.ranges.size() && end - first < rectsPerPart
             && (end == first || Clock::now() - started < rectsPartTime)) {
             if (!work.rects.at(end))
-                work.rects[end] = PdfPageRects::readOne(m_pdf, work.page, work.ranges.at(end));
+                work.rects[end] = PdfPageRects::readOne(m_pdf, work.page, work.pageText, work.ranges.at(end));
             ++end;
         }
         FrameWriter answer(Kind::rectsRead);
@@ -458,6 +464,18 @@ private:
             m_rects.pop_front();
     }
 
+    // PDFium's search of the pages whose rectangles are asked for. It sizes its tables by the
+    // document's pages, so it is made once for a search and keeps each page's matches it read.
+    QPdfSearchModel &pageSearch(const QString &text)
+    {
+        if (!m_pageSearch || m_pageSearch->searchString() != text) {
+            m_pageSearch = std::make_unique<QPdfSearchModel>();
+            m_pageSearch->setDocument(&m_pdf);
+            m_pageSearch->setSearchString(text);
+        }
+        return *m_pageSearch;
+    }
+
     QFile m_file;
     bool m_ok = false;
     QPdfDocument m_pdf;
@@ -465,6 +483,7 @@ private:
     int m_sizesSent = 0;
     std::optional<Search> m_search;
     std::deque<RectsWork> m_rects;
+    std::unique_ptr<QPdfSearchModel> m_pageSearch;
 };
 
 } // namespace

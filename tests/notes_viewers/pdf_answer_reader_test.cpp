@@ -145,6 +145,8 @@ TEST_F(PdfAnswerReaderTest, AnswersToWhatWasAskedAreReadOnInOrder)
     EXPECT_EQ(first.matches[1].textIndex, 90);
     EXPECT_EQ(std::get<PdfAnswerReader::Rendered>(taken[1]).image.size(), QSize(4, 3));
     EXPECT_EQ(std::get<PdfAnswerReader::RectsRead>(taken[2]).rects.size(), 2);
+    // Their marks come united, in sixteenths of a point.
+    EXPECT_EQ(std::get<PdfAnswerReader::RectsRead>(taken[2]).marks, QRegion(160, 320, 480, 192));
     EXPECT_EQ(std::get<PdfAnswerReader::Found>(taken[3]).nextPage, 64);
     // A part that could not be rendered comes back empty.
     EXPECT_TRUE(std::get<PdfAnswerReader::Rendered>(taken[4]).image.isNull());

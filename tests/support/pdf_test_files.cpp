@@ -219,6 +219,68 @@ QString crowdedPage(const QString &path, int lines)
             stream({}, content, true), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
 }
 
+QString textPage(const QString &path, const QStringList &lines, double fontSize, QSizeF points)
+{
+    // One byte a character: ASCII as itself, every other character a code of its own.
+    QList<char32_t> others;
+    QByteArray content;
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        QByteArray codes;
+        for (const char32_t character : lines.at(line).toUcs4()) {
+            if (character >= 0x20 && character < 0x7F) {
+                if (character == '(' || character == ')' || character == '\\')
+                    codes += '\\';
+                codes += char(character);
+                continue;
+            }
+            if (!others.contains(character))
+                others.append(character);
+            const qsizetype index = others.indexOf(character);
+            // Codes 1 to 31, then 128 on.
+            codes += QByteArray::number(index < 31 ? index + 1 : index - 31 + 0x80, 8)
+                         .rightJustified(3, '0')
+                         .prepend('\\');
+        }
+        const double baseline = points.height() - 30 - line * fontSize * 1.3;
+        content += "BT /F1 " + QByteArray::number(fontSize) + " Tf 20 " + QByteArray::number(baseline) + " Td (" + codes
+            + ") Tj ET\n";
+    }
+    EXPECT_LE(others.size(), 31 + 128);
+    QByteArray map;
+    for (int code = 0x20; code < 0x7F; ++code)
+        map += "<" + QByteArray::number(code, 16).rightJustified(2, '0') + "> <"
+            + QByteArray::number(code, 16).rightJustified(4, '0') + ">\n";
+    for (qsizetype index = 0; index < others.size(); ++index) {
+        const int code = index < 31 ? int(index) + 1 : int(index) - 31 + 0x80;
+        const QString unicode = QString::fromUcs4(&others.at(index), 1);
+        QByteArray units;
+        for (const QChar unit : unicode)
+            units += QByteArray::number(unit.unicode(), 16).rightJustified(4, '0');
+        map += "<" + QByteArray::number(code, 16).rightJustified(2, '0') + "> <" + units + ">\n";
+    }
+    const QByteArray toUnicode = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Stellwick "
+                                 "def 1 begincodespacerange <00> <FF> endcodespacerange\n"
+        + QByteArray::number(95 + others.size()) + " beginbfchar\n" + map
+        + "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
+    // The micro sign and the Greek mu are drawn alike, as the font's only mu.
+    QByteArray glyphs;
+    for (qsizetype index = 0; index < others.size(); ++index) {
+        if (others.at(index) == U'\u00B5' || others.at(index) == U'\u03BC')
+            glyphs += QByteArray::number(index < 31 ? index + 1 : index - 31 + 0x80) + " /mu ";
+    }
+    const QByteArray box = QByteArray::number(points.width()) + " " + QByteArray::number(points.height());
+    return writeObjects(path,
+        {"<< /Type /Catalog /Pages 2 0 R >>", onePageTree,
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box
+                + "] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>",
+            stream({}, content, true),
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding /BaseEncoding "
+            "/WinAnsiEncoding /Differences ["
+                + glyphs + "] >> /FirstChar 0 /LastChar 255 /Widths [" + QByteArray("556 ").repeated(256)
+                + "] /ToUnicode 6 0 R >>",
+            stream({}, toUnicode, false)});
+}
+
 int pdftotextCount(const QString &path)
 {
     const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));

@@ -41,6 +41,12 @@ QString manyPages(const QString &path, int pages);
 // as small print: 124 lines hold about 23,700 characters and 3,600 letters e.
 QString crowdedPage(const QString &path, int lines);
 
+// One page of the lines, from the top, in a font of that size: any characters, Greek and
+// letters past Unicode's first plane among them, each read back as written (through the font's
+// map to Unicode) and all equally wide; drawn as themselves are ASCII, and µ and μ both as mu.
+QString textPage(
+    const QString &path, const QStringList &lines, double fontSize = 14, QSizeF points = QSizeF(pageWidth, pageHeight));
+
 // How often pdftotext's output holds the word, in any case.
 int pdftotextCount(const QString &path);
 // pdftoppm's rendering of one page (counted from 1) at the resolution.

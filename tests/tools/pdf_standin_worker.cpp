@@ -9,6 +9,7 @@
 //   crowded     twelve pages with as many matches as a page may report, in one batch;
 //   covering    one page with as many matches as a page may report, each with as many rectangles
 //               as a match may have, each over the whole page and past it;
+//   scattered   as covering, but every rectangle small and apart from the others, all over the page;
 //   late-rects  rectangles held back until the next request has come;
 //   most-pages  as many pages as a document may have, all of one size;
 //   no-renders  renders are never answered, as pages that take for ever to draw;
@@ -123,14 +124,20 @@ void sendCrowdedFound(FrameWriter found, int pages, qsizetype textSize)
     send(found.frame());
 }
 
-// Every match with the most rectangles a match may have, each far larger than the page.
-QByteArray coveringRects(FrameWriter rects, quint32 count)
+// Every match with the most rectangles a match may have, each far larger than the page, or each
+// half a point square in a cell of its own of a grid over the page (400 by 400 cells).
+QByteArray coveringRects(FrameWriter rects, quint32 count, bool scattered)
 {
     rects.put(count);
+    int cell = 0;
     for (quint32 match = 0; match < count; ++match) {
         rects.put(quint32(maxRectsPerMatch));
-        for (int rect = 0; rect < maxRectsPerMatch; ++rect)
-            rects.put(-500.0).put(-500.0).put(2000.0).put(2000.0);
+        for (int rect = 0; rect < maxRectsPerMatch; ++rect, ++cell) {
+            if (scattered)
+                rects.put(cell % 400 * 0.75).put(cell / 400 * 1.0).put(0.5).put(0.5);
+            else
+                rects.put(-500.0).put(-500.0).put(2000.0).put(2000.0);
+        }
     }
     return rects.frame();
 }
@@ -199,7 +206,7 @@ void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered, QBy
             sendLargest(found, little(0) + little(0) + little(1));
             break;
         }
-        if (mode == "crowded" || mode == "covering") {
+        if (mode == "crowded" || mode == "covering" || mode == "scattered") {
             sendCrowdedFound(found, mode == "crowded" ? pageCount : 1, text.size());
             break;
         }
@@ -217,8 +224,8 @@ void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered, QBy
             sendLargest(rects, little(0));
             break;
         }
-        if (mode == "covering") {
-            send(coveringRects(rects, count));
+        if (mode == "covering" || mode == "scattered") {
+            send(coveringRects(rects, count, mode == "scattered"));
             break;
         }
         rects.put(count);

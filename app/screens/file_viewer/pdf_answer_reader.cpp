@@ -2,6 +2,7 @@
 
 #include "pdf_worker/pdf_worker_protocol.h"
 #include "screens/file_viewer/pdf_asked_answers.h"
+#include "screens/file_viewer/pdf_match_marks.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -132,7 +133,8 @@ std::optional<PdfAnswer> rectsAnswer(FrameReader &reader, PdfAskedAnswers &asked
     }
     if (!reader.ok() || !reader.atEnd())
         return malformedAnswer();
-    return PdfAnswer(PdfAnswerReader::RectsRead{tag, page, first, std::move(rects)});
+    QRegion marks = PdfMatchMarks::regionOf(rects);
+    return PdfAnswer(PdfAnswerReader::RectsRead{tag, page, first, std::move(rects), std::move(marks)});
 }
 
 } // namespace

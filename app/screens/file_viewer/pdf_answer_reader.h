@@ -10,6 +10,7 @@
 #include <optional>
 #include <QImage>
 #include <QList>
+#include <QRegion>
 #include <QSizeF>
 #include <thread>
 #include <variant>
@@ -49,13 +50,14 @@ public:
         int nextPage;
         QList<PdfTextMatch> matches;
     };
-    // A part: the rectangles of the matches from `first` on.
+    // A part: the rectangles of the matches from `first` on, and their marks united.
     struct RectsRead
     {
         quint32 tag;
         int pageIndex;
         int first;
         QList<QList<QRectF>> rects;
+        QRegion marks;
     };
     // A frame that breaks the protocol; nothing more is read.
     struct Malformed

@@ -1,6 +1,7 @@
 #include "screens/file_viewer/pdf_text_searcher.h"
 
 #include "screens/file_viewer/pdf_document_view.h"
+#include "screens/file_viewer/pdf_match_marks.h"
 #include "screens/file_viewer/pdf_worker_process.h"
 
 #include <algorithm>
@@ -146,12 +147,8 @@ void PdfTextSearcher::goToPrevious()
 
 void PdfTextSearcher::goTo(int index)
 {
-    const std::optional<int> before = m_current;
     m_current = index;
     const int page = m_matches.at(index).pageIndex;
-    if (before && m_matches.at(*before).pageIndex != page)
-        buildMarks(m_matches.at(*before).pageIndex);
-    buildMarks(page);
     if (hasRects(index)) {
         reveal();
     } else {
@@ -210,7 +207,8 @@ void PdfTextSearcher::loadRects(int pageIndex)
     m_worker->readRects(m_tag, pageIndex, m_text, ranges);
 }
 
-void PdfTextSearcher::onRects(quint32 tag, int pageIndex, int first, const QList<QList<QRectF>> &rects)
+void PdfTextSearcher::onRects(
+    quint32 tag, int pageIndex, int first, const QList<QList<QRectF>> &rects, const QRegion &marks)
 {
     if (tag != m_tag || !m_rectPagesAsked.contains(pageIndex) || m_rectPagesDone.contains(pageIndex) || !m_view)
         return;
@@ -225,15 +223,15 @@ void PdfTextSearcher::onRects(quint32 tag, int pageIndex, int first, const QList
         kept.clear();
         for (const QRectF &rect : rects.at(at)) {
             const QRectF shown = rect.normalized().intersected(page);
-            if (!shown.isEmpty())
+            // Not empty, and no number missing (NaN), which would reach the view's scrolling.
+            if (shown.isValid())
                 kept.append(shown);
         }
     }
-    const qsizetype partBegin = begin + first;
     m_rectsCome.insert(pageIndex, first + rects.size());
     if (first + rects.size() == end - begin)
         m_rectPagesDone.insert(pageIndex);
-    m_marks[pageIndex] += regionOf(partBegin, partBegin + rects.size());
+    m_marks[pageIndex] += marks.intersected(PdfMatchMarks::toUnits(page).toAlignedRect());
     if (m_revealPending && m_current && hasRects(*m_current) && m_matches.at(*m_current).pageIndex == pageIndex) {
         // A late answer never undoes a move the reader made meanwhile: it is drawn where it is.
         if (scrollPosition() == m_revealFrom)
@@ -242,36 +240,6 @@ void PdfTextSearcher::onRects(quint32 tag, int pageIndex, int first, const QList
     }
     m_view->viewport()->update();
     Q_EMIT changed();
-}
-
-QRegion PdfTextSearcher::regionOf(qsizetype begin, qsizetype end) const
-{
-    // Halves united, so that a page of thousands of marks costs their number times its log.
-    if (end - begin > 1) {
-        const qsizetype middle = begin + (end - begin) / 2;
-        return regionOf(begin, middle).united(regionOf(middle, end));
-    }
-    QRegion region;
-    if (begin == end || (m_current && *m_current == begin))
-        return region;
-    for (const QRectF &rect : m_matches.at(begin).rects)
-        region += toUnits(rect).toAlignedRect();
-    return region;
-}
-
-void PdfTextSearcher::buildMarks(int pageIndex)
-{
-    const auto [begin, end] = matchesOn(pageIndex);
-    const qsizetype come = std::min(begin + m_rectsCome.value(pageIndex, 0), end);
-    if (come == begin)
-        m_marks.remove(pageIndex);
-    else
-        m_marks.insert(pageIndex, regionOf(begin, come));
-}
-
-QRectF PdfTextSearcher::toUnits(const QRectF &points)
-{
-    return QRectF(points.topLeft() * regionUnitsPerPoint, points.size() * regionUnitsPerPoint);
 }
 
 void PdfTextSearcher::paintMatches(QPainter &painter, const QRectF &pageRect, int pageIndex)
@@ -285,18 +253,26 @@ void PdfTextSearcher::paintMatches(QPainter &painter, const QRectF &pageRect, in
         loadRects(pageIndex);
         return;
     }
-    const double unit = pageRect.width() / m_view->pagePointSize(pageIndex).width() / regionUnitsPerPoint;
-    // Only the marks within the viewport are filled.
+    const double unit = pageRect.width() / m_view->pagePointSize(pageIndex).width() / PdfMatchMarks::unitsPerPoint;
+    // Only the marks within the viewport are filled; the current match's own, stronger, over
+    // the others'.
     const QRectF shown = QRectF(m_view->viewport()->rect()).intersected(pageRect).translated(-pageRect.topLeft());
     const QRect shownUnits = QRectF(shown.topLeft() / unit, shown.size() / unit).toAlignedRect();
+    QList<QRectF> current;
+    QRegion currentMarks;
+    if (m_current && *m_current >= begin && *m_current < end) {
+        for (const QRectF &rect : m_matches.at(*m_current).rects) {
+            current.append(PdfMatchMarks::toUnits(rect));
+            currentMarks += current.constLast().toAlignedRect();
+        }
+    }
+    const QRegion marks = m_marks.value(pageIndex).intersected(shownUnits).subtracted(currentMarks);
     painter.save();
     painter.translate(pageRect.topLeft());
     painter.scale(unit, unit);
-    for (const QRect &mark : m_marks.value(pageIndex).intersected(shownUnits))
+    for (const QRect &mark : marks)
         painter.fillRect(mark, QColor(0xFF, 0xEB, 0x3B, 110));
-    if (m_current && *m_current >= begin && *m_current < end) {
-        for (const QRectF &rect : m_matches.at(*m_current).rects)
-            painter.fillRect(toUnits(rect), QColor(0xFF, 0x98, 0x00, 150));
-    }
+    for (const QRectF &rect : std::as_const(current))
+        painter.fillRect(rect, QColor(0xFF, 0x98, 0x00, 150));
     painter.restore();
 }

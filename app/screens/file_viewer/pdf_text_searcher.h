@@ -47,22 +47,19 @@ public:
     void goToPrevious();
 
     // The page painter that marks the matches on a page, the current one stronger. What an answer
-    // holds cannot slow it: the page's marks are one region, clipped to the page and built when
-    // its rectangles come or the current match changes, never while painting.
+    // holds cannot slow it: the page's marks are one region, clipped to the page, each part of it
+    // united as it was read, off the UI thread; going to another match changes none of it.
     void paintMatches(QPainter &painter, const QRectF &pageRect, int pageIndex);
     // Asks for the rectangles of the page's matches; changed follows as each part lands.
     void loadRects(int pageIndex);
     bool rectsLoaded(int pageIndex) const { return m_rectPagesDone.contains(pageIndex); }
-
-    // Units of a point in the marks' regions: whole numbers there, finer than any screen's pixel.
-    static constexpr int regionUnitsPerPoint = 16;
 
 Q_SIGNALS:
     void changed();
 
 private:
     void onFound(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches);
-    void onRects(quint32 tag, int pageIndex, int first, const QList<QList<QRectF>> &rects);
+    void onRects(quint32 tag, int pageIndex, int first, const QList<QList<QRectF>> &rects, const QRegion &marks);
     void onEnded();
     void onReopened();
     void listenTo(PdfWorkerProcess *worker);
@@ -74,10 +71,6 @@ private:
     void stop();
     void goTo(int index);
     QPoint scrollPosition() const;
-    // The marks of the matches from begin to end but the current one, in region units.
-    QRegion regionOf(qsizetype begin, qsizetype end) const;
-    void buildMarks(int pageIndex);
-    static QRectF toUnits(const QRectF &points);
 
     QPointer<PdfDocumentView> m_view;
     QPointer<PdfWorkerProcess> m_worker;
@@ -89,7 +82,7 @@ private:
     QSet<int> m_rectPagesDone;
     // Per page asked: how many of its matches, from its first, have their rectangles.
     QHash<int, qsizetype> m_rectsCome;
-    // Per page: its matches but the current one, in region units.
+    // Per page: its matches' marks, in PdfMatchMarks' units.
     QHash<int, QRegion> m_marks;
     bool m_revealPending = false;
     // Where the view was when the current match was gone to: moved since, it is not moved back.

@@ -278,7 +278,7 @@ void PdfWorkerProcess::readAnswers(int fd)
         } else if (auto *found = std::get_if<Reader::Found>(&answer)) {
             Q_EMIT this->found(found->tag, found->nextPage, found->matches);
         } else if (auto *rects = std::get_if<Reader::RectsRead>(&answer)) {
-            Q_EMIT rectsRead(rects->tag, rects->pageIndex, rects->first, rects->rects);
+            Q_EMIT rectsRead(rects->tag, rects->pageIndex, rects->first, rects->rects, rects->marks);
         } else {
             // Closed, or malformed: nothing more is read.
             ok = std::holds_alternative<Reader::Closed>(answer);

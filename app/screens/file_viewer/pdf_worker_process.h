@@ -90,8 +90,9 @@ Q_SIGNALS:
     void rendered(quint32 tag, int pageIndex, const QImage &image);
     // A batch of a search: every match on the pages before `nextPage` not yet reported.
     void found(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches);
-    // The rectangles of the page's matches from `first` on.
-    void rectsRead(quint32 tag, int pageIndex, int first, const QList<QList<QRectF>> &rects);
+    // The rectangles of the page's matches from `first` on, and their marks united (in
+    // PdfMatchMarks' units).
+    void rectsRead(quint32 tag, int pageIndex, int first, const QList<QList<QRectF>> &rects, const QRegion &marks);
     // The process ended after the document opened (its memory limit, a crash), once every answer
     // it sent before has been signalled: nothing more comes.
     void ended();
