@@ -164,14 +164,17 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return processId(screen) != pid || bytesRead(screen) != read; }));
         settle();
     }
-    // The stand-in beats once, and the beat has been read.
+    // The stand-in beats once, and the beat has been read whole.
     void beat(PdfViewerScreen *screen)
     {
         const qint64 pid = processId(screen);
         ASSERT_GT(pid, 0);
         const quint64 read = bytesRead(screen);
         ::kill(pid_t(pid), SIGUSR2);
-        EXPECT_TRUE(waitUntil([&] { return processId(screen) != pid || bytesRead(screen) > read; }));
+        EXPECT_TRUE(waitUntil([&] {
+            PdfWorkerProcess *worker = screen->viewer()->worker();
+            return processId(screen) != pid || (worker->progress().bytes > read && !worker->progress().inFrame);
+        }));
     }
     // A look while the stand-in beats once in each stretch of that long. The test's clock runs far
     // faster than the real one, by which the program bounds the beats: a stand-in beats as seldom
@@ -539,19 +542,21 @@ TEST_F(PdfHostileWorkerTest, AProcessConfinedAsTheWorkerIsStaysInItsGroupAndDies
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(TEST_TOOLS_DIR "/pdf_worker_host"),
         {QStringLiteral(TEST_TOOLS_DIR "/pdf_standin_worker"), document});
+    // Two programs start on a machine that may be loaded many times over: the deadlines only end a
+    // test that failed.
+    constexpr auto starting = std::chrono::minutes(2);
     ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(waitUntil([&] { return program.canReadLine(); }));
+    ASSERT_TRUE(waitUntil([&] { return program.canReadLine(); }, starting));
     const qint64 process = program.readLine().trimmed().toLongLong();
     ASSERT_GT(process, 0);
-    ASSERT_TRUE(waitUntil([&] { return triedToEscape(process); }));
+    ASSERT_TRUE(waitUntil([&] { return triedToEscape(process); }, starting));
     EXPECT_EQ(statusNumber(process, 1), program.processId());
     EXPECT_EQ(statusNumber(process, 2), process);
     EXPECT_EQ(statusNumber(process, 3), statusNumber(program.processId(), 3));
 
     ::kill(pid_t(program.processId()), SIGKILL);
     ASSERT_TRUE(program.waitForFinished());
-    // However loaded the machine, it goes; the deadline only ends a test that failed.
-    EXPECT_TRUE(waitUntil([process] { return !running(process); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(waitUntil([process] { return !running(process); }, starting));
 }
 
 } // namespace
