@@ -5,6 +5,7 @@
 // when it closes, and which ends itself past its memory limit or when its input closes.
 
 #include "pdf_worker/pdf_page_rects.h"
+#include "pdf_worker/pdf_worker_filter.h"
 #include "pdf_worker/pdf_worker_protocol.h"
 
 #include <algorithm>
@@ -12,12 +13,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstddef>
 #include <cstdio>
 #include <deque>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -30,13 +27,9 @@
 #include <QPdfDocumentRenderOptions>
 #include <QPdfSearchModel>
 #include <QString>
-#include <sched.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -52,7 +45,7 @@ constexpr std::chrono::milliseconds rectsPartTime(50);
 // Resident memory past which the process ends itself: a document that needs more is not shown.
 constexpr long long residentLimitBytes = 1536ll << 20;
 // How often the process says that its work goes on; the viewer allows several times as long.
-constexpr std::chrono::milliseconds beatInterval(1000);
+constexpr std::chrono::milliseconds beatInterval(beatIntervalMs);
 
 // Tests reach the limit with a small document by lowering it; it is never raised.
 long long residentLimit()
@@ -85,8 +78,9 @@ void send(const FrameWriter &writer, const uchar *following = nullptr, quint32 f
     writeAll(reinterpret_cast<const char *>(following), followingBytes);
 }
 
-// Work the viewer waits for: a render, rectangles, a page of a search. Pages of a search follow
-// each other with short gaps between them, so work begun since the last beat counts as well.
+// Work the viewer waits for: the opening and its page sizes, a render, rectangles, a page of a
+// search. Steps follow each other with short gaps between them, so work begun since the last beat
+// counts as well.
 std::atomic<int> workUnderWay = 0;
 std::atomic<unsigned> workBegun = 0;
 
@@ -116,57 +110,6 @@ void beatWhileWorking()
             seen = begun;
         }
     }).detach();
-}
-
-// A document that takes PDFium over must leave no process behind: the viewer ends this process's
-// group, but nothing would end a child once the program itself died. So new processes and programs
-// are refused, threads are not; clone3 keeps its flags where a filter cannot read them, so it
-// looks absent and the C library falls back to clone. The sanitizers' leak check clones a tracer
-// at exit, so sanitized builds go without.
-void forbidNewProcesses()
-{
-#if !defined(__SANITIZE_ADDRESS__) && (defined(__x86_64__) || defined(__aarch64__))
-#if defined(__x86_64__)
-    constexpr __u32 arch = AUDIT_ARCH_X86_64;
-#else
-    constexpr __u32 arch = AUDIT_ARCH_AARCH64;
-#endif
-    constexpr __u32 refuse = SECCOMP_RET_ERRNO | EPERM;
-    std::vector<sock_filter> program{
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-    };
-#if defined(__x86_64__)
-    // The x32 calls, numbered past this bit, would pass the checks below.
-    program.push_back(BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 0x40000000, 0, 1));
-    program.push_back(BPF_STMT(BPF_RET | BPF_K, refuse));
-#endif
-    std::vector<long> refused{__NR_execve, __NR_execveat};
-#if defined(__NR_fork)
-    refused.insert(refused.end(), {__NR_fork, __NR_vfork});
-#endif
-    for (const long call : refused) {
-        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 1));
-        program.push_back(BPF_STMT(BPF_RET | BPF_K, refuse));
-    }
-    program.insert(program.end(),
-        {
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone3, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-            // clone: a thread, or refused. Its flags are the first argument; CLONE_THREAD lies in
-            // its lower half, which comes first.
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone, 0, 3),
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
-            BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, CLONE_THREAD, 1, 0),
-            BPF_STMT(BPF_RET | BPF_K, refuse),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        });
-    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
-    ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter);
-#endif
 }
 
 // An address-space limit holds every allocation at once; the sanitizers' shadow memory takes
@@ -299,8 +242,11 @@ private:
         Clock::time_point batchStarted = Clock::now();
     };
 
+    // Some documents keep PDFium opening them for minutes, or for ever: the viewer tells which by
+    // the beats, as for a render.
     void open(FrameReader &reader)
     {
+        const Working working;
         const bool withPassword = reader.get<quint8>() != 0;
         QString password = QString::fromUtf8(reader.bytes());
         m_search.reset();
@@ -329,6 +275,7 @@ private:
     // The next frame of page sizes.
     void sendSizes()
     {
+        const Working working;
         const int first = m_sizesSent;
         const int count = std::min(sizesPerFrame, m_pageCount - first);
         FrameWriter sizes(Kind::sizes);
@@ -490,7 +437,7 @@ private:
 
 int main()
 {
-    forbidNewProcesses();
+    PdfWorkerFilter::confine();
     limitAddressSpace();
     watchResidentMemory();
     beatWhileWorking();

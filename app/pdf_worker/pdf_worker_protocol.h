@@ -35,12 +35,17 @@ enum class Kind : quint8 {
     // each other until every match asked for has its rectangles.
     rectsRead
     = 104, // tag (u32), page (i32), first (i32), count (u32), each: count (u32), each: x, y, width, height (f64)
-    // Sent at least every 2 s while a render, rectangles or a search's batch are being worked on, between
-    // whole frames: the viewer tells a long library call from a process that stopped by these.
+    // Sent every beatIntervalMs while the document opens or a render, rectangles or a search's batch
+    // are being worked on, between whole frames: the viewer tells a long library call from a process
+    // that stopped by these.
     beat = 106, // no fields
 };
 
 enum class OpenAnswer : quint8 { ready = 0, password = 1, failed = 2 };
+
+// The worker beats from one thread of its own, never twice within this long: a stream of beats far
+// faster is no worker's.
+inline constexpr int beatIntervalMs = 1000;
 
 // Page sizes per frame: reading them all takes seconds for tens of thousands of pages, so they
 // are read a few at a time between the viewer's requests (the first page renders before the rest

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <QObject>
-#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -281,10 +280,7 @@ TEST_F(PdfAnswerReaderTest, ManyAnswersWaitingForTheReceiverAllArriveInOrder)
         batches += found(1, step * pagesPerFound, {{step * pagesPerFound - 1, step}});
     write(batches);
     // The event loop turns only once the reader has gone as far as it may without it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!reader->progress().held && reader->progress().answers < batchCount
-        && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    EXPECT_TRUE(reader->waitUntilHeld(std::chrono::seconds(20)));
     EXPECT_TRUE(reader->progress().held);
     // Read and not yet handed on, each time one is: those handed on and waiting, the one being
     // handed on, and the one the reader holds.
@@ -315,6 +311,21 @@ TEST_F(PdfAnswerReaderTest, BeatsComeAnyTimeAndAreNoAnswers)
     EXPECT_TRUE(std::holds_alternative<PdfAnswerReader::Rendered>(taken[1]));
     EXPECT_EQ(std::get<PdfAnswerReader::Found>(taken[2]).nextPage, 64);
     EXPECT_EQ(reader->progress().answers, 3u);
+}
+
+TEST_F(PdfAnswerReaderTest, BeatsFarFasterThanTheProcessBeatsAreMalformed)
+{
+    // As many as may come at once: read on to the answer after them.
+    const std::vector<Answer> taken = answersTo(beat.repeated(PdfAnswerReader::beatsAhead) + opened(7), 1);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<PdfAnswerReader::Opened>(taken.front()));
+
+    // Thousands at once, which no process that beats once a second has sent since the reading began.
+    restart();
+    write(beat.repeated(10'000) + opened(7));
+    ASSERT_TRUE(waitUntil([this] { return !answers.empty(); }));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<PdfAnswerReader::Malformed>(answers.front()));
 }
 
 TEST_F(PdfAnswerReaderTest, TheProgressShowsEveryByteAndAFrameOnItsWay)

@@ -1,7 +1,8 @@
 // A document's process taken over by its document, played by a stand-in that speaks the protocol:
 // whatever it sends, the program stays small and closes at once, and the viewer ends up on its
-// failure view rather than a white page. The watch on the process runs on the engine's clock,
-// moved one look at a time while the stand-in's bytes come in between.
+// failure view rather than a white page, and nothing it did to its group or its parent-death signal
+// keeps it running. The watch on the process measures the time passed on the engine's clock, which
+// the tests move one look at a time, as the real one passes, the stand-in's bytes read in between.
 #include "screens/file_viewer/file_viewer_message.h"
 #include "screens/file_viewer/pdf_document_view.h"
 #include "screens/file_viewer/pdf_text_searcher.h"
@@ -30,6 +31,8 @@ namespace {
 using namespace pdf_test_files;
 
 constexpr qint64 growthLimitBytes = 200ll << 20;
+// How often a beating stand-in beats, on the test's clock: well within the silence limit.
+constexpr int beatEveryMs = PdfWorkerProcess::silenceLimitMs * 5 / 6;
 
 class PdfHostileWorkerTest : public ViewerTest
 {
@@ -87,6 +90,13 @@ protected:
             && failure->findChild<QWidget *>(u"file_viewer_open_elsewhere"_s);
     }
 
+    // The bytes the program has read from the process so far.
+    static quint64 bytesRead(PdfViewerScreen *screen)
+    {
+        PdfWorkerProcess *worker = screen->viewer()->worker();
+        return worker ? worker->progress().bytes : 0;
+    }
+
     // The bytes the process has written so far, as the stand-in counts them; -1 before it wrote.
     qint64 writtenBy(qint64 pid) const
     {
@@ -106,6 +116,19 @@ protected:
         return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
     }
 
+    // A number of the process's status line past its name: 1 its parent, 2 its group, 3 its session.
+    static qint64 statusNumber(qint64 pid, int field)
+    {
+        QFile stat(u"/proc/%1/stat"_s.arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray line = stat.readAll();
+        return line.mid(line.lastIndexOf(')') + 2).split(' ').value(field).toLongLong();
+    }
+
+    // The stand-in has tried to leave its group or its parent-death signal.
+    bool triedToEscape(qint64 pid) const { return QFile::exists(tempDir() + u"/escaped-%1"_s.arg(pid)); }
+
     // The children the fork-silent stand-ins left.
     QList<qint64> children() const
     {
@@ -124,21 +147,43 @@ protected:
         return logLines().count(u"[PdfViewer] the document's process "_s + why);
     }
 
-    // Moves the engine's clock on, then lets in what the process sent meanwhile.
-    void look(int ms)
+    // One look of the watch: the engine's clock moves on as far as the real one would between two,
+    // then what the process sent meanwhile comes in.
+    void look()
     {
-        clock->advance(ms);
-        moved += ms;
+        clock->advance(PdfWorkerProcess::answerCheckMs);
+        moved += PdfWorkerProcess::answerCheckMs;
         settle();
     }
-    // A look after which the process has sent more, unless the look ended it.
-    void lookWhileItWrites(PdfViewerScreen *screen, int ms)
+    // A look after which the program has read more of the process, unless the look ended it.
+    void lookWhileItWrites(PdfViewerScreen *screen)
     {
         const qint64 pid = processId(screen);
-        const qint64 written = writtenBy(pid);
-        look(ms);
-        EXPECT_TRUE(waitUntil([&] { return writtenBy(pid) != written || !running(pid); }));
+        const quint64 read = bytesRead(screen);
+        look();
+        EXPECT_TRUE(waitUntil([&] { return processId(screen) != pid || bytesRead(screen) != read; }));
         settle();
+    }
+    // The stand-in beats once, and the beat has been read whole.
+    void beat(PdfViewerScreen *screen)
+    {
+        const qint64 pid = processId(screen);
+        ASSERT_GT(pid, 0);
+        const quint64 read = bytesRead(screen);
+        ::kill(pid_t(pid), SIGUSR2);
+        EXPECT_TRUE(waitUntil([&] {
+            PdfWorkerProcess *worker = screen->viewer()->worker();
+            return processId(screen) != pid || (worker->progress().bytes > read && !worker->progress().inFrame);
+        }));
+    }
+    // A look while the stand-in beats once in each stretch of that long. The test's clock runs far
+    // faster than the real one, by which the program bounds the beats: a stand-in beats as seldom
+    // as the watch allows.
+    void lookWhileBeating(PdfViewerScreen *screen, int beatEveryMs)
+    {
+        if (moved % beatEveryMs == 0)
+            beat(screen);
+        look();
     }
     // Looks until the process has been ended for the reason that many times, at most for twice the
     // longest limit.
@@ -232,7 +277,7 @@ TEST_F(
     ASSERT_TRUE(waitUntil([this] { return children().size() == 1; }));
     QElapsedTimer real;
     real.start();
-    const auto oneLook = [this] { look(PdfWorkerProcess::answerCheckMs); };
+    const auto oneLook = [this] { look(); };
 
     // Short of the limit the page is still taken as being worked on.
     while (moved < PdfWorkerProcess::silenceLimitMs - PdfWorkerProcess::answerCheckMs)
@@ -259,7 +304,6 @@ TEST_F(
     EXPECT_TRUE(waitUntil([this] { return !running(children().at(1)); }));
     EXPECT_FALSE(screen->viewer()->worker());
     EXPECT_EQ(matchLabel(screen), u"");
-    EXPECT_FALSE(logged(u"[PdfViewer] the document did not open in time"_s));
     EXPECT_LE(restartedAt, PdfWorkerProcess::silenceLimitMs + PdfWorkerProcess::answerCheckMs);
     std::cout << "[ PDF      ] stand-in fork-silent: restarted at " << restartedAt / 1000 << " s, failure view at "
               << failedAt / 1000 << " s on the clock (silence limit " << PdfWorkerProcess::silenceLimitMs / 1000
@@ -295,9 +339,8 @@ TEST_F(PdfHostileWorkerTest, AnAnswerThatComesAByteAtATimeEndsTheProcessWithinSe
     // Where the clock stood at the first look after the rows began to come.
     std::optional<qint64> trickling;
     const auto oneLook = [&] {
-        const qint64 pid = processId(screen);
-        lookWhileItWrites(screen, PdfWorkerProcess::answerCheckMs);
-        if (!trickling && writtenBy(pid) > beforeRows)
+        lookWhileItWrites(screen);
+        if (!trickling && bytesRead(screen) > beforeRows)
             trickling = moved;
     };
     ASSERT_TRUE(lookUntilEnded(u"held an answer back"_s, 1, oneLook));
@@ -328,7 +371,7 @@ TEST_F(PdfHostileWorkerTest, ARenderThatBeatsLongerThanTheSilenceLimitIsWaitedFo
     ASSERT_TRUE(screen);
     const qint64 process = processId(screen);
     while (moved < 2 * PdfWorkerProcess::silenceLimitMs)
-        lookWhileItWrites(screen, PdfWorkerProcess::answerCheckMs);
+        lookWhileBeating(screen, beatEveryMs);
     EXPECT_FALSE(screen->viewer()->pageImage(0));
     ::kill(pid_t(process), SIGUSR1);
     EXPECT_TRUE(waitUntil([screen] { return screen->viewer()->pageImage(0).has_value(); }));
@@ -343,9 +386,7 @@ TEST_F(PdfHostileWorkerTest, ARenderThatBeatsForEverIsEndedAtTheCeilingThenGives
     PdfViewerScreen *screen = openDocument();
     ASSERT_TRUE(screen);
     const qint64 first = processId(screen);
-    // Looks of several checks each, the beats between them: silent within a look, never for the limit.
-    constexpr int lookMs = PdfWorkerProcess::silenceLimitMs / 3;
-    const auto oneLook = [&] { lookWhileItWrites(screen, lookMs); };
+    const auto oneLook = [&] { lookWhileBeating(screen, beatEveryMs); };
     ASSERT_TRUE(lookUntilEnded(u"worked too long on one answer"_s, 1, oneLook));
     const qint64 restartedAt = moved;
     ASSERT_TRUE(waitForReopening(screen));
@@ -355,7 +396,7 @@ TEST_F(PdfHostileWorkerTest, ARenderThatBeatsForEverIsEndedAtTheCeilingThenGives
     ASSERT_TRUE(lookUntilEnded(u"worked too long on one answer"_s, 2, oneLook));
     ASSERT_TRUE(waitUntil([screen] { return showsFailure(screen); }));
     EXPECT_GE(restartedAt, PdfWorkerProcess::answerTimeLimitMs);
-    EXPECT_LE(restartedAt, PdfWorkerProcess::answerTimeLimitMs + lookMs);
+    EXPECT_LE(restartedAt, PdfWorkerProcess::answerTimeLimitMs + PdfWorkerProcess::answerCheckMs);
     EXPECT_GE(moved - reopenedAt, PdfWorkerProcess::answerTimeLimitMs);
     EXPECT_EQ(ends(u"stopped answering"_s), 0);
     std::cout << "[ PDF      ] stand-in beating for ever: restarted at " << restartedAt / 1000 << " s, failure view at "
@@ -380,6 +421,142 @@ TEST_F(PdfHostileWorkerTest, ASearchEndsWithWhatItHoldsAtItsCeiling)
     EXPECT_TRUE(waitUntil([screen] { return !screen->searcher()->matches().constFirst().rects.isEmpty(); }));
     EXPECT_TRUE(screen->viewer()->worker()->isRunning());
     saveScreenshot(*window, u"file_viewer_pdf_search_ceiling"_s);
+}
+
+TEST_F(PdfHostileWorkerTest, AnOpeningThatBeatsIsWaitedForWellPastAFewSecondsAndShowsTheDocument)
+{
+    // A large document on a busy machine: the opening takes far longer than it does at rest.
+    useStandIn("beating-open");
+    openFile(store(u"three.pdf"_s, notes_files::read(makePdf(tempDir() + u"/three.pdf"_s, 3))));
+    PdfViewerScreen *screen = viewer();
+    ASSERT_TRUE(screen);
+    // Its first beat says that it has begun opening, and takes the signals that ask for more.
+    ASSERT_TRUE(waitUntil([screen] { return bytesRead(screen) > 0; }));
+    const qint64 process = processId(screen);
+    while (moved < 2 * PdfWorkerProcess::silenceLimitMs)
+        lookWhileBeating(screen, beatEveryMs);
+    EXPECT_FALSE(screen->pageCount());
+    EXPECT_FALSE(screen->findChild<FileViewerMessage *>());
+
+    ::kill(pid_t(process), SIGUSR1);
+    ASSERT_TRUE(waitUntil([screen] { return screen->pageCount().has_value(); }));
+    EXPECT_EQ(screen->pageCount(), 3);
+    EXPECT_TRUE(waitUntil([screen] { return screen->viewer()->pageImage(0).has_value(); }));
+    EXPECT_EQ(processId(screen), process);
+    EXPECT_FALSE(loggedStartingWith(u"[PdfViewer] the document's process"_s));
+    EXPECT_FALSE(screen->findChild<FileViewerMessage *>());
+}
+
+TEST_F(PdfHostileWorkerTest, AnOpeningThatBeatsForEverIsEndedAtTheCeilingWithTheFailureView)
+{
+    useStandIn("beating-open");
+    openFile(store(u"three.pdf"_s, notes_files::read(makePdf(tempDir() + u"/three.pdf"_s, 3))));
+    PdfViewerScreen *screen = viewer();
+    ASSERT_TRUE(screen);
+    // Its first beat says that it has begun opening, and takes the signals that ask for more.
+    ASSERT_TRUE(waitUntil([screen] { return bytesRead(screen) > 0; }));
+    const qint64 process = processId(screen);
+    ASSERT_TRUE(lookUntilEnded(u"worked too long on one answer"_s, 1, [&] { lookWhileBeating(screen, beatEveryMs); }));
+    // A document that never opened is not tried again.
+    ASSERT_TRUE(waitUntil([screen] { return showsFailure(screen); }));
+    EXPECT_GE(moved, PdfWorkerProcess::answerTimeLimitMs);
+    EXPECT_LE(moved, PdfWorkerProcess::answerTimeLimitMs + PdfWorkerProcess::answerCheckMs);
+    EXPECT_FALSE(screen->pageCount());
+    EXPECT_TRUE(waitUntil([process] { return !running(process); }));
+    EXPECT_EQ(ends(u"stopped answering"_s), 0);
+}
+
+TEST_F(PdfHostileWorkerTest, AFloodOfBeatsIsMalformedAndEndsTheProcessAtOnce)
+{
+    // At its first render the stand-in beats as fast as it can; the clock stands meanwhile.
+    useStandIn("beat-flood");
+    openFile(store(u"three.pdf"_s, notes_files::read(makePdf(tempDir() + u"/three.pdf"_s, 3))));
+    PdfViewerScreen *screen = viewer();
+    ASSERT_TRUE(screen);
+    QList<qint64> processes;
+    QObject::connect(screen->viewer(), &PdfDocumentView::ready, screen, [&] { processes.append(processId(screen)); });
+    QObject::connect(
+        screen->viewer(), &PdfDocumentView::reopened, screen, [&] { processes.append(processId(screen)); });
+    // Ended, started once more, ended again.
+    ASSERT_TRUE(waitUntil([screen] { return showsFailure(screen); }));
+    EXPECT_EQ(moved, 0);
+    EXPECT_EQ(logLines().count(u"[PdfViewer] the document's process sent a malformed answer"_s), 2);
+    ASSERT_EQ(processes.size(), 2);
+    for (const qint64 process : std::as_const(processes)) {
+        EXPECT_TRUE(waitUntil([process] { return !running(process); }));
+        // The reader stopped taking its beats at once: the process wrote little more than its
+        // output's pipe holds, where a reader that went on would have taken hundreds of MB.
+        EXPECT_GT(writtenBy(process), 0);
+        EXPECT_LT(writtenBy(process), 4ll << 20);
+        std::cout << "[ PDF      ] stand-in beat-flood: process " << process << " wrote " << (writtenBy(process) >> 10)
+                  << " KB before it was ended" << std::endl;
+    }
+}
+
+TEST_F(PdfHostileWorkerTest, AProcessThatLeavesItsGroupOrClearsItsDeathSignalIsEndedAllTheSame)
+{
+    // At its first render each stand-in does so, then sends and reads nothing, as a worker whose
+    // document took it over and then hung.
+    for (const QByteArray mode : {"join-program-group", "clear-death-signal"}) {
+        SCOPED_TRACE(mode.toStdString());
+        useStandIn(mode);
+        const qsizetype endedBefore = ends(u"stopped answering"_s);
+        const auto oneLook = [this] { look(); };
+        PdfViewerScreen *screen = openDocument();
+        ASSERT_TRUE(screen);
+        QList<qint64> processes{processId(screen)};
+        ASSERT_TRUE(waitUntil([&] { return triedToEscape(processes.at(0)); }));
+        if (mode == "join-program-group") {
+            EXPECT_EQ(statusNumber(processes.at(0), 2), ::getpgrp());
+        }
+
+        ASSERT_TRUE(lookUntilEnded(u"stopped answering"_s, endedBefore + 1, oneLook));
+        EXPECT_TRUE(waitUntil([&] { return !running(processes.at(0)); }));
+        ASSERT_TRUE(waitForReopening(screen));
+        processes.append(processId(screen));
+        ASSERT_TRUE(waitUntil([&] { return triedToEscape(processes.at(1)); }));
+        ASSERT_TRUE(lookUntilEnded(u"stopped answering"_s, endedBefore + 2, oneLook));
+        ASSERT_TRUE(waitUntil([screen] { return showsFailure(screen); }));
+        EXPECT_TRUE(waitUntil([&] { return !running(processes.at(1)); }));
+        close();
+
+        // Closed while one is there, silent.
+        screen = openDocument();
+        ASSERT_TRUE(screen);
+        processes.append(processId(screen));
+        ASSERT_TRUE(waitUntil([&] { return triedToEscape(processes.at(2)); }));
+        close();
+        EXPECT_TRUE(waitUntil([&] { return !running(processes.at(2)); }));
+    }
+}
+
+TEST_F(PdfHostileWorkerTest, AProcessConfinedAsTheWorkerIsStaysInItsGroupAndDiesWithTheProgram)
+{
+    // A program of its own hosts the process, which confines itself as the worker does, tries to
+    // leave its group and session and to clear its parent-death signal, then hangs without reading.
+    const QString document = makePdf(tempDir() + u"/three.pdf"_s, 3);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"STANDIN_PDF_WORKER"_s, u"confined"_s);
+    environment.insert(u"STANDIN_PDF_WORKER_WRITTEN"_s, tempDir());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TEST_TOOLS_DIR "/pdf_worker_host"),
+        {QStringLiteral(TEST_TOOLS_DIR "/pdf_standin_worker"), document});
+    // Two programs start on a machine that may be loaded many times over: the deadlines only end a
+    // test that failed.
+    constexpr auto starting = std::chrono::minutes(2);
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return program.canReadLine(); }, starting));
+    const qint64 process = program.readLine().trimmed().toLongLong();
+    ASSERT_GT(process, 0);
+    ASSERT_TRUE(waitUntil([&] { return triedToEscape(process); }, starting));
+    EXPECT_EQ(statusNumber(process, 1), program.processId());
+    EXPECT_EQ(statusNumber(process, 2), process);
+    EXPECT_EQ(statusNumber(process, 3), statusNumber(program.processId(), 3));
+
+    ::kill(pid_t(program.processId()), SIGKILL);
+    ASSERT_TRUE(program.waitForFinished());
+    EXPECT_TRUE(waitUntil([process] { return !running(process); }, starting));
 }
 
 } // namespace

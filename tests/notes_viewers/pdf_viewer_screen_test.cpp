@@ -319,7 +319,7 @@ TEST_F(PdfViewerScreenTest, SearchLabelFollowsTheSearch)
     EXPECT_EQ(PdfSearchBar::matchLabel(u"x"_s, nullptr), u"");
 }
 
-TEST_F(PdfViewerScreenTest, ADocumentThatNeverOpensLeavesTheWindowAnsweringAndFailsAtTheLimit)
+TEST_F(PdfViewerScreenTest, ADocumentThatNeverOpensLeavesTheWindowAnsweringWhileItsProcessBeats)
 {
     PdfViewerScreen *screen = openViewer(storePdf(selfListingPageTree(made(u"loop.pdf"_s)), u"loop.pdf"_s));
     ASSERT_TRUE(screen);
@@ -331,18 +331,25 @@ TEST_F(PdfViewerScreenTest, ADocumentThatNeverOpensLeavesTheWindowAnsweringAndFa
     click(screen->findChild<QWidget *>(u"file_viewer_share"_s));
     EXPECT_TRUE(waitUntil([this] { return snackText() == u"Could not open the share menu."; }));
     EXPECT_EQ(menuTexts(screen), (QStringList{u"Go to page"_s, u"Open in another app"_s, u"File info"_s}));
-    clock->advance(PdfWorkerProcess::timeLimitMs - 1);
-    settle();
-    EXPECT_FALSE(screen->findChild<FileViewerMessage *>());
-    EXPECT_EQ(probe->state(), QProcess::Running);
 
-    clock->advance(1);
-    ASSERT_TRUE(waitUntil([screen] { return screen->findChild<FileViewerMessage *>(); }));
-    const auto *failure = screen->findChild<FileViewerMessage *>();
-    EXPECT_EQ(failure->title(), u"This PDF can't be shown here");
-    EXPECT_TRUE(failure->findChild<QWidget *>(u"file_viewer_open_elsewhere"_s));
+    // The process beats while PDFium works on the opening, so it is given time far past a few
+    // seconds and past the silence limit; only the ceiling on one answer would end it. The test's
+    // clock runs faster than the real one: each stretch of it waits for a real beat.
+    const PdfWorkerProcess *worker = screen->viewer()->worker();
+    ASSERT_TRUE(worker);
+    for (int moved = 0; moved < 2 * PdfWorkerProcess::silenceLimitMs;) {
+        const quint64 read = worker->progress().bytes;
+        ASSERT_TRUE(waitUntil([&] { return worker->progress().bytes > read; }));
+        for (int look = 0; look < PdfWorkerProcess::silenceLimitMs / 3; look += PdfWorkerProcess::answerCheckMs) {
+            clock->advance(PdfWorkerProcess::answerCheckMs);
+            moved += PdfWorkerProcess::answerCheckMs;
+            settle();
+        }
+    }
+    EXPECT_FALSE(screen->findChild<FileViewerMessage *>());
     EXPECT_FALSE(screen->pageCount());
-    EXPECT_TRUE(waitUntil([screen] { return !screen->findChild<QProcess *>(); }));
+    EXPECT_EQ(probe->state(), QProcess::Running);
+    EXPECT_FALSE(loggedStartingWith(u"[PdfViewer] the document's process"_s));
     closeViewer();
 
     // PDFium in the program was never held: the next document opens.

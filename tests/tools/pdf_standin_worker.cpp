@@ -5,7 +5,16 @@
 //   trickle     the first render's head, then its rows a byte at a time, 50 a second, for ever;
 //   fork-silent at the first render, a child that holds the output for ten minutes (its number
 //               added to the file STANDIN_PDF_WORKER_CHILDREN names), then nothing while it reads on;
-//   beating     each render beats 50 times a second, answered only once SIGUSR1 has come;
+//   beating     each render beats once for each SIGUSR2, answered only once SIGUSR1 has come;
+//   beating-open the opening beats once, then once for each SIGUSR2, answered only once SIGUSR1 has
+//               come;
+//   beat-flood  at the first render, beats as fast as it can;
+//   join-program-group  at the first render, moves into the process group of the program that
+//               started it, then sends and reads nothing;
+//   clear-death-signal  at the first render, clears its parent-death signal, then sends and reads
+//               nothing;
+//   confined    confines itself as the worker does, tries to leave its group and session and to clear
+//               its parent-death signal, then never answers the opening and reads nothing more;
 //   crowded     twelve pages with as many matches as a page may report, in one batch;
 //   covering    one page with as many matches as a page may report, each with as many rectangles
 //               as a match may have, each over the whole page and past it;
@@ -15,7 +24,8 @@
 //   no-renders  renders are never answered, as pages that take for ever to draw;
 // anything else answers as a worker would: white parts, one match at the top of the first page.
 // Where STANDIN_PDF_WORKER_WRITTEN names a folder, the file written-<pid> in it holds the count of
-// bytes written so far.
+// bytes written so far, and the file escaped-<pid> is made once a stand-in has tried to escape.
+#include "pdf_worker/pdf_worker_filter.h"
 #include "pdf_worker/pdf_worker_protocol.h"
 
 #include <algorithm>
@@ -24,6 +34,7 @@
 #include <fcntl.h>
 #include <QByteArray>
 #include <QFile>
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <utility>
 
@@ -86,8 +97,46 @@ QByteArray little(qint32 value)
     return QByteArray(reinterpret_cast<const char *>(&bytes), sizeof bytes);
 }
 
-// A beating render may be answered.
-volatile std::sig_atomic_t answerRenders = 0;
+// A beating render or opening may be answered; beats asked for.
+volatile std::sig_atomic_t answerNow = 0;
+volatile std::sig_atomic_t beatsAsked = 0;
+sigset_t unblocked;
+
+// Beats once for each beat asked for until the answer may go.
+void beatUntilAnswered()
+{
+    std::sig_atomic_t beatsSent = beatsAsked;
+    while (!answerNow) {
+        if (beatsSent != beatsAsked) {
+            ++beatsSent;
+            send(FrameWriter(Kind::beat).frame());
+        } else {
+            ::sigsuspend(&unblocked);
+        }
+    }
+}
+
+// Says, in the test's folder, that the escape has been tried.
+void escaped()
+{
+    QFile mark(qEnvironmentVariable("STANDIN_PDF_WORKER_WRITTEN") + QStringLiteral("/escaped-%1").arg(::getpid()));
+    if (!mark.open(QIODevice::WriteOnly))
+        ::_exit(1);
+}
+
+// What a worker whose library call never returns does: nothing, not even reading its input.
+[[noreturn]] void hang()
+{
+    for (;;)
+        ::pause();
+}
+
+void floodWithBeats()
+{
+    const QByteArray beats = FrameWriter(Kind::beat).frame().repeated(64 * 1024 / 5);
+    for (;;)
+        send(beats);
+}
 
 void nap()
 {
@@ -150,6 +199,12 @@ void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered, QBy
     FrameReader request(frame);
     switch (Kind(request.get<quint8>())) {
     case Kind::open: {
+        if (mode == "confined")
+            hang();
+        if (mode == "beating-open") {
+            send(FrameWriter(Kind::beat).frame());
+            beatUntilAnswered();
+        }
         send(FrameWriter(Kind::opened).put(quint8(OpenAnswer::ready)).put(quint32(pageCount)).frame());
         for (int first = 0; first < pageCount; first += sizesPerFrame) {
             const int count = std::min(sizesPerFrame, pageCount - first);
@@ -176,10 +231,22 @@ void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered, QBy
             leaveAChild();
             readOnForEver();
         }
-        while (mode == "beating" && !answerRenders) {
-            send(FrameWriter(Kind::beat).frame());
-            nap();
+        if (mode == "beat-flood" && !rendered)
+            floodWithBeats();
+        if (mode == "join-program-group" && !rendered) {
+            if (::setpgid(0, ::getpgid(::getppid())) != 0)
+                ::_exit(1);
+            escaped();
+            hang();
         }
+        if (mode == "clear-death-signal" && !rendered) {
+            if (::prctl(PR_SET_PDEATHSIG, 0) != 0)
+                ::_exit(1);
+            escaped();
+            hang();
+        }
+        if (mode == "beating")
+            beatUntilAnswered();
         const QByteArray rows(qsizetype(width) * height * 4, '\xff');
         FrameWriter head(Kind::rendered);
         head.put(tag).put(page).put(width).put(height).put(quint32(rows.size()));
@@ -247,7 +314,22 @@ void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered, QBy
 int main()
 {
     const QByteArray mode = qgetenv("STANDIN_PDF_WORKER");
-    std::signal(SIGUSR1, [](int) { answerRenders = 1; });
+    // Taken only while it waits for them, so none is lost between a look and the wait.
+    sigset_t asked;
+    sigemptyset(&asked);
+    sigaddset(&asked, SIGUSR1);
+    sigaddset(&asked, SIGUSR2);
+    ::sigprocmask(SIG_BLOCK, &asked, &unblocked);
+    std::signal(SIGUSR1, [](int) { answerNow = 1; });
+    std::signal(SIGUSR2, [](int) { beatsAsked = beatsAsked + 1; });
+    if (mode == "confined") {
+        PdfWorkerFilter::confine();
+        // Each refused: the test sees where it stayed, and that it dies with the program.
+        ::setpgid(0, ::getpgid(::getppid()));
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, 0);
+        escaped();
+    }
     FrameSplitter input;
     bool rendered = false;
     QByteArray heldBack;

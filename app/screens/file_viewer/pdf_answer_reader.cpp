@@ -172,6 +172,12 @@ PdfAnswerReader::Progress PdfAnswerReader::progress() const
         m_inFrame.load(relaxed), m_holds.load(relaxed), m_held.load(relaxed)};
 }
 
+bool PdfAnswerReader::waitUntilHeld(std::chrono::milliseconds atMost) const
+{
+    std::unique_lock lock(m_pending->mutex);
+    return m_pending->taken.wait_for(lock, atMost, [this] { return m_held.load(); });
+}
+
 void PdfAnswerReader::writerExited()
 {
     m_writerExited = true;
@@ -200,6 +206,13 @@ void PdfAnswerReader::frameRead(bool answer)
         m_answersRead.fetch_add(1, std::memory_order_relaxed);
 }
 
+bool PdfAnswerReader::beatTaken()
+{
+    ++m_beats;
+    const auto interval = std::chrono::milliseconds(beatIntervalMs);
+    return m_beats <= beatsAhead + quint64((std::chrono::steady_clock::now() - m_readingSince) / interval);
+}
+
 void PdfAnswerReader::run()
 {
     while (!m_stopping) {
@@ -226,6 +239,8 @@ void PdfAnswerReader::post(PdfAnswer &&answer)
         if (!room()) {
             m_holds.fetch_add(1, std::memory_order_relaxed);
             m_held = true;
+            // Whoever waits for the hold; the reader itself waits on.
+            m_pending->taken.notify_all();
             m_pending->taken.wait(lock, room);
             m_held = false;
         }
@@ -318,6 +333,8 @@ std::optional<PdfAnswer> PdfAnswerReader::readAnswer()
             return std::nullopt;
         // Checked before a byte of it is kept: no answer of the kind can be longer.
         if (length > answerBytesLimit(Kind(kind)))
+            return malformedAnswer();
+        if (Kind(kind) == Kind::beat && !beatTaken())
             return malformedAnswer();
     } while (Kind(kind) == Kind::beat);
     if (Kind(kind) == Kind::rendered)

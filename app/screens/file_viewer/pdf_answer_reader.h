@@ -3,6 +3,7 @@
 #include "screens/file_viewer/pdf_text_match.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -24,7 +25,8 @@ class QObject;
 // reading nor a page's pixels ever hold the UI thread. The process may have been taken over by
 // its document: each answer is held to what was asked of it (PdfAskedAnswers), and each count and
 // size is checked against that and the frame before anything is reserved; only a few answers
-// wait for the receiver at a time. The process's beats are read as signs of life, not as answers.
+// wait for the receiver at a time. The process's beats are read as signs of life, not as answers,
+// and a stream of them far faster than the process beats is malformed.
 class PdfAnswerReader final
 {
 public:
@@ -89,6 +91,10 @@ public:
     // Answers handed on and not yet taken by the receiver at most: past them the reader waits, so
     // a process that answers faster than the window takes its answers cannot pile them up.
     static constexpr int waitingAnswersLimit = 4;
+    // Beats taken beyond one a beat interval since the reading began. The process beats from one
+    // thread, never twice within an interval, so however long the reader was held up before it
+    // read them, it cannot have sent more than the time allows; past these the stream is a flood.
+    static constexpr int beatsAhead = 64;
 
     // Reads from the descriptor, which it owns, until it closes or the reader goes; the requests
     // are noted in `asked`, which outlives the reader, before they are sent.
@@ -97,6 +103,9 @@ public:
     ~PdfAnswerReader();
 
     Progress progress() const;
+    // Waits until the reader waits for the receiver to take answers; false when it has not within
+    // the time, which is a safety net, not a measure.
+    bool waitUntilHeld(std::chrono::milliseconds atMost) const;
     // The process has exited: what it wrote is in the pipe, whatever still holds the pipe open (a
     // process it left behind). Only that is read; then the output counts as closed.
     void writerExited();
@@ -114,6 +123,8 @@ private:
     // A byte of a frame has been taken; the frame has come whole.
     void frameBegun();
     void frameRead(bool answer);
+    // False once the beats come far faster than the process beats.
+    bool beatTaken();
     void post(Answer &&answer);
     void wake();
 
@@ -143,6 +154,10 @@ private:
     std::atomic<bool> m_inFrame = false;
     std::atomic<quint64> m_holds = 0;
     std::atomic<bool> m_held = false;
+    // The process beats on its own real clock, so its beats are measured on it, whatever clock the
+    // watch on the process follows.
+    std::chrono::steady_clock::time_point m_readingSince = std::chrono::steady_clock::now();
+    quint64 m_beats = 0;
     std::unique_ptr<char[]> m_buffer;
     qsizetype m_at = 0;
     qsizetype m_end = 0;

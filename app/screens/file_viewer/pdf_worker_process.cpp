@@ -1,5 +1,6 @@
 #include "screens/file_viewer/pdf_worker_process.h"
 
+#include "clock.h"
 #include "clock_timer.h"
 #include "debug_log.h"
 #include "pdf_worker/pdf_worker_protocol.h"
@@ -56,20 +57,11 @@ bool answerPipe(int &readEnd, int &writeEnd)
 PdfWorkerProcess::PdfWorkerProcess(int fd, QObject *parent)
     : QObject(parent)
     , m_process(new QProcess(this))
-    , m_limit(new ClockTimer(this))
     , m_answerWatch(new ClockTimer(this))
     , m_asked(std::make_unique<PdfAskedAnswers>())
 {
     m_answerWatch->setInterval(answerCheckMs);
     connect(m_answerWatch, &ClockTimer::timeout, this, &PdfWorkerProcess::checkAnswering);
-    m_limit->setSingleShot(true);
-    connect(m_limit, &ClockTimer::timeout, this, [this] {
-        debugLog(QStringLiteral("[PdfViewer] the document did not open in time"));
-        if (m_opening)
-            finishOpening(OpenAnswer::failed);
-        else
-            stop();
-    });
     connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         m_atMemoryLimit = status == QProcess::NormalExit && exitCode == memoryLimitExitCode;
         m_exited = true;
@@ -86,7 +78,6 @@ PdfWorkerProcess::PdfWorkerProcess(int fd, QObject *parent)
         debugLog(QStringLiteral("[PdfViewer] no PDF worker: ") + m_process->errorString());
         m_gone = true;
         m_opening = false;
-        m_limit->stop();
         // Never from inside the process's own signal or the constructor: the listener may delete us.
         QMetaObject::invokeMethod(
             this, [this] { Q_EMIT opened(OpenAnswer::missingProgram, {}); }, Qt::QueuedConnection);
@@ -107,14 +98,20 @@ PdfWorkerProcess::PdfWorkerProcess(int fd, QObject *parent)
     // The answers go to the pipe read by the reader's thread, never through QProcess's buffers.
     m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setStandardErrorFile(QProcess::nullDevice());
-    m_process->setChildProcessModifier([handed, answersWritten] {
+    const pid_t program = ::getpid();
+    m_process->setChildProcessModifier([handed, answersWritten, program] {
         // dup2 onto another number clears close-on-exec on the copy only.
         ::dup2(answersWritten, STDOUT_FILENO);
         ::dup2(handed, workerDocumentHandle);
         // A group of its own, ended as one: no process it starts outlives it.
         ::setpgid(0, 0);
-        // A program that ends without closing us (a crash) takes its worker with it.
+        // A program that ends without closing us (a crash, a kill) takes its worker with it: the
+        // signal comes when the thread that started it ends, the UI thread, which lives as long as
+        // the program. The worker's filter keeps it from being cleared.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The program may have died before that: then nothing would end this one.
+        if (::getppid() != program)
+            ::_exit(1);
     });
     m_process->start(QIODevice::ReadWrite);
     m_pid = m_process->processId();
@@ -128,7 +125,6 @@ PdfWorkerProcess::~PdfWorkerProcess()
 {
     m_answers.reset();
     m_process->disconnect(this);
-    m_limit->stop();
     m_answerWatch->stop();
     if (m_process->state() == QProcess::NotRunning)
         return;
@@ -141,9 +137,15 @@ PdfWorkerProcess::~PdfWorkerProcess()
 
 void PdfWorkerProcess::endGroup()
 {
-    // The group's number is the process's own, which is not given to another process while any
-    // of the group lives.
-    if (m_pid > 0)
+    if (m_pid <= 0)
+        return;
+    // The process itself, whatever group it went to, while its number is still its own: once it
+    // has been reaped the number may be another process's.
+    if (m_process->state() != QProcess::NotRunning)
+        ::kill(pid_t(m_pid), SIGKILL);
+    // The group made for it, whose number is the process's own and is not given to another process
+    // while any of the group lives; never the program's own group, whatever became of that number.
+    if (pid_t(m_pid) != ::getpgrp())
         ::kill(pid_t(-m_pid), SIGKILL);
 }
 
@@ -164,6 +166,11 @@ bool PdfWorkerProcess::isRunning() const
     return m_process->state() != QProcess::NotRunning;
 }
 
+PdfAnswerReader::Progress PdfWorkerProcess::progress() const
+{
+    return m_answers ? m_answers->progress() : PdfAnswerReader::Progress{};
+}
+
 void PdfWorkerProcess::open(const std::optional<QString> &password)
 {
     if (m_gone)
@@ -173,10 +180,11 @@ void PdfWorkerProcess::open(const std::optional<QString> &password)
     m_opened = false;
     m_pageCount = 0;
     m_sizes = {};
-    m_limit->start(timeLimitMs);
     FrameWriter request(Kind::open);
     request.put(quint8(password ? 1 : 0)).putBytes(password.value_or(QString()).toUtf8());
     send(request.frame());
+    // Judged afresh: a password may have taken the person minutes.
+    startWatch();
 }
 
 quint32 PdfWorkerProcess::render(int pageIndex, QSize pageSize, QRect part)
@@ -225,35 +233,52 @@ void PdfWorkerProcess::send(const QByteArray &frame)
 
 void PdfWorkerProcess::awaitAnswer()
 {
-    if (m_answerWatch->isActive() || !m_answers)
+    if (!m_answerWatch->isActive())
+        startWatch();
+}
+
+bool PdfWorkerProcess::answerOwed() const
+{
+    return m_opening || m_sizing || m_asked->owed();
+}
+
+void PdfWorkerProcess::startWatch()
+{
+    if (m_gone || !m_answers)
         return;
     m_seen = m_answers->progress();
-    m_silentMs = 0;
-    m_inFrameMs = 0;
-    m_answeringMs = 0;
+    m_bytesSeenAt = m_frameSeenAt = m_answerSeenAt = Clock::monotonicMs();
     m_answerWatch->start();
 }
 
 void PdfWorkerProcess::checkAnswering()
 {
-    if (m_gone || !m_asked->owed()) {
+    if (m_gone || !answerOwed()) {
         m_answerWatch->stop();
         return;
     }
+    // The time that passed, not the looks counted: a late look, or several at once, measures the
+    // same.
+    const qint64 at = Clock::monotonicMs();
     const PdfAnswerReader::Progress now = m_answers->progress();
     const PdfAnswerReader::Progress was = std::exchange(m_seen, now);
     // The reader waited for the event loop meanwhile: the process was not read, nor held to time.
-    if (now.held || now.holds != was.holds)
+    if (now.held || now.holds != was.holds) {
+        m_bytesSeenAt = m_frameSeenAt = m_answerSeenAt = at;
         return;
-    m_silentMs = now.bytes != was.bytes ? 0 : m_silentMs + answerCheckMs;
-    m_inFrameMs = now.inFrame && was.inFrame && now.framesBegun == was.framesBegun ? m_inFrameMs + answerCheckMs : 0;
-    m_answeringMs = now.answers != was.answers ? 0 : m_answeringMs + answerCheckMs;
+    }
+    if (now.bytes != was.bytes)
+        m_bytesSeenAt = at;
+    if (!now.inFrame || !was.inFrame || now.framesBegun != was.framesBegun)
+        m_frameSeenAt = at;
+    if (now.answers != was.answers)
+        m_answerSeenAt = at;
     QString why;
-    if (m_inFrameMs >= frameTimeLimitMs)
+    if (at - m_frameSeenAt >= frameTimeLimitMs)
         why = QStringLiteral("held an answer back");
-    else if (m_silentMs >= silenceLimitMs)
+    else if (at - m_bytesSeenAt >= silenceLimitMs)
         why = QStringLiteral("stopped answering");
-    else if (m_answeringMs >= answerTimeLimitMs)
+    else if (at - m_answerSeenAt >= answerTimeLimitMs)
         why = QStringLiteral("worked too long on one answer");
     else
         return;
@@ -302,11 +327,10 @@ bool PdfWorkerProcess::takeOpened(quint8 answer, quint32 count)
         finishOpening(OpenAnswer(answer) == OpenAnswer::password ? OpenAnswer::password : OpenAnswer::failed);
         return true;
     }
-    // Opened within the limit; the sizes follow, each frame within the limit of the one before.
+    // The sizes follow, watched as the opening was.
     m_pageCount = count;
     m_asked->setPageCount(int(count));
     m_sizes = {};
-    m_limit->start(timeLimitMs);
     return true;
 }
 
@@ -325,11 +349,6 @@ bool PdfWorkerProcess::takeSizes(int first, const QList<QSizeF> &sizes)
         QMetaObject::invokeMethod(
             this, [this, all = std::exchange(m_sizes, {})] { Q_EMIT pageSizesRead(all); }, Qt::QueuedConnection);
     }
-    // Each frame within the limit of the one before.
-    if (m_sizing)
-        m_limit->start(timeLimitMs);
-    else
-        m_limit->stop();
     return true;
 }
 
@@ -350,7 +369,6 @@ void PdfWorkerProcess::finishOpening(OpenAnswer answer, const PdfPageSizes &size
     if (!m_opening)
         return;
     m_opening = false;
-    m_limit->stop();
     m_opened = answer == OpenAnswer::ready;
     if (answer == OpenAnswer::failed)
         stop();

@@ -24,10 +24,11 @@ class QProcess;
 // Its answers are read and checked on a thread of their own (PdfAnswerReader), so a page's pixels
 // never pass through the event loop's buffers; each arrives on the event loop as a signal, and
 // requests are answered in the order sent. An answer that is not one to what was asked ends the
-// process, and so does a watch on the engine's clock: the process beats while it works, so one
-// that falls silent has stopped, one whose answer comes slower than the pipe holds it back, and
-// one that works on one answer for ever is looping. The process runs in a process group of its
-// own, ended as a whole: nothing it starts outlives it.
+// process, and so does a watch on the time passed on the engine's clock: the process beats while it
+// works, so one that falls silent has stopped, one whose answer comes slower than the pipe holds it
+// back, and one that works on one answer for ever is looping. The process runs in a process group
+// of its own, ended as a whole and by its own number, so nothing it starts outlives it and leaving
+// the group does not save it; it dies with the program.
 class PdfWorkerProcess final : public QObject
 {
     Q_OBJECT
@@ -35,14 +36,11 @@ class PdfWorkerProcess final : public QObject
 public:
     enum class OpenAnswer { ready, password, failed, missingProgram };
 
-    // On the engine's clock: a document that has not opened by then, or whose first page sizes
-    // stop coming for that long, is taken as one that cannot be shown; one whose later sizes stop
-    // coming has its process ended.
-    static constexpr int timeLimitMs = 5000;
-    // Once open, while an answer is owed (a render, rectangles, a batch of the running search).
-    // The process beats at least every 2 s while it works, whatever PDFium is busy with, so one
-    // that sends nothing, not even a beat, for this long has stopped (hung, deadlocked, swapped
-    // out) and is ended.
+    // While the document opens and its sizes come, and while an answer is owed (a render,
+    // rectangles, a batch of the running search): the process beats every second while it works,
+    // whatever PDFium is busy with, so one that sends nothing, not even a beat, for this long has
+    // stopped (hung, deadlocked, swapped out) and is ended. An open is judged so too: however long
+    // a busy machine takes to open a large document, it is never cut short while the process beats.
     static constexpr int silenceLimitMs = 30'000;
     // A frame that has begun comes whole at the pipe's speed: one still arriving after this long
     // is held back on purpose, a byte now and then.
@@ -52,8 +50,9 @@ public:
     // a sanitized process (45 s in release): about 3.5 minutes beside a CPU load of twice the
     // cores, 10.5 on a machine loaded eight times over.
     static constexpr int answerTimeLimitMs = 20 * 60'000;
-    // How often the process is looked at while an answer is owed. While the reader waits for the
-    // event loop to take its answers, nothing is read, which counts against no process.
+    // How often the process is looked at while an answer is owed; each look measures the time that
+    // passed since what it saw last changed. While the reader waits for the event loop to take its
+    // answers, nothing is read, which counts against no process.
     static constexpr int answerCheckMs = 1000;
 
     // Starts at once on a duplicate of the open file's handle, which stays the caller's.
@@ -76,6 +75,8 @@ public:
     int pageCount() const { return int(m_pageCount); }
     // The process ended itself at its memory limit: the document needs more than it may take.
     bool endedAtMemoryLimit() const { return m_atMemoryLimit; }
+    // How the reading of its answers goes: every byte it sent, beats among them.
+    PdfAnswerReader::Progress progress() const;
 
     // The process's program, beside the running one; tests may name another.
     static QString programPath();
@@ -101,31 +102,34 @@ private:
     void send(const QByteArray &frame);
     // Watches for answers now that one is owed.
     void awaitAnswer();
+    // Whether the process owes an answer: the document opens, its sizes come, or a request waits.
+    bool answerOwed() const;
+    void startWatch();
     void checkAnswering();
     void readAnswers(int fd);
     bool takeOpened(quint8 answer, quint32 count);
     bool takeSizes(int first, const QList<QSizeF> &sizes);
     void processEnded();
-    // Kills the process and whatever it started.
+    // Kills the process, wherever it went, and whatever it left in its group.
     void endGroup();
     void finishOpening(OpenAnswer answer, const PdfPageSizes &sizes = {});
     void stop();
 
     QProcess *m_process;
-    ClockTimer *m_limit;
     ClockTimer *m_answerWatch;
     std::unique_ptr<PdfAskedAnswers> m_asked;
     std::unique_ptr<PdfAnswerReader> m_answers;
     qint64 m_pid = 0;
-    // The reading at the last look; how long, while an answer is owed, nothing came, the frame
-    // seen has been arriving, and no answer came whole.
+    // The reading at the last look; where the engine's clock stood, while an answer is owed, when a
+    // look last saw bytes come, the frame it sees arriving first seen, and an answer come whole.
     PdfAnswerReader::Progress m_seen;
-    int m_silentMs = 0;
-    int m_inFrameMs = 0;
-    int m_answeringMs = 0;
+    qint64 m_bytesSeenAt = 0;
+    qint64 m_frameSeenAt = 0;
+    qint64 m_answerSeenAt = 0;
     quint32 m_lastTag = 0;
     qint64 m_pageCount = 0;
     PdfPageSizes m_sizes; // while they arrive
+    // Opening, with its answer still to come.
     bool m_opening = false;
     // Opened, with page sizes still to come.
     bool m_sizing = false;
