@@ -322,7 +322,7 @@ TEST_F(PdfSearchHighlightsTest, ANewerSearchOrAResetDropsTheRectanglesAnOlderOne
 
 TEST_F(PdfSearchHighlightsTest, RectanglesThatComeAfterTheReaderMovedAreDrawnWhereTheyAre)
 {
-    // The stand-in holds its rectangles back until its next request.
+    // The stand-in holds its rectangles back until the test's own render of 30 × 40.
     useStandIn("late-rects");
     openView(makePdf(tempDir() + u"/three.pdf"_s, 3));
     for (const bool moved : {false, true}) {
@@ -338,7 +338,6 @@ TEST_F(PdfSearchHighlightsTest, RectanglesThatComeAfterTheReaderMovedAreDrawnWhe
         if (moved)
             bar->setValue(bar->maximum());
         const int before = bar->value();
-        // Any request lets the rectangles go.
         view->worker()->render(0, QSize(30, 40), QRect(0, 0, 30, 40));
         ASSERT_TRUE(waitUntil([this] { return searcher->rectsLoaded(0); }));
         if (moved)

@@ -19,7 +19,7 @@
 //   covering    one page with as many matches as a page may report, each with as many rectangles
 //               as a match may have, each over the whole page and past it;
 //   scattered   as covering, but every rectangle small and apart from the others, all over the page;
-//   late-rects  rectangles held back until the next request has come;
+//   late-rects  rectangles held back until a render of 30 × 40 comes, which only the test asks for;
 //   most-pages  as many pages as a document may have, all of one size;
 //   no-renders  renders are never answered, as pages that take for ever to draw;
 // anything else answers as a worker would: white parts, one match at the top of the first page.
@@ -193,8 +193,6 @@ QByteArray coveringRects(FrameWriter rects, quint32 count, bool scattered)
 
 void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered, QByteArray &heldBack)
 {
-    // Whatever comes first after held-back rectangles lets them go.
-    send(std::exchange(heldBack, {}));
     const int pageCount = mode == "crowded" ? 12 : mode == "most-pages" ? int(maxPages) : 3;
     FrameReader request(frame);
     switch (Kind(request.get<quint8>())) {
@@ -227,6 +225,10 @@ void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered, QBy
         request.get<qint32>();
         const qint32 width = request.get<qint32>();
         const qint32 height = request.get<qint32>();
+        // The viewer's own renders come whenever it paints, so only the test's size lets the held
+        // rectangles go.
+        if (width == 30 && height == 40)
+            send(std::exchange(heldBack, {}));
         if (mode == "fork-silent" && !rendered) {
             leaveAChild();
             readOnForEver();
