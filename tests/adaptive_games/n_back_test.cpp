@@ -7,8 +7,10 @@
 #include "games/views/n_back/n_back_grid.h"
 #include "games/views/n_back/n_back_rules.h"
 #include "games/views/n_back/n_back_run.h"
+#include "screenshots.h"
 #include "services/cognitive_engine.h"
 #include "state/vorez_controller.h"
+#include "ui/app_colors.h"
 
 using namespace Qt::StringLiterals;
 
@@ -238,4 +240,45 @@ TEST_F(NBackTest, TheLitCellAndTheFlashFadeOnTheClock)
     EXPECT_TRUE(game->grid().borderLook().fade(0).isRunning());
     advance(NBackGrid::borderFadeMs);
     EXPECT_EQ(game->grid().borderLook().shown(0).edge, neutral);
+}
+
+// During a run the whole grid, its frame included, lies above the MATCH button: at its largest
+// where the window has the height, and as large as the room left above the button where it has not
+// (the smallest window), in either theme.
+TEST_F(NBackTest, TheGridFitsAboveTheMatchButton)
+{
+    for (const QSize size : {QSize(760, 560), QSize(900, 900)}) {
+        window->resize(size);
+        navigator->resize(size);
+        for (const bool dark : {true, false}) {
+            AppColors::setDark(dark);
+            const std::string at = std::to_string(size.height()) + (dark ? " dark" : " light");
+            NBackGame *game = openGame(params(1), 20);
+            press(u"n_back_start"_s);
+            advance(2600);
+            ASSERT_TRUE(find(u"n_back_match"_s)->isVisible()) << at;
+            const NBackGrid &grid = game->grid();
+            const QRect board(grid.mapTo(window.get(), grid.board().topLeft()), grid.board().size());
+            QWidget *match = find(u"n_back_match"_s);
+            EXPECT_LT(board.bottom(), match->mapTo(window.get(), QPoint()).y()) << at;
+            QWidget *top = find(u"n_back_instruction"_s);
+            EXPECT_GT(board.top(), top->mapTo(window.get(), QPoint(0, top->height())).y()) << at;
+            // Square, every cell inside it, and no smaller than the room it was given allows.
+            EXPECT_EQ(board.width(), board.height()) << at;
+            EXPECT_EQ(board.width(), std::min({grid.width(), grid.height(), NBackGrid::maxSide})) << at;
+            for (int i = 0; i < 9; ++i) {
+                const QWidget *cell = grid.findChild<QWidget *>(u"n_back_cell_%1"_s.arg(i));
+                if (!cell)
+                    cell = grid.findChild<QWidget *>(u"n_back_cell_%1_lit"_s.arg(i));
+                ASSERT_NE(cell, nullptr) << at;
+                EXPECT_TRUE(grid.board().contains(cell->geometry())) << at;
+            }
+            if (size.height() == 900)
+                EXPECT_EQ(board.width(), NBackGrid::maxSide) << at;
+            else
+                saveScreenshot(*window, u"n_back_run_small_window_"_s + (dark ? u"dark"_s : u"light"_s));
+            navigator->popToFirst();
+            settle();
+        }
+    }
 }

@@ -9,6 +9,10 @@
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 #include "widgets/desk/key_cap.h"
+#include "widgets/notes/checklist_editor.h"
+#include "widgets/notes/checklist_item_field.h"
+#include "widgets/notes/checklist_row.h"
+#include "widgets/notes/note_folder_chip.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -18,6 +22,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -191,6 +197,106 @@ TEST_F(NotesPageWidthsTest, EveryWindowWidthLaysTheNotesPageOutWhole)
         QRect(QPoint(), QSize(room.width(), 10000)), status->wordWrap() ? int(Qt::TextWordWrap) : 0, status->text());
     EXPECT_LE(needed.width(), room.width());
     EXPECT_LE(needed.height(), room.height());
+}
+
+// The lines a field's text is laid out in, as shown.
+QStringList shownLines(const QPlainTextEdit *field)
+{
+    QStringList lines;
+    for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int index = 0; index < layout->lineCount(); ++index) {
+            const QTextLine line = layout->lineAt(index);
+            lines.append(block.text().mid(line.textStart(), line.textLength()));
+        }
+    }
+    return lines;
+}
+
+// In the smallest window the editor's folder chip shows its whole label, "No folder" and a
+// fifteen-letter folder alike, the actions it leaves no room for going to "More options"; only a
+// path too long for the bar itself is cut, in the middle, and still ends with its chevron.
+TEST_F(NotesPageWidthsTest, TheFolderChipShowsItsWholeLabelInTheSmallestWindow)
+{
+    startSignedIn();
+    const NoteFolder papers = awaitOrFail(notes().createFolder(u"Research Papers"_s));
+    const NoteFolder far
+        = awaitOrFail(notes().createFolder(u"Reading list for the long winter evenings by the fire"_s));
+    struct Case
+    {
+        Note note;
+        QString label;
+        bool whole;
+    };
+    const QList<Case> cases{{notes().newDraft({.title = u"Loose"_s, .body = u"a"_s}), u"No folder"_s, true},
+        {notes().newDraft({.title = u"Filed"_s, .body = u"b"_s, .folderId = papers.id}), u"Research Papers"_s, true},
+        {notes().newDraft({.title = u"Far"_s, .body = u"c"_s, .folderId = far.id}), far.name, false}};
+    for (const Case &row : std::as_const(cases))
+        awaitOrFail(notes().saveNote(row.note));
+    DesktopNotesPage *page = openNotes(cases.first().note);
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        resizeTo(760, 560);
+        for (const Case &row : std::as_const(cases)) {
+            awaitOrFail(page->select(row.note.id));
+            drain();
+            const std::string name = row.label.toStdString() + (dark ? " dark" : " light");
+            auto *chip = page->editor()->findChild<NoteFolderChip *>(u"desk_note_folder"_s);
+            ASSERT_NE(chip, nullptr) << name;
+            ASSERT_EQ(chip->label(), row.label) << name;
+
+            if (row.whole) {
+                EXPECT_EQ(chip->shownLabel(), row.label + u"  ▾"_s) << name;
+            } else {
+                EXPECT_TRUE(chip->shownLabel().contains(u'…')) << name;
+                EXPECT_TRUE(chip->shownLabel().endsWith(u"  ▾"_s)) << name;
+            }
+            EXPECT_LE(chip->fontMetrics().horizontalAdvance(chip->shownLabel()), chip->width()) << name;
+            auto *more = page->editor()->findChild<QToolButton *>(u"desk_note_more"_s);
+            ASSERT_TRUE(more->isVisible()) << name;
+            // Beside "More options" or on a row of its own under it, never under its edge.
+            const QRect chipArea = chip->geometry();
+            EXPECT_TRUE(chipArea.right() < more->geometry().left() || chipArea.top() > more->geometry().bottom())
+                << name;
+            EXPECT_TRUE(chip->parentWidget()->rect().contains(chipArea)) << name;
+        }
+    }
+}
+
+// An item being edited wraps between its words as it does when stored: focusing it leaves its
+// width, and so its lines, as they were, and no word is broken across two lines.
+TEST_F(NotesPageWidthsTest, TheItemBeingEditedWrapsBetweenWordsAsStored)
+{
+    startSignedIn();
+    Note note = notes().newDraft({.title = u"List"_s, .kind = NoteKind::checklist});
+    note.items = {ChecklistItem::create(u"First item"_s),
+        ChecklistItem::create(u"Second item to pick up from the library on the way home"_s)};
+    awaitOrFail(notes().saveNote(note));
+    DesktopNotesPage *page = openNotes(note);
+    for (const bool dark : {true, false}) {
+        AppColors::setDark(dark);
+        for (const int width : {760, 1280}) {
+            resizeTo(width, 560);
+            const std::string at = std::to_string(width) + (dark ? " dark" : " light");
+            auto *list = page->editor()->findChild<ChecklistEditor *>(u"checklist_editor"_s);
+            ASSERT_NE(list, nullptr);
+            ChecklistItemField *field = list->rowOf(note.items[1].id)->field();
+            ChecklistItemField *other = list->rowOf(note.items[0].id)->field();
+            other->setFocus();
+            drain();
+            const int storedWidth = field->width();
+            const QStringList stored = shownLines(field);
+            field->setFocus();
+            drain();
+            ASSERT_TRUE(field->hasFocus()) << at;
+            EXPECT_EQ(field->width(), storedWidth) << at;
+            const QStringList editing = shownLines(field);
+            EXPECT_EQ(editing, stored) << at << ": " << editing.join(u'|').toStdString();
+            // Every line but the last ends where a word does.
+            for (qsizetype index = 0; index + 1 < editing.size(); ++index)
+                EXPECT_TRUE(editing.at(index).endsWith(u' ')) << at << ": " << editing.join(u'|').toStdString();
+        }
+    }
 }
 
 } // namespace

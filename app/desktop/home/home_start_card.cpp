@@ -66,6 +66,8 @@ HomeStartCard::HomeStartCard(VorezController &controller, std::function<void()> 
     setObjectName(QStringLiteral("home_start_card"));
     m_pickedCount->setObjectName(QStringLiteral("home_picked_count"));
     m_start->setObjectName(QStringLiteral("home_start"));
+    // Its length comes last and matters most: a narrow card breaks the label rather than cut it.
+    m_start->setMaxLines(2);
     connect(m_activity, &QAbstractButton::clicked, this,
         [this] { guarded(chooseActivity(), logPrefix + QStringLiteral("activity error: ")); });
 

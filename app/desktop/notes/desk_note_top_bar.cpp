@@ -1,5 +1,6 @@
 #include "desktop/notes/desk_note_top_bar.h"
 
+#include "desktop/notes/desk_note_margins.h"
 #include "widgets/notes/note_folder_chip.h"
 #include "widgets/notes/vault_tile_look.h"
 
@@ -9,11 +10,16 @@
 
 namespace {
 
-// The bar's text starts where the note's text does; the actions keep a narrower margin.
-constexpr QMargins barMargins(36, 10, 24, 4);
 constexpr int barButtonSide = 36;
 constexpr int barActionGap = 4;
 constexpr int barGroupGap = 6;
+constexpr int barRowGap = 4;
+
+// The bar's text starts where the note's text does; the actions keep a narrower margin.
+QMargins barMargins(int width)
+{
+    return {DeskNoteMargins::left(width), 10, DeskNoteMargins::narrow(width) ? 8 : 24, 4};
+}
 
 } // namespace
 
@@ -26,7 +32,9 @@ DeskNoteTopBar::DeskNoteTopBar(NoteFolderChip *folderChip, QLabel *archivedPill,
     , m_more(more)
 {
     setObjectName(QStringLiteral("desk_note_top_bar"));
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     m_chip->setParent(this);
     m_pill->setParent(this);
     for (QToolButton *button : std::as_const(m_actions)) {
@@ -42,6 +50,8 @@ DeskNoteTopBar::DeskNoteTopBar(NoteFolderChip *folderChip, QLabel *archivedPill,
 void DeskNoteTopBar::setFolder(const QList<NoteFolder> &path, bool chevron)
 {
     m_chip->setPath(path, &folderAccent, chevron ? QStringLiteral("  ▾") : QString());
+    // A longer label may move the chip to a row of its own.
+    updateGeometry();
     place();
 }
 
@@ -50,6 +60,7 @@ void DeskNoteTopBar::setArchived(bool archived)
     if (m_archived == archived)
         return;
     m_archived = archived;
+    updateGeometry();
     place();
 }
 
@@ -58,6 +69,7 @@ void DeskNoteTopBar::setActionsShown(bool shown)
     if (m_actionsShown == shown)
         return;
     m_actionsShown = shown;
+    updateGeometry();
     place();
 }
 
@@ -66,18 +78,43 @@ QList<QToolButton *> DeskNoteTopBar::overflow() const
     return m_actionsShown ? m_actions.mid(m_fitting) : QList<QToolButton *>();
 }
 
+int DeskNoteTopBar::leftGroupWidth() const
+{
+    return m_chip->sizeHint().width() + (m_archived ? barGroupGap + m_pill->sizeHint().width() : 0);
+}
+
+bool DeskNoteTopBar::chipRowAt(int width) const
+{
+    const int room = width - barMargins(width).left() - barMargins(width).right();
+    return leftGroupWidth() + barGroupGap + (m_actionsShown ? barButtonSide : 0) > room;
+}
+
 QSize DeskNoteTopBar::sizeHint() const
 {
     const int actions = int(m_actions.size()) + 1;
-    const int width = barMargins.left() + m_chip->sizeHint().width() + barGroupGap + actions * barButtonSide
-        + (actions - 1) * barActionGap + barMargins.right();
-    const int height = std::max(barButtonSide, m_chip->sizeHint().height());
-    return {width, barMargins.top() + height + barMargins.bottom()};
+    const QMargins margins = barMargins(DeskNoteMargins::narrowPane);
+    const int width = margins.left() + leftGroupWidth() + barGroupGap + actions * barButtonSide
+        + (actions - 1) * barActionGap + margins.right();
+    return {width, heightForWidth(width)};
 }
 
 QSize DeskNoteTopBar::minimumSizeHint() const
 {
-    return {barMargins.left() + barButtonSide + barMargins.right(), sizeHint().height()};
+    const QMargins margins = barMargins(0);
+    return {margins.left() + barButtonSide + margins.right(), heightForWidth(0)};
+}
+
+bool DeskNoteTopBar::hasHeightForWidth() const
+{
+    return true;
+}
+
+int DeskNoteTopBar::heightForWidth(int width) const
+{
+    const QMargins margins = barMargins(width);
+    const int row = std::max(barButtonSide, m_chip->sizeHint().height());
+    const int chipRow = chipRowAt(width) ? barRowGap + m_chip->sizeHint().height() : 0;
+    return margins.top() + row + chipRow + margins.bottom();
 }
 
 void DeskNoteTopBar::resizeEvent(QResizeEvent *event)
@@ -95,8 +132,12 @@ void DeskNoteTopBar::changeEvent(QEvent *event)
 
 void DeskNoteTopBar::place()
 {
-    const QRect area = rect().marginsRemoved(barMargins);
-    const int middle = area.top() + area.height() / 2;
+    const QRect area = rect().marginsRemoved(barMargins(width()));
+    // Where the whole chip does not fit beside "More options", it takes a row of its own under
+    // the actions.
+    const bool chipRow = chipRowAt(width());
+    const int row = std::max(barButtonSide, m_chip->sizeHint().height());
+    const int middle = area.top() + row / 2;
     int right = area.right() + 1;
     m_more->setVisible(m_actionsShown);
     if (m_actionsShown) {
@@ -105,11 +146,10 @@ void DeskNoteTopBar::place()
         right -= barActionGap;
     }
     const int pillWidth = m_archived ? m_pill->sizeHint().width() : 0;
-    const int fullChip = m_chip->sizeHint().width();
-    const int chipFloor = m_chip->minimumSizeHint().width();
-    const int leftNeeds = chipFloor + (m_archived ? barGroupGap + pillWidth : 0) + barGroupGap;
+    const int leftNeeds = chipRow ? 0 : leftGroupWidth() + barGroupGap;
 
-    // The actions that fit beside the shortest chip, in their order.
+    // The actions that fit beside the whole chip, in their order: the rest are offered by "More
+    // options", while a folder cut short could not be read anywhere else.
     m_fitting = 0;
     int actionsWidth = 0;
     if (m_actionsShown) {
@@ -132,15 +172,18 @@ void DeskNoteTopBar::place()
         }
     }
 
-    // The chip takes what is left, up to its whole label.
-    const int leftEnd = right + barActionGap - actionsWidth - barGroupGap - (m_archived ? pillWidth + barGroupGap : 0);
-    const int chipWidth = std::max(0, std::min(fullChip, leftEnd - area.left()));
+    // The chip takes what is left, up to its whole label: less only when its row holds no more.
     const int chipHeight = m_chip->sizeHint().height();
-    m_chip->setGeometry(area.left(), middle - chipHeight / 2, chipWidth, chipHeight);
+    const int chipMiddle = chipRow ? area.top() + row + barRowGap + chipHeight / 2 : middle;
+    const int leftEnd = chipRow
+        ? area.right() + 1 - (m_archived ? pillWidth + barGroupGap : 0)
+        : right + barActionGap - actionsWidth - barGroupGap - (m_archived ? pillWidth + barGroupGap : 0);
+    const int chipWidth = std::max(0, std::min(m_chip->sizeHint().width(), leftEnd - area.left()));
+    m_chip->setGeometry(area.left(), chipMiddle - chipHeight / 2, chipWidth, chipHeight);
     m_pill->setVisible(m_archived);
     if (m_archived) {
         const QSize pill = m_pill->sizeHint();
         m_pill->setGeometry(
-            area.left() + chipWidth + barGroupGap, middle - pill.height() / 2, pill.width(), pill.height());
+            area.left() + chipWidth + barGroupGap, chipMiddle - pill.height() / 2, pill.width(), pill.height());
     }
 }

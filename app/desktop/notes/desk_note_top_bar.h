@@ -10,9 +10,11 @@ class QToolButton;
 struct NoteFolder;
 
 // The note editor's top bar: the folder chip and the "Archived" pill at the left, the note's
-// actions and "More options" at the right. On a pane too narrow for them all, the chip's label is
-// shortened first, down to the chip's least width; then the actions that do not fit leave the bar, the
-// last first, and the "More options" menu offers them. "More options" itself always shows.
+// actions and "More options" at the right. On a pane too narrow for them all, the actions that do
+// not fit beside the chip's whole label leave the bar, the last first, and the "More options" menu
+// offers them; "More options" itself always shows. A bar too narrow for the whole chip beside
+// "More options" gives the chip a row of its own under the actions; only a pane too narrow even
+// for that shortens the chip's label.
 class DeskNoteTopBar final : public QWidget
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -39,6 +43,10 @@ protected:
 
 private:
     void place();
+    // The chip and the pill side by side.
+    int leftGroupWidth() const;
+    // Whether the whole chip takes a row of its own at this width.
+    bool chipRowAt(int width) const;
 
     NoteFolderChip *m_chip;
     QLabel *m_pill;

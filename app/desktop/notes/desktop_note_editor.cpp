@@ -1,6 +1,7 @@
 #include "desktop/notes/desktop_note_editor.h"
 
 #include "debug_log.h"
+#include "desktop/notes/desk_note_margins.h"
 #include "desktop/notes/desk_notes_texts.h"
 #include "desktop/notes/note_editor_footer.h"
 #include "desktop/notes/note_title_field.h"
@@ -68,9 +69,6 @@ DesktopNoteEditor::DesktopNoteEditor(NotesService &notes, const QString &noteId,
     const qreal inset = m_title->document()->documentMargin();
     m_body->document()->setDocumentMargin(inset);
     m_meta->setContentsMargins(qRound(inset), 0, 0, 0);
-    // Lines keep a readable length on a wide pane: the right margin is the larger of 36 and
-    // the pane's width less 756.
-    m_textColumn->setTextMargins(36, 12, 36, 720);
 
     m_editingLayout->setContentsMargins(0, 0, 0, 0);
     m_editingLayout->setSpacing(0);
@@ -126,9 +124,10 @@ void DesktopNoteEditor::resizeEvent(QResizeEvent *event)
 
 void DesktopNoteEditor::placeContent()
 {
-    // The text column keeps its own margins; the checklist's follow the same rule.
+    // The text column widens its own right margin on a wide pane; the checklist's follow the same rule.
+    m_textColumn->setTextMargins(DeskNoteMargins::left(width()), 12, 36, 720);
     if (m_checklist)
-        m_checklist->setSidePadding(36, std::max(36, width() - 756));
+        m_checklist->setSidePadding(DeskNoteMargins::left(width()), DeskNoteMargins::right(width()));
 }
 
 void DesktopNoteEditor::apply(const Note &note)

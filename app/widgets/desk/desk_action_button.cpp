@@ -2,7 +2,9 @@
 
 #include "desk_button_content.h"
 
+#include <algorithm>
 #include <cmath>
+#include <QFontMetricsF>
 
 DeskActionButton::DeskActionButton(
     const QString &label, std::function<void()> onPressed, int height, double paddingX, QWidget *parent)
@@ -38,6 +40,18 @@ void DeskActionButton::setOnPressed(std::function<void()> onPressed)
 QSize DeskActionButton::sizeHint() const
 {
     return QSize(static_cast<int>(std::ceil(content().naturalWidth() + 2 * m_paddingX)), m_height);
+}
+
+bool DeskActionButton::hasHeightForWidth() const
+{
+    return content().maxLines > 1;
+}
+
+int DeskActionButton::heightForWidth(int width) const
+{
+    const DeskButtonContent shown = content();
+    const double extra = shown.textHeight(width - 2 * m_paddingX) - QFontMetricsF(shown.font).lineSpacing();
+    return m_height + static_cast<int>(std::ceil(std::max(0.0, extra)));
 }
 
 QRectF DeskActionButton::contentBox() const

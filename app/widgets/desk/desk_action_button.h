@@ -6,7 +6,8 @@
 struct DeskButtonContent;
 
 // What the desk's buttons share: a label that is also their accessible name, an action whose
-// absence disables them, a fixed height and a width that follows their content.
+// absence disables them, a height that grows from the given one only by the extra lines of a
+// label allowed to wrap, and a width that follows their content.
 class DeskActionButton : public QAbstractButton
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
     void setOnPressed(std::function<void()> onPressed);
 
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     DeskActionButton(

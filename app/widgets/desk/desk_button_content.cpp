@@ -4,14 +4,45 @@
 #include "ui/material_icons.h"
 #include "ui/tabular_figures.h"
 
+#include <algorithm>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace {
+
 double textWidth(const QFont &font, const QString &text, bool tabular)
 {
     return tabular ? TabularFigures::width(font, text) : QFontMetricsF(font).horizontalAdvance(text);
 }
+
+// The text broken between words at `width`, each line without its trailing space; a word wider
+// than `width` stands alone on a line wider than `width`.
+QStringList wordLines(const QString &text, const QFont &font, double width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+bool linesFit(const QStringList &lines, const QFont &font, double width, int maxLines)
+{
+    if (lines.size() > maxLines)
+        return false;
+    const QFontMetricsF metrics(font);
+    return std::all_of(
+        lines.begin(), lines.end(), [&](const QString &line) { return metrics.horizontalAdvance(line) <= width; });
+}
+
 } // namespace
 
 double DeskButtonContent::naturalWidth() const
@@ -25,13 +56,52 @@ double DeskButtonContent::naturalWidth() const
     return width;
 }
 
+QStringList DeskButtonContent::lines(double width) const
+{
+    const double room = qMax(0.0, width - (naturalWidth() - textWidth(font, label, tabular)));
+    if (textWidth(font, label, tabular) <= room)
+        return {label};
+    const QFontMetricsF metrics(font);
+    QStringList widest = maxLines > 1 ? wordLines(label, font, room) : QStringList{label};
+    if (!linesFit(widest, font, room, maxLines)) {
+        // Too long even broken up: the last line takes the rest, cut with an ellipsis.
+        QStringList shown = widest.mid(0, maxLines - 1);
+        shown.append(metrics.elidedText(widest.mid(maxLines - 1).join(u' '), Qt::ElideRight, room));
+        return shown;
+    }
+    // The narrowest width that still holds the label in as many lines: lines of even length.
+    int low = int(room / maxLines);
+    int high = int(room);
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (linesFit(wordLines(label, font, middle), font, middle, int(widest.size())))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return wordLines(label, font, high);
+}
+
+double DeskButtonContent::textHeight(double width) const
+{
+    return double(lines(width).size()) * QFontMetricsF(font).lineSpacing();
+}
+
 void DeskButtonContent::paint(QPainter &painter, const QRectF &room, const QColor &color) const
 {
     const double fixed = naturalWidth() - textWidth(font, label, tabular);
     const double labelRoom = qMax(0.0, room.width() - fixed);
-    const bool fits = textWidth(font, label, tabular) <= labelRoom;
-    const double total = fits ? naturalWidth() : room.width();
-    double x = room.left() + (room.width() - total) / 2;
+    const QStringList shown = lines(room.width());
+    const bool whole = shown.size() == 1 && shown.first() == label;
+    double labelWidth = 0;
+    if (whole) {
+        labelWidth = textWidth(font, label, tabular);
+    } else {
+        for (const QString &line : shown)
+            labelWidth = qMax(labelWidth, QFontMetricsF(font).horizontalAdvance(line));
+        labelWidth = qMin(labelWidth, labelRoom);
+    }
+    double x = room.left() + (room.width() - fixed - labelWidth) / 2;
     const double midY = room.center().y();
 
     if (icon) {
@@ -40,14 +110,17 @@ void DeskButtonContent::paint(QPainter &painter, const QRectF &room, const QColo
     }
     painter.save();
     painter.setPen(color);
-    const double labelWidth = fits ? textWidth(font, label, tabular) : labelRoom;
-    const QRectF labelRect(x, room.top(), labelWidth, room.height());
-    if (fits && tabular) {
-        TabularFigures::paint(painter, labelRect, Qt::AlignLeft | Qt::AlignVCenter, font, label);
+    if (whole && tabular) {
+        TabularFigures::paint(
+            painter, QRectF(x, room.top(), labelWidth, room.height()), Qt::AlignLeft | Qt::AlignVCenter, font, label);
     } else {
         painter.setFont(font);
-        painter.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetricsF(font).elidedText(label, Qt::ElideRight, labelWidth));
+        const double lineHeight = QFontMetricsF(font).lineSpacing();
+        const double top = midY - lineHeight * double(shown.size()) / 2;
+        for (qsizetype index = 0; index < shown.size(); ++index) {
+            painter.drawText(QRectF(x, top + lineHeight * double(index), labelWidth, lineHeight),
+                Qt::AlignHCenter | Qt::AlignVCenter, shown.at(index));
+        }
     }
     painter.restore();
     x += labelWidth;

@@ -26,10 +26,25 @@ QColor DeskPrimaryButton::fillColor() const
     return isEnabled() ? m_color : Desk::sunkenFill();
 }
 
+void DeskPrimaryButton::setMaxLines(int lines)
+{
+    m_maxLines = lines;
+    // A fixed height would cap the height that the extra lines ask for.
+    QSizePolicy policy(QSizePolicy::Preferred, lines > 1 ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(lines > 1);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+QStringList DeskPrimaryButton::shownLines() const
+{
+    return content().lines(contentBox().width());
+}
+
 DeskButtonContent DeskPrimaryButton::content() const
 {
-    return {
-        m_icon, 20, 10, text(), deskButtonText(700, 15), false, keyHintShown() ? m_keyHint : std::nullopt, 10, true};
+    return {m_icon, 20, 10, text(), deskButtonText(700, 15), false, keyHintShown() ? m_keyHint : std::nullopt, 10, true,
+        m_maxLines};
 }
 
 void DeskPrimaryButton::paintEvent(QPaintEvent *)

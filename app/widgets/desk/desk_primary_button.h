@@ -16,6 +16,11 @@ public:
         std::optional<QString> keyHint, int height, QColor color, QWidget *parent = nullptr);
 
     bool keyHintShown() const { return isEnabled() && m_keyHint.has_value(); }
+    // A label that does not fit breaks between words onto up to this many lines, the button
+    // growing to hold them; with 1 (the default) it is cut with an ellipsis.
+    void setMaxLines(int lines);
+    // The label's lines as drawn at the button's width.
+    QStringList shownLines() const;
     QColor fillColor() const;
 
 protected:
@@ -26,4 +31,5 @@ private:
     char16_t m_icon;
     std::optional<QString> m_keyHint;
     QColor m_color;
+    int m_maxLines = 1;
 };

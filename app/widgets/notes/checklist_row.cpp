@@ -30,18 +30,24 @@ ChecklistRow::ChecklistRow(const QString &id, QWidget *parent)
     m_delete->setAutoRaise(true);
     m_delete->setFont(Fonts::icons(18));
     m_delete->setText(QString(QChar(MaterialIcons::close)));
+    // Only as wide as its icon: the room it keeps beside the text is taken from the text.
+    m_delete->setFixedSize(28, 28);
     m_delete->setVisible(false);
     m_handle->setObjectName(QStringLiteral("checklist_item_handle"));
     m_handle->setToolTip(QStringLiteral("Drag to reorder"));
     m_handle->setAccessibleName(QStringLiteral("Drag to reorder"));
     m_handle->setFont(Fonts::icons(18));
     m_handle->setCursor(Qt::OpenHandCursor);
-    QSizePolicy keepRoom = m_handle->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    m_handle->setSizePolicy(keepRoom);
+    // Both keep their room while hidden: the text wraps at one width, focused or not, so
+    // focusing an item never moves its words onto other lines.
+    for (QWidget *side : {static_cast<QWidget *>(m_handle), static_cast<QWidget *>(m_delete)}) {
+        QSizePolicy keepRoom = side->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        side->setSizePolicy(keepRoom);
+    }
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
-    row->setSpacing(8);
+    row->setSpacing(6);
     row->addWidget(m_handle, 0, Qt::AlignTop);
     row->addWidget(m_check, 0, Qt::AlignTop);
     row->addWidget(m_field, 1);

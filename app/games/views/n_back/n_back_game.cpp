@@ -40,7 +40,6 @@ NBackGame::NBackGame(GameParams params, std::unique_ptr<LevelRandom> random, QWi
     instruction->setObjectName(u"n_back_instruction"_s);
     instruction->setWordWrap(true);
 
-    m_grid->setFixedSize(300, 300);
     m_start->setObjectName(u"n_back_start"_s);
     m_start->setMinimumHeight(56);
     m_start->setFont(Fonts::text(17, 800, 1));
@@ -57,9 +56,8 @@ NBackGame::NBackGame(GameParams params, std::unique_ptr<LevelRandom> random, QWi
         this, u"n_back"_s, m_contract.params().embedded, u"F13 • N-BACK"_s, QColor::fromRgba(nBackAccent), m_status));
     layout->addWidget(distance, 0, Qt::AlignHCenter);
     layout->addWidget(instruction);
-    layout->addStretch(1);
-    layout->addWidget(m_grid, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
+    // The grid takes the height the rest leaves and centres itself in it.
+    layout->addWidget(m_grid, 1);
     layout->addWidget(m_start);
     layout->addWidget(m_match);
     layout->addWidget(m_tally);

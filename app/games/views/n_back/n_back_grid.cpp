@@ -3,7 +3,7 @@
 #include "games/views/game_kit/cell_look_fades.h"
 #include "ui/app_colors.h"
 
-#include <QGridLayout>
+#include <algorithm>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -12,6 +12,10 @@ namespace {
 
 constexpr QRgb nBackLit = 0xFFA78BFA;
 constexpr QRgb nBackLitEdge = 0xFFC4B5FD;
+constexpr int nBackBoardInset = 10;
+constexpr int nBackCellGap = 8;
+// Below this a cell is too small a target to press on.
+constexpr int nBackMinSide = 150;
 
 CellLook nBackCellLook(bool lit)
 {
@@ -30,13 +34,10 @@ NBackGrid::NBackGrid(QWidget *parent)
     , m_borderLook(new CellLookFades(borderFadeMs, this))
 {
     setObjectName(u"n_back_grid"_s);
-    auto *cells = new QGridLayout(this);
-    cells->setContentsMargins(10, 10, 10, 10);
-    cells->setSpacing(8);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     for (int i = 0; i < 9; ++i) {
         auto *cell = new QWidget(this);
         cell->setObjectName(u"n_back_cell_%1"_s.arg(i));
-        cells->addWidget(cell, i / 3, i % 3);
         m_cells.append(cell);
     }
     m_cellLooks->setLooks(QList<CellLook>(9, nBackCellLook(false)));
@@ -54,6 +55,32 @@ void NBackGrid::showState(int lit, std::optional<QRgb> flash)
     m_flashing = flash.has_value();
     m_borderLook->setLooks({CellLook{{}, flash ? QColor::fromRgba(*flash) : AppColors::overlay(0.12)}});
     update();
+}
+
+QRect NBackGrid::board() const
+{
+    const int side = std::min({width(), height(), maxSide});
+    return {(width() - side) / 2, (height() - side) / 2, side, side};
+}
+
+QSize NBackGrid::sizeHint() const
+{
+    return {maxSide, maxSide};
+}
+
+QSize NBackGrid::minimumSizeHint() const
+{
+    return {nBackMinSide, nBackMinSide};
+}
+
+void NBackGrid::resizeEvent(QResizeEvent *)
+{
+    const QRect inside = board().adjusted(nBackBoardInset, nBackBoardInset, -nBackBoardInset, -nBackBoardInset);
+    const int cell = std::max(0, (inside.width() - 2 * nBackCellGap) / 3);
+    for (int i = 0; i < 9; ++i) {
+        m_cells.at(i)->setGeometry(inside.left() + (i % 3) * (cell + nBackCellGap),
+            inside.top() + (i / 3) * (cell + nBackCellGap), cell, cell);
+    }
 }
 
 void NBackGrid::paintEvent(QPaintEvent *)
@@ -75,5 +102,5 @@ void NBackGrid::paintEvent(QPaintEvent *)
     const double width = m_flashing ? 3 : 2;
     painter.setPen(QPen(m_borderLook->shown(0).edge, width));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 16, 16);
+    painter.drawRoundedRect(QRectF(board()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 16, 16);
 }
