@@ -65,6 +65,17 @@ protected:
         return screen;
     }
 
+    // A document whose process beats while it opens, once its first beat came: that beat says it
+    // has begun opening, and takes the signals that ask for more.
+    PdfViewerScreen *openWhileBeating()
+    {
+        useStandIn("beating-open");
+        openFile(store(u"three.pdf"_s, notes_files::read(makePdf(tempDir() + u"/three.pdf"_s, 3))));
+        PdfViewerScreen *screen = viewer();
+        EXPECT_TRUE(screen && waitUntil([screen] { return bytesRead(screen) > 0; }));
+        return screen;
+    }
+
     // The search the stand-in answers as its mode says.
     static void search(PdfViewerScreen *screen)
     {
@@ -426,12 +437,8 @@ TEST_F(PdfHostileWorkerTest, ASearchEndsWithWhatItHoldsAtItsCeiling)
 TEST_F(PdfHostileWorkerTest, AnOpeningThatBeatsIsWaitedForWellPastAFewSecondsAndShowsTheDocument)
 {
     // A large document on a busy machine: the opening takes far longer than it does at rest.
-    useStandIn("beating-open");
-    openFile(store(u"three.pdf"_s, notes_files::read(makePdf(tempDir() + u"/three.pdf"_s, 3))));
-    PdfViewerScreen *screen = viewer();
+    PdfViewerScreen *screen = openWhileBeating();
     ASSERT_TRUE(screen);
-    // Its first beat says that it has begun opening, and takes the signals that ask for more.
-    ASSERT_TRUE(waitUntil([screen] { return bytesRead(screen) > 0; }));
     const qint64 process = processId(screen);
     while (moved < 2 * PdfWorkerProcess::silenceLimitMs)
         lookWhileBeating(screen, beatEveryMs);
@@ -449,12 +456,8 @@ TEST_F(PdfHostileWorkerTest, AnOpeningThatBeatsIsWaitedForWellPastAFewSecondsAnd
 
 TEST_F(PdfHostileWorkerTest, AnOpeningThatBeatsForEverIsEndedAtTheCeilingWithTheFailureView)
 {
-    useStandIn("beating-open");
-    openFile(store(u"three.pdf"_s, notes_files::read(makePdf(tempDir() + u"/three.pdf"_s, 3))));
-    PdfViewerScreen *screen = viewer();
+    PdfViewerScreen *screen = openWhileBeating();
     ASSERT_TRUE(screen);
-    // Its first beat says that it has begun opening, and takes the signals that ask for more.
-    ASSERT_TRUE(waitUntil([screen] { return bytesRead(screen) > 0; }));
     const qint64 process = processId(screen);
     ASSERT_TRUE(lookUntilEnded(u"worked too long on one answer"_s, 1, [&] { lookWhileBeating(screen, beatEveryMs); }));
     // A document that never opened is not tried again.
