@@ -398,41 +398,66 @@ void benchmarkPdf(const QString &folder)
     }
 }
 
-// One A4 page of 5.5-point prose, as dense as a contract's small print or a table: the longest
-// lines a page holds, each line its own text object, written out by qpdf. In the short mode a
-// tenth of its lines.
-QString writeCrowdedPdf(const QString &folder)
+// Pages of 5.5-point prose, as dense as a contract's small print or a table: the longest lines a
+// page holds, each line its own text object, written out by qpdf. Every page shows the same text.
+struct ProsePages
 {
-    const QByteArray prose = "The tenant shall keep the premises and every fixture in good and tenantable repair, "
-                             "and shall deliver them up at the end of the term in the same state, fair wear excepted; "
-                             "where a notice is required under these terms it shall be given in writing. ";
-    const int lines = benchScaled(124, 12);
-    constexpr int charsPerLine = 191;
+    QByteArray prose;
+    // In points.
+    QSizeF pageSize;
+    int lines;
+    int charsPerLine;
+    int pages = 1;
+};
+
+QString writeProsePdf(const QString &path, const ProsePages &pages)
+{
     QByteArray content;
     qsizetype at = 0;
-    for (int line = 0; line < lines; ++line) {
+    for (int line = 0; line < pages.lines; ++line) {
         QByteArray text;
-        while (text.size() < charsPerLine) {
-            text += prose.at(at % prose.size());
+        while (text.size() < pages.charsPerLine) {
+            text += pages.prose.at(at % pages.prose.size());
             ++at;
         }
-        content += "BT /F1 5.5 Tf 28 " + QByteArray::number(810 - 6.3 * line, 'f', 1) + " Td (" + text + ") Tj ET\n";
+        content += "BT /F1 5.5 Tf 28 " + QByteArray::number(pages.pageSize.height() - 32 - 6.3 * line, 'f', 1) + " Td ("
+            + text + ") Tj ET\n";
+    }
+    // Objects 1 to 4 are the catalog, the page tree, the font and the content; the pages follow.
+    QByteArray kids;
+    QByteArray pageObjects;
+    for (int page = 0; page < pages.pages; ++page) {
+        const QByteArray number = QByteArray::number(5 + page);
+        kids += number + " 0 R ";
+        pageObjects += number + " 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 "
+            + QByteArray::number(pages.pageSize.width()) + ' ' + QByteArray::number(pages.pageSize.height())
+            + "] /Resources << /Font << /F1 3 0 R >> >> /Contents 4 0 R >> endobj\n";
     }
     QByteArray pdf = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
-                     "2 0 obj << /Type /Pages /Kids [4 0 R] /Count 1 >> endobj\n"
-                     "3 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n"
-                     "4 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] "
-                     "/Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R >> endobj\n"
-                     "5 0 obj << /Length "
-        + QByteArray::number(content.size()) + " >>\nstream\n" + content
-        + "endstream\nendobj\ntrailer << /Root 1 0 R /Size 6 >>\n%%EOF\n";
-    QFile raw(folder + QStringLiteral("/crowded_raw.pdf"));
+                     "2 0 obj << /Type /Pages /Kids ["
+        + kids + "] /Count " + QByteArray::number(pages.pages)
+        + " >> endobj\n"
+          "3 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n"
+          "4 0 obj << /Length "
+        + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream\nendobj\n" + pageObjects
+        + "trailer << /Root 1 0 R /Size " + QByteArray::number(5 + pages.pages) + " >>\n%%EOF\n";
+    QFile raw(path + QStringLiteral(".raw"));
     raw.open(QIODevice::WriteOnly);
     raw.write(pdf);
     raw.close();
-    const QString path = folder + QStringLiteral("/crowded.pdf");
     runTool(QStringLiteral("qpdf"), {raw.fileName(), path});
     return path;
+}
+
+const QByteArray tenancyProse = "The tenant shall keep the premises and every fixture in good and tenantable repair, "
+                                "and shall deliver them up at the end of the term in the same state, fair wear "
+                                "excepted; where a notice is required under these terms it shall be given in writing. ";
+
+// One A4 page of 5.5-point prose. In the short mode a tenth of its lines.
+QString writeCrowdedPdf(const QString &folder, int pages = 1)
+{
+    return writeProsePdf(folder + QStringLiteral("/crowded_%1.pdf").arg(pages),
+        {tenancyProse, QSizeF(595, 842), benchScaled(124, 12), 191, pages});
 }
 
 struct CrowdedRun
@@ -555,6 +580,77 @@ void benchmarkMostPages(const QString &path)
     });
 }
 
+// What the PDF process holds while a search's highlights are read page after page, as scrolling
+// through a long document of small print with the search open asks for them: after the open, at
+// most meanwhile, and after the last page.
+void benchmarkSearchMemory(const QString &folder)
+{
+    const int pages = benchScaled(200, 4);
+    const QString path = writeCrowdedPdf(folder, pages);
+    const auto opened = openingView(path);
+    PdfDocumentView &view = *opened;
+    if (!spinUntil([&] { return view.isReady(); })) {
+        std::printf("  the dense pages never opened\n");
+        return;
+    }
+    spinFor(500);
+    const qint64 process = view.worker()->findChild<QProcess *>()->processId();
+    const qint64 afterOpen = residentBytes(process);
+    PdfTextSearcher searcher(&view);
+    searcher.startSearch(QStringLiteral("e"));
+    if (!spinUntil([&] { return !searcher.isRunning(); })) {
+        std::printf("  the search of the dense pages never ended\n");
+        return;
+    }
+    qint64 most = residentBytes(process);
+    for (int page = 0; page < pages; ++page) {
+        searcher.loadRects(page);
+        if (!spinUntil([&] { return searcher.rectsLoaded(page) || !view.isReady(); }) || !view.isReady()) {
+            std::printf("  the highlights of dense page %d never came (the process %s)\n", page + 1,
+                view.worker() ? "runs" : "ended");
+            return;
+        }
+        most = std::max(most, residentBytes(process));
+    }
+    const qint64 atEnd = residentBytes(process);
+    std::printf("search memory: the highlights of %d dense pages (%lld matches), the PDF process %lld MB after the "
+                "open, %lld MB at the end (+%lld MB, aim at most +64), at most %lld MB\n",
+        pages, static_cast<long long>(searcher.matches().size()), static_cast<long long>(afterOpen >> 20),
+        static_cast<long long>(atEnd >> 20), static_cast<long long>((atEnd - afterOpen) >> 20),
+        static_cast<long long>(most >> 20));
+}
+
+// One A0 page of 5.5-point prose where a letter is found more often than a page's matches are
+// kept: its highlights, from the matches known to the page repainted with all of them.
+void benchmarkCappedPage(const QString &folder)
+{
+    const QByteArray prose
+        = "Three green geese were seen here, eleven sheep between the trees; the keeper freed every one of them. ";
+    const QString path
+        = writeProsePdf(folder + QStringLiteral("/capped.pdf"), {prose, QSizeF(2384, 3370), benchScaled(120, 12), 410});
+    const auto opened = openingView(path);
+    PdfDocumentView &view = *opened;
+    if (!spinUntil([&] { return view.isReady(); })) {
+        std::printf("  the capped page never opened\n");
+        return;
+    }
+    const qsizetype onPage = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}))
+                                 .count(QLatin1Char('e'), Qt::CaseInsensitive);
+    std::vector<double> times;
+    CrowdedRun last;
+    for (int run = 0; run < benchmarkRuns && !last.failed; ++run) {
+        last = searchCrowded(view, QStringLiteral("e"));
+        times.push_back(last.rectsMs);
+    }
+    if (last.failed) {
+        std::printf("  the viewer failed the capped page\n");
+        return;
+    }
+    std::printf("capped page: %lld matches kept of %lld on an A0 page, rectangles %.0f ms, longest UI stall %lld ms\n",
+        static_cast<long long>(last.matches), static_cast<long long>(onPage), medianOf(times),
+        static_cast<long long>(last.longestStallMs));
+}
+
 void benchmarkCrowdedPage(const QString &folder)
 {
     const QString path = writeCrowdedPdf(folder);
@@ -596,6 +692,8 @@ void benchmarkCrowdedPage(const QString &folder)
     }
     benchmarkCoveringHighlights(path);
     benchmarkMostPages(path);
+    benchmarkCappedPage(folder);
+    benchmarkSearchMemory(folder);
 }
 
 // The documents that keep PDFium busy for seconds though they are small files, made as the viewer

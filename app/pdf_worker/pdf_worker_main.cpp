@@ -42,6 +42,9 @@ constexpr std::chrono::milliseconds batchTime(1000);
 // least one), so the first highlights come at once and a newer request is read between parts.
 constexpr int rectsPerPart = 200;
 constexpr std::chrono::milliseconds rectsPartTime(50);
+// Pages, or matches of ours, that one PDFium search of pages serves before it is renewed.
+constexpr int pagesPerPageSearch = 8;
+constexpr qsizetype matchesPerPageSearch = 20'000;
 // Resident memory past which the process ends itself: a document that needs more is not shown.
 constexpr long long residentLimitBytes = 1536ll << 20;
 // How often the process says that its work goes on; the viewer allows several times as long.
@@ -383,7 +386,8 @@ private:
         RectsWork &work = m_rects.front();
         if (!work.pageRead) {
             work.pageText = m_pdf.getAllText(work.page).text();
-            work.rects = PdfPageRects::readPage(pageSearch(work.text), work.page, work.pageText, work.ranges);
+            work.rects = PdfPageRects::readPage(
+                pageSearch(work.text, work.ranges.size()), work.page, work.pageText, work.ranges);
             work.pageRead = true;
             return;
         }
@@ -411,15 +415,23 @@ private:
             m_rects.pop_front();
     }
 
-    // PDFium's search of the pages whose rectangles are asked for. It sizes its tables by the
-    // document's pages, so it is made once for a search and keeps each page's matches it read.
-    QPdfSearchModel &pageSearch(const QString &text)
+    // PDFium's search of a page whose rectangles are asked for, where `matches` are ours on it. The
+    // model sizes its tables by the document's pages, which takes milliseconds on a long document,
+    // so one serves several pages; but it keeps every page's matches it read for as long as it
+    // lives, so it is renewed after a few pages or many matches: the process holds the matches of
+    // the pages in hand, not of every page the search has shown.
+    QPdfSearchModel &pageSearch(const QString &text, qsizetype matches)
     {
-        if (!m_pageSearch || m_pageSearch->searchString() != text) {
+        if (!m_pageSearch || m_pageSearch->searchString() != text || m_pageSearchPages >= pagesPerPageSearch
+            || m_pageSearchMatches >= matchesPerPageSearch) {
             m_pageSearch = std::make_unique<QPdfSearchModel>();
             m_pageSearch->setDocument(&m_pdf);
             m_pageSearch->setSearchString(text);
+            m_pageSearchPages = 0;
+            m_pageSearchMatches = 0;
         }
+        ++m_pageSearchPages;
+        m_pageSearchMatches += matches;
         return *m_pageSearch;
     }
 
@@ -431,6 +443,8 @@ private:
     std::optional<Search> m_search;
     std::deque<RectsWork> m_rects;
     std::unique_ptr<QPdfSearchModel> m_pageSearch;
+    int m_pageSearchPages = 0;
+    qsizetype m_pageSearchMatches = 0;
 };
 
 } // namespace

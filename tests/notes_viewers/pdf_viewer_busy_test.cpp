@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -157,6 +158,43 @@ TEST_F(PdfViewerBusyTest, ScrollingAtTheLargestZoomShowsEveryScreenWithoutGrowin
     EXPECT_LE(held, 200ll << 20);
     for (const PdfPageTiles::Tile &tile : view->tiles().tiles())
         EXPECT_LE(qint64(tile.image.width()) * tile.image.height(), PdfPageTiles::wholePagePixels);
+}
+
+TEST_F(PdfViewerBusyTest, ASearchsHighlightsReadPageAfterPageLeaveTheProcessAsLargeAsAFewPagesMake)
+{
+    // Pages of small print, each with 1,200 letters e: the highlights of every one of them held
+    // at once would take the process past the bound.
+    constexpr int pages = 60;
+    constexpr qint64 growthLimitBytes = 16ll << 20;
+    const QString page = crowdedPage(made(u"crowded.pdf"_s), 40);
+    const QString path = joined(QStringList(pages, page), made(u"small_print.pdf"_s));
+    // Memory the sanitizers hold back after a free would hide what the process keeps.
+    const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizerOptions + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
+    const auto restore = qScopeGuard([&sanitizerOptions] {
+        if (sanitizerOptions.isNull())
+            qunsetenv("ASAN_OPTIONS");
+        else
+            qputenv("ASAN_OPTIONS", sanitizerOptions);
+    });
+    openFile(store(u"small_print.pdf"_s, notes_files::read(path)));
+    PdfViewerScreen *screen = viewer();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([screen, pages] { return screen->pageCount() == pages && screen->viewer()->pageImage(0); }));
+    const qint64 process = screen->viewer()->worker()->findChild<QProcess *>()->processId();
+    const qint64 afterOpen = residentBytes(process);
+    PdfTextSearcher *searcher = screen->searcher();
+    screen->openSearch();
+    screen->findChild<QLineEdit *>(u"pdf_search_field"_s)->setText(u"e"_s);
+    ASSERT_TRUE(waitUntil([searcher] { return !searcher->isRunning() && !searcher->matches().isEmpty(); }));
+    qint64 most = 0;
+    for (int at = 0; at < pages; ++at) {
+        searcher->loadRects(at);
+        ASSERT_TRUE(waitUntil([searcher, at] { return searcher->rectsLoaded(at); })) << "page " << at + 1;
+        most = std::max(most, residentBytes(process));
+    }
+    EXPECT_EQ(screen->viewer()->worker()->findChild<QProcess *>()->processId(), process);
+    EXPECT_LT(most - afterOpen, growthLimitBytes);
 }
 
 TEST_F(PdfViewerBusyTest, TheHeaviestPageIsDrawnWithoutBeingTakenForAProcessThatStoppedAnswering)

@@ -4,11 +4,12 @@
 #include <QFile>
 #include <QList>
 
-// What this process holds in memory now (its resident set), in bytes; 0 where it cannot be read.
-// Header-only, so the benchmarks read it the same way without linking the tests' support library.
-inline qint64 residentBytes()
+// What this process, or the one of that number, holds in memory now (its resident set), in bytes;
+// 0 where it cannot be read. Header-only, so the benchmarks read it the same way without linking
+// the tests' support library.
+inline qint64 residentBytes(qint64 pid = 0)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(pid > 0 ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
