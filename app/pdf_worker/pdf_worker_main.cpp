@@ -5,6 +5,7 @@
 // when it closes, and which ends itself past its memory limit or when its input closes.
 
 #include "pdf_worker/pdf_page_rects.h"
+#include "pdf_worker/pdf_page_search.h"
 #include "pdf_worker/pdf_worker_filter.h"
 #include "pdf_worker/pdf_worker_protocol.h"
 
@@ -187,16 +188,19 @@ public:
     }
 
 private:
-    // One page of the running search; its batch goes out when full or at the end.
+    // One page of the running search; its batch goes out when full or at the end. A page with more
+    // matches than a page reports is named as cut there.
     void searchStep()
     {
         const Working working;
         Search &search = *m_search;
-        const QString text = m_pdf.getAllText(search.nextPage).text();
-        int onPage = 0;
-        for (qsizetype at = text.indexOf(search.text, 0, Qt::CaseInsensitive); at >= 0 && onPage < maxMatchesPerPage;
-             at = text.indexOf(search.text, at + search.text.size(), Qt::CaseInsensitive), ++onPage)
-            search.batch.append({search.nextPage, int(at), int(search.text.size())});
+        const PdfPageSearch::Found found = search.text.isEmpty()
+            ? PdfPageSearch::Found{}
+            : PdfPageSearch::find(m_pdf.getAllText(search.nextPage).text(), search.text, maxMatchesPerPage);
+        for (const PdfPageSearch::Match &match : found.matches)
+            search.batch.append({search.nextPage, match.textIndex, match.length});
+        if (found.count > found.matches.size())
+            search.cutPages.append(search.nextPage);
         ++search.nextPage;
         if (search.nextPage - search.batchStart < pagesPerFound && search.nextPage < m_pageCount
             && Clock::now() - search.batchStarted < batchTime)
@@ -205,8 +209,12 @@ private:
         answer.put(search.tag).put(qint32(search.nextPage)).put(quint32(search.batch.size()));
         for (const Match &match : std::as_const(search.batch))
             answer.put(qint32(match.page)).put(qint32(match.textIndex)).put(qint32(match.length));
+        answer.put(quint32(search.cutPages.size()));
+        for (const int page : std::as_const(search.cutPages))
+            answer.put(qint32(page));
         send(answer);
         search.batch.clear();
+        search.cutPages.clear();
         search.batchStart = search.nextPage;
         search.batchStarted = Clock::now();
         if (search.nextPage >= m_pageCount)
@@ -222,17 +230,15 @@ private:
 
     using Clock = std::chrono::steady_clock;
 
-    // Rectangles asked for: the page read in one pass first, then a part at each step.
+    // Rectangles asked for: the page read and paired first, then a part at each step.
     struct RectsWork
     {
         quint32 tag;
         int page;
         QString text;
-        QList<PdfPageRects::Range> ranges;
-        bool pageRead = false;
-        QString pageText;
-        QList<std::optional<QList<QRectF>>> rects;
-        int next = 0;
+        int wanted;
+        QList<PdfPageRects::Match> ranges;
+        std::optional<PdfPageRects::PageReading> reading;
     };
 
     struct Search
@@ -241,6 +247,7 @@ private:
         QString text;
         int nextPage = 0;
         QList<Match> batch;
+        QList<int> cutPages;
         int batchStart = 0;
         Clock::time_point batchStarted = Clock::now();
     };
@@ -364,12 +371,15 @@ private:
         m_rects.clear();
         m_pageSearch.reset();
         if (reader.ok() && !text.isEmpty() && m_pageCount > 0)
-            m_search = Search{tag, text};
+            m_search = Search{tag, PdfPageSearch::searchedText(text)};
     }
 
     void readRects(FrameReader &reader)
     {
-        RectsWork work{reader.get<quint32>(), reader.get<qint32>(), QString::fromUtf8(reader.bytes()), {}};
+        const quint32 tag = reader.get<quint32>();
+        const int page = reader.get<qint32>();
+        const QString text = PdfPageSearch::searchedText(QString::fromUtf8(reader.bytes()));
+        RectsWork work{tag, page, text, reader.get<qint32>(), {}, std::nullopt};
         const quint32 count = reader.count(2 * sizeof(qint32));
         work.ranges.reserve(count);
         for (quint32 range = 0; range < count; ++range) {
@@ -384,34 +394,22 @@ private:
     {
         const Working working;
         RectsWork &work = m_rects.front();
-        if (!work.pageRead) {
-            work.pageText = m_pdf.getAllText(work.page).text();
-            work.rects = PdfPageRects::readPage(
-                pageSearch(work.text, work.ranges.size()), work.page, work.pageText, work.ranges);
-            work.pageRead = true;
+        if (!work.reading) {
+            work.reading.emplace(
+                m_pdf, pageSearch(work.text, work.ranges.size()), work.page, work.text, work.ranges, work.wanted);
             return;
         }
-        const Clock::time_point started = Clock::now();
-        const int first = work.next;
-        int end = first;
-        while (end < work.ranges.size() && end - first < rectsPerPart
-            && (end == first || Clock::now() - started < rectsPartTime)) {
-            if (!work.rects.at(end))
-                work.rects[end] = PdfPageRects::readOne(m_pdf, work.page, work.pageText, work.ranges.at(end));
-            ++end;
-        }
+        const PdfPageRects::PageReading::Part part = work.reading->next(rectsPerPart, rectsPartTime);
         FrameWriter answer(Kind::rectsRead);
-        answer.put(work.tag).put(qint32(work.page)).put(qint32(first)).put(quint32(end - first));
-        for (int at = first; at < end; ++at) {
-            const QList<QRectF> &rects = *work.rects.at(at);
+        answer.put(work.tag).put(qint32(work.page)).put(qint32(part.first)).put(quint32(part.rects.size()));
+        for (const QList<QRectF> &rects : part.rects) {
             const qsizetype count = std::min<qsizetype>(rects.size(), maxRectsPerMatch);
             answer.put(quint32(count));
             for (const QRectF &rect : rects.first(count))
                 answer.put(rect.x()).put(rect.y()).put(rect.width()).put(rect.height());
         }
         send(answer);
-        work.next = end;
-        if (end == work.ranges.size())
+        if (work.reading->done())
             m_rects.pop_front();
     }
 

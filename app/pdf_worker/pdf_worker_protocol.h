@@ -23,16 +23,21 @@ enum class Kind : quint8 {
     // Replaces the running search, and drops the rectangles still to be read for any search; an
     // empty text only ends the search.
     search = 3, // tag (u32), text (text)
-    // The rectangles of a search's matches on a page; the search's text lets one pass find them all.
-    rects = 4, // tag (u32), page (i32), text (text), count (u32), each: text index (i32), length (i32)
+    // The rectangles of a search's matches on a page, the one at `wanted` (an index among them)
+    // first; the search's text lets one pass find them all.
+    rects = 4, // tag (u32), page (i32), text (text), wanted (i32), count (u32), each: text index (i32), length (i32)
     // From the worker.
     opened = 101, // answer (u8), page count (u32); when ready, the sizes follow, between other answers
     sizes = 105, // first page (i32), count (u32), each page's width and height in points (f64, f64)
     // The part asked for, on white paper; 0 × 0 when it could not be rendered.
     rendered = 102, // tag (u32), page (i32), width (i32), height (i32), opaque 0xffRRGGBB rows (bytes)
-    found = 103, // tag (u32), next page (i32), count (u32), each: page (i32), text index (i32), length (i32)
-    // A part of a rects answer: the matches from `first` on, in the order asked; the parts follow
-    // each other until every match asked for has its rectangles.
+    // The matches on the pages before `next page` not yet reported, then the pages among them with
+    // more matches than a page reports (cut there).
+    found = 103, // tag (u32), next page (i32), count (u32), each: page (i32), text index (i32), length (i32),
+    // cut count (u32), each: page (i32)
+    // A part of a rects answer: the matches from `first` on, in the order asked. The first part
+    // begins at the match wanted first; each further one where the part before ended, at the first
+    // match once the last was reached, until every match asked for has its rectangles.
     rectsRead
     = 104, // tag (u32), page (i32), first (i32), count (u32), each: count (u32), each: x, y, width, height (f64)
     // Sent every beatIntervalMs while the document opens or a render, rectangles or a search's batch
@@ -77,7 +82,8 @@ inline constexpr qsizetype renderedHeadBytes = 1 + 5 * 4;
 inline constexpr quint32 openedBytes = 1 + 1 + 4;
 inline constexpr quint32 beatBytes = 1;
 inline constexpr quint32 sizesMaxBytes = 1 + 4 + 4 + sizesPerFrame * 2 * 8;
-inline constexpr quint32 foundMaxBytes = 1 + 4 + 4 + 4 + pagesPerFound * maxMatchesPerPage * 3 * 4;
+inline constexpr quint32 foundMaxBytes
+    = 1 + 4 + 4 + 4 + pagesPerFound * maxMatchesPerPage * 3 * 4 + 4 + pagesPerFound * 4;
 inline constexpr quint32 rectsReadMaxBytes = 1 + 4 + 4 + 4 + 4 + maxMatchesPerPage * (4 + maxRectsPerMatch * 4 * 8);
 
 class FrameWriter

@@ -28,12 +28,15 @@ struct Match
     int index;
 };
 
-QByteArray found(quint32 tag, int nextPage, const QList<Match> &matches)
+QByteArray found(quint32 tag, int nextPage, const QList<Match> &matches, const QList<int> &cutPages = {})
 {
     FrameWriter frame(Kind::found);
     frame.put(tag).put(qint32(nextPage)).put(quint32(matches.size()));
     for (const Match &match : matches)
         frame.put(qint32(match.page)).put(qint32(match.index)).put(qint32(6));
+    frame.put(quint32(cutPages.size()));
+    for (const int page : cutPages)
+        frame.put(qint32(page));
     return frame.frame();
 }
 
@@ -129,7 +132,7 @@ TEST_F(PdfAnswerReaderTest, AnswersToWhatWasAskedAreReadOnInOrder)
 {
     asked->askSearch(1);
     asked->askRender(2, 0, QSize(4, 3));
-    asked->askRects(1, 0, 2);
+    asked->askRects(1, 0, 2, 0);
     asked->askRender(3, 1, QSize(4, 3));
     EXPECT_TRUE(asked->owed());
     // The search's batches come between the other answers, which follow the order asked.
@@ -163,11 +166,12 @@ TEST_F(PdfAnswerReaderTest, AnAnswerThatNoRequestCouldHaveIsMalformed)
         QByteArray answer;
     };
     const auto search = [](PdfAskedAnswers &asked) { asked.askSearch(1); };
-    const auto rectsOfPage3 = [](PdfAskedAnswers &asked) { asked.askRects(1, 3, 2); };
+    const auto rectsOfPage3 = [](PdfAskedAnswers &asked) { asked.askRects(1, 3, 2, 0); };
     const auto render = [](PdfAskedAnswers &asked) { asked.askRender(2, 0, QSize(4, 3)); };
     QList<Match> crowded;
     for (int index = 0; index <= maxMatchesPerPage; ++index)
         crowded.append({7, index});
+    const QList<Match> full = crowded.first(maxMatchesPerPage);
     const QList<Case> cases{
         {u"a search not asked for"_s, search, found(9, 32, {})},
         {u"a match before the step"_s, search, found(1, 32, {}) + found(1, 64, {{31, 0}})},
@@ -184,6 +188,10 @@ TEST_F(PdfAnswerReaderTest, AnAnswerThatNoRequestCouldHaveIsMalformed)
         {u"pages out of order"_s, search, found(1, 32, {{4, 0}, {2, 0}})},
         {u"a match twice"_s, search, found(1, 32, {{4, 8}, {4, 8}})},
         {u"more matches on a page than a page may report"_s, search, found(1, 32, crowded)},
+        {u"a page cut short of the most a page reports"_s, search, found(1, 32, full.first(9'999), {7})},
+        {u"a cut page past the step"_s, search, found(1, 32, full, {7, 40})},
+        {u"a cut page twice"_s, search, found(1, 32, full, {7, 7})},
+        {u"more cut pages than the step holds"_s, search, found(1, 32, full, QList<int>(33, 7))},
         {u"rectangles of another page"_s, rectsOfPage3, rectsRead(1, 4, {1, 1})},
         {u"rectangles of more matches than asked"_s, rectsOfPage3, rectsRead(1, 3, {1, 1, 1})},
         {u"rectangles of another search"_s, rectsOfPage3, rectsRead(2, 3, {1, 1})},
@@ -200,11 +208,15 @@ TEST_F(PdfAnswerReaderTest, AnAnswerThatNoRequestCouldHaveIsMalformed)
             rendered(3, 1, QSize(4, 3))},
         {u"rectangles out of the order asked"_s,
             [](PdfAskedAnswers &asked) {
-                asked.askRects(1, 3, 2);
-                asked.askRects(1, 4, 2);
+                asked.askRects(1, 3, 2, 0);
+                asked.askRects(1, 4, 2, 0);
             },
             rectsRead(1, 4, {1, 1})},
         {u"a part of rectangles that skips matches"_s, rectsOfPage3, rectsRead(1, 3, {1}) + rectsRead(1, 3, {1}, 2)},
+        {u"rectangles from the first when another was wanted first"_s,
+            [](PdfAskedAnswers &asked) { asked.askRects(1, 3, 3, 2); }, rectsRead(1, 3, {1, 1, 1})},
+        {u"a part past the last match"_s, [](PdfAskedAnswers &asked) { asked.askRects(1, 3, 3, 2); },
+            rectsRead(1, 3, {1, 1}, 2)},
         // A newer search's answer means the process has left the older one.
         {u"a replaced search after the newer one answered"_s,
             [](PdfAskedAnswers &asked) {
@@ -227,9 +239,12 @@ TEST_F(PdfAnswerReaderTest, AFrameOfItsKindsLargestSizeIsReadAndOnePastItIsRefus
 {
     // The largest answer each kind can hold, well formed.
     QList<Match> allPages;
-    for (int page = 0; page < pagesPerFound; ++page)
+    QList<int> cutPages;
+    for (int page = 0; page < pagesPerFound; ++page) {
+        cutPages.append(page);
         for (int index = 0; index < maxMatchesPerPage; ++index)
             allPages.append({page, index});
+    }
     FrameWriter sizes(Kind::sizes);
     sizes.put(qint32(0)).put(quint32(sizesPerFrame));
     for (int page = 0; page < sizesPerFrame; ++page)
@@ -241,7 +256,7 @@ TEST_F(PdfAnswerReaderTest, AFrameOfItsKindsLargestSizeIsReadAndOnePastItIsRefus
         QByteArray largest;
     };
     const QList<Case> cases{
-        {Kind::found, foundMaxBytes, found(1, pagesPerFound, allPages)},
+        {Kind::found, foundMaxBytes, found(1, pagesPerFound, allPages, cutPages)},
         {Kind::rectsRead, rectsReadMaxBytes, rectsRead(1, 0, QList<int>(maxMatchesPerPage, maxRectsPerMatch))},
         {Kind::sizes, sizesMaxBytes, sizes.frame()},
         {Kind::opened, openedBytes, opened(7)},
@@ -254,7 +269,7 @@ TEST_F(PdfAnswerReaderTest, AFrameOfItsKindsLargestSizeIsReadAndOnePastItIsRefus
         SCOPED_TRACE(int(test.kind));
         restart();
         asked->askSearch(1);
-        asked->askRects(1, 0, maxMatchesPerPage);
+        asked->askRects(1, 0, maxMatchesPerPage, 0);
         if (!test.largest.isEmpty()) {
             EXPECT_EQ(qFromLittleEndian<quint32>(test.largest.constData()), test.limit);
             const std::vector<Answer> taken = answersTo(test.largest, 1);

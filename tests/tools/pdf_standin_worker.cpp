@@ -15,7 +15,7 @@
 //               nothing;
 //   confined    confines itself as the worker does, tries to leave its group and session and to clear
 //               its parent-death signal, then never answers the opening and reads nothing more;
-//   crowded     twelve pages with as many matches as a page may report, in one batch;
+//   crowded     twelve pages with as many matches as a page may report, in one batch, none cut;
 //   covering    one page with as many matches as a page may report, each with as many rectangles
 //               as a match may have, each over the whole page and past it;
 //   scattered   as covering, but every rectangle small and apart from the others, all over the page;
@@ -163,26 +163,32 @@ void readOnForEver()
     ::_exit(0);
 }
 
-// A search's one batch: every match a page may report, on each of the pages.
+// A search's one batch: every match a page may report, on each of the pages, none of them cut.
 void sendCrowdedFound(FrameWriter found, int pages, qsizetype textSize)
 {
     found.put(quint32(pages * maxMatchesPerPage));
     for (int page = 0; page < pages; ++page)
         for (int match = 0; match < maxMatchesPerPage; ++match)
             found.put(qint32(page)).put(qint32(match * 8)).put(qint32(textSize));
-    send(found.frame());
+    send(found.put(quint32(0)).frame());
 }
 
-// Every match with the most rectangles a match may have, each far larger than the page, or each
-// half a point square in a cell of its own of a grid over the page (400 by 400 cells).
-QByteArray coveringRects(FrameWriter rects, quint32 count, bool scattered)
+// The rectangles of matches from `first` on, as asked: each with the most rectangles a match may
+// have, each far larger than the page (covering), or each half a point square in a cell of its own
+// of a grid over the page (400 by 400 cells, scattered), or one line's box.
+QByteArray rectsPart(FrameWriter rects, const QByteArray &mode, quint32 first, quint32 count)
 {
-    rects.put(count);
-    int cell = 0;
+    rects.put(qint32(first)).put(count);
+    const bool covering = mode == "covering" || mode == "scattered";
+    int cell = int(first) * maxRectsPerMatch;
     for (quint32 match = 0; match < count; ++match) {
+        if (!covering) {
+            rects.put(quint32(1)).put(40.0).put(40.0).put(60.0).put(14.0);
+            continue;
+        }
         rects.put(quint32(maxRectsPerMatch));
         for (int rect = 0; rect < maxRectsPerMatch; ++rect, ++cell) {
-            if (scattered)
+            if (mode == "scattered")
                 rects.put(cell % 400 * 0.75).put(cell / 400 * 1.0).put(0.5).put(0.5);
             else
                 rects.put(-500.0).put(-500.0).put(2000.0).put(2000.0);
@@ -279,31 +285,30 @@ void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered, QBy
             sendCrowdedFound(found, mode == "crowded" ? pageCount : 1, text.size());
             break;
         }
-        send(found.put(quint32(1)).put(qint32(0)).put(qint32(0)).put(qint32(text.size())).frame());
+        found.put(quint32(1)).put(qint32(0)).put(qint32(0)).put(qint32(text.size()));
+        send(found.put(quint32(0)).frame());
         break;
     }
     case Kind::rects: {
         const quint32 tag = request.get<quint32>();
         const qint32 page = request.get<qint32>();
         request.bytes();
+        const quint32 wanted = request.get<quint32>();
         const quint32 count = request.get<quint32>();
         FrameWriter rects(Kind::rectsRead);
-        rects.put(tag).put(page).put(qint32(0));
+        rects.put(tag).put(page);
         if (mode == "huge-rects") {
-            sendLargest(rects, little(0));
+            sendLargest(rects.put(qint32(0)), little(0));
             break;
         }
-        if (mode == "covering" || mode == "scattered") {
-            send(coveringRects(rects, count, mode == "scattered"));
-            break;
-        }
-        rects.put(count);
-        for (quint32 match = 0; match < count; ++match)
-            rects.put(quint32(1)).put(40.0).put(40.0).put(60.0).put(14.0);
+        // From the match wanted first to the last, then from the first up to it.
+        QByteArray parts = rectsPart(rects, mode, wanted, count - wanted);
+        if (wanted > 0)
+            parts += rectsPart(rects, mode, 0, wanted);
         if (mode == "late-rects")
-            heldBack = rects.frame();
+            heldBack = parts;
         else
-            send(rects.frame());
+            send(parts);
         break;
     }
     default:

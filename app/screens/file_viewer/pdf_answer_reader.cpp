@@ -75,7 +75,8 @@ std::optional<PdfAnswer> sizesAnswer(FrameReader &reader)
 }
 
 // A batch of the search asked for: matches on the pages of its step only, in page order and each
-// page's in text order, no more on a page than a page may report.
+// page's in text order, no more on a page than a page may report; a page said to be cut there
+// lies in the step, holds that many, and is named once, in page order.
 std::optional<PdfAnswer> foundAnswer(FrameReader &reader, PdfAskedAnswers &asked, const std::atomic<bool> &stopping)
 {
     const quint32 tag = reader.get<quint32>();
@@ -86,6 +87,8 @@ std::optional<PdfAnswer> foundAnswer(FrameReader &reader, PdfAskedAnswers &asked
         return malformedAnswer();
     QList<PdfTextMatch> matches;
     matches.reserve(count);
+    // Per page of the step, which takeFound holds to a batch's pages.
+    QList<int> perPage(nextPage - step->firstPage, 0);
     int onPage = 0;
     for (quint32 at = 0; at < count; ++at) {
         if (at % itemsBetweenStopChecks == 0 && stopping)
@@ -100,10 +103,23 @@ std::optional<PdfAnswer> foundAnswer(FrameReader &reader, PdfAskedAnswers &asked
             || (last && (page < last->pageIndex || (samePage && index <= last->textIndex))))
             return malformedAnswer();
         matches.append(PdfTextMatch{page, index, length, {}});
+        perPage[page - step->firstPage] = onPage;
+    }
+    const quint32 cutCount = reader.count(sizeof(qint32));
+    if (cutCount > quint32(perPage.size()))
+        return malformedAnswer();
+    QList<int> cutPages;
+    cutPages.reserve(cutCount);
+    for (quint32 at = 0; at < cutCount; ++at) {
+        const int page = reader.get<qint32>();
+        if (page < step->firstPage || page >= nextPage || perPage.at(page - step->firstPage) != maxMatchesPerPage
+            || (!cutPages.isEmpty() && page <= cutPages.constLast()))
+            return malformedAnswer();
+        cutPages.append(page);
     }
     if (!reader.ok() || !reader.atEnd())
         return malformedAnswer();
-    return PdfAnswer(PdfAnswerReader::Found{tag, nextPage, std::move(matches)});
+    return PdfAnswer(PdfAnswerReader::Found{tag, nextPage, std::move(matches), std::move(cutPages)});
 }
 
 // A part of the rectangles asked for: the page asked for, the matches that follow the part before,

@@ -51,6 +51,8 @@ public:
         quint32 tag;
         int nextPage;
         QList<PdfTextMatch> matches;
+        // The pages among them with more matches than a page reports.
+        QList<int> cutPages;
     };
     // A part: the rectangles of the matches from `first` on, and their marks united.
     struct RectsRead

@@ -16,10 +16,10 @@ void PdfAskedAnswers::askRender(quint32 tag, int pageIndex, QSize part)
     m_renders.push_back(Render{tag, pageIndex, part});
 }
 
-void PdfAskedAnswers::askRects(quint32 tag, int pageIndex, int matchCount)
+void PdfAskedAnswers::askRects(quint32 tag, int pageIndex, int matchCount, int wanted)
 {
     const std::lock_guard lock(m_mutex);
-    m_rects.push_back(Rects{tag, pageIndex, matchCount, 0, false});
+    m_rects.push_back(Rects{tag, pageIndex, matchCount, wanted, 0, false});
 }
 
 void PdfAskedAnswers::askSearch(quint32 tag)
@@ -67,9 +67,10 @@ bool PdfAskedAnswers::takeRects(quint32 tag, int pageIndex, int first, int count
 {
     const std::lock_guard lock(m_mutex);
     const auto fits = [&](const Rects &asked) {
+        const int next = asked.matchCount > 0 ? (asked.wanted + asked.answered) % asked.matchCount : 0;
         // Only a request without matches is answered by an empty part.
-        return asked.tag == tag && asked.pageIndex == pageIndex && first == asked.answered
-            && (count > 0 || asked.matchCount == 0) && count <= asked.matchCount - asked.answered;
+        return asked.tag == tag && asked.pageIndex == pageIndex && first == next && (count > 0 || asked.matchCount == 0)
+            && count <= asked.matchCount - asked.answered && count <= asked.matchCount - first;
     };
     // The process leaves dropped requests where it was, even in the middle of their parts.
     while (!m_rects.empty() && !fits(m_rects.front()) && m_rects.front().dropped)

@@ -20,9 +20,10 @@ public:
     };
 
     void setPageCount(int pageCount);
-    // Renders are answered in the order asked, and so are rectangles, in parts, between them.
+    // Renders are answered in the order asked, and so are rectangles, in parts, between them; a
+    // request's parts begin at the match wanted first (an index below the count, 0 without matches).
     void askRender(quint32 tag, int pageIndex, QSize part);
-    void askRects(quint32 tag, int pageIndex, int matchCount);
+    void askRects(quint32 tag, int pageIndex, int matchCount, int wanted);
     // A newer search replaces the one before, though answers of the older one sent meanwhile are
     // still taken; an empty search only ends the one running. Either drops the rectangles asked
     // before it: parts of them sent meanwhile are still taken, in order, but none is owed.
@@ -35,7 +36,8 @@ public:
     // Each is true, or gives what the rest of the answer must fit, when the answer fits the
     // request it answers; that request is then answered (a search moves on to the next page).
     bool takeRendered(quint32 tag, int pageIndex, QSize image);
-    // A part of rectangles: the matches from `first` on, following the part before.
+    // A part of rectangles: the matches from `first` on, following the part before, or the first
+    // match once the part before reached the last; none past the last.
     bool takeRects(quint32 tag, int pageIndex, int first, int count);
     std::optional<SearchStep> takeFound(quint32 tag, int nextPage);
 
@@ -51,6 +53,7 @@ private:
         quint32 tag;
         int pageIndex;
         int matchCount;
+        int wanted;
         int answered;
         // Asked before a newer search or the end of one: the process may leave it unanswered.
         bool dropped;

@@ -63,9 +63,11 @@ QString PdfSearchBar::matchLabel(const QString &fieldText, const PdfTextSearcher
         return QStringLiteral("…");
     if (count == 0)
         return QStringLiteral("0");
+    // A page that held more than it reports: more were found than can be gone to.
+    const QString total = QString::number(count) + (searcher->matchesCut() ? QStringLiteral("+") : QString());
     if (!searcher->currentIndex())
-        return QString::number(count);
-    return QString::number(*searcher->currentIndex() + 1) + u'/' + QString::number(count);
+        return total;
+    return QString::number(*searcher->currentIndex() + 1) + u'/' + total;
 }
 
 void PdfSearchBar::refresh(const PdfTextSearcher *searcher)

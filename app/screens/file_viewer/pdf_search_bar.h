@@ -18,7 +18,8 @@ public:
     explicit PdfSearchBar(QWidget *parent = nullptr);
 
     // "" for a blank field or no searcher; "…" while running with nothing found yet; the count;
-    // or the current match and the count, as "2/17".
+    // or the current match and the count, as "2/17"; the count followed by "+" where a page's
+    // matches were cut, as "1/10000+".
     static QString matchLabel(const QString &fieldText, const PdfTextSearcher *searcher);
 
     QLineEdit *field() const { return m_field; }

@@ -69,10 +69,12 @@ void PdfTextSearcher::stop()
     cancelRunning();
     m_tag = 0;
     m_running = false;
+    m_cut = false;
     m_matches.clear();
     m_current.reset();
     m_rectPagesAsked.clear();
     m_rectPagesDone.clear();
+    m_rectsFrom.clear();
     m_rectsCome.clear();
     m_marks.clear();
     m_revealPending = false;
@@ -80,10 +82,11 @@ void PdfTextSearcher::stop()
         m_view->viewport()->update();
 }
 
-void PdfTextSearcher::onFound(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches)
+void PdfTextSearcher::onFound(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches, const QList<int> &cutPages)
 {
     if (tag != m_tag || !m_running)
         return;
+    m_cut = m_cut || !cutPages.isEmpty();
     const bool first = m_matches.isEmpty() && !matches.isEmpty();
     const qsizetype room = maxMatches - m_matches.size();
     const bool full = matches.size() >= room;
@@ -190,7 +193,9 @@ std::pair<qsizetype, qsizetype> PdfTextSearcher::matchesOn(int pageIndex) const
 bool PdfTextSearcher::hasRects(int matchIndex) const
 {
     const int page = m_matches.at(matchIndex).pageIndex;
-    return matchIndex - matchesOn(page).first < m_rectsCome.value(page, 0);
+    const auto [begin, end] = matchesOn(page);
+    const qsizetype count = end - begin;
+    return (matchIndex - begin - m_rectsFrom.value(page, 0) + count) % count < m_rectsCome.value(page, 0);
 }
 
 void PdfTextSearcher::loadRects(int pageIndex)
@@ -203,8 +208,11 @@ void PdfTextSearcher::loadRects(int pageIndex)
     ranges.reserve(end - begin);
     for (qsizetype at = begin; at < end; ++at)
         ranges.append({m_matches.at(at).textIndex, m_matches.at(at).length});
+    // The current match's rectangles first, wherever it lies on its page.
+    const qsizetype wanted = m_current && *m_current >= begin && *m_current < end ? *m_current - begin : 0;
+    m_rectsFrom.insert(pageIndex, wanted);
     m_rectsCome.insert(pageIndex, 0);
-    m_worker->readRects(m_tag, pageIndex, m_text, ranges);
+    m_worker->readRects(m_tag, pageIndex, m_text, ranges, int(wanted));
 }
 
 void PdfTextSearcher::onRects(
@@ -213,8 +221,12 @@ void PdfTextSearcher::onRects(
     if (tag != m_tag || !m_rectPagesAsked.contains(pageIndex) || m_rectPagesDone.contains(pageIndex) || !m_view)
         return;
     const auto [begin, end] = matchesOn(pageIndex);
-    // The process answers what it was asked: the page's matches, in parts that follow each other.
-    if (first != m_rectsCome.value(pageIndex) || rects.size() > end - begin - first)
+    // The process answers what it was asked: the page's matches, in parts that follow each other
+    // from the one wanted first, round to it.
+    const qsizetype count = end - begin;
+    const qsizetype come = m_rectsCome.value(pageIndex);
+    if (first != (m_rectsFrom.value(pageIndex) + come) % count || rects.size() > count - first
+        || rects.size() > count - come)
         return;
     // Kept as they lie on the page: an answer may hold anything within its bounds.
     const QRectF page(QPointF(), m_view->pagePointSize(pageIndex));
@@ -228,8 +240,8 @@ void PdfTextSearcher::onRects(
                 kept.append(shown);
         }
     }
-    m_rectsCome.insert(pageIndex, first + rects.size());
-    if (first + rects.size() == end - begin)
+    m_rectsCome.insert(pageIndex, come + rects.size());
+    if (come + rects.size() == count)
         m_rectPagesDone.insert(pageIndex);
     m_marks[pageIndex] += marks.intersected(PdfMatchMarks::toUnits(page).toAlignedRect());
     if (m_revealPending && m_current && hasRects(*m_current) && m_matches.at(*m_current).pageIndex == pageIndex) {

@@ -16,15 +16,15 @@ class PdfDocumentView;
 class PdfWorkerProcess;
 class QPainter;
 
-// Finds a text in every page of a shown document, case-insensitively, in page order. The
-// document's process reads the pages one after another and hands over a batch every few pages;
-// a newer search or a reset replaces the running one there, and nothing here waits for it. The
-// matches' rectangles are read per page only when that page is painted or a match on it is gone
-// to, and come in parts, drawn as they come; a newer search or a reset drops what is still to
-// come. The first match becomes the current one and is brought into view, unless the view was
-// moved before its rectangles came. When the document's process is replaced, a running search
-// starts again in the new one; when the view fails, it ends. A search ends once it holds
-// `maxMatches`, with those.
+// Finds a text in every page of a shown document as Qt PDF's search finds it (PdfPageSearch), in
+// page order. The document's process reads the pages one after another and hands over a batch
+// every few pages; a newer search or a reset replaces the running one there, and nothing here
+// waits for it. The matches' rectangles are read per page only when that page is painted or a
+// match on it is gone to, and come in parts, the current match's first, drawn as they come; a
+// newer search or a reset drops what is still to come. The first match becomes the current one
+// and is brought into view, unless the view was moved before its rectangles came. When the
+// document's process is replaced, a running search starts again in the new one; when the view
+// fails, it ends. A search ends once it holds `maxMatches`, with those.
 class PdfTextSearcher final : public QObject
 {
     Q_OBJECT
@@ -43,6 +43,8 @@ public:
     const QList<PdfTextMatch> &matches() const { return m_matches; }
     std::optional<int> currentIndex() const { return m_current; }
     bool isRunning() const { return m_running; }
+    // Whether a page held more matches than a page reports, so that more are found than held.
+    bool matchesCut() const { return m_cut; }
     void goToNext();
     void goToPrevious();
 
@@ -58,7 +60,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void onFound(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches);
+    void onFound(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches, const QList<int> &cutPages);
     void onRects(quint32 tag, int pageIndex, int first, const QList<QList<QRectF>> &rects, const QRegion &marks);
     void onEnded();
     void onReopened();
@@ -80,7 +82,9 @@ private:
     QString m_text;
     QSet<int> m_rectPagesAsked;
     QSet<int> m_rectPagesDone;
-    // Per page asked: how many of its matches, from its first, have their rectangles.
+    // Per page asked: the match its rectangles were asked from (counted on the page), and how many
+    // of its matches have them, from that one on, then from its first.
+    QHash<int, qsizetype> m_rectsFrom;
     QHash<int, qsizetype> m_rectsCome;
     // Per page: its matches' marks, in PdfMatchMarks' units.
     QHash<int, QRegion> m_marks;
@@ -90,4 +94,5 @@ private:
     QList<PdfTextMatch> m_matches;
     std::optional<int> m_current;
     bool m_running = false;
+    bool m_cut = false;
 };

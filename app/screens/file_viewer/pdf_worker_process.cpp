@@ -214,11 +214,12 @@ quint32 PdfWorkerProcess::search(const QString &text)
 }
 
 void PdfWorkerProcess::readRects(
-    quint32 searchTag, int pageIndex, const QString &text, const QList<std::pair<int, int>> &ranges)
+    quint32 searchTag, int pageIndex, const QString &text, const QList<std::pair<int, int>> &ranges, int wanted)
 {
-    m_asked->askRects(searchTag, pageIndex, int(ranges.size()));
+    m_asked->askRects(searchTag, pageIndex, int(ranges.size()), wanted);
     FrameWriter request(Kind::rects);
-    request.put(searchTag).put(qint32(pageIndex)).putBytes(text.toUtf8()).put(quint32(ranges.size()));
+    request.put(searchTag).put(qint32(pageIndex)).putBytes(text.toUtf8()).put(qint32(wanted));
+    request.put(quint32(ranges.size()));
     for (const auto &[index, length] : ranges)
         request.put(qint32(index)).put(qint32(length));
     send(request.frame());
@@ -301,7 +302,7 @@ void PdfWorkerProcess::readAnswers(int fd)
         } else if (auto *rendered = std::get_if<Reader::Rendered>(&answer)) {
             Q_EMIT this->rendered(rendered->tag, rendered->pageIndex, rendered->image);
         } else if (auto *found = std::get_if<Reader::Found>(&answer)) {
-            Q_EMIT this->found(found->tag, found->nextPage, found->matches);
+            Q_EMIT this->found(found->tag, found->nextPage, found->matches, found->cutPages);
         } else if (auto *rects = std::get_if<Reader::RectsRead>(&answer)) {
             Q_EMIT rectsRead(rects->tag, rects->pageIndex, rects->first, rects->rects, rects->marks);
         } else {

@@ -67,9 +67,11 @@ public:
     quint32 render(int pageIndex, QSize pageSize, QRect part);
     // Replaces the search running before; an empty text only ends it.
     quint32 search(const QString &text);
-    // The rectangles of the search's matches on the page, answered in parts (`rectsRead`); a newer
-    // search, or the end of one, drops what is still to come.
-    void readRects(quint32 searchTag, int pageIndex, const QString &text, const QList<std::pair<int, int>> &ranges);
+    // The rectangles of the search's matches on the page, answered in parts (`rectsRead`), the
+    // part of the one at `wanted` (an index among the ranges, 0 without any) first; a newer search,
+    // or the end of one, drops what is still to come.
+    void readRects(
+        quint32 searchTag, int pageIndex, const QString &text, const QList<std::pair<int, int>> &ranges, int wanted);
     bool isRunning() const;
     // Once the document opened: its number of pages.
     int pageCount() const { return int(m_pageCount); }
@@ -89,8 +91,9 @@ Q_SIGNALS:
     void opened(PdfWorkerProcess::OpenAnswer answer, const PdfPageSizes &pointSizes);
     void pageSizesRead(const PdfPageSizes &pointSizes);
     void rendered(quint32 tag, int pageIndex, const QImage &image);
-    // A batch of a search: every match on the pages before `nextPage` not yet reported.
-    void found(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches);
+    // A batch of a search: every match on the pages before `nextPage` not yet reported, but for
+    // those past the most a page reports on the cut pages.
+    void found(quint32 tag, int nextPage, const QList<PdfTextMatch> &matches, const QList<int> &cutPages);
     // The rectangles of the page's matches from `first` on, and their marks united (in
     // PdfMatchMarks' units).
     void rectsRead(quint32 tag, int pageIndex, int first, const QList<QList<QRectF>> &rects, const QRegion &marks);
