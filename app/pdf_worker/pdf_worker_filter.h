@@ -78,22 +78,13 @@ public:
         code.push_back(BPF_STMT(BPF_RET | BPF_K, allow));
     }
 
-    // Refused when the argument holds any of the bits, allowed otherwise.
-    void refuseBits(long call, int argument, __u32 bits)
+    // Refused when the argument passes the test (BPF_JSET: holds any of the bits; BPF_JEQ: is the
+    // value), allowed otherwise.
+    void refuseWhen(long call, int argument, __u16 test, __u32 operand)
     {
         code.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 4));
         loadArgument(argument);
-        code.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, bits, 0, 1));
-        code.push_back(BPF_STMT(BPF_RET | BPF_K, refuse));
-        code.push_back(BPF_STMT(BPF_RET | BPF_K, allow));
-    }
-
-    // Refused when the argument is the value, allowed otherwise.
-    void refuseValue(long call, int argument, __u32 value)
-    {
-        code.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 4));
-        loadArgument(argument);
-        code.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, value, 0, 1));
+        code.push_back(BPF_JUMP(BPF_JMP | test | BPF_K, operand, 0, 1));
         code.push_back(BPF_STMT(BPF_RET | BPF_K, refuse));
         code.push_back(BPF_STMT(BPF_RET | BPF_K, allow));
     }
@@ -196,11 +187,11 @@ inline bool confine()
     // be read.
     constexpr __u32 writing = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND | (O_TMPFILE & ~O_DIRECTORY);
 #if defined(__NR_open)
-    program.refuseBits(__NR_open, 1, writing);
+    program.refuseWhen(__NR_open, 1, BPF_JSET, writing);
 #endif
-    program.refuseBits(__NR_openat, 2, writing);
+    program.refuseWhen(__NR_openat, 2, BPF_JSET, writing);
     // Typing into the terminal the program was started from.
-    program.refuseValue(__NR_ioctl, 1, TIOCSTI);
+    program.refuseWhen(__NR_ioctl, 1, BPF_JEQ, TIOCSTI);
     // clone: a thread, or the leak check's tracer in sanitized builds; no other process.
 #if defined(__SANITIZE_ADDRESS__)
     program.allowOnly(__NR_clone, 0, {CLONE_VM | CLONE_FS | CLONE_FILES | CLONE_UNTRACED}, CLONE_THREAD);
