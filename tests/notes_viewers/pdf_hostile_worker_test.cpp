@@ -18,6 +18,7 @@
 #include <csignal>
 #include <functional>
 #include <iostream>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -117,14 +118,22 @@ protected:
         return ok ? written : -1;
     }
 
-    static bool running(qint64 pid)
+    // The state that follows the parenthesised name in the process's status line, or 0 when it is
+    // gone.
+    static char processState(qint64 pid)
     {
         QFile stat(u"/proc/%1/stat"_s.arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
-            return false;
-        // The state follows the parenthesised name; a zombie runs no more.
+            return 0;
         const QByteArray line = stat.readAll();
-        return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+        return line.at(line.lastIndexOf(')') + 2);
+    }
+
+    // A zombie runs no more.
+    static bool running(qint64 pid)
+    {
+        const char state = processState(pid);
+        return state != 0 && state != 'Z';
     }
 
     // A number of the process's status line past its name: 1 its parent, 2 its group, 3 its session.
@@ -496,52 +505,57 @@ TEST_F(PdfHostileWorkerTest, AFloodOfBeatsIsMalformedAndEndsTheProcessAtOnce)
     }
 }
 
-TEST_F(PdfHostileWorkerTest, AProcessThatLeavesItsGroupOrClearsItsDeathSignalIsEndedAllTheSame)
+TEST_F(PdfHostileWorkerTest, AProcessThatLeavesItsGroupIsEndedAllTheSame)
 {
-    // At its first render each stand-in does so, then sends and reads nothing, as a worker whose
-    // document took it over and then hung.
-    for (const QByteArray mode : {"join-program-group", "clear-death-signal"}) {
-        SCOPED_TRACE(mode.toStdString());
-        useStandIn(mode);
-        const qsizetype endedBefore = ends(u"stopped answering"_s);
-        const auto oneLook = [this] { look(); };
-        PdfViewerScreen *screen = openDocument();
-        ASSERT_TRUE(screen);
-        QList<qint64> processes{processId(screen)};
-        ASSERT_TRUE(waitUntil([&] { return triedToEscape(processes.at(0)); }));
-        if (mode == "join-program-group") {
-            EXPECT_EQ(statusNumber(processes.at(0), 2), ::getpgrp());
-        }
+    // At its first render the stand-in moves into the program's group, then sends and reads
+    // nothing, as a worker whose document took it over and then hung: the group's end misses it.
+    useStandIn("join-program-group");
+    const auto oneLook = [this] { look(); };
+    PdfViewerScreen *screen = openDocument();
+    ASSERT_TRUE(screen);
+    QList<qint64> processes{processId(screen)};
+    ASSERT_TRUE(waitUntil([&] { return triedToEscape(processes.at(0)); }));
+    EXPECT_EQ(statusNumber(processes.at(0), 2), ::getpgrp());
 
-        ASSERT_TRUE(lookUntilEnded(u"stopped answering"_s, endedBefore + 1, oneLook));
-        EXPECT_TRUE(waitUntil([&] { return !running(processes.at(0)); }));
-        ASSERT_TRUE(waitForReopening(screen));
-        processes.append(processId(screen));
-        ASSERT_TRUE(waitUntil([&] { return triedToEscape(processes.at(1)); }));
-        ASSERT_TRUE(lookUntilEnded(u"stopped answering"_s, endedBefore + 2, oneLook));
-        ASSERT_TRUE(waitUntil([screen] { return showsFailure(screen); }));
-        EXPECT_TRUE(waitUntil([&] { return !running(processes.at(1)); }));
-        close();
+    ASSERT_TRUE(lookUntilEnded(u"stopped answering"_s, 1, oneLook));
+    EXPECT_TRUE(waitUntil([&] { return !running(processes.at(0)); }));
+    ASSERT_TRUE(waitForReopening(screen));
+    processes.append(processId(screen));
+    ASSERT_TRUE(waitUntil([&] { return triedToEscape(processes.at(1)); }));
+    ASSERT_TRUE(lookUntilEnded(u"stopped answering"_s, 2, oneLook));
+    ASSERT_TRUE(waitUntil([screen] { return showsFailure(screen); }));
+    EXPECT_TRUE(waitUntil([&] { return !running(processes.at(1)); }));
+    close();
 
-        // Closed while one is there, silent.
-        screen = openDocument();
-        ASSERT_TRUE(screen);
-        processes.append(processId(screen));
-        ASSERT_TRUE(waitUntil([&] { return triedToEscape(processes.at(2)); }));
-        close();
-        EXPECT_TRUE(waitUntil([&] { return !running(processes.at(2)); }));
-    }
+    // Closed while one is there, silent.
+    screen = openDocument();
+    ASSERT_TRUE(screen);
+    processes.append(processId(screen));
+    ASSERT_TRUE(waitUntil([&] { return triedToEscape(processes.at(2)); }));
+    close();
+    EXPECT_TRUE(waitUntil([&] { return !running(processes.at(2)); }));
 }
 
-TEST_F(PdfHostileWorkerTest, AProcessConfinedAsTheWorkerIsStaysInItsGroupAndDiesWithTheProgram)
+TEST_F(PdfHostileWorkerTest, AProcessConfinedAsTheWorkerIsReachesOutOnlyThroughItsPipesAndDiesWithTheProgram)
 {
-    // A program of its own hosts the process, which confines itself as the worker does, tries to
-    // leave its group and session and to clear its parent-death signal, then hangs without reading.
+    // A program of its own hosts the process, which confines itself as the worker does, tries every
+    // way out but its pipes on that program and on the user's files, then hangs without reading.
     const QString document = makePdf(tempDir() + u"/three.pdf"_s, 3);
+    const QString userFile = tempDir() + u"/kept.txt"_s;
+    const QByteArray kept = "the user's words, kept as they were";
+    {
+        QFile file(userFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+    }
+    const QString newFile = tempDir() + u"/made-by-the-worker"_s;
+    const QStringList filesBefore = QDir(tempDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"STANDIN_PDF_WORKER"_s, u"confined"_s);
     environment.insert(u"STANDIN_PDF_WORKER_WRITTEN"_s, tempDir());
+    environment.insert(u"STANDIN_PDF_WORKER_USER_FILE"_s, userFile);
+    environment.insert(u"STANDIN_PDF_WORKER_NEW_FILE"_s, newFile);
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(TEST_TOOLS_DIR "/pdf_worker_host"),
         {QStringLiteral(TEST_TOOLS_DIR "/pdf_standin_worker"), document});
@@ -552,11 +566,82 @@ TEST_F(PdfHostileWorkerTest, AProcessConfinedAsTheWorkerIsStaysInItsGroupAndDies
     ASSERT_TRUE(waitUntil([&] { return program.canReadLine(); }, starting));
     const qint64 process = program.readLine().trimmed().toLongLong();
     ASSERT_GT(process, 0);
-    ASSERT_TRUE(waitUntil([&] { return triedToEscape(process); }, starting));
+    const QString reportName = u"confined-%1"_s.arg(process);
+    QList<QByteArrayList> tries;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QFile report(tempDir() + u'/' + reportName);
+            if (!report.open(QIODevice::ReadOnly))
+                return false;
+            tries.clear();
+            for (const QByteArray &line : report.readAll().split('\n'))
+                if (!line.isEmpty())
+                    tries.append(line.split('\t'));
+            return !tries.isEmpty() && tries.constLast().value(0) == "end";
+        },
+        starting));
+    tries.removeLast();
+    const auto result = [&](const QByteArray &tried) {
+        for (const QByteArrayList &row : std::as_const(tries))
+            if (row.value(0) == tried)
+                return row.value(1);
+        return QByteArray("(not tried)");
+    };
+    for (const QByteArrayList &row : std::as_const(tries))
+        std::cout << "[ PDF      ] confined: " << row.value(0).toStdString() << " -> " << row.value(1).toStdString()
+                  << std::endl;
+
+    const bool filesConfined = result("landlock") == "on";
+    // It holds its pipes and the document, nothing the program held besides.
+    EXPECT_EQ(result("descriptors"), "0 1 2 3");
+    // What each try returns: refused by the rules unless named here. Landlock refuses what the user
+    // may read but the worker needs not, and the program's files in /proc; without it they are read.
+    const QByteArrayList own{
+        "kill(self, 0)", "tgkill(self, thread, 0)", "open(/proc/self/statm, O_RDONLY)", "open(/usr/share, O_RDONLY)"};
+    const QByteArrayList readOnly{"open(user file, O_RDONLY)", "open(/proc/self/fd/3, O_RDONLY)",
+        "open(/proc/program/mem, O_RDONLY)", "open(/proc/program/environ, O_RDONLY)"};
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check's tracer needs ptrace, which only Landlock then keeps within the worker.
+    const bool ptraceJudged = filesConfined;
+#else
+    const bool ptraceJudged = true;
+#endif
+    const auto expected = [&](const QByteArray &tried) -> std::optional<QByteArray> {
+        if (tried == "landlock" || tried == "descriptors")
+            return std::nullopt;
+        if (own.contains(tried))
+            return "0";
+        if (tried.startsWith("openat2") || tried == "clone3")
+            return "ENOSYS";
+        if (readOnly.contains(tried))
+            return filesConfined ? "EACCES" : "0";
+        if (tried.startsWith("ptrace") && !ptraceJudged)
+            return std::nullopt;
+        return "EPERM";
+    };
+    for (const QByteArrayList &row : std::as_const(tries)) {
+        SCOPED_TRACE(row.value(0).toStdString());
+        if (const std::optional<QByteArray> wanted = expected(row.value(0))) {
+            EXPECT_EQ(row.value(1), *wanted);
+        }
+    }
+
+    // The program runs on, not stopped; the user's file is as it was, and nothing new was made but
+    // the report, opened before the process confined itself.
+    const char programState = processState(program.processId());
+    EXPECT_TRUE(programState == 'S' || programState == 'R' || programState == 'D') << programState;
+    QFile file(userFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kept);
+    QStringList filesAfter = QDir(tempDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    filesAfter.removeOne(reportName);
+    EXPECT_EQ(filesAfter, filesBefore);
+    // Its group and session are the ones the program gave it.
     EXPECT_EQ(statusNumber(process, 1), program.processId());
     EXPECT_EQ(statusNumber(process, 2), process);
     EXPECT_EQ(statusNumber(process, 3), statusNumber(program.processId(), 3));
 
+    // Its parent-death signal is still set: it dies with the program.
     ::kill(pid_t(program.processId()), SIGKILL);
     ASSERT_TRUE(program.waitForFinished());
     EXPECT_TRUE(waitUntil([process] { return !running(process); }, starting));

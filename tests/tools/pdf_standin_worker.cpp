@@ -11,10 +11,11 @@
 //   beat-flood  at the first render, beats as fast as it can;
 //   join-program-group  at the first render, moves into the process group of the program that
 //               started it, then sends and reads nothing;
-//   clear-death-signal  at the first render, clears its parent-death signal, then sends and reads
-//               nothing;
-//   confined    confines itself as the worker does, tries to leave its group and session and to clear
-//               its parent-death signal, then never answers the opening and reads nothing more;
+//   confined    confines itself as the worker does, tries every way out but its pipes
+//               (pdf_standin_ways_out.h) on the program and the file STANDIN_PDF_WORKER_USER_FILE
+//               names, making the file STANDIN_PDF_WORKER_NEW_FILE names where it can, and reports
+//               what each returned in the file confined-<pid>, opened before; then it never answers
+//               the opening and reads nothing more;
 //   crowded     twelve pages with as many matches as a page may report, in one batch, none cut;
 //   covering    one page with as many matches as a page may report, each with as many rectangles
 //               as a match may have, each over the whole page and past it;
@@ -25,6 +26,7 @@
 // anything else answers as a worker would: white parts, one match at the top of the first page.
 // Where STANDIN_PDF_WORKER_WRITTEN names a folder, the file written-<pid> in it holds the count of
 // bytes written so far, and the file escaped-<pid> is made once a stand-in has tried to escape.
+#include "pdf_standin_ways_out.h"
 #include "pdf_worker/pdf_worker_filter.h"
 #include "pdf_worker/pdf_worker_protocol.h"
 
@@ -34,7 +36,6 @@
 #include <fcntl.h>
 #include <QByteArray>
 #include <QFile>
-#include <sys/prctl.h>
 #include <unistd.h>
 #include <utility>
 
@@ -247,12 +248,6 @@ void answer(const QByteArray &mode, const QByteArray &frame, bool &rendered, QBy
             escaped();
             hang();
         }
-        if (mode == "clear-death-signal" && !rendered) {
-            if (::prctl(PR_SET_PDEATHSIG, 0) != 0)
-                ::_exit(1);
-            escaped();
-            hang();
-        }
         if (mode == "beating")
             beatUntilAnswered();
         const QByteArray rows(qsizetype(width) * height * 4, '\xff');
@@ -330,12 +325,13 @@ int main()
     std::signal(SIGUSR1, [](int) { answerNow = 1; });
     std::signal(SIGUSR2, [](int) { beatsAsked = beatsAsked + 1; });
     if (mode == "confined") {
-        PdfWorkerFilter::confine();
-        // Each refused: the test sees where it stayed, and that it dies with the program.
-        ::setpgid(0, ::getpgid(::getppid()));
-        ::setsid();
-        ::prctl(PR_SET_PDEATHSIG, 0);
-        escaped();
+        const QByteArray report = qgetenv("STANDIN_PDF_WORKER_WRITTEN") + "/confined-" + QByteArray::number(::getpid());
+        const int reportFile = ::open(report.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (reportFile < 0)
+            ::_exit(1);
+        const bool filesConfined = PdfWorkerFilter::confine();
+        PdfStandinWaysOut::tryAll(reportFile, filesConfined, qgetenv("STANDIN_PDF_WORKER_USER_FILE").toStdString(),
+            qgetenv("STANDIN_PDF_WORKER_NEW_FILE").toStdString());
     }
     FrameSplitter input;
     bool rendered = false;

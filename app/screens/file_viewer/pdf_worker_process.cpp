@@ -9,9 +9,13 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <QCoreApplication>
 #include <QProcess>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace PdfWorkerProtocol;
@@ -52,6 +56,19 @@ bool answerPipe(int &readEnd, int &writeEnd)
     ::fcntl(writeEnd, F_SETPIPE_SZ, answerPipeBytes);
     return true;
 }
+
+// Every descriptor past the document's closes when the worker's program starts: the program may
+// hold some it inherited without close-on-exec (a pipe of the shell that started it). They close
+// only then, so the process start can still report a program that failed to start.
+void closeOnExecPastDocument()
+{
+    if (::close_range(workerDocumentHandle + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    rlimit open{};
+    ::getrlimit(RLIMIT_NOFILE, &open);
+    for (rlim_t fd = workerDocumentHandle + 1; fd < open.rlim_cur; ++fd)
+        ::fcntl(int(fd), F_SETFD, FD_CLOEXEC);
+}
 } // namespace
 
 PdfWorkerProcess::PdfWorkerProcess(int fd, QObject *parent)
@@ -65,8 +82,6 @@ PdfWorkerProcess::PdfWorkerProcess(int fd, QObject *parent)
     connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         m_atMemoryLimit = status == QProcess::NormalExit && exitCode == memoryLimitExitCode;
         m_exited = true;
-        // Whatever it started goes with it, and holds its output no longer.
-        endGroup();
         if (m_answers)
             m_answers->writerExited();
         if (m_outputDone)
@@ -103,6 +118,7 @@ PdfWorkerProcess::PdfWorkerProcess(int fd, QObject *parent)
         // dup2 onto another number clears close-on-exec on the copy only.
         ::dup2(answersWritten, STDOUT_FILENO);
         ::dup2(handed, workerDocumentHandle);
+        closeOnExecPastDocument();
         // A group of its own, ended as one: no process it starts outlives it.
         ::setpgid(0, 0);
         // A program that ends without closing us (a crash, a kill) takes its worker with it: the
@@ -115,6 +131,9 @@ PdfWorkerProcess::PdfWorkerProcess(int fd, QObject *parent)
     });
     m_process->start(QIODevice::ReadWrite);
     m_pid = m_process->processId();
+    // Taken before the event loop can reap it, so it names this process and no later one.
+    if (m_pid > 0)
+        m_pidfd = int(::syscall(SYS_pidfd_open, pid_t(m_pid), 0));
     ::close(handed);
     // Only the process holds the write end now: the output closes when it ends.
     ::close(answersWritten);
@@ -133,18 +152,29 @@ PdfWorkerProcess::~PdfWorkerProcess()
     m_process->setParent(QCoreApplication::instance());
     connect(m_process, &QProcess::finished, m_process, &QObject::deleteLater);
     endGroup();
+    if (m_pidfd >= 0)
+        ::close(m_pidfd);
+}
+
+bool PdfWorkerProcess::unreaped() const
+{
+    if (m_pidfd < 0)
+        return m_pid > 0 && m_process->state() != QProcess::NotRunning;
+    // Running, or ended and not yet waited for; reaping comes on this thread only.
+    siginfo_t info{};
+    return ::waitid(P_PIDFD, id_t(m_pidfd), &info, WEXITED | WNOHANG | WNOWAIT) == 0;
 }
 
 void PdfWorkerProcess::endGroup()
 {
-    if (m_pid <= 0)
+    // Until the process has been reaped, its number is its own, and so is its group's, which no
+    // other process can take while the number is held: the process itself, whatever group it went
+    // to, and the group made for it, never the program's own whatever became of that number. Once
+    // reaped, both numbers may be another's. The worker can start no process that would be left
+    // in the group.
+    if (!unreaped())
         return;
-    // The process itself, whatever group it went to, while its number is still its own: once it
-    // has been reaped the number may be another process's.
-    if (m_process->state() != QProcess::NotRunning)
-        ::kill(pid_t(m_pid), SIGKILL);
-    // The group made for it, whose number is the process's own and is not given to another process
-    // while any of the group lives; never the program's own group, whatever became of that number.
+    ::kill(pid_t(m_pid), SIGKILL);
     if (pid_t(m_pid) != ::getpgrp())
         ::kill(pid_t(-m_pid), SIGKILL);
 }

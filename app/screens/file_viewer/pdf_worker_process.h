@@ -113,7 +113,10 @@ private:
     bool takeOpened(quint8 answer, quint32 count);
     bool takeSizes(int first, const QList<QSizeF> &sizes);
     void processEnded();
-    // Kills the process, wherever it went, and whatever it left in its group.
+    // Whether the process has not been reaped yet: its number, and its group's, are still its own.
+    bool unreaped() const;
+    // Kills the process, wherever it went, and whatever it left in its group, unless it has been
+    // reaped.
     void endGroup();
     void finishOpening(OpenAnswer answer, const PdfPageSizes &sizes = {});
     void stop();
@@ -123,6 +126,8 @@ private:
     std::unique_ptr<PdfAskedAnswers> m_asked;
     std::unique_ptr<PdfAnswerReader> m_answers;
     qint64 m_pid = 0;
+    // Names the process even once its number is another's; -1 on a kernel without pidfds.
+    int m_pidfd = -1;
     // The reading at the last look; where the engine's clock stood, while an answer is owed, when a
     // look last saw bytes come, the frame it sees arriving first seen, and an answer come whole.
     PdfAnswerReader::Progress m_seen;
