@@ -14,7 +14,7 @@ packages=(
   libglib2.0-bin gsettings-desktop-schemas
   libx11-dev libxss-dev libxtst-dev xvfb xauth openbox xterm xdotool trayer desktop-file-utils
   wine64 g++-mingw-w64-x86-64-posix
-  fonts-material-design-icons-iconfont fonts-noto-color-emoji fonts-inter
+  fonts-material-design-icons-iconfont fonts-noto-color-emoji fonts-inter fonts-dejavu-core
   python3-pacparser curl clang-format clang-14 libclang-rt-14-dev
   qpdf poppler-utils
 )
