@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QLocale>
@@ -582,10 +583,12 @@ void benchmarkMostPages(const QString &path)
 
 // What the PDF process holds while a search's highlights are read page after page, as scrolling
 // through a long document of small print with the search open asks for them: after the open, at
-// most meanwhile, and after the last page.
+// most meanwhile, and after the last page. The process is asked directly, as the viewer keeps a
+// search's first 100,000 matches only, fewer than these pages hold.
 void benchmarkSearchMemory(const QString &folder)
 {
     const int pages = benchScaled(200, 4);
+    const QString text = QStringLiteral("e");
     const QString path = writeCrowdedPdf(folder, pages);
     const auto opened = openingView(path);
     PdfDocumentView &view = *opened;
@@ -594,20 +597,41 @@ void benchmarkSearchMemory(const QString &folder)
         return;
     }
     spinFor(500);
-    const qint64 process = view.worker()->findChild<QProcess *>()->processId();
+    PdfWorkerProcess *worker = view.worker();
+    const qint64 process = worker->findChild<QProcess *>()->processId();
     const qint64 afterOpen = residentBytes(process);
-    PdfTextSearcher searcher(&view);
-    searcher.startSearch(QStringLiteral("e"));
-    if (!spinUntil([&] { return !searcher.isRunning(); })) {
+    QHash<int, QList<std::pair<int, int>>> onPage;
+    qsizetype matches = 0;
+    int searched = 0;
+    int page = -1;
+    qsizetype read = 0;
+    quint32 tag = 0;
+    QObject::connect(worker, &PdfWorkerProcess::found, &view,
+        [&](quint32 answered, int nextPage, const QList<PdfTextMatch> &found, const QList<int> &) {
+            if (answered != tag)
+                return;
+            for (const PdfTextMatch &match : found)
+                onPage[match.pageIndex].append({match.textIndex, match.length});
+            matches += found.size();
+            searched = nextPage;
+        });
+    QObject::connect(worker, &PdfWorkerProcess::rectsRead, &view,
+        [&](quint32 answered, int pageIndex, int, const QList<QList<QRectF>> &rects, const QRegion &) {
+            if (answered == tag && pageIndex == page)
+                read += rects.size();
+        });
+    tag = worker->search(text);
+    if (!spinUntil([&] { return searched >= pages || !view.isReady(); }) || !view.isReady()) {
         std::printf("  the search of the dense pages never ended\n");
         return;
     }
     qint64 most = residentBytes(process);
-    for (int page = 0; page < pages; ++page) {
-        searcher.loadRects(page);
-        if (!spinUntil([&] { return searcher.rectsLoaded(page) || !view.isReady(); }) || !view.isReady()) {
-            std::printf("  the highlights of dense page %d never came (the process %s)\n", page + 1,
-                view.worker() ? "runs" : "ended");
+    for (page = 0; page < pages; ++page) {
+        read = 0;
+        const QList<std::pair<int, int>> asked = onPage.value(page);
+        worker->readRects(tag, page, text, asked, 0);
+        if (!spinUntil([&] { return read == asked.size() || !view.isReady(); }) || !view.isReady()) {
+            std::printf("  the highlights of dense page %d never came\n", page + 1);
             return;
         }
         most = std::max(most, residentBytes(process));
@@ -615,7 +639,7 @@ void benchmarkSearchMemory(const QString &folder)
     const qint64 atEnd = residentBytes(process);
     std::printf("search memory: the highlights of %d dense pages (%lld matches), the PDF process %lld MB after the "
                 "open, %lld MB at the end (+%lld MB, aim at most +64), at most %lld MB\n",
-        pages, static_cast<long long>(searcher.matches().size()), static_cast<long long>(afterOpen >> 20),
+        pages, static_cast<long long>(matches), static_cast<long long>(afterOpen >> 20),
         static_cast<long long>(atEnd >> 20), static_cast<long long>((atEnd - afterOpen) >> 20),
         static_cast<long long>(most >> 20));
 }
