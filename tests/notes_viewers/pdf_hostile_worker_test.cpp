@@ -435,7 +435,8 @@ TEST_F(PdfHostileWorkerTest, ASearchEndsWithWhatItHoldsAtItsCeiling)
     const QList<PdfTextMatch> &matches = screen->searcher()->matches();
     ASSERT_EQ(matches.size(), PdfTextSearcher::maxMatches);
     EXPECT_EQ(matches.constLast().pageIndex, 9);
-    EXPECT_EQ(matchLabel(screen), u"1/100000");
+    // More were found than are held, as on a page past the most it reports.
+    EXPECT_EQ(matchLabel(screen), u"1/100000+");
     // A crowded document is no hostile one: its process goes on, and the first match's
     // rectangles come.
     EXPECT_TRUE(waitUntil([screen] { return !screen->searcher()->matches().constFirst().rects.isEmpty(); }));

@@ -86,9 +86,9 @@ void PdfTextSearcher::onFound(quint32 tag, int nextPage, const QList<PdfTextMatc
 {
     if (tag != m_tag || !m_running)
         return;
-    m_cut = m_cut || !cutPages.isEmpty();
     const bool first = m_matches.isEmpty() && !matches.isEmpty();
     const qsizetype room = maxMatches - m_matches.size();
+    m_cut = m_cut || !cutPages.isEmpty() || matches.size() > room;
     const bool full = matches.size() >= room;
     m_matches.append(matches.first(std::min(room, matches.size())));
     if (nextPage >= m_pageCount || full)

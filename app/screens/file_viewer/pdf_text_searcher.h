@@ -24,7 +24,7 @@ class QPainter;
 // newer search or a reset drops what is still to come. The first match becomes the current one
 // and is brought into view, unless the view was moved before its rectangles came. When the
 // document's process is replaced, a running search starts again in the new one; when the view
-// fails, it ends. A search ends once it holds `maxMatches`, with those.
+// fails, it ends. A search ends once it holds `maxMatches`, with those, as cut where more were found.
 class PdfTextSearcher final : public QObject
 {
     Q_OBJECT
@@ -43,7 +43,8 @@ public:
     const QList<PdfTextMatch> &matches() const { return m_matches; }
     std::optional<int> currentIndex() const { return m_current; }
     bool isRunning() const { return m_running; }
-    // Whether a page held more matches than a page reports, so that more are found than held.
+    // Whether more matches were found than are held: a page held more than a page reports, or the
+    // search found more than `maxMatches`.
     bool matchesCut() const { return m_cut; }
     void goToNext();
     void goToPrevious();
