@@ -3,7 +3,6 @@
 #include "shell_fixture.h"
 #include "widgets/blocking/next_vorez_card.h"
 
-#include <QCoreApplication>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -12,14 +11,6 @@ namespace {
 
 class HomeNextVorezCardTest : public ShellFixture, public ::testing::WithParamInterface<bool>
 {
-protected:
-    void resizeTo(int width, int height)
-    {
-        navigator->resize(width, height);
-        drain();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        drain();
-    }
 };
 
 // Without a schedule, Home's next-vorez card explains what schedules are in a line that wraps onto
@@ -35,7 +26,7 @@ TEST_P(HomeNextVorezCardTest, TheSecondLineShowsWholeAtEveryWidth)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(navigator.get()));
     const QString line = u"Sessions that start by themselves, every day or on a date you pick."_s;
     for (const QSize window : {QSize(760, 560), QSize(1280, 800), QSize(760, 560)}) {
-        resizeTo(window.width(), window.height());
+        resizeShell(window.width(), window.height());
         const std::string at = std::to_string(window.width());
         auto *card = navigator->findChild<NextVorezCard *>(u"next_vorez_card"_s);
         ASSERT_NE(card, nullptr);
@@ -47,9 +38,8 @@ TEST_P(HomeNextVorezCardTest, TheSecondLineShowsWholeAtEveryWidth)
         // The card is as tall as its lines need, and lies within the window's width.
         EXPECT_GE(card->height(), card->heightForWidth(card->width())) << at;
         EXPECT_LE(card->mapTo(navigator.get(), QPoint(card->width(), 0)).x(), window.width()) << at;
-        // The card alone: in the smallest window it lies below the fold.
-        saveScreenshot(
-            *card, u"home_next_vorez_"_s + (phone ? u"phone_"_s : u"desktop_"_s) + QString::number(window.width()));
+        saveScreenshot(*navigator,
+            u"home_next_vorez_"_s + (phone ? u"phone_"_s : u"desktop_"_s) + QString::number(window.width()));
     }
 }
 
