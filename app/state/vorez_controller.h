@@ -342,6 +342,8 @@ private:
     // older reads, and its wallet is taken unless the one shown came from a read begun later. True
     // when a figure or the wallet moved; the caller notifies.
     QCoro::Task<bool> applyWalletAnswer(WalletAnswer answer);
+    // Takes the back end's wallet that the read gave, with a signed-in user; the caller stores.
+    void applyXpWallet(const Json &wallet, const PendingXp::ReadHandle &read);
     // The local earned and spent XP once the read gives the back end's: the XP of requests not yet
     // answered, of the wallet's own changes answered since the read began, and of queued logs,
     // stays counted.

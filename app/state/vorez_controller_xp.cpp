@@ -194,14 +194,7 @@ QCoro::Task<bool> VorezController::applyWalletAnswer(WalletAnswer answer)
     const bool older = m_xpWallet && answer.read->mark < m_xpWalletReadMark;
     const bool applied = answer.wallet && answer.wallet->is_object() && m_user && !older;
     if (applied) {
-        // Taken with the wallet, before any wait: the balance shown never mixes a new wallet with the
-        // old figures, and a change counted during the waits stays on top.
-        m_xpWallet = XpWallet::fromJson(*answer.wallet);
-        m_xpWalletReadMark = answer.read->mark;
-        const PendingXp::Figures held = settledXp(answer.read, {m_xpWallet->lifetime, m_xpWallet->spent});
-        m_stats.totalXp = held.earned;
-        m_user->totalXp = m_xpWallet->lifetime;
-        m_user->xpSpent = held.spent;
+        applyXpWallet(*answer.wallet, answer.read);
         userMoved = true;
     }
     const bool totalMoved = m_stats.totalXp != totalBefore;
@@ -216,6 +209,18 @@ QCoro::Task<bool> VorezController::applyWalletAnswer(WalletAnswer answer)
         co_await storing;
     }
     co_return applied || totalMoved || userMoved;
+}
+
+void VorezController::applyXpWallet(const Json &wallet, const PendingXp::ReadHandle &read)
+{
+    // Taken with the wallet, before any wait: the balance shown never mixes a new wallet with the old
+    // figures, and a change counted during the waits stays on top.
+    m_xpWallet = XpWallet::fromJson(wallet);
+    m_xpWalletReadMark = read->mark;
+    const PendingXp::Figures held = settledXp(read, {m_xpWallet->lifetime, m_xpWallet->spent});
+    m_stats.totalXp = held.earned;
+    m_user->totalXp = m_xpWallet->lifetime;
+    m_user->xpSpent = held.spent;
 }
 
 QCoro::Task<void> VorezController::reconcileXp(int localXp, std::optional<int> serverXp)
