@@ -107,7 +107,7 @@ void TestBackend::holdAnswers(const QByteArray &method, const QString &path)
 
 void TestBackend::releaseHeld()
 {
-    m_held.clear();
+    stopHolding();
     const auto held = std::exchange(m_heldAnswers, {});
     for (const auto &[responder, reply] : held)
         answer(std::move(*responder), reply);

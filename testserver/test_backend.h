@@ -85,6 +85,8 @@ public:
     // Keeps the answers to that method and path back, as a slow line would, until releaseHeld; the
     // requests themselves take effect when they arrive.
     void holdAnswers(const QByteArray &method, const QString &path);
+    // Holds no answer from now on; those held so far wait for releaseHeld.
+    void stopHolding() { m_held.clear(); }
     // Sends every answer held back, in the order the requests came, and holds none from then on.
     void releaseHeld();
 

@@ -27,7 +27,7 @@ struct HeldRange
 
 PendingXp::Ticket PendingXp::add(int delta)
 {
-    m_changes.append({m_nextTicket, delta, Figure::earned, std::nullopt});
+    m_changes.append({m_nextTicket, delta, Figure::earned, true, std::nullopt});
     return m_nextTicket++;
 }
 
@@ -41,7 +41,29 @@ void PendingXp::answer(Ticket ticket)
 
 void PendingXp::addAnswered(int delta, Figure figure)
 {
-    m_changes.append({m_nextTicket++, delta, figure, m_reads});
+    m_changes.append({m_nextTicket++, delta, figure, true, m_reads});
+}
+
+PendingXp::Ticket PendingXp::expect(int delta, Figure figure)
+{
+    m_changes.append({m_nextTicket, delta, figure, false, std::nullopt});
+    return m_nextTicket++;
+}
+
+void PendingXp::count(Ticket ticket, int delta)
+{
+    for (Change &change : m_changes) {
+        if (change.ticket == ticket && !change.counted) {
+            change.delta = delta;
+            change.counted = true;
+            change.answeredAt = m_reads;
+        }
+    }
+}
+
+void PendingXp::drop(Ticket ticket)
+{
+    m_changes.removeIf([ticket](const Change &change) { return change.ticket == ticket && !change.counted; });
 }
 
 PendingXp::ReadHandle PendingXp::readStarted()
@@ -58,7 +80,9 @@ PendingXp::Figures PendingXp::settle(const ReadHandle &read, Figures server, Fig
     for (const Change &change : std::as_const(m_changes)) {
         if (change.answeredAt && *change.answeredAt <= read->mark)
             continue;
-        (change.figure == Figure::earned ? earned : spent).widen(change.delta);
+        // Counted, the device's figure may run ahead of the read by it; not yet, behind it.
+        const int delta = change.counted ? change.delta : saturating::sub(0, change.delta);
+        (change.figure == Figure::earned ? earned : spent).widen(delta);
     }
     // An answered change is kept while a read begun before its answer is still open.
     m_open.removeIf([&read](const std::weak_ptr<const Read> &open) {

@@ -328,8 +328,22 @@ private:
 
     // ---- progress, XP, account, onboarding: steps ----
     QCoro::Task<void> mergeServerSessions();
-    // Takes the back end's wallet that the read gave; the caller notifies.
-    QCoro::Task<void> applyXpWallet(Json wallet, PendingXp::ReadHandle read);
+    // What a wallet request (a read, a reward, a bonus, a purchase) brought back.
+    struct WalletAnswer
+    {
+        PendingXp::ReadHandle read; // begun as the request went out
+        std::optional<QString> account; // signed in then
+        std::optional<Json> wallet;
+        std::optional<PendingXp::Ticket> change; // what the request was to change, expected then
+        PendingXp::Figure figure = PendingXp::Figure::earned;
+        int delta = 0; // what the change moved its figure by; 0: it did not happen
+    };
+    // Every wallet answer goes through here: its change is counted on the device and held against
+    // older reads, and its wallet is taken unless the one shown came from a read begun later. True
+    // when a figure or the wallet moved; the caller notifies.
+    QCoro::Task<bool> applyWalletAnswer(WalletAnswer answer);
+    // Takes the back end's wallet that the read gave, with a signed-in user; the caller stores.
+    void applyXpWallet(const Json &wallet, const PendingXp::ReadHandle &read);
     // The local earned and spent XP once the read gives the back end's: the XP of requests not yet
     // answered, of the wallet's own changes answered since the read began, and of queued logs,
     // stays counted.

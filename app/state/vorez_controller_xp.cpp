@@ -46,41 +46,41 @@ QCoro::Task<std::optional<XpWallet>> VorezController::refreshXpWallet()
     if (!m_user)
         co_return std::nullopt;
     const QPointer<VorezController> self(this);
-    const std::optional<QString> account = signedInAccount();
-    const PendingXp::ReadHandle read = m_pendingXp.readStarted();
+    WalletAnswer answer{.read = m_pendingXp.readStarted(), .account = signedInAccount()};
     auto fetching = api().getXpWallet();
-    const std::optional<Json> reply = co_await fetching;
+    answer.wallet = co_await fetching;
     if (!self)
         co_return std::nullopt;
-    // A read begun before the held wallet's lacks what changed since (a reward, a purchase): its
-    // figures would be held anyway, but its history would drop those lines.
-    const bool older = m_xpWallet && read->mark < m_xpWalletReadMark;
-    if (reply && signedInAccount() == account && !older) {
-        auto applying = applyXpWallet(*reply, read);
-        co_await applying;
-        if (!self)
-            co_return std::nullopt;
+    auto applying = applyWalletAnswer(std::move(answer));
+    const bool moved = co_await applying;
+    if (!self)
+        co_return std::nullopt;
+    if (moved)
         notifyListeners();
-    }
     co_return std::optional<XpWallet>(m_xpWallet);
 }
 
 QCoro::Task<XpSpendStatus> VorezController::spendXp(QString itemId)
 {
     const QPointer<VorezController> self(this);
-    const std::optional<QString> account = signedInAccount();
-    const PendingXp::ReadHandle read = m_pendingXp.readStarted();
+    const std::optional<XpItem> shown = m_xpWallet ? m_xpWallet->item(itemId) : std::nullopt;
+    const int shownPrice = shown ? std::max(0, shown->price) : 0;
+    WalletAnswer answer{.read = m_pendingXp.readStarted(),
+        .account = signedInAccount(),
+        .change = m_pendingXp.expect(shownPrice, PendingXp::Figure::spent),
+        .figure = PendingXp::Figure::spent};
     auto spending = api().spendXp(ApiService::newClientEventId(), itemId);
     const XpSpendResult result = co_await spending;
     if (!self)
         co_return result.status;
-    if (result.wallet && result.wallet->is_object() && m_user && signedInAccount() == account) {
-        // Reads begun before this answer may lack the purchase: it is held against them.
-        if (result.status == XpSpendStatus::ok)
-            m_pendingXp.addAnswered(priceOf(itemId, *result.wallet), PendingXp::Figure::spent);
-        auto applying = applyXpWallet(*result.wallet, read);
-        co_await applying;
+    answer.wallet = result.wallet;
+    if (result.status == XpSpendStatus::ok) {
+        // What it cost: the price in the catalogue that came with it, else in the one shown.
+        const bool withWallet = result.wallet && result.wallet->is_object();
+        answer.delta = withWallet ? priceOf(itemId, *result.wallet) : shownPrice;
     }
+    auto applying = applyWalletAnswer(std::move(answer));
+    co_await applying;
     const bool owned = result.status == XpSpendStatus::ok || result.status == XpSpendStatus::alreadyOwned;
     if (self && owned && itemId == bonusRound) {
         auto unlocking = storage().setBonusChallengeUnlocked(true);
@@ -94,23 +94,23 @@ QCoro::Task<XpSpendStatus> VorezController::spendXp(QString itemId)
 QCoro::Task<std::optional<int>> VorezController::claimVideoXp()
 {
     const QPointer<VorezController> self(this);
-    const std::optional<QString> account = signedInAccount();
-    const PendingXp::ReadHandle read = m_pendingXp.readStarted();
+    // What the button offered, until the back end says what it granted.
+    const int offered = m_xpWallet && m_xpWallet->adXpLeftToday > 0 ? std::max(0, m_xpWallet->adXp) : 0;
+    WalletAnswer answer{.read = m_pendingXp.readStarted(),
+        .account = signedInAccount(),
+        .change = m_pendingXp.expect(offered, PendingXp::Figure::earned)};
     auto claiming = api().claimAdXp(ApiService::newClientEventId());
     const std::optional<Json> reply = co_await claiming;
+    if (!self)
+        co_return std::nullopt;
+    const int granted = reply ? record::readTruncatedInt(*reply, "xpGranted").value_or(0) : 0;
+    if (const Json *wallet = reply ? json::member(*reply, "wallet") : nullptr)
+        answer.wallet = *wallet;
+    answer.delta = std::max(0, granted);
+    auto applying = applyWalletAnswer(std::move(answer));
+    co_await applying;
     if (!self || !reply)
         co_return std::nullopt;
-    const int granted = record::readTruncatedInt(*reply, "xpGranted").value_or(0);
-    const Json *wallet = json::member(*reply, "wallet");
-    if (wallet && wallet->is_object() && m_user && signedInAccount() == account) {
-        // Reads begun before this answer may lack the reward: it is held against them.
-        if (granted > 0)
-            m_pendingXp.addAnswered(granted);
-        auto applying = applyXpWallet(*wallet, read);
-        co_await applying;
-        if (!self)
-            co_return std::nullopt;
-    }
     notifyListeners();
     co_return granted;
 }
@@ -118,19 +118,19 @@ QCoro::Task<std::optional<int>> VorezController::claimVideoXp()
 QCoro::Task<std::optional<int>> VorezController::claimDoubleXpBonus()
 {
     const QPointer<VorezController> self(this);
-    const std::optional<QString> account = signedInAccount();
+    // The bonus brings no wallet, and its size is the back end's to tell.
+    WalletAnswer answer{.read = m_pendingXp.readStarted(),
+        .account = signedInAccount(),
+        .change = m_pendingXp.expect(0, PendingXp::Figure::earned)};
     auto claiming = api().claimDoubleXp();
     const std::optional<int> granted = co_await claiming;
-    // Totals reset by a sign-out in the meantime belong to nobody's grant.
-    if (self && granted && *granted > 0 && signedInAccount() == account) {
-        m_stats.totalXp = saturating::add(m_stats.totalXp, *granted);
-        // Reads begun before this answer may lack the bonus: it is held against them.
-        m_pendingXp.addAnswered(*granted);
-        auto storing = storage().saveStats(m_stats);
-        co_await storing;
-        if (self)
-            notifyListeners();
-    }
+    if (!self)
+        co_return granted;
+    answer.delta = granted ? std::max(0, *granted) : 0;
+    auto applying = applyWalletAnswer(std::move(answer));
+    const bool moved = co_await applying;
+    if (self && moved)
+        notifyListeners();
     co_return granted;
 }
 
@@ -167,29 +167,60 @@ PendingXp::Figures VorezController::settledXp(const PendingXp::ReadHandle &read,
     return m_pendingXp.settle(read, server, local, SyncQueueService::instance().queuedXp());
 }
 
-QCoro::Task<void> VorezController::applyXpWallet(Json wallet, PendingXp::ReadHandle read)
+QCoro::Task<bool> VorezController::applyWalletAnswer(WalletAnswer answer)
 {
     const QPointer<VorezController> self(this);
-    m_xpWallet = XpWallet::fromJson(wallet);
-    m_xpWalletReadMark = read->mark;
-    const int lifetime = m_xpWallet->lifetime;
-    // Taken with the wallet, before any wait: the balance shown never mixes a new wallet with the
-    // old figures, and a change counted during the waits stays on top.
-    const PendingXp::Figures held = settledXp(read, {lifetime, m_xpWallet->spent});
-    const bool totalMoved = held.earned != m_stats.totalXp;
-    m_stats.totalXp = held.earned;
-    if (m_user) {
-        m_user->totalXp = lifetime;
-        m_user->xpSpent = held.spent;
+    // Figures reset by a sign-out or another sign-in meanwhile belong to nobody's request.
+    if (signedInAccount() != answer.account) {
+        if (answer.change)
+            m_pendingXp.drop(*answer.change);
+        co_return false;
+    }
+    const int totalBefore = m_stats.totalXp;
+    bool userMoved = false;
+    if (answer.change && answer.delta == 0) {
+        m_pendingXp.drop(*answer.change);
+    } else if (answer.change) {
+        m_pendingXp.count(*answer.change, answer.delta);
+        if (answer.figure == PendingXp::Figure::earned) {
+            m_stats.totalXp = saturating::add(m_stats.totalXp, answer.delta);
+        } else if (m_user) {
+            m_user->xpSpent = saturating::add(m_user->xpSpent, answer.delta);
+            userMoved = true;
+        }
+    }
+    // A read begun before the shown wallet's lacks what changed since: its figures would be held
+    // anyway, but its history would drop those lines.
+    const bool older = m_xpWallet && answer.read->mark < m_xpWalletReadMark;
+    const bool applied = answer.wallet && answer.wallet->is_object() && m_user && !older;
+    if (applied) {
+        applyXpWallet(*answer.wallet, answer.read);
+        userMoved = true;
+    }
+    const bool totalMoved = m_stats.totalXp != totalBefore;
+    if (userMoved) {
         auto storing = storage().saveUserProfile(m_user->toJson());
         co_await storing;
         if (!self)
-            co_return;
+            co_return false;
     }
     if (totalMoved) {
         auto storing = storage().saveStats(m_stats);
         co_await storing;
     }
+    co_return applied || totalMoved || userMoved;
+}
+
+void VorezController::applyXpWallet(const Json &wallet, const PendingXp::ReadHandle &read)
+{
+    // Taken with the wallet, before any wait: the balance shown never mixes a new wallet with the old
+    // figures, and a change counted during the waits stays on top.
+    m_xpWallet = XpWallet::fromJson(wallet);
+    m_xpWalletReadMark = read->mark;
+    const PendingXp::Figures held = settledXp(read, {m_xpWallet->lifetime, m_xpWallet->spent});
+    m_stats.totalXp = held.earned;
+    m_user->totalXp = m_xpWallet->lifetime;
+    m_user->xpSpent = held.spent;
 }
 
 QCoro::Task<void> VorezController::reconcileXp(int localXp, std::optional<int> serverXp)

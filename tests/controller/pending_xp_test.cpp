@@ -154,66 +154,160 @@ INSTANTIATE_TEST_SUITE_P(Ends, TakeBackTest,
         TakeBackCase{"NotCredited", false, 100, 160, 100}),
     [](const ::testing::TestParamInfo<TakeBackCase> &info) { return std::string(info.param.name); });
 
-// The wallet's own changes, answered while a wallet read begun before them waits for its answer:
-// that read lacks them, and the figures the views show stay as the change left them.
-struct WalletChangeCase
+// Every wallet answer (a read, a video reward, the double-XP bonus, a purchase), answered while
+// something older is still out: a wallet read begun before it, a purchase whose answer is slow, or a
+// game's log waiting in the offline queue. The answer's own change counts on the device at once and
+// once only, and no wallet older than the one shown replaces it, so Recent activity keeps its lines.
+enum class StillOut { olderRead, slowPurchase, queuedGame };
+
+struct Shown
+{
+    int total;
+    int balance;
+    const char *history; // the kinds of Recent activity's lines, newest first
+};
+
+struct WalletAnswerCase
 {
     const char *name;
-    std::function<void(VorezController &)> change;
-    int lifetime; // after the change
-    int balance;
-    const char *historyKind; // the line the change adds to the wallet's history, if any
+    StillOut out;
+    std::function<void(VorezController &)> answer;
+    Shown atOnce; // right after the answer, the older thing still out
+    Shown after; // once it has come back (the queue replayed and the wallet read again)
 };
 
-class WalletChangeTest : public PendingXpTest, public ::testing::WithParamInterface<WalletChangeCase>
+const QString pendingSpendPath = u"/api/xp/spend"_s;
+const QString accountEmail = u"ada@example.com"_s;
+
+class WalletAnswerTest : public PendingXpTest, public ::testing::WithParamInterface<WalletAnswerCase>
 {
+protected:
+    static QString historyKinds()
+    {
+        QStringList kinds;
+        for (const XpHistoryEntry &entry : controller().xpWallet()->history)
+            kinds.append(entry.kind);
+        return kinds.join(u' ');
+    }
+    void expectShown(const Shown &shown, const char *when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(controller().stats().totalXp, shown.total);
+        EXPECT_EQ(controller().xpBalance(), shown.balance);
+        EXPECT_EQ(historyKinds(), QLatin1String(shown.history));
+    }
 };
 
-TEST_P(WalletChangeTest, AnOlderReadDoesNotSetItBack)
+TEST_P(WalletAnswerTest, CountsItsChangeOnceAndKeepsTheNewestWallet)
 {
-    const WalletChangeCase &c = GetParam();
+    const WalletAnswerCase &c = GetParam();
     startWithWallet();
-    const int walletReads = requestCount(pendingWalletPath);
-    backend->holdAnswers("GET", pendingWalletPath);
-    QCoro::Task<std::optional<XpWallet>> reading = controller().refreshXpWallet();
-    ASSERT_TRUE(arrived(pendingWalletPath, walletReads + 1));
+    std::optional<QCoro::Task<std::optional<XpWallet>>> olderRead;
+    std::optional<QCoro::Task<XpSpendStatus>> slowPurchase;
+    switch (c.out) {
+    case StillOut::olderRead: {
+        const int walletReads = requestCount(pendingWalletPath);
+        backend->holdAnswers("GET", pendingWalletPath);
+        olderRead.emplace(controller().refreshXpWallet());
+        ASSERT_TRUE(arrived(pendingWalletPath, walletReads + 1));
+        backend->stopHolding();
+        // The account earned 60 XP on another device after that read was answered.
+        backend->setXpBalance(accountEmail, 160);
+        break;
+    }
+    case StillOut::slowPurchase:
+        backend->holdAnswers("POST", pendingSpendPath);
+        slowPurchase.emplace(controller().spendXp(u"streak_freeze"_s));
+        ASSERT_TRUE(arrived(pendingSpendPath, 1));
+        backend->stopHolding();
+        break;
+    case StillOut::queuedGame:
+        makeUnreachable();
+        awaitOrFail(controller().recordCognitiveGameResult(resultOf(CognitiveGameType::stroop, 30)));
+        // The next start's replay is answered 503: the game still waits in the queue.
+        backend->script("POST", pendingLogPath, {.status = 503});
+        useGenerousLimits();
+        drain();
+        ASSERT_EQ(queued(u"brain_log"_s), 1);
+        break;
+    }
 
-    c.change(controller());
-    EXPECT_EQ(controller().stats().totalXp, c.lifetime);
-    EXPECT_EQ(controller().xpBalance(), c.balance);
+    c.answer(controller());
+    expectShown(c.atOnce, "at once");
     watchLowest();
 
     backend->releaseHeld();
-    awaitOrFail(std::move(reading));
-    drain();
-    EXPECT_EQ(controller().stats().totalXp, c.lifetime);
-    EXPECT_EQ(controller().xpBalance(), c.balance);
-    EXPECT_EQ(lowest, c.balance);
-    if (c.historyKind) {
-        ASSERT_FALSE(controller().xpWallet()->history.isEmpty());
-        EXPECT_EQ(controller().xpWallet()->history.first().kind, QLatin1String(c.historyKind));
+    if (olderRead)
+        awaitOrFail(std::move(*olderRead));
+    if (slowPurchase) {
+        EXPECT_EQ(awaitOrFail(std::move(*slowPurchase)), XpSpendStatus::ok);
     }
+    if (c.out == StillOut::queuedGame)
+        useGenerousLimits(); // the next start replays the queue, then reads the wallet again
+    drain();
+    expectShown(c.after, "after");
+    EXPECT_EQ(queued(u"brain_log"_s), 0);
+    EXPECT_EQ(lowest, c.after.balance) << "the balance never dipped";
 
-    // The next read holds the change, and the figures stay.
-    EXPECT_EQ(awaitOrFail(controller().refreshXpWallet())->balance, c.balance);
-    EXPECT_EQ(controller().stats().totalXp, c.lifetime);
-    EXPECT_EQ(controller().xpBalance(), c.balance);
-    EXPECT_EQ(controller().user()->xpSpent, c.lifetime - c.balance);
+    // With nothing out, a new read and the device agree with the back end.
+    const std::optional<XpWallet> wallet = awaitOrFail(controller().refreshXpWallet());
+    ASSERT_TRUE(wallet);
+    EXPECT_EQ(wallet->lifetime, backend->xpOf(accountEmail));
+    EXPECT_EQ(controller().stats().totalXp, wallet->lifetime);
+    EXPECT_EQ(controller().xpBalance(), wallet->balance);
+    EXPECT_EQ(controller().user()->xpSpent, wallet->spent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, WalletChangeTest,
+void readWallet(VorezController &state)
+{
+    EXPECT_TRUE(awaitOrFail(state.refreshXpWallet()));
+}
+
+void claimVideo(VorezController &state)
+{
+    EXPECT_EQ(awaitOrFail(state.claimVideoXp()), TestBackend::videoXp);
+}
+
+void claimBonus(VorezController &state)
+{
+    EXPECT_EQ(awaitOrFail(state.claimDoubleXpBonus()), 20);
+}
+
+std::function<void(VorezController &)> buy(QString item)
+{
+    return [item](VorezController &state) { EXPECT_EQ(awaitOrFail(state.spendXp(item)), XpSpendStatus::ok); };
+}
+
+// 100 XP to start; a reward brings 10, the bonus 20; the streak freeze costs 50, the bonus round 40.
+INSTANTIATE_TEST_SUITE_P(Answers, WalletAnswerTest,
     ::testing::Values(
-        WalletChangeCase{"VideoReward",
-            [](VorezController &state) { EXPECT_EQ(awaitOrFail(state.claimVideoXp()), TestBackend::videoXp); }, 110,
-            110, "earn_ad"},
-        WalletChangeCase{"DoubleXpBonus",
-            [](VorezController &state) { EXPECT_EQ(awaitOrFail(state.claimDoubleXpBonus()), 20); }, 120, 120, nullptr},
-        WalletChangeCase{"Purchase",
-            [](VorezController &state) {
-                EXPECT_EQ(awaitOrFail(state.spendXp(u"streak_freeze"_s)), XpSpendStatus::ok);
-            },
-            100, 50, "spend"}),
-    [](const ::testing::TestParamInfo<WalletChangeCase> &info) { return std::string(info.param.name); });
+        // The older read lacks the 60 XP from the other device and the answer's change.
+        WalletAnswerCase{"ReadOverAnOlderRead", StillOut::olderRead, readWallet, {160, 160, ""}, {160, 160, ""}},
+        WalletAnswerCase{
+            "RewardOverAnOlderRead", StillOut::olderRead, claimVideo, {170, 170, "earn_ad"}, {170, 170, "earn_ad"}},
+        // The bonus brings no wallet: the older read is the newest one there is, and holds the bonus.
+        WalletAnswerCase{"BonusOverAnOlderRead", StillOut::olderRead, claimBonus, {120, 120, ""}, {120, 120, ""}},
+        WalletAnswerCase{"PurchaseOverAnOlderRead", StillOut::olderRead, buy(u"streak_freeze"_s), {160, 110, "spend"},
+            {160, 110, "spend"}},
+        // The slow purchase counts once its own answer says it happened.
+        WalletAnswerCase{
+            "ReadOverASlowPurchase", StillOut::slowPurchase, readWallet, {100, 100, "spend"}, {100, 50, "spend"}},
+        WalletAnswerCase{"RewardOverASlowPurchase", StillOut::slowPurchase, claimVideo, {110, 110, "earn_ad spend"},
+            {110, 60, "earn_ad spend"}},
+        WalletAnswerCase{
+            "BonusOverASlowPurchase", StillOut::slowPurchase, claimBonus, {120, 120, ""}, {120, 70, "spend"}},
+        WalletAnswerCase{"PurchaseOverASlowPurchase", StillOut::slowPurchase, buy(u"bonus_round"_s),
+            {100, 60, "spend spend"}, {100, 10, "spend spend"}},
+        // The queued game's 30 XP stays counted beside the answer's change until its replay.
+        WalletAnswerCase{
+            "ReadWhileAGameIsQueued", StillOut::queuedGame, readWallet, {130, 130, ""}, {130, 130, "earn_game"}},
+        WalletAnswerCase{"RewardWhileAGameIsQueued", StillOut::queuedGame, claimVideo, {140, 140, "earn_ad"},
+            {140, 140, "earn_game earn_ad"}},
+        WalletAnswerCase{
+            "BonusWhileAGameIsQueued", StillOut::queuedGame, claimBonus, {150, 150, ""}, {150, 150, "earn_game"}},
+        WalletAnswerCase{"PurchaseWhileAGameIsQueued", StillOut::queuedGame, buy(u"streak_freeze"_s),
+            {130, 80, "spend"}, {130, 80, "earn_game spend"}}),
+    [](const ::testing::TestParamInfo<WalletAnswerCase> &info) { return std::string(info.param.name); });
 
 // Games logged while the back end could not be reached wait in the offline queue; the start-up
 // wallet read races their replay, and the wallet is read again once the replay is done.

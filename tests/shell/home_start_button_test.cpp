@@ -7,7 +7,6 @@
 #include "shell_fixture.h"
 #include "widgets/desk/desk_primary_button.h"
 
-#include <QCoreApplication>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -16,14 +15,6 @@ namespace {
 
 class HomeStartButtonTest : public ShellFixture, public ::testing::WithParamInterface<bool>
 {
-protected:
-    void resizeTo(int width, int height)
-    {
-        navigator->resize(width, height);
-        drain();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        drain();
-    }
 };
 
 // In the shell as the program shows it, the start button names the whole session, its length last:
@@ -44,7 +35,7 @@ TEST_P(HomeStartButtonTest, TheStartLabelShowsWholeAtEveryWidth)
     showShell();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(navigator.get()));
     for (const int width : {760, 1280, 760}) {
-        resizeTo(width, 560);
+        resizeShell(width, 560);
         const std::string at = std::to_string(width);
         auto *start = navigator->findChild<DeskPrimaryButton *>(u"home_start"_s);
         ASSERT_NE(start, nullptr);

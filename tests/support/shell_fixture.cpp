@@ -12,6 +12,7 @@
 #include "state/vorez_controller.h"
 #include "ui/app_colors.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QWidget>
 
@@ -67,4 +68,12 @@ MainShell *ShellFixture::showShell()
     navigator->resize(1200, 760);
     navigator->show();
     return shell;
+}
+
+void ShellFixture::resizeShell(int width, int height)
+{
+    navigator->resize(width, height);
+    drain();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    drain();
 }

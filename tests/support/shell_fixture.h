@@ -24,6 +24,8 @@ protected:
     void startSignedOut();
     // The shell as the root navigator's first page, in a window of desktop size.
     MainShell *showShell();
+    // The shown shell's window at another size, laid out again.
+    void resizeShell(int width, int height);
 
     std::unique_ptr<FakeUiHost> uiHost;
     std::unique_ptr<Navigator> navigator;

@@ -54,6 +54,9 @@ QString shownText(const QWidget &widget)
 // The part of the widget's box that its ancestors up to `root` leave in view, in root coordinates.
 QRect boxInView(const QWidget &widget, QWidget &root)
 {
+    // The root's own ancestors lie outside the picture: a root inside a window is not cut by them.
+    if (&widget == &root)
+        return root.rect();
     QRect box(widget.mapTo(&root, QPoint(0, 0)), widget.size());
     for (const QWidget *up = widget.parentWidget(); up && up != &root; up = up->parentWidget())
         box &= QRect(up->mapTo(&root, QPoint(0, 0)), up->size());

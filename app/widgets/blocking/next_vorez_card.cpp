@@ -6,7 +6,9 @@
 #include "ui/fonts.h"
 #include "ui/material_icons.h"
 #include "widgets/blocking/limit_glyphs.h"
+#include "widgets/clamped_lines.h"
 
+#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,6 +18,26 @@ namespace {
 constexpr double nextCardRadius = 18;
 constexpr double nextCardTile = 44;
 constexpr int nextCardPadding = 16;
+constexpr double nextCardTextLeft = nextCardPadding + nextCardTile + 14;
+constexpr double nextCardChevron = 20;
+constexpr double nextCardLineGap = 3;
+constexpr int nextCardSubtitleLines = 2;
+
+QFont nextTitleFont()
+{
+    return Fonts::text(15, 700);
+}
+
+QFont nextSubtitleFont()
+{
+    return Fonts::text(12.5);
+}
+
+// The room of the two texts between the glyph's tile and the chevron.
+double textWidthAt(int width)
+{
+    return qMax(0.0, width - nextCardPadding - nextCardChevron - 8 - nextCardTextLeft);
+}
 } // namespace
 
 NextVorezCard::NextVorezCard(
@@ -26,7 +48,9 @@ NextVorezCard::NextVorezCard(
 {
     setObjectName(u"next_vorez_card"_s);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();
@@ -52,12 +76,25 @@ void NextVorezCard::refresh()
     }
     setText(m_title);
     setAccessibleName(m_title + u". "_s + m_subtitle);
+    updateGeometry();
     update();
+}
+
+QStringList NextVorezCard::subtitleLinesAt(int width) const
+{
+    return clampedLines(m_subtitle, nextSubtitleFont(), textWidthAt(width), nextCardSubtitleLines);
+}
+
+int NextVorezCard::heightForWidth(int width) const
+{
+    const double lines = QFontMetricsF(nextTitleFont()).height() + nextCardLineGap
+        + double(qMax<qsizetype>(1, subtitleLinesAt(width).size())) * QFontMetricsF(nextSubtitleFont()).lineSpacing();
+    return 2 * nextCardPadding + int(std::ceil(qMax(nextCardTile, lines)));
 }
 
 QSize NextVorezCard::sizeHint() const
 {
-    return {300, static_cast<int>(nextCardTile) + 2 * nextCardPadding};
+    return {300, heightForWidth(300)};
 }
 
 void NextVorezCard::paintEvent(QPaintEvent *)
@@ -77,24 +114,26 @@ void NextVorezCard::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(tile, 12, 12);
     MaterialIcons::paint(painter, tile, m_glyph, 22, m_colors.muted());
 
-    const double chevron = 20;
-    const QRectF chevronBox(width() - nextCardPadding - chevron, 0, chevron, height());
-    MaterialIcons::paint(painter, chevronBox, MaterialIcons::chevronRight, chevron, m_colors.muted());
+    const QRectF chevronBox(width() - nextCardPadding - nextCardChevron, 0, nextCardChevron, height());
+    MaterialIcons::paint(painter, chevronBox, MaterialIcons::chevronRight, nextCardChevron, m_colors.muted());
 
-    const double textLeft = tile.right() + 14;
-    const double textWidth = qMax(0.0, chevronBox.left() - 8 - textLeft);
-    const QFont titleFont = Fonts::text(15, 700);
-    const QFont subtitleFont = Fonts::text(12.5);
-    const QFontMetricsF titleMetrics(titleFont);
-    const QFontMetricsF subtitleMetrics(subtitleFont);
-    const double linesHeight = titleMetrics.height() + 3 + subtitleMetrics.height();
-    const double top = (height() - linesHeight) / 2;
-    painter.setFont(titleFont);
+    const double textWidth = textWidthAt(width());
+    const QFontMetricsF titleMetrics(nextTitleFont());
+    const QFontMetricsF subtitleMetrics(nextSubtitleFont());
+    const QStringList subtitle = subtitleLinesAt(width());
+    const double linesHeight
+        = titleMetrics.height() + nextCardLineGap + double(subtitle.size()) * subtitleMetrics.lineSpacing();
+    double top = (height() - linesHeight) / 2;
+    painter.setFont(nextTitleFont());
     painter.setPen(m_colors.title());
-    painter.drawText(QRectF(textLeft, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(nextCardTextLeft, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
         titleMetrics.elidedText(m_title, Qt::ElideRight, textWidth));
-    painter.setFont(subtitleFont);
+    top += titleMetrics.height() + nextCardLineGap;
+    painter.setFont(nextSubtitleFont());
     painter.setPen(m_colors.muted());
-    painter.drawText(QRectF(textLeft, top + titleMetrics.height() + 3, textWidth, subtitleMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, subtitleMetrics.elidedText(m_subtitle, Qt::ElideRight, textWidth));
+    for (const QString &line : subtitle) {
+        painter.drawText(QRectF(nextCardTextLeft, top, textWidth, subtitleMetrics.lineSpacing()),
+            Qt::AlignLeft | Qt::AlignVCenter, line);
+        top += subtitleMetrics.lineSpacing();
+    }
 }

@@ -17,7 +17,7 @@ double textWidth(const QFont &font, const QString &text, bool tabular)
 }
 
 // The text broken between words at `width`, each line without its trailing space; a word wider
-// than `width` stands alone on a line wider than `width`.
+// than `width` stands alone on a line wider than `width`, for the caller to cut.
 QStringList wordLines(const QString &text, const QFont &font, double width)
 {
     QTextLayout layout(text, font);
@@ -64,9 +64,13 @@ QStringList DeskButtonContent::lines(double width) const
     const QFontMetricsF metrics(font);
     QStringList widest = maxLines > 1 ? wordLines(label, font, room) : QStringList{label};
     if (!linesFit(widest, font, room, maxLines)) {
-        // Too long even broken up: the last line takes the rest, cut with an ellipsis.
-        QStringList shown = widest.mid(0, maxLines - 1);
-        shown.append(metrics.elidedText(widest.mid(maxLines - 1).join(u' '), Qt::ElideRight, room));
+        // Too long even broken up: the lines that fit stay whole, and the last one takes the rest
+        // from the first that does not (a word wider than the room), cut with an ellipsis.
+        qsizetype whole = 0;
+        while (whole < maxLines - 1 && whole < widest.size() && metrics.horizontalAdvance(widest.at(whole)) <= room)
+            ++whole;
+        QStringList shown = widest.mid(0, whole);
+        shown.append(metrics.elidedText(widest.mid(whole).join(u' '), Qt::ElideRight, room));
         return shown;
     }
     // The narrowest width that still holds the label in as many lines: lines of even length.
